@@ -1,0 +1,42 @@
+# Helpers shared by every directory of the tree.
+
+set(JV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+# jv_library(<name> SOURCES <files...> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
+# One static library per directory of the layout. Includes are written from the
+# top of the tree ("model/core/DBase.h").
+function(jv_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${JV_WARNINGS})
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+  if(ARG_PRIVATE_DEPS)
+    target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPS})
+  endif()
+endfunction()
+
+# jv_test(<name> SOURCES <files...> [DEPS <targets...>])
+# One GoogleTest executable per test directory, registered with CTest. Widget
+# tests run on the offscreen platform; tests never see the user's own profile.
+function(jv_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(${name} PRIVATE ${JV_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;JV_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;JV_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp"
+    TIMEOUT 600)
+endfunction()
+
+# jv_benchmark(<name> SOURCES <files...> [DEPS <targets...>]): built, never run by CI.
+function(jv_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()

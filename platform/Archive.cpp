@@ -1,0 +1,339 @@
+#include "platform/Archive.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr uint16_t kNullTag = 0;
+constexpr uint16_t kNewClassTag = 0xFFFF;
+constexpr uint16_t kClassTag = 0x8000;
+constexpr uint16_t kBigObjectTag = 0x7FFF;
+constexpr uint32_t kBigClassTag = 0x80000000u;
+
+std::map<std::string, const ClassInfo*, std::less<>>& Registry() {
+  static std::map<std::string, const ClassInfo*, std::less<>> registry;
+  return registry;
+}
+
+}  // namespace
+
+void ClassRegistry::Register(const ClassInfo* info) { Registry()[info->name] = info; }
+
+const ClassInfo* ClassRegistry::Find(std::string_view name) {
+  auto& r = Registry();
+  auto it = r.find(name);
+  return it == r.end() ? nullptr : it->second;
+}
+
+Archive::Archive() : mode_(Mode::Store) { data_.reserve(4096); }
+
+Archive::Archive(std::vector<uint8_t> data, std::string fileName)
+    : mode_(Mode::Load), data_(std::move(data)), fileName_(std::move(fileName)) {
+  loadMap_.emplace_back();  // number 0 is the null pointer
+}
+
+Archive::~Archive() = default;
+
+std::vector<uint8_t> Archive::ReadFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ThrowFileErrno(errno, path, "cannot open");
+  std::vector<uint8_t> out;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+  uint8_t buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      ThrowFileErrno(err, path, "cannot read");
+    }
+    if (n == 0) break;
+    out.insert(out.end(), buf, buf + n);
+  }
+  ::close(fd);
+  return out;
+}
+
+void Archive::SaveToFile(const std::string& path) const {
+  std::string tmp = path + ".tmp-XXXXXX";
+  std::vector<char> name(tmp.begin(), tmp.end());
+  name.push_back('\0');
+  int fd = ::mkstemp(name.data());
+  if (fd < 0) ThrowFileErrno(errno, path, "cannot create");
+  const uint8_t* p = data_.data();
+  size_t left = data_.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      ::unlink(name.data());
+      ThrowFileErrno(err, path, "cannot write");
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  // Keep the permissions an existing file had; a new file gets the usual ones.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    ::fchmod(fd, st.st_mode & 07777);
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    int err = errno;
+    ::unlink(name.data());
+    ThrowFileErrno(err, path, "cannot write");
+  }
+  if (::rename(name.data(), path.c_str()) != 0) {
+    int err = errno;
+    ::unlink(name.data());
+    ThrowFileErrno(err, path, "cannot replace");
+  }
+}
+
+void Archive::Fail(ArchiveException::Cause cause, const std::string& detail) const {
+  throw ArchiveException(cause, fileName_, detail);
+}
+
+void Archive::Need(size_t n) const {
+  if (n > data_.size() - pos_) Fail(ArchiveException::Cause::EndOfFile, "unexpected end of file");
+}
+
+void Archive::WriteU8(uint8_t v) { data_.push_back(v); }
+
+void Archive::WriteU16(uint16_t v) {
+  data_.push_back(static_cast<uint8_t>(v));
+  data_.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void Archive::WriteU32(uint32_t v) {
+  uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                  static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+  data_.insert(data_.end(), b, b + 4);
+}
+
+void Archive::WriteDouble(double v) {
+  uint64_t bits;
+  static_assert(sizeof bits == sizeof v);
+  std::memcpy(&bits, &v, sizeof bits);
+  WriteU32(static_cast<uint32_t>(bits));
+  WriteU32(static_cast<uint32_t>(bits >> 32));
+}
+
+void Archive::WriteBytes(const void* p, size_t n) {
+  const uint8_t* b = static_cast<const uint8_t*>(p);
+  data_.insert(data_.end(), b, b + n);
+}
+
+uint8_t Archive::ReadU8() {
+  Need(1);
+  return data_[pos_++];
+}
+
+uint16_t Archive::ReadU16() {
+  Need(2);
+  uint16_t v = static_cast<uint16_t>(data_[pos_] | (data_[pos_ + 1] << 8));
+  pos_ += 2;
+  return v;
+}
+
+uint32_t Archive::ReadU32() {
+  Need(4);
+  uint32_t v = static_cast<uint32_t>(data_[pos_]) | (static_cast<uint32_t>(data_[pos_ + 1]) << 8) |
+               (static_cast<uint32_t>(data_[pos_ + 2]) << 16) |
+               (static_cast<uint32_t>(data_[pos_ + 3]) << 24);
+  pos_ += 4;
+  return v;
+}
+
+double Archive::ReadDouble() {
+  uint64_t lo = ReadU32();
+  uint64_t hi = ReadU32();
+  uint64_t bits = lo | (hi << 32);
+  double v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+void Archive::ReadBytes(void* p, size_t n) {
+  Need(n);
+  std::memcpy(p, data_.data() + pos_, n);
+  pos_ += n;
+}
+
+void Archive::WriteString(std::string_view s) {
+  size_t n = s.size();
+  if (n < 0xFF) {
+    WriteU8(static_cast<uint8_t>(n));
+  } else if (n < 0xFFFE) {
+    WriteU8(0xFF);
+    WriteU16(static_cast<uint16_t>(n));
+  } else {
+    WriteU8(0xFF);
+    WriteU16(0xFFFF);
+    WriteU32(static_cast<uint32_t>(n));
+  }
+  WriteBytes(s.data(), n);
+}
+
+std::string Archive::ReadString() {
+  size_t n = ReadU8();
+  if (n == 0xFF) {
+    n = ReadU16();
+    if (n == 0xFFFE) Fail(ArchiveException::Cause::Generic, "wide-character string");
+    if (n == 0xFFFF) n = ReadU32();
+  }
+  Need(n);
+  std::string s(reinterpret_cast<const char*>(data_.data() + pos_), n);
+  pos_ += n;
+  return s;
+}
+
+void Archive::WriteCount(uint32_t n) {
+  if (n < 0xFFFF) {
+    WriteU16(static_cast<uint16_t>(n));
+  } else {
+    WriteU16(0xFFFF);
+    WriteU32(n);
+  }
+}
+
+uint32_t Archive::ReadCount() {
+  uint16_t n = ReadU16();
+  if (n != 0xFFFF) return n;
+  uint32_t big = ReadU32();
+  // Every element takes at least two bytes, so a count beyond that cannot be
+  // real; refusing it here keeps callers from reserving absurd amounts.
+  if (big > (data_.size() - pos_) / 2) Fail(ArchiveException::Cause::EndOfFile, "element count past the end of the file");
+  return big;
+}
+
+void Archive::WriteObject(const ArchiveObject* obj) {
+  if (!obj) {
+    WriteU16(kNullTag);
+    return;
+  }
+  auto it = storeMap_.find(obj);
+  if (it != storeMap_.end()) {
+    uint32_t n = it->second;
+    if (n < kBigObjectTag) {
+      WriteU16(static_cast<uint16_t>(n));
+    } else {
+      WriteU16(kBigObjectTag);
+      WriteU32(n);
+    }
+    return;
+  }
+  const ClassInfo* cls = obj->GetClassInfo();
+  auto cit = storeMap_.find(cls);
+  if (cit == storeMap_.end()) {
+    WriteU16(kNewClassTag);
+    WriteU16(cls->schema);
+    size_t len = std::strlen(cls->name);
+    WriteU16(static_cast<uint16_t>(len));
+    WriteBytes(cls->name, len);
+    storeMap_[cls] = NextNumber();
+  } else {
+    uint32_t n = cit->second;
+    if (n < kBigObjectTag) {
+      WriteU16(static_cast<uint16_t>(kClassTag | n));
+    } else {
+      WriteU16(kBigObjectTag);
+      WriteU32(kBigClassTag | n);
+    }
+  }
+  storeMap_[obj] = NextNumber();
+  const_cast<ArchiveObject*>(obj)->Serialize(*this);
+}
+
+const ClassInfo* Archive::ReadClass(uint16_t tag) {
+  if (tag == kNewClassTag) {
+    uint16_t schema = ReadU16();
+    uint16_t len = ReadU16();
+    Need(len);
+    std::string name(reinterpret_cast<const char*>(data_.data() + pos_), len);
+    pos_ += len;
+    const ClassInfo* cls = ClassRegistry::Find(name);
+    if (!cls) Fail(ArchiveException::Cause::BadClass, "unknown class \"" + name + "\"");
+    if (schema != cls->schema) Fail(ArchiveException::Cause::BadSchema, "schema " + std::to_string(schema) + " of class " + name);
+    loadMap_.push_back({cls, nullptr});
+    ++counter_;
+    return cls;
+  }
+  return nullptr;
+}
+
+ArchiveObject* Archive::ReadObject(bool* created) {
+  if (created) *created = false;
+  uint16_t tag = ReadU16();
+  if (tag == kNullTag) return nullptr;
+
+  uint32_t number = 0;
+  bool isClassRef = false;
+  if (tag == kBigObjectTag) {
+    uint32_t big = ReadU32();
+    if (big & kBigClassTag) {
+      isClassRef = true;
+      number = big & ~kBigClassTag;
+    } else {
+      number = big;
+    }
+  } else if (tag == kNewClassTag) {
+    // handled below
+  } else if (tag & kClassTag) {
+    isClassRef = true;
+    number = tag & ~kClassTag;
+  } else {
+    number = tag;
+  }
+
+  if (tag != kNewClassTag && !isClassRef) {
+    // A back-reference to an object read earlier.
+    if (number == 0 || number >= loadMap_.size() || !loadMap_[number].obj)
+      Fail(ArchiveException::Cause::BadIndex, "reference to object " + std::to_string(number));
+    return loadMap_[number].obj;
+  }
+
+  const ClassInfo* cls = nullptr;
+  if (tag == kNewClassTag) {
+    cls = ReadClass(tag);
+  } else {
+    if (number == 0 || number >= loadMap_.size() || !loadMap_[number].cls || loadMap_[number].obj)
+      Fail(ArchiveException::Cause::BadIndex, "reference to class " + std::to_string(number));
+    cls = loadMap_[number].cls;
+  }
+
+  if (depth_ >= kMaxObjectDepth) Fail(ArchiveException::Cause::TooDeep, "objects nested too deeply");
+  std::unique_ptr<ArchiveObject> obj(cls->create ? cls->create() : nullptr);
+  if (!obj) Fail(ArchiveException::Cause::BadClass, std::string("class ") + cls->name + " cannot be created");
+  // The object is known by its number before its data is read, so that the
+  // data may refer back to it.
+  size_t slot = loadMap_.size();
+  loadMap_.push_back({nullptr, obj.get()});
+  ++counter_;
+  ++depth_;
+  try {
+    obj->Serialize(*this);
+  } catch (...) {
+    --depth_;
+    loadMap_[slot].obj = nullptr;
+    throw;
+  }
+  --depth_;
+  if (created) *created = true;
+  return obj.release();
+}

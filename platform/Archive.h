@@ -1,0 +1,153 @@
+#pragma once
+// Binary archive of project files: little-endian integers, length-prefixed
+// strings, counts and object pointers with class and object numbers, in the
+// byte layout that existing project files use.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/FileException.h"
+
+class Archive;
+class ArchiveObject;
+
+// The run-time class record of a serialisable class: its name (as stored in
+// files), its schema (always 0) and the factory that makes an empty object.
+struct ClassInfo {
+  const char* name;
+  uint16_t schema;
+  ArchiveObject* (*create)();
+};
+
+// Base of every class that the archive can write and re-create by class name.
+class ArchiveObject {
+ public:
+  virtual ~ArchiveObject() = default;
+  virtual const ClassInfo* GetClassInfo() const = 0;
+  virtual void Serialize(Archive& ar) = 0;
+};
+
+// Declares the run-time class record of a serialisable class.
+#define JV_DECLARE_SERIAL(cls)                                  \
+ public:                                                        \
+  static const ClassInfo classInfo;                             \
+  static ArchiveObject* CreateObject();                         \
+  const ClassInfo* GetClassInfo() const override { return &classInfo; }
+
+#define JV_IMPLEMENT_SERIAL(cls)                                \
+  ArchiveObject* cls::CreateObject() { return new cls; }        \
+  const ClassInfo cls::classInfo = {#cls, 0, &cls::CreateObject};
+
+// Class names known to the reader. Each library registers its classes once at
+// start-up (and each test in its fixture); registering twice is harmless.
+namespace ClassRegistry {
+void Register(const ClassInfo* info);
+const ClassInfo* Find(std::string_view name);
+}  // namespace ClassRegistry
+
+class Archive {
+ public:
+  enum class Mode { Store, Load };
+
+  // An archive that collects what is written in memory.
+  Archive();
+  // An archive that reads the given bytes; fileName is used in error messages.
+  Archive(std::vector<uint8_t> data, std::string fileName = {});
+  Archive(const Archive&) = delete;
+  Archive& operator=(const Archive&) = delete;
+  ~Archive();
+
+  // Reads a whole file for loading (file errors raise FileException).
+  static std::vector<uint8_t> ReadFile(const std::string& path);
+  // Writes the collected bytes to a temporary file beside the target and
+  // renames it over the target, so a failed save leaves the old file intact.
+  void SaveToFile(const std::string& path) const;
+
+  bool IsStoring() const { return mode_ == Mode::Store; }
+  bool IsLoading() const { return mode_ == Mode::Load; }
+  const std::string& GetFileName() const { return fileName_; }
+  void SetFileName(std::string name) { fileName_ = std::move(name); }
+
+  // Storing: bytes written so far. Loading: the read position.
+  size_t GetPosition() const { return IsStoring() ? data_.size() : pos_; }
+  size_t GetLength() const { return data_.size(); }
+  const std::vector<uint8_t>& GetData() const { return data_; }
+
+  // Primitive values.
+  void WriteU8(uint8_t v);
+  void WriteU16(uint16_t v);
+  void WriteU32(uint32_t v);
+  void WriteI16(int16_t v) { WriteU16(static_cast<uint16_t>(v)); }
+  void WriteI32(int32_t v) { WriteU32(static_cast<uint32_t>(v)); }
+  void WriteDouble(double v);
+  void WriteBytes(const void* p, size_t n);
+  uint8_t ReadU8();
+  uint16_t ReadU16();
+  uint32_t ReadU32();
+  int16_t ReadI16() { return static_cast<int16_t>(ReadU16()); }
+  int32_t ReadI32() { return static_cast<int32_t>(ReadU32()); }
+  double ReadDouble();
+  void ReadBytes(void* p, size_t n);
+
+  // Strings: bytes as they are (Windows-1252), with the length prefix.
+  void WriteString(std::string_view s);
+  std::string ReadString();
+
+  // Element counts of lists.
+  void WriteCount(uint32_t n);
+  uint32_t ReadCount();
+
+  // Object pointers. Writing an object the first time writes its class (by
+  // name the first time, by number later) and then its own data; later
+  // writes of the same object refer back to it.
+  void WriteObject(const ArchiveObject* obj);
+  // Reads an object pointer. A back-reference answers the object read
+  // earlier (not owned by the caller); a new object is created and belongs
+  // to the caller; *created tells which.
+  ArchiveObject* ReadObject(bool* created = nullptr);
+  // Reads an object pointer that must be of class T (or null).
+  template <class T>
+  T* ReadObjectAs(bool* created = nullptr) {
+    bool isNew = false;
+    ArchiveObject* obj = ReadObject(&isNew);
+    if (created) *created = isNew;
+    if (!obj) return nullptr;
+    T* typed = dynamic_cast<T*>(obj);
+    if (!typed) {
+      if (isNew) delete obj;
+      Fail(ArchiveException::Cause::BadClass, "object of an unexpected class");
+    }
+    return typed;
+  }
+
+  // Raises an archive error about this archive's file.
+  [[noreturn]] void Fail(ArchiveException::Cause cause, const std::string& detail) const;
+
+  // Depth of nested object records accepted when reading; deeper files are
+  // refused instead of exhausting the stack.
+  static constexpr int kMaxObjectDepth = 200;
+
+ private:
+  void Need(size_t n) const;
+  uint32_t NextNumber() { return ++counter_; }
+  const ClassInfo* ReadClass(uint16_t tag);
+
+  Mode mode_;
+  std::vector<uint8_t> data_;
+  size_t pos_ = 0;
+  std::string fileName_;
+  uint32_t counter_ = 0;
+  int depth_ = 0;
+  // Storing: number of each class and object written.
+  std::unordered_map<const void*, uint32_t> storeMap_;
+  // Loading: what each number stands for.
+  struct LoadEntry {
+    const ClassInfo* cls = nullptr;
+    ArchiveObject* obj = nullptr;
+  };
+  std::vector<LoadEntry> loadMap_;
+};

@@ -1,0 +1,31 @@
+#include "platform/Clock.h"
+
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+namespace {
+
+class SystemClock : public Clock {
+ public:
+  uint32_t NowMs() override {
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  }
+  Date TodayUtc() override {
+    std::time_t t = std::time(nullptr);
+    std::tm tm {};
+    gmtime_r(&t, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+  }
+  void SleepMs(uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+};
+
+SystemClock g_system;
+Clock* g_clock = &g_system;
+
+}  // namespace
+
+Clock& Clock::Get() { return *g_clock; }
+
+void Clock::Install(Clock* clock) { g_clock = clock ? clock : &g_system; }
