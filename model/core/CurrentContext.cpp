@@ -1,0 +1,26 @@
+#include "model/core/CurrentContext.h"
+
+namespace {
+CurrentContext* g_context = nullptr;
+DPLCDriver* g_conversionDriver = nullptr;
+TerminalModel* g_conversionTerminal = nullptr;
+}  // namespace
+
+void CurrentContext::Install(CurrentContext* context) { g_context = context; }
+CurrentContext* CurrentContext::Installed() { return g_context; }
+
+DMain* GetCurrentMain() { return g_context ? g_context->Main() : nullptr; }
+DProject* GetCurrentProject() { return g_context ? g_context->Project() : nullptr; }
+TerminalModel* GetCurrentTerminal() { return g_context ? g_context->Terminal() : nullptr; }
+DPLCDriver* GetCurrentDriver() { return g_context ? g_context->Driver() : nullptr; }
+DTagLink* GetCurrentTagLink() { return g_context ? g_context->TagLink() : nullptr; }
+
+DPLCDriver* GetConversionDriver() { return g_conversionDriver; }
+void SetConversionDriver(DPLCDriver* driver) { g_conversionDriver = driver; }
+TerminalModel* GetConversionTerminal() { return g_conversionTerminal; }
+void SetConversionTerminal(TerminalModel* terminal) { g_conversionTerminal = terminal; }
+
+FixedContext::FixedContext() : previous_(g_context) { g_context = this; }
+FixedContext::~FixedContext() {
+  if (g_context == this) g_context = previous_;
+}

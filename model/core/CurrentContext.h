@@ -1,0 +1,69 @@
+#pragma once
+// How every part of the program reaches the current project and what belongs
+// to it: its terminal model, its PLC driver and its tag link. The root object
+// installs itself as the provider; tests install a fixed context.
+
+class DMain;
+class DProject;
+class TerminalModel;
+class DPLCDriver;
+class DTagLink;
+
+class CurrentContext {
+ public:
+  virtual ~CurrentContext() = default;
+  virtual DMain* Main() = 0;
+  virtual DProject* Project() = 0;
+  virtual TerminalModel* Terminal() = 0;
+  virtual DPLCDriver* Driver() = 0;
+  virtual DTagLink* TagLink() = 0;
+
+  // Installs the provider (null: no current project at all). Not owned.
+  static void Install(CurrentContext* context);
+  static CurrentContext* Installed();
+};
+
+DMain* GetCurrentMain();
+DProject* GetCurrentProject();
+TerminalModel* GetCurrentTerminal();
+DPLCDriver* GetCurrentDriver();
+DTagLink* GetCurrentTagLink();
+
+// The conversion context of the project-wide passes after a driver or terminal
+// change: the old driver (whose notation addresses are converted from) and the
+// terminal that is being changed to. Both null outside such a pass.
+DPLCDriver* GetConversionDriver();
+void SetConversionDriver(DPLCDriver* driver);
+TerminalModel* GetConversionTerminal();
+void SetConversionTerminal(TerminalModel* terminal);
+
+// A context whose members are set directly: for tests and for work on a
+// project outside the root object. Installs itself for its lifetime and puts
+// the previous provider back when it ends.
+class FixedContext : public CurrentContext {
+ public:
+  FixedContext();
+  ~FixedContext() override;
+  FixedContext(const FixedContext&) = delete;
+  FixedContext& operator=(const FixedContext&) = delete;
+
+  DMain* Main() override { return main_; }
+  DProject* Project() override { return project_; }
+  TerminalModel* Terminal() override { return terminal_; }
+  DPLCDriver* Driver() override { return driver_; }
+  DTagLink* TagLink() override { return tagLink_; }
+
+  void SetMain(DMain* m) { main_ = m; }
+  void SetProject(DProject* p) { project_ = p; }
+  void SetTerminal(TerminalModel* t) { terminal_ = t; }
+  void SetDriver(DPLCDriver* d) { driver_ = d; }
+  void SetTagLink(DTagLink* l) { tagLink_ = l; }
+
+ private:
+  CurrentContext* previous_;
+  DMain* main_ = nullptr;
+  DProject* project_ = nullptr;
+  TerminalModel* terminal_ = nullptr;
+  DPLCDriver* driver_ = nullptr;
+  DTagLink* tagLink_ = nullptr;
+};
