@@ -1,0 +1,56 @@
+#pragma once
+// The byte channel under the transfer engine: a serial line (SIO), a TCP/IP
+// connection to the terminal (CTCPTransfer) or, in tests, memory (MemoryIO).
+// The engine only ever writes bytes, reads them with a time-out, asks how many
+// are queued either way, purges and sends a break.
+
+#include <cstddef>
+#include <cstdint>
+
+class TransferFrame;
+
+class BaseIO {
+ public:
+  BaseIO() = default;
+  BaseIO(const BaseIO&) = delete;
+  BaseIO& operator=(const BaseIO&) = delete;
+  virtual ~BaseIO() = default;
+
+  // The frame that owns this channel (not owned; set once the channel is open).
+  TransferFrame* GetOwner() const { return owner_; }
+  void SetOwner(TransferFrame* owner) { owner_ = owner; }
+
+  // Called while the channel waits: 0 to go on, negative to give up (abort).
+  virtual int Poll() { return 0; }
+
+  // Break state of the line; true when done.
+  virtual bool SetBreak() = 0;
+  virtual bool ClearBreak() = 0;
+  // Discard received, unread bytes / queued, unsent bytes.
+  virtual void PurgeInput() = 0;
+  virtual void PurgeOutput() = 0;
+
+  // True when all count bytes were written.
+  virtual bool Write(const uint8_t* bytes, size_t count) = 0;
+  // Reads up to count bytes, every byte kept as it came (0x00 included).
+  // Returns the number of bytes read, or a negative code from Poll.
+  virtual int Read(uint8_t* buffer, size_t count, uint32_t timeoutMs) = 0;
+  // Reads up to count bytes and stops after the terminator (which is stored
+  // and counted). A 0x00 byte counts as no byte and is dropped. Returns the
+  // number of bytes stored, or a negative code from Poll.
+  virtual int ReadUntil(uint8_t* buffer, size_t count, uint8_t terminator, uint32_t timeoutMs) = 0;
+
+  // Bytes still waiting to be sent.
+  virtual size_t GetOutputQueued() = 0;
+  // Bytes received and not yet read (non-zero when there are any).
+  virtual size_t GetInputAvailable() = 0;
+
+ protected:
+  // The polling of a channel inside a transfer: 0 while there is input to
+  // read or no owner, else the owner's message pump (negative once the user
+  // stopped the transfer).
+  int PollOwner();
+
+ private:
+  TransferFrame* owner_ = nullptr;
+};
