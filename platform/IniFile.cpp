@@ -146,16 +146,6 @@ bool WriteAll(int fd, const std::string& data) {
   return true;
 }
 
-// Creates the folder and its missing parents with mode 0700.
-bool MakePrivateFolders(const std::string& folder) {
-  if (folder.empty()) return true;
-  struct stat st;
-  if (stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  const size_t slash = folder.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !MakePrivateFolders(folder.substr(0, slash))) return false;
-  return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -245,6 +235,15 @@ struct IniFile::Document {
     return out;
   }
 };
+
+bool MakePrivateFolders(const std::string& folder) {
+  if (folder.empty()) return true;
+  struct stat st;
+  if (stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  const size_t slash = folder.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && !MakePrivateFolders(folder.substr(0, slash))) return false;
+  return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
 
 IniFile::IniFile(std::string path, Access access) : path_(std::move(path)), access_(access) {}
 

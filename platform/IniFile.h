@@ -32,6 +32,10 @@
 #include <string_view>
 #include <vector>
 
+// Creates a folder and its missing parents with mode 0700; true when it
+// exists afterwards.
+bool MakePrivateFolders(const std::string& folder);
+
 class IniFile {
  public:
   // Files larger than this are not read.
