@@ -99,6 +99,14 @@ MANUAL = {
     17301: 'bytes to the project.',
     17302: 'This would make the project size',
     17303: ' Maximum project size in this terminal is ',
+    # "module string 100 | "JVION" (the project name resource)".
+    100: 'JVION',
+    # The application framework's own strings that the program loads by id
+    # ("the framework's open title", "save-as title", "untitled name"); the
+    # documents name the ids only, these are the framework's texts.
+    61440: 'Open',
+    61441: 'Save As',
+    61443: 'Untitled',
 }
 
 
