@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "model/core/Stopwatch.h"
+
 class TransferFrame;
 
 class BaseIO {
@@ -22,6 +24,9 @@ class BaseIO {
 
   // Called while the channel waits: 0 to go on, negative to give up (abort).
   virtual int Poll() { return 0; }
+  // Poll, and a millisecond's pause when Poll itself did not wait; what the
+  // waiting loops of the channels call between tries.
+  int PollAndPace();
 
   // Break state of the line; true when done.
   virtual bool SetBreak() = 0;
@@ -54,3 +59,32 @@ class BaseIO {
  private:
   TransferFrame* owner_ = nullptr;
 };
+
+// The read loop of every channel. `take` answers the next byte when one is
+// there (0-255), -1 when none is, -2 when the channel is lost; `idle` runs
+// between tries (negative ends the read with that value). The read stops
+// after count bytes or the terminator (-1: none), after timeoutMs without a
+// first byte, or after gapMs without a further one; dropNul drops 0x00
+// bytes as if they had not come. Answers the bytes stored, or negative.
+template <class TakeByte, class Idle>
+int CollectBytes(uint8_t* buffer, size_t count, int terminator, bool dropNul, uint32_t timeoutMs, uint32_t gapMs,
+                 TakeByte&& take, Idle&& idle) {
+  Stopwatch total;
+  Stopwatch gap;
+  size_t n = 0;
+  while (n < count) {
+    const int byte = take();
+    if (byte < -1) return -1;
+    if (byte >= 0 && !(dropNul && byte == 0)) {
+      buffer[n++] = static_cast<uint8_t>(byte);
+      gap.Restart();
+      if (byte == terminator) break;
+      continue;
+    }
+    if (n == 0 ? total.Elapsed() >= timeoutMs : gap.Elapsed() >= gapMs) break;
+    if (byte == 0) continue;  // dropped: look at the next one at once
+    const int result = idle();
+    if (result < 0) return result;
+  }
+  return static_cast<int>(n);
+}

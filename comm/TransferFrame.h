@@ -196,6 +196,8 @@ class TransferFrame {
   static constexpr int kKindWidth = 2;
   static constexpr int kMinFrame = 6;
   static constexpr uint32_t kResetTotalBytes = 110000;
+  // Largest data of one raw frame.
+  static constexpr size_t kMaxRawFrameData = 0xFFFF;
 
   enum class RecordSide { Send, Receive };
 
@@ -445,6 +447,8 @@ class TransferFrame {
   // (an object that can never be sent); empty otherwise.
   const std::string& GetErrorMessage() const { return errorMessage_; }
   void SetErrorMessage(std::string text) { errorMessage_ = std::move(text); }
+  // The item text, or the record kind when no item is named.
+  std::string RecordName() const;
   // Terminal identity of the version answer: first and second text field,
   // the identity text (second, a blank, first) and an information text.
   const std::string& GetIdentityField(int index) const { return index == 0 ? identity1_ : identity2_; }
@@ -487,6 +491,7 @@ class TransferFrame {
   int bytesLeft_ = 0;
   bool lastFieldEmpty_ = false;
   bool fieldError_ = false;
+  bool continuation_ = false;  // the send record was begun by EndRecord
   std::vector<uint16_t> crcTable_;
 
   int32_t status_ = 0;

@@ -1,0 +1,124 @@
+#pragma once
+// The serial channel: a COM port of the PC driven through termios. A port
+// index maps to the name "com<index + 1>" and from there to a device path
+// through the profile (section "Serial ports", key "COM<n>"; by default
+// /dev/ttyS<index>), so a USB adapter or, in tests, the slave side of a
+// pseudo-terminal stands in for a COM port.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "comm/BaseIO.h"
+
+class SIO;
+
+// One open serial device with its line settings and time-outs.
+class ComPort {
+ public:
+  static constexpr size_t kInputQueueSize = 1024;
+  static constexpr size_t kOutputQueueSize = 1024;
+  static constexpr uint32_t kDefaultInterCharTimeoutMs = 1000;
+
+  ComPort() = default;
+  ComPort(const ComPort&) = delete;
+  ComPort& operator=(const ComPort&) = delete;
+  virtual ~ComPort();
+
+  // 0 when open with these settings; -1 when the device cannot be opened;
+  // a positive system error when the line settings are refused (the device
+  // is closed again then).
+  int Open(const std::string& devicePath, uint32_t baudRate, int parity, int dataBits, int stopBits);
+  // 0, or the system error of a failing close.
+  int Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  int GetLastError() const { return lastError_; }
+
+  uint32_t GetInterCharTimeout() const { return interCharTimeoutMs_; }
+  void SetInterCharTimeout(uint32_t ms) { interCharTimeoutMs_ = ms; }
+
+  // What the waiting loops call between tries; negative ends the wait.
+  virtual int Idle();
+
+  // One byte when one is waiting, else -1.
+  int ReadByteNow();
+  // Up to count bytes, all kept; ends after timeoutMs without a byte, or
+  // the inter-character time-out after the last one.
+  int Read(uint8_t* buffer, size_t count, uint32_t timeoutMs);
+  // Up to count bytes or through the terminator; 0x00 dropped.
+  int ReadUntil(uint8_t* buffer, size_t count, uint8_t terminator, uint32_t timeoutMs);
+  // Bytes handled (negative: the value of Idle that ended the write).
+  int Write(const uint8_t* bytes, size_t count, uint32_t timeoutMs);
+
+  void PurgeInput();
+  void PurgeOutput();
+  bool SetBreak();
+  bool ClearBreak();
+  size_t GetOutputQueued() const;
+  size_t GetInputAvailable();
+
+ private:
+  // Moves what the device holds into the pending bytes.
+  void Fill();
+
+  int fd_ = -1;
+  int lastError_ = 0;
+  uint32_t interCharTimeoutMs_ = kDefaultInterCharTimeoutMs;
+  std::deque<uint8_t> pending_;
+};
+
+// A port whose waits poll its serial channel (and so the transfer's pump).
+class PollingComPort : public ComPort {
+ public:
+  explicit PollingComPort(SIO& owner) : owner_(owner) {}
+  int Idle() override;
+
+ private:
+  SIO& owner_;
+};
+
+class SIO : public BaseIO {
+ public:
+  SIO() = default;
+  ~SIO() override;
+
+  // Opens the COM port of a 0-based index. Parity: 'N'/'n'/0 none, 'O'/'o'/1
+  // odd, 'E'/'e'/2 even, 'M'/'m'/3 mark, 'S'/'s'/4 space. Stop bits: 2 two,
+  // 15 one and a half (two on a POSIX line), anything else one.
+  bool Open(int portIndex, uint32_t baudRate, int parity, int dataBits, int stopBits);
+  // The same on a device path (a pseudo-terminal in tests).
+  bool OpenDevice(const std::string& devicePath, uint32_t baudRate, int parity, int dataBits, int stopBits);
+  bool IsOpen() const { return port_ && port_->IsOpen(); }
+  ComPort* GetPort() const { return port_.get(); }
+  int GetPortIndex() const { return portIndex_; }
+
+  // "com1" for index 0.
+  static std::string PortName(int portIndex);
+  // The device of a port index from the profile.
+  static std::string DevicePathForPort(int portIndex);
+
+  bool SetBreak() override;
+  bool ClearBreak() override;
+  void PurgeInput() override;
+  void PurgeOutput() override;
+  bool Write(const uint8_t* bytes, size_t count) override;
+  int Read(uint8_t* buffer, size_t count, uint32_t timeoutMs) override;
+  int ReadUntil(uint8_t* buffer, size_t count, uint8_t terminator, uint32_t timeoutMs) override;
+  size_t GetOutputQueued() override;
+  size_t GetInputAvailable() override;
+
+ private:
+  int portIndex_ = -1;
+  std::string device_;
+  bool open_ = false;
+  std::unique_ptr<ComPort> port_;
+};
+
+// The channel of a transfer: its waits pump the owner's messages, so Stop is
+// seen while the line is quiet.
+class PollingSIO : public SIO {
+ public:
+  int Poll() override { return PollOwner(); }
+};
