@@ -29,7 +29,7 @@ function(jv_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;JV_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;JV_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;JV_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;JV_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp/${name};JV_PROFILE_DIR=${CMAKE_BINARY_DIR}/test-tmp/${name}/profile"
     TIMEOUT 600)
 endfunction()
 

@@ -13,7 +13,8 @@ DMain* GetCurrentMain() { return g_context ? g_context->Main() : nullptr; }
 DProject* GetCurrentProject() { return g_context ? g_context->Project() : nullptr; }
 TerminalModel* GetCurrentTerminal() { return g_context ? g_context->Terminal() : nullptr; }
 DPLCDriver* GetCurrentDriver() { return g_context ? g_context->Driver() : nullptr; }
-DTagLink* GetCurrentTagLink() { return g_context ? g_context->TagLink() : nullptr; }
+IONameSource* GetCurrentTagLink() { return g_context ? g_context->TagLink() : nullptr; }
+DefaultColorTable* GetCurrentColorTable() { return g_context ? g_context->ColorTable() : nullptr; }
 
 DPLCDriver* GetConversionDriver() { return g_conversionDriver; }
 void SetConversionDriver(DPLCDriver* driver) { g_conversionDriver = driver; }

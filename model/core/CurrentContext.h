@@ -7,7 +7,8 @@ class DMain;
 class DProject;
 class TerminalModel;
 class DPLCDriver;
-class DTagLink;
+class IONameSource;
+class DefaultColorTable;
 
 class CurrentContext {
  public:
@@ -16,7 +17,14 @@ class CurrentContext {
   virtual DProject* Project() = 0;
   virtual TerminalModel* Terminal() = 0;
   virtual DPLCDriver* Driver() = 0;
-  virtual DTagLink* TagLink() = 0;
+  // The project's tag link, as the name source of its I/O names.
+  virtual IONameSource* TagLink() = 0;
+  // Makes another terminal model the current project's for a moment (the
+  // terminal-change pass tests properties under the new terminal) and answers
+  // the previous one, which the caller puts back.
+  virtual TerminalModel* SwapProjectTerminal(TerminalModel* terminal) = 0;
+  // The current project's default colour table, or null when it has none.
+  virtual DefaultColorTable* ColorTable() = 0;
 
   // Installs the provider (null: no current project at all). Not owned.
   static void Install(CurrentContext* context);
@@ -27,7 +35,8 @@ DMain* GetCurrentMain();
 DProject* GetCurrentProject();
 TerminalModel* GetCurrentTerminal();
 DPLCDriver* GetCurrentDriver();
-DTagLink* GetCurrentTagLink();
+IONameSource* GetCurrentTagLink();
+DefaultColorTable* GetCurrentColorTable();
 
 // The conversion context of the project-wide passes after a driver or terminal
 // change: the old driver (whose notation addresses are converted from) and the
@@ -51,13 +60,20 @@ class FixedContext : public CurrentContext {
   DProject* Project() override { return project_; }
   TerminalModel* Terminal() override { return terminal_; }
   DPLCDriver* Driver() override { return driver_; }
-  DTagLink* TagLink() override { return tagLink_; }
+  IONameSource* TagLink() override { return tagLink_; }
+  TerminalModel* SwapProjectTerminal(TerminalModel* terminal) override {
+    TerminalModel* previous = terminal_;
+    terminal_ = terminal;
+    return previous;
+  }
 
   void SetMain(DMain* m) { main_ = m; }
   void SetProject(DProject* p) { project_ = p; }
   void SetTerminal(TerminalModel* t) { terminal_ = t; }
   void SetDriver(DPLCDriver* d) { driver_ = d; }
-  void SetTagLink(DTagLink* l) { tagLink_ = l; }
+  void SetTagLink(IONameSource* l) { tagLink_ = l; }
+  DefaultColorTable* ColorTable() override { return colorTable_; }
+  void SetColorTable(DefaultColorTable* t) { colorTable_ = t; }
 
  private:
   CurrentContext* previous_;
@@ -65,5 +81,6 @@ class FixedContext : public CurrentContext {
   DProject* project_ = nullptr;
   TerminalModel* terminal_ = nullptr;
   DPLCDriver* driver_ = nullptr;
-  DTagLink* tagLink_ = nullptr;
+  IONameSource* tagLink_ = nullptr;
+  DefaultColorTable* colorTable_ = nullptr;
 };

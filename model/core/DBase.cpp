@@ -1,0 +1,377 @@
+#include "model/core/DBase.h"
+
+#include <memory>
+
+#include "codec/RecordCodec.h"
+#include "model/core/CurrentContext.h"
+#include "model/core/DefaultColorTable.h"
+#include "model/core/ErrorText.h"
+#include "model/core/IOProperty.h"
+#include "model/core/IOReferenceList.h"
+#include "model/core/ObjectTypeTable.h"
+#include "model/core/Progress.h"
+#include "model/core/TextFileContext.h"
+#include "platform/CRuntime.h"
+#include "terminal/models/TerminalModel.h"
+
+const ClassInfo DBase::classInfo = {"DBase", 0, nullptr};
+
+bool WalkRowTable(const WalkerRow* rows, size_t count, DBase* object, int index, PropertyWalkerEntry& entry) {
+  if (index < 0) return false;
+  int remaining = index;
+  for (size_t r = 0; r < count; ++r) {
+    const WalkerRow& row = rows[r];
+    if (remaining < row.count) {
+      entry.property = row.get(object, remaining);
+      entry.exportFlag = row.exportFlag;
+      entry.serialise = row.serialise;
+      entry.compare = row.compare;
+      entry.arrayIndex = row.array ? remaining : -1;
+      return true;
+    }
+    remaining -= row.count;
+  }
+  return false;
+}
+
+DBase::DBase() : m_CreateTime(props::kCreateTime), m_ModTime(props::kModTime), m_Doc(props::kDoc) { Reset(); }
+
+DBase::DBase(const DBase&) : DBase() {}
+
+DBase::~DBase() { alive_ = kDead; }
+
+bool DBase::BasePropertyWalker(DBase* object, int index, PropertyWalkerEntry& entry) {
+  static constexpr WalkerRow rows[] = {
+      Prop<DBase, &DBase::m_CreateTime>(),
+      Prop<DBase, &DBase::m_ModTime>(),
+      Prop<DBase, &DBase::m_Doc>(),
+  };
+  return WalkRows(rows, object, index, entry);
+}
+
+void DBase::Reset() {
+  alive_ = kAlive;
+  flags_ = (flags_ & ~kFlagModified) | kFlagValid;
+  owner_ = nullptr;
+  size_ = 0;
+}
+
+DBase* DBase::CopyFrom(const DBase& other) { return CopyBaseProperties(other); }
+
+DBase* DBase::CopyBaseProperties(const DBase& other) {
+  AssignProperties(*this, other, &DBase::BasePropertyWalker);
+  return this;
+}
+
+void DBase::SetModified(bool flag) {
+  if (!flag) {
+    flags_ &= ~kFlagModified;
+    return;
+  }
+  flags_ |= kFlagModified;
+  m_ModTime.Stamp();
+  for (DBase* o = owner_; o; o = o->owner_) {
+    o->flags_ |= kFlagModified;
+    o->m_ModTime.Stamp();
+  }
+}
+
+bool DBase::IsSupported() const {
+  int type = GetTypeId();
+  if (type == 64 || type == 101) return true;
+  TerminalModel* terminal = GetCurrentTerminal();
+  return terminal && terminal->GetCodecForType(type) != nullptr;
+}
+
+bool DBase::Validate(Property**) { return true; }
+
+bool DBase::ValidateSelf(Property** failingOut) {
+  Property* failing = nullptr;
+  bool ok = Validate(&failing);
+  if (failingOut) *failingOut = failing;
+  return ok;
+}
+
+bool DBase::Compare(const DBase& other) { return GetTypeId() == other.GetTypeId(); }
+
+const char* DBase::GetKeyword() const { return TypeTableGetKeyword(GetTypeId()); }
+
+std::string DBase::GetDisplayName() const {
+  std::string name;
+  TypeTableGetDisplayName(GetTypeId(), name);
+  return name;
+}
+
+DBase* DBase::CreateSameType() const { return TypeTableFindFactory(GetTypeId()); }
+
+// ------------------------------------------------------------ the archive
+
+void DBase::Serialize(Archive& ar) {
+  SerializeProperties(ar, *this, &DBase::BasePropertyWalker);
+  if (ar.IsStoring()) {
+    ar.WriteI32(GetSize());
+    ar.WriteObject(owner_);
+    AdvanceProgress(static_cast<size_t>(size_ < 0 ? 0 : size_));
+  } else {
+    owner_ = nullptr;
+    int32_t stored = ar.ReadI32();
+    AdjustSize(stored - GetSize());
+    bool created = false;
+    DBase* owner = ar.ReadObjectAs<DBase>(&created);
+    if (created) {
+      // An owner is written before the objects it holds; a new object here
+      // cannot come from a sound file.
+      delete owner;
+      ar.Fail(ArchiveException::Cause::BadIndex, "owner of an object stored after the object");
+    }
+    owner_ = owner;
+    SetProgressPosition(ar.GetPosition());
+  }
+}
+
+void DBase::SerializeProperties(Archive& ar, DBase& object, PropertyWalker walker) {
+  PropertyWalkerEntry e;
+  for (int i = 0;; ++i) {
+    e.Init();
+    if (!walker(&object, i, e)) break;
+    if (e.serialise && e.property) e.property->Serialize(ar);
+  }
+}
+
+// ------------------------------------------------------------ copy, compare
+
+void DBase::AssignProperties(DBase& object, const DBase& other, PropertyWalker walker) {
+  PropertyWalkerEntry a, b;
+  DBase& src = const_cast<DBase&>(other);
+  for (int i = 0;; ++i) {
+    a.Init();
+    b.Init();
+    if (!walker(&object, i, a) || !walker(&src, i, b)) break;
+    if (a.property && b.property) a.property->Assign(*b.property);
+  }
+}
+
+bool DBase::CompareProperties(DBase& object, DBase& other, PropertyWalker walker) {
+  bool result = true;
+  PropertyWalkerEntry a, b;
+  for (int i = 0;; ++i) {
+    a.Init();
+    b.Init();
+    if (!walker(&object, i, a) || !walker(&other, i, b)) break;
+    if (!a.compare || !a.property || !b.property || !a.property->IsActive()) continue;
+    if (a.property->Equals(*b.property)) continue;
+    result = false;
+    if (!IsVerifyReporting()) return false;
+    std::string message = std::string(a.property->GetKey()) + ":[" + a.property->ToString() + "] != [" +
+                          b.property->ToString() + "]";
+    AddVerifyDifference(message.c_str(), object.GetDisplayName(), &object);
+  }
+  return result;
+}
+
+void DBase::CheckAgainstTypeDefaults(bool apply, DBase& object, PropertyWalker walker) {
+  TerminalModel* conversion = GetConversionTerminal();
+  CurrentContext* context = CurrentContext::Installed();
+  if (!conversion || !context) return;
+  std::unique_ptr<DBase> fresh(TypeTableFindFactory(object.GetTypeId()));
+  if (!fresh) return;
+  int type = object.GetTypeId();
+  PropertyWalkerEntry a, b;
+  for (int i = 0;; ++i) {
+    a.Init();
+    b.Init();
+    if (!walker(&object, i, a) || !walker(fresh.get(), i, b)) break;
+    if (!a.compare || !a.property || !b.property) continue;
+    TerminalModel* previous = context->SwapProjectTerminal(conversion);
+    bool kept = object.IsSupported() && a.property->IsActive();
+    context->SwapProjectTerminal(previous);
+    bool checked = !a.property->IsActive() || (!kept && type != 43 && type != 52);
+    if (checked && apply && !a.property->Equals(*b.property)) a.property->Assign(*b.property);
+  }
+}
+
+// ------------------------------------------------------------ text file
+
+bool DBase::ExportText(TextFileContext& ctx) {
+  int32_t report = GetTypeId() == 64 ? GetSize() : size_;
+  AdvanceProgress(static_cast<size_t>(report < 0 ? 0 : report));
+  const char* keyword = GetKeyword();
+  ctx.WriteSectionHeader(keyword ? keyword : "");
+  return ExportProperties(ctx);
+}
+
+bool DBase::ExportProperties(TextFileContext& ctx) {
+  return ExportWalkerProperties(ctx, *this, &DBase::BasePropertyWalker);
+}
+
+bool DBase::ExportWalkerProperties(TextFileContext& ctx, DBase& object, PropertyWalker walker) {
+  int type = object.GetTypeId();
+  bool isBlock = type == 3 || type == 4 || type == 5;
+  PropertyWalkerEntry e;
+  for (int i = 0;; ++i) {
+    e.Init();
+    if (!walker(&object, i, e)) break;
+    if (!e.exportFlag || !e.property) continue;
+    // A block keeps its name in the file even where the terminal has none.
+    if (!e.property->IsActive() && !(isBlock && e.property->IsKind(kKindName))) continue;
+    if (!e.property->ExportText(ctx, e.arrayIndex)) return false;
+  }
+  return true;
+}
+
+bool DBase::ImportText(TextFileContext& ctx) {
+  while (!ctx.IsAtEnd() && !ctx.IsSectionLine()) {
+    if (!ctx.IsEmptyLine()) ImportLine(ctx);
+    if (!ctx.NextLine()) break;
+  }
+  return true;
+}
+
+bool DBase::ImportLine(TextFileContext& ctx) { return ImportWalkerLine(ctx, *this, &DBase::BasePropertyWalker); }
+
+namespace {
+
+// The three most recently used walkers with the index where the next line is
+// expected, so that a file written in walker order is matched in one step.
+struct ImportCacheSlot {
+  PropertyWalker walker = nullptr;
+  int next = 0;
+};
+ImportCacheSlot g_importCache[3];
+
+bool TryEntry(TextFileContext& ctx, DBase& object, PropertyWalker walker, int index) {
+  PropertyWalkerEntry e;
+  if (!walker(&object, index, e)) return false;
+  return e.exportFlag && e.property && e.property->ImportText(ctx, e.arrayIndex);
+}
+
+}  // namespace
+
+void DBase::ResetImportCache() {
+  for (auto& slot : g_importCache) slot = ImportCacheSlot{};
+}
+
+bool DBase::ImportWalkerLine(TextFileContext& ctx, DBase& object, PropertyWalker walker) {
+  for (auto& slot : g_importCache) {
+    if (slot.walker == walker) {
+      if (TryEntry(ctx, object, walker, slot.next)) {
+        ++slot.next;
+        return true;
+      }
+      break;
+    }
+  }
+  g_importCache[2] = g_importCache[1];
+  g_importCache[1] = g_importCache[0];
+  g_importCache[0].walker = walker;
+  PropertyWalkerEntry e;
+  for (int i = 0;; ++i) {
+    e.Init();
+    if (!walker(&object, i, e)) break;
+    if (e.exportFlag && e.property && e.property->ImportText(ctx, e.arrayIndex)) {
+      g_importCache[0].next = i + 1;
+      return true;
+    }
+  }
+  return false;
+}
+
+// ------------------------------------------------------------ records, size
+
+bool DBase::SendRecord(TransferFrame& frame) {
+  TerminalModel* terminal = GetCurrentTerminal();
+  RecordCodec* codec = terminal ? terminal->GetCodecForType(GetTypeId()) : nullptr;
+  return codec ? codec->Write(frame, *this) : true;
+}
+
+bool DBase::ReceiveRecord(TransferFrame& frame) {
+  TerminalModel* terminal = GetCurrentTerminal();
+  RecordCodec* codec = terminal ? terminal->GetCodecForType(GetTypeId()) : nullptr;
+  return codec ? codec->Read(frame, *this) : true;
+}
+
+int32_t DBase::RecomputeSize() {
+  TerminalModel* terminal = GetCurrentTerminal();
+  RecordCodec* codec = terminal ? terminal->GetCodecForType(GetTypeId()) : nullptr;
+  size_ = codec ? codec->GetRecordSize(*this) : 0;
+  return size_;
+}
+
+PropertyWalker DBase::GetPropertyWalker(int level) const { return level == 0 ? &DBase::BasePropertyWalker : nullptr; }
+
+// ------------------------------------------------------------ I/O and colours
+
+bool DBase::ConvertIOAddresses() {
+  PropertyWalkerEntry e;
+  for (int level = 0;; ++level) {
+    PropertyWalker walker = GetPropertyWalker(level);
+    if (!walker) break;
+    for (int i = 0;; ++i) {
+      e.Init();
+      if (!walker(this, i, e)) break;
+      if (e.property && e.property->IsKind(kKindIO) && !static_cast<IOProperty*>(e.property)->ConvertFromOldDriver())
+        return false;
+    }
+  }
+  return true;
+}
+
+bool DBase::CollectIOReferences(IOReferenceList& list) {
+  PropertyWalkerEntry e;
+  for (int level = 0;; ++level) {
+    PropertyWalker walker = GetPropertyWalker(level);
+    if (!walker) break;
+    for (int i = 0;; ++i) {
+      e.Init();
+      if (!walker(this, i, e)) break;
+      if (e.property && e.property->IsKind(kKindIO) &&
+          !list.AddReference(*this, *static_cast<IOProperty*>(e.property)))
+        break;
+    }
+  }
+  return true;
+}
+
+bool DBase::ApplyDefaultColors() {
+  TerminalModel* terminal = GetCurrentTerminal();
+  DefaultColorTable* table = GetCurrentColorTable();
+  if (!terminal || !terminal->IsColorTerminal() || !table) return false;
+  bool any = false;
+  int type = GetTypeId();
+  PropertyWalkerEntry e;
+  for (int level = 0;; ++level) {
+    PropertyWalker walker = GetPropertyWalker(level);
+    if (!walker) break;
+    for (int i = 0;; ++i) {
+      e.Init();
+      if (!walker(this, i, e)) break;
+      if (!e.property || !e.property->IsKind(kKindColor)) continue;
+      int index = table->FindColorIndex(type, e.property->GetKey());
+      if (index == DefaultColorTable::kNotFound) continue;
+      e.property->FromString(crt::Ultoa(table->GetColor(index)));
+      any = true;
+    }
+  }
+  return any;
+}
+
+// ------------------------------------------------------------ reporting
+
+bool DBase::ReportValidation(bool result, const char* message) {
+  if (!result && IsVerifyReporting()) AddVerifyDifference(message, GetDisplayName(), this);
+  return result;
+}
+
+bool DBase::ReportError(bool result) {
+  if (!result && IsErrorReporting()) AddErrorLine(GetDisplayName(), this);
+  return result;
+}
+
+bool DBase::CheckNotEmpty(const Property& property) {
+  if (!IsErrorReporting() || !property.ToString().empty()) return true;
+  ErrorText(1028);
+  AddErrorLine(GetDisplayName(), this);
+  return false;
+}
+
+std::string DBase::FormatYesNo(bool flag) { return LoadOemString(flag ? 14001 : 14002); }

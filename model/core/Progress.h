@@ -1,0 +1,26 @@
+#pragma once
+// The three process-wide progress operations that the file readers and
+// writers report through. The progress dialog of the user interface installs
+// itself as the sink while it is on screen; without one they do nothing.
+
+#include <cstddef>
+#include <string>
+
+class ProgressSink {
+ public:
+  virtual ~ProgressSink() = default;
+  virtual void SetPosition(size_t position) = 0;
+  virtual size_t GetPosition() const = 0;
+  virtual bool IsCancelled() const = 0;
+  virtual void SetText(const std::string& text) = 0;
+  // Installs the current progress dialog (null when none). Not owned.
+  static void Install(ProgressSink* sink);
+  static ProgressSink* Installed();
+};
+
+// Sets the position; when the user has pressed Cancel, raises a FileException
+// (cause Cancelled) and does not return. Answers true otherwise.
+bool SetProgressPosition(size_t position);
+// Adds delta to the position; answers false when cancelled (never raises).
+bool AdvanceProgress(size_t delta);
+void SetProgressText(const std::string& text);

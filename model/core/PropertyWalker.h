@@ -1,0 +1,79 @@
+#pragma once
+// The property walker of a class level: for index 0, 1, 2 ... it yields the
+// level's properties in a fixed order with their flags. That order is the
+// order of the binary project file and of the text file.
+//
+// Classes declare their level as one table of rows (a member accessor, the
+// number of elements of an array member, the flags); WalkRows turns the table
+// into the walker.
+
+#include <cstddef>
+#include <cstdint>
+
+class DBase;
+class Property;
+
+struct PropertyWalkerEntry {
+  Property* property = nullptr;
+  bool exportFlag = true;  // written to and read from the text file
+  bool serialise = true;   // written to and read from the binary archive
+  bool compare = true;     // compared in verify and in the terminal-change pass
+  int32_t arrayIndex = -1; // -1 for a scalar; 0, 1, ... for array elements (key_index)
+  void Init() { *this = PropertyWalkerEntry{}; }
+};
+
+// Fills the entry with property `index` of the level and answers true; false
+// past the last property.
+using PropertyWalker = bool (*)(DBase* object, int index, PropertyWalkerEntry& entry);
+
+// One row of a level table.
+struct WalkerRow {
+  Property* (*get)(DBase* object, int element);
+  int count = 1;  // 1 for a scalar member; n for an array member of n elements
+  bool array = false;
+  bool exportFlag = true;
+  bool serialise = true;
+  bool compare = true;
+};
+
+template <class C, auto Member>
+Property* WalkerMember(DBase* object, int) {
+  return &(static_cast<C*>(object)->*Member);
+}
+
+template <class C, auto Member>
+Property* WalkerArrayMember(DBase* object, int element) {
+  return &(static_cast<C*>(object)->*Member)[element];
+}
+
+// Row helpers: a scalar member and an array member of n elements, with the
+// default flags; the flags can be changed with the With* helpers.
+template <class C, auto Member>
+constexpr WalkerRow Prop() {
+  return WalkerRow{&WalkerMember<C, Member>, 1, false};
+}
+
+template <class C, auto Member, int N>
+constexpr WalkerRow PropArray() {
+  return WalkerRow{&WalkerArrayMember<C, Member>, N, true};
+}
+
+constexpr WalkerRow NoExport(WalkerRow r) {
+  r.exportFlag = false;
+  return r;
+}
+constexpr WalkerRow NoSerialise(WalkerRow r) {
+  r.serialise = false;
+  return r;
+}
+constexpr WalkerRow NoCompare(WalkerRow r) {
+  r.compare = false;
+  return r;
+}
+
+bool WalkRowTable(const WalkerRow* rows, size_t count, DBase* object, int index, PropertyWalkerEntry& entry);
+
+template <size_t N>
+bool WalkRows(const WalkerRow (&rows)[N], DBase* object, int index, PropertyWalkerEntry& entry) {
+  return WalkRowTable(rows, N, object, index, entry);
+}

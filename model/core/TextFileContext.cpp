@@ -1,0 +1,308 @@
+#include "model/core/TextFileContext.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "model/core/Progress.h"
+#include "platform/Archive.h"
+#include "platform/CRuntime.h"
+#include "platform/FileException.h"
+
+TextFileContext::~TextFileContext() {
+  // A context destroyed while writing has not been closed on purpose: an
+  // exception is on its way, so nothing half-written reaches the file.
+  if (mode_ != Mode::Closed) Abort();
+}
+
+void TextFileContext::Reset() {
+  mode_ = Mode::Closed;
+  text_.clear();
+  text_.shrink_to_fit();
+  readBuf_.clear();
+  readBuf_.shrink_to_fit();
+  readPos_ = 0;
+  depth_ = 0;
+  line_.clear();
+  atEnd_ = false;
+  parsed_ = false;
+}
+
+bool TextFileContext::Open(const std::string& fileName, bool forReading) {
+  Reset();
+  fileName_ = fileName;
+  if (forReading) {
+    std::vector<uint8_t> bytes = Archive::ReadFile(fileName);
+    readBuf_.assign(bytes.begin(), bytes.end());
+    mode_ = Mode::Read;
+  } else {
+    // Fail early when the target folder cannot take the file.
+    std::string dir = fileName;
+    size_t slash = dir.rfind('/');
+    dir = slash == std::string::npos ? "." : dir.substr(0, slash == 0 ? 1 : slash);
+    if (::access(dir.c_str(), W_OK) != 0) ThrowFileErrno(errno, fileName, "cannot create");
+    struct stat st {};
+    if (::stat(fileName.c_str(), &st) == 0 && ::access(fileName.c_str(), W_OK) != 0)
+      ThrowFileErrno(errno, fileName, "cannot write");
+    text_.reserve(409600);
+    toFile_ = true;
+    mode_ = Mode::Write;
+  }
+  return true;
+}
+
+void TextFileContext::OpenText(std::string text, std::string name) {
+  Reset();
+  fileName_ = std::move(name);
+  readBuf_ = std::move(text);
+  mode_ = Mode::Read;
+}
+
+void TextFileContext::OpenMemory() {
+  Reset();
+  toFile_ = false;
+  mode_ = Mode::Write;
+}
+
+std::string TextFileContext::TakeText() {
+  std::string out = std::move(text_);
+  text_.clear();
+  return out;
+}
+
+void TextFileContext::Close() {
+  if (mode_ == Mode::Write && toFile_) {
+    Archive ar;
+    ar.WriteBytes(text_.data(), text_.size());
+    try {
+      ar.SaveToFile(fileName_);
+    } catch (...) {
+      Reset();
+      throw;
+    }
+    Reset();
+    return;
+  }
+  if (mode_ == Mode::Write) {
+    // Memory writing: keep the text for TakeText.
+    std::string keep = std::move(text_);
+    Reset();
+    text_ = std::move(keep);
+    return;
+  }
+  Reset();
+}
+
+void TextFileContext::Abort() { Reset(); }
+
+void TextFileContext::WriteIndentedLine(int depth, std::string_view text) {
+  for (int i = 0; i < depth; ++i) text_.append("    ");
+  text_.append(text);
+  text_.push_back('\n');
+}
+
+void TextFileContext::WriteEmptyLine() { text_.push_back('\n'); }
+
+void TextFileContext::WriteSectionHeader(std::string_view keyword) {
+  std::string line;
+  line.reserve(keyword.size() + 2 * (depth_ + 1));
+  line.append(static_cast<size_t>(depth_ + 1), '[');
+  line.append(keyword);
+  line.append(static_cast<size_t>(depth_ + 1), ']');
+  WriteIndentedLine(depth_, line);
+}
+
+bool TextFileContext::WriteKeyValue(std::string_view key, std::string_view value, int arrayIndex) {
+  for (int i = 0; i < depth_; ++i) text_.append("    ");
+  text_.append(key);
+  if (arrayIndex >= 0) {
+    text_.push_back('_');
+    text_.append(std::to_string(arrayIndex));
+  }
+  text_.push_back('=');
+  text_.append(value);
+  text_.push_back('\n');
+  return true;
+}
+
+bool TextFileContext::WriteInt(std::string_view key, int32_t value, int arrayIndex) {
+  return WriteKeyValue(key, crt::Itoa(value), arrayIndex);
+}
+
+bool TextFileContext::WriteUInt(std::string_view key, uint32_t value, int arrayIndex) {
+  return WriteKeyValue(key, crt::Ultoa(value), arrayIndex);
+}
+
+bool TextFileContext::WriteDouble(std::string_view key, double value, int arrayIndex) {
+  return WriteKeyValue(key, crt::FormatG(value), arrayIndex);
+}
+
+bool TextFileContext::NextLine() {
+  parsed_ = false;
+  line_.clear();
+  if (readPos_ >= readBuf_.size()) {
+    atEnd_ = true;
+    SetProgressPosition(readPos_);
+    return false;
+  }
+  // The line's text ends at a line feed or a carriage return; whatever
+  // follows a carriage return up to the line feed is dropped. Long lines are
+  // read whole, so every value written is read back as it was.
+  const char* data = readBuf_.data();
+  size_t n = readBuf_.size();
+  size_t start = readPos_;
+  size_t lf = start;
+  const void* hit = std::memchr(data + start, '\n', n - start);
+  lf = hit ? static_cast<size_t>(static_cast<const char*>(hit) - data) : n;
+  size_t end = start;
+  const void* cr = std::memchr(data + start, '\r', lf - start);
+  end = cr ? static_cast<size_t>(static_cast<const char*>(cr) - data) : lf;
+  line_.assign(data + start, end - start);
+  readPos_ = lf < n ? lf + 1 : n;
+  SetProgressPosition(readPos_);
+  return true;
+}
+
+void TextFileContext::Parse() const {
+  if (parsed_) return;
+  parsed_ = true;
+  isSection_ = isKey_ = false;
+  section_ = key_ = value_ = {};
+  std::string_view s = line_;
+  size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  if (i == s.size()) return;
+  if (s[i] == '[') {
+    size_t close = s.find(']', i);
+    section_ = s.substr(i, close == std::string_view::npos ? std::string_view::npos : close - i);
+    isSection_ = true;
+    return;
+  }
+  size_t k = i;
+  while (k < s.size() && s[k] != ' ' && s[k] != '\t' && s[k] != '=') ++k;
+  size_t e = k;
+  while (e < s.size() && (s[e] == ' ' || s[e] == '\t')) ++e;
+  if (e >= s.size() || s[e] != '=') return;
+  key_ = s.substr(i, k - i);
+  ++e;
+  while (e < s.size() && s[e] == '\t') ++e;
+  value_ = s.substr(e);
+  isKey_ = true;
+}
+
+bool TextFileContext::IsSectionLine() const {
+  Parse();
+  return isSection_;
+}
+
+bool TextFileContext::IsKeyLine() const {
+  Parse();
+  return isKey_;
+}
+
+bool TextFileContext::IsEmptyLine() const {
+  Parse();
+  return !isSection_ && !isKey_ && line_.empty();
+}
+
+std::string TextFileContext::GetSectionName() const {
+  Parse();
+  if (!isSection_) return {};
+  size_t i = 0;
+  while (i < section_.size() && section_[i] == '[') ++i;
+  return std::string(section_.substr(i));
+}
+
+int TextFileContext::GetSectionDepth() const {
+  Parse();
+  if (!isSection_) return 0;
+  int n = 0;
+  while (static_cast<size_t>(n) < section_.size() && section_[static_cast<size_t>(n)] == '[') ++n;
+  return n;
+}
+
+bool TextFileContext::IsDeeperSection() const { return IsSectionLine() && GetSectionDepth() > depth_; }
+
+std::string_view TextFileContext::GetKey() const {
+  Parse();
+  return key_;
+}
+
+bool TextFileContext::GetKey(char* buffer, size_t size) const {
+  Parse();
+  if (!isKey_ || size == 0 || key_.size() > size - 1) return false;
+  std::memcpy(buffer, key_.data(), key_.size());
+  buffer[key_.size()] = '\0';
+  return true;
+}
+
+bool TextFileContext::KeyMatches(std::string_view name, int arrayIndex) const {
+  Parse();
+  if (!isKey_) return false;
+  if (arrayIndex < 0) return key_ == name;
+  if (arrayIndex == 0 && key_ == name) return true;
+  if (key_.size() <= name.size() + 1 || key_.substr(0, name.size()) != name || key_[name.size()] != '_')
+    return false;
+  return key_.substr(name.size() + 1) == std::to_string(arrayIndex);
+}
+
+std::string_view TextFileContext::GetValue() const {
+  Parse();
+  return value_;
+}
+
+bool TextFileContext::HasValue() const {
+  Parse();
+  return isKey_;
+}
+
+bool TextFileContext::ReadInt(int32_t& out) const {
+  if (!HasValue()) return false;
+  out = crt::Atoi(value_);
+  return true;
+}
+
+bool TextFileContext::ReadWord(uint32_t& out) const {
+  if (!HasValue()) return false;
+  int32_t v = crt::Atol(value_);
+  if (v != 0) {
+    out = (v < 0 || v > 65535) ? 0 : static_cast<uint32_t>(v);
+  } else {
+    out = crt::EqualsNoCase(value_, "TRUE") ? 1 : 0;
+  }
+  return true;
+}
+
+bool TextFileContext::ReadScanf(uint32_t& out) const {
+  if (!HasValue()) return false;
+  return crt::ScanULong(value_, out);
+}
+
+bool TextFileContext::ReadDouble(double& out) const {
+  if (!HasValue()) return false;
+  out = crt::Atof(value_);
+  return true;
+}
+
+bool TextFileContext::ReadChars(char* buffer, size_t n) const {
+  if (!HasValue() || n == 0) return false;
+  size_t len = value_.size() < n - 1 ? value_.size() : n - 1;
+  std::memcpy(buffer, value_.data(), len);
+  buffer[len] = '\0';
+  return true;
+}
+
+bool TextFileContext::ReadString(std::string& out) const {
+  if (!HasValue()) return false;
+  out.assign(value_);
+  return true;
+}
+
+void TextFileContext::SkipSection() {
+  while (NextLine()) {
+    if (IsSectionLine() && GetSectionDepth() <= depth_ + 1) return;
+  }
+}
