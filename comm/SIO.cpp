@@ -50,9 +50,9 @@ Parity MapParity(int parity) {
   }
 }
 
-// The line settings of the port on a termios record; false when the line
-// cannot take them (the driver refuses such settings).
-bool ApplyLineSettings(termios& tio, uint32_t baudRate, int parity, int dataBits, int stopBits) {
+}  // namespace
+
+bool MakeLineSettings(termios& tio, uint32_t baudRate, int parity, int dataBits, int stopBits) {
   speed_t speed;
   if (!FindSpeed(baudRate, speed)) return false;
   tcflag_t size;
@@ -93,7 +93,27 @@ bool ApplyLineSettings(termios& tio, uint32_t baudRate, int parity, int dataBits
   return true;
 }
 
-}  // namespace
+void ReadLineSettings(const termios& tio, uint32_t& baudRate, int& parity, int& dataBits, int& stopBits) {
+  const speed_t speed = cfgetospeed(&tio);
+  baudRate = 0;
+  for (const BaudRow& row : kBaudRates) {
+    if (row.speed == speed) baudRate = row.rate;
+  }
+  switch (tio.c_cflag & CSIZE) {
+    case CS5: dataBits = 5; break;
+    case CS6: dataBits = 6; break;
+    case CS7: dataBits = 7; break;
+    default: dataBits = 8; break;
+  }
+  if (!(tio.c_cflag & PARENB)) {
+    parity = 'N';
+  } else if (tio.c_cflag & CMSPAR) {
+    parity = (tio.c_cflag & PARODD) ? 'M' : 'S';
+  } else {
+    parity = (tio.c_cflag & PARODD) ? 'O' : 'E';
+  }
+  stopBits = (tio.c_cflag & CSTOPB) ? 2 : 1;
+}
 
 // ---------------------------------------------------------------------------
 // ComPort
@@ -124,7 +144,7 @@ int ComPort::Open(const std::string& devicePath, uint32_t baudRate, int parity, 
   int error = 0;
   if (::tcgetattr(fd, &tio) != 0) {
     error = errno;
-  } else if (!ApplyLineSettings(tio, baudRate, parity, dataBits, stopBits)) {
+  } else if (!MakeLineSettings(tio, baudRate, parity, dataBits, stopBits)) {
     error = EINVAL;
   } else if (::tcsetattr(fd, TCSANOW, &tio) != 0) {
     error = errno;
@@ -145,6 +165,13 @@ int ComPort::Open(const std::string& devicePath, uint32_t baudRate, int parity, 
   ::tcflush(fd_, TCOFLUSH);
   pending_.clear();
   return 0;
+}
+
+bool ComPort::GetLineSettings(uint32_t& baudRate, int& parity, int& dataBits, int& stopBits) const {
+  termios tio {};
+  if (fd_ < 0 || ::tcgetattr(fd_, &tio) != 0) return false;
+  ReadLineSettings(tio, baudRate, parity, dataBits, stopBits);
+  return true;
 }
 
 int ComPort::Idle() {

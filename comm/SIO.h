@@ -11,9 +11,21 @@
 #include <memory>
 #include <string>
 
+#include <termios.h>
+
 #include "comm/BaseIO.h"
 
 class SIO;
+
+// The termios form of a port's line settings: binary, no flow control, no
+// translation (false: the line cannot take them, e.g. an unknown baud rate
+// or parity). Parity: 'N'/'n'/0 none, 'O'/'o'/1 odd, 'E'/'e'/2 even,
+// 'M'/'m'/3 mark, 'S'/'s'/4 space. Stop bits: 2 two, 15 one and a half (two
+// on a POSIX line), anything else one.
+bool MakeLineSettings(termios& tio, uint32_t baudRate, int parity, int dataBits, int stopBits);
+// The settings of a termios record in the forms above (parity 'N', 'O', 'E',
+// 'M' or 'S'; stop bits 1 or 2).
+void ReadLineSettings(const termios& tio, uint32_t& baudRate, int& parity, int& dataBits, int& stopBits);
 
 // One open serial device with its line settings and time-outs.
 class ComPort {
@@ -33,6 +45,9 @@ class ComPort {
   int Open(const std::string& devicePath, uint32_t baudRate, int parity, int dataBits, int stopBits);
   // 0, or the system error of a failing close.
   int Close();
+  // The line settings the device has now (ReadLineSettings); false when
+  // closed.
+  bool GetLineSettings(uint32_t& baudRate, int& parity, int& dataBits, int& stopBits) const;
   bool IsOpen() const { return fd_ >= 0; }
   int GetLastError() const { return lastError_; }
 
@@ -84,9 +99,8 @@ class SIO : public BaseIO {
   SIO() = default;
   ~SIO() override;
 
-  // Opens the COM port of a 0-based index. Parity: 'N'/'n'/0 none, 'O'/'o'/1
-  // odd, 'E'/'e'/2 even, 'M'/'m'/3 mark, 'S'/'s'/4 space. Stop bits: 2 two,
-  // 15 one and a half (two on a POSIX line), anything else one.
+  // Opens the COM port of a 0-based index with the line settings of
+  // MakeLineSettings.
   bool Open(int portIndex, uint32_t baudRate, int parity, int dataBits, int stopBits);
   // The same on a device path (a pseudo-terminal in tests).
   bool OpenDevice(const std::string& devicePath, uint32_t baudRate, int parity, int dataBits, int stopBits);

@@ -6,6 +6,7 @@
 #include "comm/CTCPTransfer.h"
 #include "comm/SIO.h"
 #include "model/core/CurrentContext.h"
+#include "model/core/DBase.h"
 #include "model/core/Stopwatch.h"
 #include "platform/CRuntime.h"
 #include "platform/Clock.h"
@@ -939,7 +940,8 @@ bool RecordListWriter::Add(std::string_view name, const EntryWriter& write) {
 }
 
 bool RecordListWriter::AddObject(const DBase& object, std::string_view name, const EntryWriter& writeFields) {
-  return Add(name, [&](TransferFrame& frame) {
+  const std::string shownName = name.empty() ? object.GetDisplayName() : std::string(name);
+  return Add(shownName, [&](TransferFrame& frame) {
     return frame.WriteObjectCode(object) && writeFields(frame) && frame.WriteMarker();
   });
 }

@@ -554,7 +554,7 @@ class RecordListWriter {
   // One entry; `name` names it in the error message.
   bool Add(std::string_view name, const EntryWriter& write);
   // A data object: its object code, the fields that `writeFields` writes,
-  // the marker.
+  // the marker. An empty name stands for the object's display name.
   bool AddObject(const DBase& object, std::string_view name, const EntryWriter& writeFields);
   // The list end, then (with sendRecord) the record goes without a successor.
   bool End(bool sendRecord = true);

@@ -1,0 +1,175 @@
+#pragma once
+// The terminal on the other end of every transfer test. It speaks the frame
+// protocol on the master side of a pseudo-terminal and on loopback sockets
+// (the transfer port, and the terminal-control port with its login), decodes
+// and checks every frame on its own (it shares no code with the frame layer
+// it tests), logs what it received and answers by script.
+//
+// The simulator runs on a thread of its own, as a terminal would; all its
+// operations may be called from the test while it runs.
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class TerminalSimulator {
+ public:
+  // How the terminal answers one received record (or block).
+  enum class Reply {
+    Ack,
+    Nak,
+    Silent,
+    BadChecksum,  // an ACK frame with a wrong checksum
+    UnknownKind,  // a valid data frame of a kind that does not exist
+    CutShort,     // the first two bytes of an ACK, then nothing
+    Eot,          // end of transmission instead of an answer
+  };
+
+  // What the input is read as.
+  enum class Mode {
+    Records,     // record and answer frames
+    RawFrames,   // STX, bytes, 8-bit sum, ETX
+    Loader,      // binary blocks of the driver loader
+  };
+
+  // One frame the terminal received.
+  struct Entry {
+    enum class Form { Record, Answer, RawFrame, BinaryBlock, Invalid };
+    Form form = Form::Invalid;
+    std::string kindName;    // record: two letters; answer: "ACK", "NAK", "EOT"
+    int aField = -1;
+    int recordNumber = -1;
+    std::string body;        // record body / raw bytes / block data, as sent
+    uint32_t address = 0;    // binary block
+    bool checksumOk = false;  // 8-bit sum or CRC-16 as the form has it
+    std::string frame;       // the whole frame as it came
+  };
+
+  // How the terminal-control port treats a login.
+  struct LoginConfig {
+    std::string userName = "operator";
+    std::string password = "secret";
+    bool refuseRunModeSwitch = false;  // REJECT "RUNMODE" for SWITCH_TO_TR
+    bool outOfOrder = false;           // ACCEPT where the CHALLENGE belongs
+    bool unknownCommand = false;       // a command name that does not exist
+    size_t challengeLength = 16;
+    // After an accepted switch to transfer mode the transfer port opens
+    // this many clock milliseconds later; connects before are refused.
+    uint32_t transferPortDelayMs = 0;
+  };
+
+  struct LoginEvent {
+    std::string command;   // "SWITCH_TO_TR" / "SWITCH_TO_RUN"
+    std::string userName;
+    bool accepted = false;
+    std::string rejectReason;
+  };
+
+  // recordNumberWidth 2 (the oldest terminals) or 4.
+  explicit TerminalSimulator(int recordNumberWidth = 4);
+  ~TerminalSimulator();
+  TerminalSimulator(const TerminalSimulator&) = delete;
+  TerminalSimulator& operator=(const TerminalSimulator&) = delete;
+
+  // A pseudo-terminal; answers the path of its slave side, which the serial
+  // channel opens as its COM port.
+  std::string OpenPseudoTerminal();
+  // The transfer port on 127.0.0.1 (a free port chosen by the system). With
+  // listenNow false the port is reserved but refuses connects until an
+  // accepted switch to transfer mode opens it.
+  uint16_t OpenTransferPort(bool listenNow = true);
+  // A transfer port whose connects never complete (the accept queue is full).
+  uint16_t OpenHangingTransferPort();
+  // The terminal-control port with its login.
+  uint16_t OpenControlPort(const LoginConfig& config);
+
+  // --- script ---------------------------------------------------------
+  void SetMode(Mode mode);
+  // Replies to the next received records, in order; afterwards Ack.
+  void QueueReplies(const std::vector<Reply>& replies);
+  void RefuseThenAcknowledge(int refusals);
+  // The next received record is answered with these bytes (a data record).
+  void QueueReplyFrame(const std::string& frame);
+  // The terminal sends these frames one by one, each after the PC has
+  // acknowledged the one before; a NAK makes it send the frame again.
+  void SendFrames(const std::vector<std::string>& frames);
+  // A data frame in this terminal's record format.
+  std::string BuildRecord(const std::string& kindName, int recordNumber, const std::string& body,
+                          bool badChecksum = false) const;
+  // The loader's answer to the closing block: ACK, then the CRC-16 of the
+  // image (computed over every block's data), high byte first.
+  static uint16_t Crc16Arc(uint16_t crc, const std::string& bytes);
+  // Undoes the 0x80 escape of a binary field.
+  static std::string Unescape(const std::string& bytes);
+
+  // --- what arrived -------------------------------------------------------
+  std::vector<Entry> GetReceived() const;
+  // Received records only (no answer frames).
+  std::vector<Entry> GetRecords() const;
+  size_t GetReceivedCount() const;
+  // Waits (real time) until at least count frames arrived.
+  bool WaitForReceived(size_t count, int timeoutMs) const;
+  void ClearReceived();
+  std::vector<LoginEvent> GetLogins() const;
+  bool WaitForLogins(size_t count, int timeoutMs) const;
+  // Times an outgoing frame was sent again after a NAK.
+  int GetResends() const;
+  // Outgoing frames not yet acknowledged.
+  size_t GetPendingOutgoing() const;
+
+ private:
+  struct Link;
+  struct ScriptedReply {
+    Reply reply = Reply::Ack;
+    std::string frame;  // non-empty: send these bytes instead
+  };
+
+  void Run();
+  void Start();
+  void HandleInput(Link& link);
+  void HandleRecordStream(Link& link);
+  void HandleLoaderStream(Link& link);
+  void HandleControlStream(Link& link);
+  void Answer(Link& link, const ScriptedReply& reply, bool loaderByte);
+  ScriptedReply NextReply();
+  void Log(Entry entry);
+  void SendNextOutgoing(Link& link);
+  void Accept(int listenFd, std::unique_ptr<Link>& link, bool control);
+  void ReadLink(std::unique_ptr<Link>& link);
+  static void WriteAll(int fd, const std::string& bytes);
+
+  const int recordNumberWidth_;
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  std::thread thread_;
+  bool stop_ = false;
+  bool running_ = false;
+
+  int ptySlaveHold_ = -1;
+  int transferListen_ = -1;
+  bool transferListening_ = false;
+  int transferFiller_ = -1;
+  int controlListen_ = -1;
+  bool transferOpenPending_ = false;
+  uint32_t transferOpenAtMs_ = 0;
+  std::unique_ptr<Link> pty_;
+  std::unique_ptr<Link> transfer_;
+  std::unique_ptr<Link> control_;
+
+  Mode mode_ = Mode::Records;
+  std::deque<ScriptedReply> replies_;
+  std::deque<std::string> outgoing_;
+  bool awaitingAnswer_ = false;
+  int resends_ = 0;
+  uint16_t imageCrc_ = 0;
+
+  LoginConfig login_;
+  std::vector<Entry> received_;
+  std::vector<LoginEvent> logins_;
+
+};
