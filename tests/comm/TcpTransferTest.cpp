@@ -145,12 +145,15 @@ TEST_F(TcpTransfer, RejectedLoginsGiveTheirErrors) {
   outOfOrder.outOfOrder = true;
   LoginConfig unknown;
   unknown.unknownCommand = true;
+  LoginConfig endless;  // a reason text longer than any line the channel takes
+  endless.endlessReason = true;
   const Case cases[] = {
       {plain, "intruder", "secret", CTCPTransfer::kBadUser},
       {plain, "operator", "guess", CTCPTransfer::kWrongPassword},
       {runMode, "operator", "secret", CTCPTransfer::kRunModeRefused},
       {outOfOrder, "operator", "secret", CTCPTransfer::kProtocolError},
       {unknown, "operator", "secret", CTCPTransfer::kProtocolError},
+      {endless, "operator", "secret", CTCPTransfer::kProtocolError},
   };
   for (const Case& c : cases) {
     TerminalSimulator simulator(4);

@@ -574,7 +574,10 @@ void TerminalSimulator::HandleControlStream(Link& link) {
         } else if (login_.refuseRunModeSwitch && link.command == "SWITCH_TO_TR") {
           reason = "RUNMODE";
         }
-        if (reason.empty()) {
+        if (login_.endlessReason) {
+          WriteAll(link.fd, "CMD:REJECT\nADATA:" + std::string(8000, 'x'));
+          reason = "endless";
+        } else if (reason.empty()) {
           WriteAll(link.fd, "CMD:ACCEPT\n");
           if (link.command == "SWITCH_TO_TR" && transferListen_ >= 0 && !transferListening_) {
             transferOpenPending_ = true;

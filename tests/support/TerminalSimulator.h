@@ -57,6 +57,7 @@ class TerminalSimulator {
     bool refuseRunModeSwitch = false;  // REJECT "RUNMODE" for SWITCH_TO_TR
     bool outOfOrder = false;           // ACCEPT where the CHALLENGE belongs
     bool unknownCommand = false;       // a command name that does not exist
+    bool endlessReason = false;        // REJECT, then a text line that never ends
     size_t challengeLength = 16;
     // After an accepted switch to transfer mode the transfer port opens
     // this many clock milliseconds later; connects before are refused.
