@@ -54,12 +54,14 @@ struct PrintOptions {
 
   // Every field cleared.
   PrintOptions() = default;
-  PrintOptions(const PrintOptions& other) { *this = other; }
-  // Copies the stored values; the locked flag and the views stay as they were.
+  // A new record is a whole copy (see Assign).
+  PrintOptions(const PrintOptions& other) { Assign(other); }
+  // Copies the stored values into a record that exists already; its locked
+  // flag and its views stay as they were.
   PrintOptions& operator=(const PrintOptions& other);
 
-  // Clears everything, then copies everything, the views included: the copy
-  // a printout takes of the selection it prints.
+  // Copies everything, the locked flag and the views included: the copy a
+  // printout takes of the selection it prints.
   void Assign(const PrintOptions& other);
 
   // The profile section "Settings", with the defaults for missing keys.
