@@ -13,12 +13,22 @@ class SystemClock : public Clock {
     return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
   }
   Date TodayUtc() override {
+    // Every new data object stamps the date: convert only when the day changes.
     std::time_t t = std::time(nullptr);
-    std::tm tm {};
-    gmtime_r(&t, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+    std::time_t day = t / 86400;
+    if (day != cachedDay_) {
+      std::tm tm {};
+      gmtime_r(&t, &tm);
+      cached_ = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+      cachedDay_ = day;
+    }
+    return cached_;
   }
   void SleepMs(uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+ private:
+  std::time_t cachedDay_ = -1;
+  Date cached_{};
 };
 
 SystemClock g_system;

@@ -196,10 +196,17 @@ bool MultiLineStringProperty::ImportText(TextFileContext& ctx, int arrayIndex) {
 // ------------------------------------------------------- DateStampProperty
 
 std::string DateStampProperty::Today() {
+  // Formatted once per day: every data object built stamps two dates.
+  static Clock::Date last{0, 0, 0};
+  static std::string text;
   Clock::Date d = Clock::Get().TodayUtc();
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year, d.month, d.day);
-  return buf;
+  if (d.year != last.year || d.month != last.month || d.day != last.day) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year, d.month, d.day);
+    text = buf;
+    last = d;
+  }
+  return text;
 }
 
 DateStampProperty::DateStampProperty(const PropertyDesc& desc) : StringProperty(desc, Today()) {}

@@ -89,7 +89,8 @@ TEST_F(ContainerTest, NestedTextSectionsRoundTripAndUnknownOnesAreSkipped) {
   // An unknown section with its own sub-sections in between, and a known
   // keyword that this container does not accept.
   std::string damaged = text;
-  size_t at = damaged.find("    [[Alarms]]");
+  size_t at = damaged.find("    [[AlarmContainer]]");
+  ASSERT_NE(at, std::string::npos);
   damaged.insert(at, "    [[Mystery]]\n    a=1\n        [[[LED]]]\n        No=99\n\n    [[Symbol]]\n    No=98\n\n");
   for (const std::string& t : {text, damaged}) {
     TextFileContext r;

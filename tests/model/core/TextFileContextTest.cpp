@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"Name word", false, false, "", ""},
                       LineCase{"Name\t=", false, true, "Name", ""},
                       LineCase{"[[GraphicBlock]] trailing", true, false, "", ""},
-                      LineCase{"", false, false, "", ""}));
+                      LineCase{"\n", false, false, "", ""}));
 
 TEST(TextFileContext, SectionDepths) {
   TextFileContext r;
