@@ -244,6 +244,35 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"ShortTextIsOneLine", 2, {"aaaa"}, "aaaa", "a\tb", {"a\tb"}}),
     [](const ::testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
 
+TEST_F(PrintContextTest, ALongTextWrapsWholeIntoItsColumn) {
+  // Far longer than a line buffer of the listings: every word arrives, in
+  // order, and every line fits its column.
+  auto ctx = Make();
+  const int32_t widths[] = {12};
+  TabStopArray columns(widths, 1);
+  ctx->SetColumns(columns);
+  std::string text = "Label\t";
+  std::vector<std::string> words;
+  for (int i = 0; i < 400; ++i) words.push_back("w" + std::to_string(i * 37 % 1000));
+  for (const std::string& w : words) text += w + " ";
+  std::vector<std::string> lines;
+  ctx->WrapText(ctx->GetLeftMargin(), text, lines, 2);
+  ASSERT_GT(lines.size(), 10u);
+  std::vector<std::string> seen;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    ASSERT_EQ(line.rfind(i == 0 ? "Label\t" : "\t", 0), 0u) << line;
+    std::string value = line.substr(line.find('\t') + 1);
+    EXPECT_LE(*columns.GetAt(0) + ctx->GetTextWidth(value), ctx->GetCursorRect().right) << line;
+    for (size_t at = 0, end; at < value.size(); at = end + 1) {
+      end = value.find(' ', at);
+      if (end == std::string::npos) end = value.size();
+      if (end > at) seen.push_back(value.substr(at, end - at));
+    }
+  }
+  EXPECT_EQ(seen, words);
+}
+
 TEST_F(PrintContextTest, APictureIsCentredAndScaledOnThePageBeingPrinted) {
   auto ctx = Make(320);
   const double scale = ctx->GetPictureScale();
