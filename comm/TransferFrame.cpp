@@ -89,15 +89,16 @@ uint32_t ParseMagnitude(const char* text, bool& negative) {
   return value;
 }
 
-// Why an object can never be sent, naming it.
-std::string CannotSendMessage(std::string_view name, bool reservedByte) {
-  return "\"" + std::string(name) + "\" cannot be sent: " +
-         (reservedByte ? "a text holds a character that the terminal reserves" : "it does not fit into one record");
-}
-
 }  // namespace
 
 const FrameVariant& GetFrameVariant(FrameVariantId id) { return kVariants[static_cast<int>(id)]; }
+
+std::string TransferFrame::CannotSendMessage(std::string_view name, Unsendable reason) {
+  const char* why = "it does not fit into one record";
+  if (reason == Unsendable::ReservedByte) why = "a text holds a character that the terminal reserves";
+  if (reason == Unsendable::NoObjectCode) why = "the terminal has no object code for it";
+  return "\"" + std::string(name) + "\" cannot be sent: " + why;
+}
 
 // ---------------------------------------------------------------------------
 // Construction and variant constants
@@ -149,7 +150,7 @@ TransferFrame& TransferFrame::BeginRecord(int32_t kind) {
   send_.recordNumber = 0;
   send_.bodyLength = 0;
   send_.kind = kind;
-  fieldError_ = false;
+  fieldError_ = Unsendable::None;
   continuation_ = false;
   BuildFrame();
   return *this;
@@ -234,14 +235,14 @@ bool TransferFrame::IsReservedTextByte(uint8_t byte) const {
          byte == variant_->marker;
 }
 
-void TransferFrame::RefuseField() { fieldError_ = true; }
+void TransferFrame::RefuseField(Unsendable reason) { fieldError_ = reason; }
 
 bool TransferFrame::WriteField(std::string_view text, bool withSeparator) {
   const size_t nul = text.find('\0');
   if (nul != std::string_view::npos) text = text.substr(0, nul);
   for (char c : text) {
     if (IsReservedTextByte(static_cast<uint8_t>(c))) {
-      RefuseField();
+      RefuseField(Unsendable::ReservedByte);
       return false;
     }
   }
@@ -277,7 +278,7 @@ bool TransferFrame::WriteDouble(double value) { return AppendNumber(crt::Formatg
 bool TransferFrame::WriteBytes(const uint8_t* bytes, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     if (bytes[i] == 0x00 || bytes[i] == kEtx) {
-      RefuseField();
+      RefuseField(Unsendable::ReservedByte);
       return false;
     }
   }
@@ -310,7 +311,7 @@ bool TransferFrame::WriteObjectCode(const DBase& object) {
   if (code.empty()) {
     // Without a code the terminal cannot place the object: no record will
     // ever take it.
-    RefuseField();
+    RefuseField(Unsendable::NoObjectCode);
     return false;
   }
   return WriteField(code, true);
@@ -732,17 +733,17 @@ bool TransferFrame::EndRecord(uint32_t byteCount, bool continueNext) {
     status_ = TransferStatus::Aborted;
     return false;
   }
-  if (fieldError_) {
+  if (HasFieldError()) {
     // A field of this record was refused for a reserved byte: the record is
     // incomplete and must not go out.
-    if (errorMessage_.empty()) errorMessage_ = CannotSendMessage(RecordName(), true);
+    if (errorMessage_.empty()) errorMessage_ = CannotSendMessage(RecordName(), fieldError_);
     status_ = TransferStatus::Error;
     return false;
   }
   if (continueNext && continuation_ && send_.bodyLength == 0) {
     // A continuation that is still empty when it is continued again: the
     // caller's entry does not fit into a whole record and never will.
-    if (errorMessage_.empty()) errorMessage_ = CannotSendMessage(RecordName(), false);
+    if (errorMessage_.empty()) errorMessage_ = CannotSendMessage(RecordName(), Unsendable::TooLarge);
     status_ = TransferStatus::Error;
     return false;
   }
@@ -912,15 +913,15 @@ void TransferFrame::SetIdentityFields(std::string first, std::string second) {
 
 bool RecordListWriter::Continue() { return frame_.EndRecord(0, true); }
 
-bool RecordListWriter::Fail(std::string_view name, bool reservedByte) {
-  frame_.SetErrorMessage(CannotSendMessage(name, reservedByte));
+bool RecordListWriter::Fail(std::string_view name, TransferFrame::Unsendable reason) {
+  frame_.SetErrorMessage(TransferFrame::CannotSendMessage(name, reason));
   frame_.SetStatus(TransferStatus::Error);
   return false;
 }
 
 bool RecordListWriter::Begin() {
   while (!frame_.WriteListStart()) {
-    if (frame_.GetWritePosition() == 0) return Fail(frame_.RecordName(), false);
+    if (frame_.GetWritePosition() == 0) return Fail(frame_.RecordName(), TransferFrame::Unsendable::TooLarge);
     if (!Continue()) return false;
   }
   return true;
@@ -931,10 +932,10 @@ bool RecordListWriter::Add(std::string_view name, const EntryWriter& write) {
     const int start = frame_.GetWritePosition();
     if (write(frame_)) return true;
     frame_.TruncateRecord(start);
-    if (frame_.HasFieldError()) return Fail(name, true);
+    if (frame_.HasFieldError()) return Fail(name, frame_.GetFieldError());
     // An entry that does not fit into a record that holds nothing else never
     // will.
-    if (start == 0) return Fail(name, false);
+    if (start == 0) return Fail(name, TransferFrame::Unsendable::TooLarge);
     if (!Continue()) return false;
   }
 }
@@ -948,7 +949,7 @@ bool RecordListWriter::AddObject(const DBase& object, std::string_view name, con
 
 bool RecordListWriter::End(bool sendRecord) {
   while (!frame_.WriteListEnd()) {
-    if (frame_.GetWritePosition() == 0) return Fail(frame_.RecordName(), false);
+    if (frame_.GetWritePosition() == 0) return Fail(frame_.RecordName(), TransferFrame::Unsendable::TooLarge);
     if (!Continue()) return false;
   }
   return sendRecord ? frame_.EndRecord(0, false) : true;

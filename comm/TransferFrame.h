@@ -200,6 +200,8 @@ class TransferFrame {
   static constexpr size_t kMaxRawFrameData = 0xFFFF;
 
   enum class RecordSide { Send, Receive };
+  // Why a record or an entry can never be sent.
+  enum class Unsendable { None, ReservedByte, NoObjectCode, TooLarge };
 
   TransferFrame();
   TransferFrame(const TransferFrame&) = delete;
@@ -284,8 +286,12 @@ class TransferFrame {
   bool WriteSeparator();
   // The object's two-letter code from the current terminal model, then LF.
   bool WriteObjectCode(const DBase& object);
-  // A writer refused a text with a reserved byte since BeginRecord.
-  bool HasFieldError() const { return fieldError_; }
+  // A writer refused a field since BeginRecord for what it holds (a
+  // reserved byte, an object without a code), not for want of room.
+  bool HasFieldError() const { return fieldError_ != Unsendable::None; }
+  Unsendable GetFieldError() const { return fieldError_; }
+  // "\"<name>\" cannot be sent: <reason>".
+  static std::string CannotSendMessage(std::string_view name, Unsendable reason);
 
   // --- the receive record and the readers -------------------------------
   // Checks and splits the frame in the receive buffer; true when it is good.
@@ -473,7 +479,7 @@ class TransferFrame {
   bool Append(const uint8_t* bytes, size_t count);
   bool AppendNumber(std::string_view digits);
   bool IsReservedTextByte(uint8_t byte) const;
-  void RefuseField();
+  void RefuseField(Unsendable reason);
   // The send / answer loop shared by records, binary blocks and raw frames.
   enum class AnswerForm { Frame, LoaderByte };
   int32_t Exchange(const uint8_t* bytes, size_t length, uint32_t timeoutMs, bool lineReset,
@@ -490,7 +496,7 @@ class TransferFrame {
   const uint8_t* readCursor_ = nullptr;
   int bytesLeft_ = 0;
   bool lastFieldEmpty_ = false;
-  bool fieldError_ = false;
+  Unsendable fieldError_ = Unsendable::None;
   bool continuation_ = false;  // the send record was begun by EndRecord
   std::vector<uint16_t> crcTable_;
 
@@ -562,7 +568,7 @@ class RecordListWriter {
  private:
   // Sends the current record and begins the next one of the same kind.
   bool Continue();
-  bool Fail(std::string_view name, bool reservedByte);
+  bool Fail(std::string_view name, TransferFrame::Unsendable reason);
 
   TransferFrame& frame_;
 };
