@@ -1,0 +1,93 @@
+#include "model/contents/ListItemRules.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "codec/RecordCodec.h"
+#include "model/core/CurrentContext.h"
+#include "model/core/DContainer.h"
+#include "model/core/ErrorText.h"
+#include "terminal/models/TerminalModel.h"
+
+namespace contents {
+
+RecordCodec* CurrentCodec(int typeId) {
+  TerminalModel* terminal = GetCurrentTerminal();
+  return terminal ? terminal->GetCodecForType(typeId) : nullptr;
+}
+
+void ApplyCodecDefaults(DBase& object) {
+  if (RecordCodec* codec = CurrentCodec(object.GetTypeId())) codec->SetDefaults(object);
+}
+
+bool ValidateWithCodec(DBase& object, Property** failing) {
+  RecordCodec* codec = CurrentCodec(object.GetTypeId());
+  if (!codec) return false;
+  Property* bad = nullptr;
+  bool ok = ErrorText(codec->ValidateObject(object, &bad));
+  if (failing) *failing = bad;
+  return object.ReportError(ok);
+}
+
+void RecomputeSizeInOwner(DBase& object) {
+  int32_t before = object.GetSize();
+  DBase* owner = object.GetOwner();
+  object.RecomputeSize();
+  int32_t delta = object.GetSize() - before;
+  if (owner && delta != 0) owner->AdjustSize(delta);
+}
+
+Property* FindPropertyByKey(DBase& object, std::string_view key) {
+  PropertyWalkerEntry e;
+  for (int level = 0;; ++level) {
+    PropertyWalker walker = object.GetPropertyWalker(level);
+    if (!walker) break;
+    for (int i = 0;; ++i) {
+      e.Init();
+      if (!walker(&object, i, e)) break;
+      if (e.property && e.arrayIndex < 0 && key == e.property->GetKey()) return e.property;
+    }
+  }
+  return nullptr;
+}
+
+uint32_t GetUIntByKey(DBase& object, std::string_view key, uint32_t fallback) {
+  Property* p = FindPropertyByKey(object, key);
+  if (auto* u = dynamic_cast<UIntProperty*>(p)) return u->Get();
+  return fallback;
+}
+
+std::string GetTextByKey(DBase& object, std::string_view key) {
+  Property* p = FindPropertyByKey(object, key);
+  return p ? p->ToString() : std::string();
+}
+
+int PositionInOwner(const DBase& object, int fallback) {
+  auto* container = dynamic_cast<const DContainer*>(object.GetOwner());
+  if (!container) return fallback;
+  int index = container->IndexOf(&object);
+  return index < 0 ? fallback : index + 1;
+}
+
+std::string Format(const char* format, ...) {
+  char buffer[512];
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  if (n < 0) return {};
+  if (static_cast<size_t>(n) < sizeof buffer) return std::string(buffer, static_cast<size_t>(n));
+  std::string out(static_cast<size_t>(n) + 1, '\0');
+  va_start(args, format);
+  std::vsnprintf(out.data(), out.size(), format, args);
+  va_end(args);
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+}  // namespace contents
+
+bool DeleteChildObject(DContainer& container, DBase* child) {
+  DContainer::Position pos = container.FindPosition(child);
+  return pos && container.DeleteAt(pos);
+}
