@@ -428,6 +428,24 @@ class TerminalModel {
   std::unique_ptr<RecordCodec> codecs_[kCodecGetterCount];
 };
 
+// Implemented by the symbol codecs: how the terminal keeps symbol names.
+class SymbolNameRules {
+ public:
+  virtual ~SymbolNameRules() = default;
+  // Names are stored in upper case and compared without case.
+  virtual bool SymbolNamesUpperCase() const = 0;
+  // When names are not forced to upper case: the case a name takes that
+  // matches a built-in symbol (upper when true, lower when false).
+  virtual bool BuiltInSymbolNamesUpperCase() const = 0;
+};
+
+// The size in bytes of the memory card of the current project's terminal
+// setup when one is selected and enabled on the first expansion port (or on
+// the second as well, when `secondPortToo`); 0 otherwise. The terminal setup
+// installs the probe; without one no card is counted.
+using MemoryCardProbe = int (*)(bool secondPortToo);
+void SetMemoryCardProbe(MemoryCardProbe probe);
+
 // ---- Terminal types and the model factory ----
 
 // The type number of a type key or an older display name (compared without
@@ -454,6 +472,5 @@ struct TerminalTypeGate {
 };
 using TerminalTypeAdmissionFlags = TerminalTypeGate;
 
-// The application flags handed to every PLC driver library (-1 until set).
-void SetDriverAppFlags(uint32_t flags);
-uint32_t GetDriverAppFlags();
+// The application flags handed to every PLC driver library are kept by the
+// driver host (SetDriverAppFlags, drivers/host/DPLCDriver.h).
