@@ -36,6 +36,15 @@ struct StationAddress {
 };
 StationAddress SplitStationPrefix(const std::string& text);
 
+// True when a text can be a key or value of a driver configuration string:
+// it holds no ';', '=' or line feed (the driver's transaction string has no
+// escaping, so such a text would carry other settings to the terminal).
+bool IsSafeDriverConfigText(const std::string& text);
+
+// Looks every entry point up by name in a library opened with dlopen; null
+// where the library does not offer the name.
+LdEntryPoints LookUpDriverEntryPoints(void* module);
+
 class DPLCDriver {
  public:
   // Loads the library at path and binds it. Test IsValid afterwards; an
@@ -154,6 +163,8 @@ class DPLCDriver {
   int16_t GetNoOfConfigurationStrings();
   int16_t GetConfigurationString(int16_t index, std::string& key, std::string& value);
   int16_t StartConfigurationStrings();
+  // A pair that is not safe (IsSafeDriverConfigText) is not passed on: the
+  // user is warned and the call answers 1, so the rest of the batch is kept.
   int16_t SetConfigurationString(const std::string& key, const std::string& value);
   int16_t EndConfigurationStrings();
   int16_t GetConfigurationTransactionStringLen();

@@ -1,0 +1,54 @@
+#include "drivers/skeleton/LdConfig.h"
+
+#include "platform/CRuntime.h"
+
+namespace ld {
+namespace {
+
+// Position just after the first "key=", or npos.
+size_t FindValue(std::string_view text, std::string_view key) {
+  std::string search(key);
+  search += '=';
+  size_t at = text.find(search);
+  return at == std::string_view::npos ? at : at + search.size();
+}
+
+}  // namespace
+
+bool IsSafeConfigText(std::string_view text) {
+  return text.find_first_of(";=\n") == std::string_view::npos;
+}
+
+bool AppendInfoLine(std::string& out, std::string_view key, int32_t value) {
+  if (key.empty() || !IsSafeConfigText(key)) return false;
+  out.append(key);
+  out += '=';
+  out += crt::Itoa(value);
+  out += '\n';
+  return true;
+}
+
+bool AppendConfigPair(std::string& out, std::string_view key, std::string_view value) {
+  if (key.empty() || !IsSafeConfigText(key) || !IsSafeConfigText(value)) return false;
+  out.append(key);
+  out += '=';
+  out.append(value);
+  out += ';';
+  return true;
+}
+
+int32_t ReadConfigInt(std::string_view text, std::string_view key, int32_t defaultValue) {
+  size_t at = FindValue(text, key);
+  if (at == std::string_view::npos) return defaultValue;
+  return crt::Atol(text.substr(at));
+}
+
+std::string ReadConfigText(std::string_view text, std::string_view key,
+                           std::string_view defaultValue) {
+  size_t at = FindValue(text, key);
+  if (at == std::string_view::npos) return std::string(defaultValue);
+  size_t end = text.find(';', at);
+  return std::string(text.substr(at, end == std::string_view::npos ? end : end - at));
+}
+
+}  // namespace ld

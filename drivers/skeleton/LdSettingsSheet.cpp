@@ -1,0 +1,197 @@
+#include "drivers/skeleton/LdSettingsSheet.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <cstdio>
+#include <cstring>
+
+#include "drivers/skeleton/LdDriver.h"
+#include "drivers/skeleton/LdResources.h"
+#include "drivers/skeleton/LdTables.h"
+#include "platform/CodePage.h"
+#include "platform/VersionBlock.h"
+
+QString LdToUi(const std::string& ansi) {
+  return QString::fromStdString(CodePage::AnsiToUtf8(ansi));
+}
+
+namespace {
+
+// The driver's string-table texts are kept for the terminal's character set;
+// the widgets show them in the user's.
+QString OemToUi(const std::string& oem) {
+  return QString::fromStdString(CodePage::OemToUtf8(oem, CodePage::GetCurrentOem()));
+}
+
+// Dialog background of the driver libraries: light grey with black text.
+void ApplyDriverPalette(QWidget* w) {
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+  pal.setColor(QPalette::WindowText, Qt::black);
+  w->setPalette(pal);
+  w->setAutoFillBackground(true);
+}
+
+// Checks every page before the sheet closes with OK.
+class SheetDialog : public QDialog {
+ public:
+  explicit SheetDialog(std::vector<std::unique_ptr<CLdSettingsPage>>& pages) : pages_(pages) {}
+  void accept() override {
+    for (auto& page : pages_)
+      if (!page->Validate(this)) return;
+    QDialog::accept();
+  }
+
+ private:
+  std::vector<std::unique_ptr<CLdSettingsPage>>& pages_;
+};
+
+}  // namespace
+
+void LdPlaceInDialogUnits(QWidget* widget, int x, int y, int width, int height) {
+  QFontMetrics fm(widget->font());
+  const QString sample = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  const int baseX = (fm.horizontalAdvance(sample) / 26 + 1) / 2;
+  const int baseY = fm.height();
+  widget->setGeometry(x * baseX / 4, y * baseY / 8, width * baseX / 4, height * baseY / 8);
+}
+
+QWidget* LdCreatePageWidget(QWidget* parent) {
+  auto* page = new QWidget(parent);
+  QWidget probe;
+  LdPlaceInDialogUnits(&probe, 0, 0, 222, 106);
+  page->setMinimumSize(probe.size());
+  return page;
+}
+
+// ---- Version page ----
+
+std::string CLdVersionPage::FormatImageVersion(uint32_t v) {
+  char buf[32];
+  int n = std::snprintf(buf, sizeof buf, "%u.%02u", (v >> 16) & 0xFF, (v >> 8) & 0xFF);
+  if (v & 0xFF) std::snprintf(buf + n, sizeof buf - n, ".%u", v & 0xFF);
+  return buf;
+}
+
+CLdVersionPage::CLdVersionPage(uint32_t captionId) : caption_(LoadDriverOemString(captionId)) {
+  const std::string path = LdModulePath();
+  uint32_t a = 0, b = 0;
+  vk_ChkVersion(path.c_str(), &a, &b);
+  char text[260] = "";
+  vk_GetVerStr(path.c_str(), "FileDescription", text, sizeof text);
+  description_ = text;
+  char version[260] = "";
+  vk_FmtVersion(version, a, b, 0, 1);
+  versionLine_ = LdLoadString(5) + " " + version;
+
+  const LdLibraryInfo& lib = LdGetLibraryInfo();
+  for (int i = 0; i < lib.protocolCount; ++i) {
+    const LdProtocolRecord& p = lib.protocols[i];
+    // The list shows what fits the 80-character buffers of the protocol calls.
+    if (std::strlen(p.uiName) >= 80 || std::strlen(p.name) >= 80) continue;
+    Row row{p.uiName, {}, {}};
+    char description[80];
+    int32_t imageVersion = 0, driverId = 0;
+    if (LdGetDriverInfoOf(i, description, sizeof description, &imageVersion, &driverId)) {
+      row.driver = description;
+      row.version = FormatImageVersion(static_cast<uint32_t>(imageVersion));
+    }
+    rows_.push_back(std::move(row));
+  }
+}
+
+QWidget* CLdVersionPage::CreateWidget(QWidget* parent) {
+  QWidget* page = LdCreatePageWidget(parent);
+  auto* description = new QLabel(LdToUi(description_), page);
+  description->setObjectName(QStringLiteral("749"));
+  description->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  LdPlaceInDialogUnits(description, 5, 10, 210, 8);
+  auto* version = new QLabel(LdToUi(versionLine_), page);
+  version->setObjectName(QStringLiteral("750"));
+  version->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  LdPlaceInDialogUnits(version, 65, 20, 88, 8);
+  auto* separator = new QLabel(QString(60, QLatin1Char('_')), page);
+  LdPlaceInDialogUnits(separator, 7, 34, 202, 8);
+
+  auto* list = new QTreeWidget(page);
+  list->setObjectName(QStringLiteral("1004"));
+  list->setRootIsDecorated(false);
+  list->setColumnCount(3);
+  list->setHeaderLabels({QStringLiteral("Protocol"), QStringLiteral("Driver"), QStringLiteral("Version")});
+  LdPlaceInDialogUnits(list, 10, 45, 200, 55);
+  const int columnWidth = (list->width() - 20) / 3;
+  for (int c = 0; c < 3; ++c) list->setColumnWidth(c, columnWidth);
+  for (const Row& row : rows_) {
+    auto* item = new QTreeWidgetItem(list);
+    item->setText(0, LdToUi(row.protocol));
+    item->setText(1, LdToUi(row.driver));
+    item->setText(2, LdToUi(row.version));
+  }
+  return page;
+}
+
+// ---- Sheet ----
+
+CLdSettingsSheet::CLdSettingsSheet(Ports ports) : ports_(ports) {}
+CLdSettingsSheet::~CLdSettingsSheet() = default;
+
+void CLdSettingsSheet::AddPage(std::unique_ptr<CLdSettingsPage> page) {
+  pages_.push_back(std::move(page));
+}
+
+int CLdSettingsSheet::Run() {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 2;
+  pages_.push_back(std::make_unique<CLdVersionPage>());
+  for (auto& page : pages_) page->Load();
+
+  SheetDialog dialog(pages_);
+  dialog.setWindowTitle(OemToUi(LoadDriverOemString(10001)));
+  ApplyDriverPalette(&dialog);
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* tabs = new QTabWidget(&dialog);
+  for (auto& page : pages_) tabs->addTab(page->CreateWidget(tabs), OemToUi(page->Caption()));
+  tabs->setCurrentIndex(0);
+  layout->addWidget(tabs);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+  ok->setObjectName(QStringLiteral("1"));
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+  cancel->setObjectName(QStringLiteral("2"));
+  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+
+  if (dialog.exec() != QDialog::Accepted) return 2;
+  for (auto& page : pages_) page->Store();
+  return 1;
+}
+
+int16_t LdRunSettingsSheet(CLdSettingsSheet::Ports ports,
+                           std::vector<std::unique_ptr<CLdSettingsPage>> pages) {
+  CLdSettingsSheet sheet(ports);
+  for (auto& page : pages) sheet.AddPage(std::move(page));
+  sheet.Run();
+  return 1;
+}
+
+void LdShowHelp(int32_t /*command*/, int32_t /*data*/) {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  QFileInfo library(QString::fromStdString(LdModulePath()));
+  QString help = library.path() + QLatin1Char('/') + library.completeBaseName() + QStringLiteral(".hlp");
+  if (QFileInfo::exists(help)) QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+}

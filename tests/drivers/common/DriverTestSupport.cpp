@@ -1,0 +1,107 @@
+#include "common/DriverTestSupport.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace drvtest {
+namespace {
+
+const std::vector<LibraryFile>& Variants() {
+  static const std::vector<LibraryFile> variants = {
+#include "VariantDrivers.inc"
+  };
+  return variants;
+}
+
+}  // namespace
+
+const std::vector<LibraryFile>& DeliveredLibraries() {
+  static const std::vector<LibraryFile> delivered = {
+#include "DeliveredDrivers.inc"
+  };
+  return delivered;
+}
+
+std::string LibraryPath(const std::string& name) {
+  for (const auto* list : {&DeliveredLibraries(), &Variants()})
+    for (const LibraryFile& f : *list)
+      if (f.name == name) return f.path;
+  ADD_FAILURE() << "no driver library " << name;
+  return {};
+}
+
+std::string MakeScratchFolder(const std::string& tag) {
+  static std::atomic<int> counter{0};
+  const char* tmp = std::getenv("JV_TEST_TMP");
+  fs::path base = tmp && *tmp ? fs::path(tmp) : fs::temp_directory_path();
+  fs::path dir = base / ("drivers-" + std::to_string(getpid())) / (tag + "-" + std::to_string(counter++));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  // Only the user may change it: the driver list refuses libraries in
+  // folders that others can write.
+  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
+  return dir.string();
+}
+
+std::string CopyFileTo(const std::string& source, const std::string& folder,
+                       const std::string& fileName) {
+  fs::path target = fs::path(folder) / fileName;
+  fs::copy_file(source, target, fs::copy_options::overwrite_existing);
+  return target.string();
+}
+
+void PatchFileVersion(const std::string& path, const std::string& version) {
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string key("FileVersion\0", 12);
+  size_t at = bytes.find(std::string("JVVERSIONBLOCK1\0", 16));
+  ASSERT_NE(at, std::string::npos) << path;
+  at = bytes.find(key, at);
+  ASSERT_NE(at, std::string::npos) << path;
+  at += key.size();
+  ASSERT_EQ(bytes.find('\0', at) - at, version.size()) << "versions must have the same length";
+  bytes.replace(at, version.size(), version);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+RawLibrary::RawLibrary(const std::string& path) {
+  module_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module_) entries_ = LookUpDriverEntryPoints(module_);
+}
+
+RawLibrary::~RawLibrary() {
+  if (module_) dlclose(module_);
+}
+
+void* RawLibrary::Symbol(const char* name) const { return module_ ? dlsym(module_, name) : nullptr; }
+
+std::string LastErrorText(const LdEntryPoints& ld) {
+  char buf[256] = "";
+  ld.GetLastErrorText(0, buf, sizeof buf);
+  return buf;
+}
+
+void EnsureApplication() {
+  if (QApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "drivers_tests";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
+
+}  // namespace drvtest

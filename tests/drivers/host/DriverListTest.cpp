@@ -1,0 +1,248 @@
+// The registered driver list: registration, test loading, terminal filters,
+// duplicates by version, the 60-second cache per terminal filter, and the
+// look-ups on top of it.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "common/DriverTestSupport.h"
+#include "drivers/host/DriverList.h"
+#include "platform/Clock.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DriverList : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = drvtest::MakeScratchFolder("list");
+    registration = root + "/SharedFiles.ini";
+    setenv("JV_DRIVER_REGISTRATION", registration.c_str(), 1);
+    Clock::Install(&clock);
+    clock.Advance(1000000);
+    ResetDriverList();
+    SetDriverTerminalLookup(nullptr);
+  }
+  void TearDown() override {
+    SetDriverTerminalLookup(nullptr);
+    ResetDriverList();
+    Clock::Install(nullptr);
+    unsetenv("JV_DRIVER_REGISTRATION");
+  }
+  void Register(const std::string& lines) {
+    std::ofstream(registration) << "[HMI Drivers]\n" << lines;
+  }
+  std::string Folder(const std::string& name) {
+    std::string f = root + "/" + name;
+    fs::create_directories(f);
+    fs::permissions(f, fs::perms::others_write | fs::perms::group_write, fs::perm_options::remove);
+    return f;
+  }
+  std::string Install(const std::string& library, const std::string& folder, const std::string& name) {
+    return drvtest::CopyFileTo(drvtest::LibraryPath(library), folder, name + ".so");
+  }
+  std::vector<std::string> List(int32_t terminalType = 0) {
+    std::vector<std::string> paths{"stale"};
+    const int32_t count = ListDriverFiles(paths, terminalType);
+    EXPECT_EQ(count, static_cast<int32_t>(paths.size()));
+    return paths;
+  }
+  void UseTerminal(std::string series, bool secondBrand) {
+    SetDriverTerminalLookup([series, secondBrand](int32_t) {
+      return std::optional<DriverTerminalFilter>(DriverTerminalFilter{series, secondBrand});
+    });
+  }
+
+  std::string root;
+  std::string registration;
+  ManualClock clock;
+  drvtest::RecordingPrompt prompt;
+};
+
+TEST_F(DriverList, NoRegistrationGivesNoDrivers) {
+  EXPECT_TRUE(List().empty());
+  EXPECT_TRUE(prompt.requests.empty());
+  EXPECT_EQ(GetDriverFolder(), "");
+  EXPECT_EQ(LoadFirstDriver(0), nullptr);
+}
+
+TEST_F(DriverList, FolderEntriesComeFirstThenRegisteredFiles) {
+  const std::string dir = Folder("drivers"), other = Folder("other");
+  const std::string a = Install("mewtocol_drv", dir, "a_drv");
+  const std::string b = Install("mewtocol_drv", dir, "b_drv");
+  const std::string c = Install("mewtocol_drv", other, "c_drv");
+  std::ofstream(dir + "/readme.txt") << "not a library";
+  Register("third=" + c + "\ndir=" + dir + "\n");
+  EXPECT_EQ(List(), (std::vector<std::string>{a, b, c}));
+  EXPECT_EQ(GetDriverFolder(), dir);
+  EXPECT_TRUE(prompt.requests.empty());
+}
+
+TEST_F(DriverList, MissingAndBrokenLibrariesAreReportedOnTheFirstScanOnly) {
+  const std::string dir = Folder("drivers");
+  const std::string broken = Install("test_noclock_drv", dir, "broken_drv");
+  Register("Dir=" + dir + "\nold=/no/such/old_drv.so\n");
+  EXPECT_TRUE(List().empty());
+  ASSERT_EQ(prompt.requests.size(), 2u);
+  EXPECT_EQ(prompt.requests[0].text, "Failed to find registered driver /no/such/old_drv.so");
+  EXPECT_EQ(prompt.requests[1].text,
+            "Failed to load driver " + broken +
+                ". Please check that the file is a valid driver and that DLL files needed by the driver "
+                "are correctly installed.");
+  EXPECT_EQ(prompt.requests[1].buttons, PromptButtons::Ok);
+  clock.Advance(60001);
+  EXPECT_TRUE(List().empty());
+  ClearDriverFileCache();
+  EXPECT_TRUE(List().empty());
+  EXPECT_EQ(prompt.requests.size(), 2u) << "later scans are silent";
+}
+
+TEST_F(DriverList, ListIsCachedFor60SecondsAndClearedOnRequest) {
+  const std::string dir = Folder("drivers");
+  const std::string a = Install("mewtocol_drv", dir, "a_drv");
+  Register("Dir=" + dir + "\n");
+  ASSERT_EQ(List(), (std::vector<std::string>{a}));
+  const std::string b = Install("mewtocol_drv", dir, "b_drv");
+  clock.Advance(60000);
+  EXPECT_EQ(List(), (std::vector<std::string>{a})) << "within 60000 ms the cache answers";
+  clock.Advance(1);
+  EXPECT_EQ(List(), (std::vector<std::string>{a, b}));
+  fs::remove(a);
+  EXPECT_EQ(List(), (std::vector<std::string>{a, b}));
+  ClearDriverFileCache();
+  EXPECT_EQ(List(), (std::vector<std::string>{b}));
+}
+
+TEST_F(DriverList, ClockWrapRescans) {
+  const std::string dir = Folder("drivers");
+  Register("Dir=" + dir + "\n");
+  ASSERT_TRUE(List().empty());
+  Install("mewtocol_drv", dir, "a_drv");
+  clock.SleepMs(0xFFFFFFFFu - 500000);  // wraps past zero: now < the scan tick
+  EXPECT_EQ(List().size(), 1u);
+}
+
+TEST_F(DriverList, NewestCopyOfALibraryWins) {
+  struct Case {
+    const char* first;
+    const char* second;
+    int kept;  // 0 first, 1 second
+  } cases[] = {
+      {"1.2.0.0", "1.1.5.0", 0},  // the high halves decide before the low ones
+      {"1.1.5.0", "1.2.0.0", 1},
+      {"1.1.0.3", "1.1.0.4", 1},
+      {"2.0.0.0", "2.0.0.0", 0},  // equal: the earlier listed
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << " / " << c.second);
+    const std::string one = Folder("one" + std::to_string(n)), two = Folder("two" + std::to_string(n));
+    ++n;
+    const std::string first = Install("mewtocol_drv", one, "mewtocol_drv");
+    const std::string second = Install("mewtocol_drv", two, "MEWTOCOL_DRV");
+    drvtest::PatchFileVersion(first, c.first);
+    drvtest::PatchFileVersion(second, c.second);
+    const std::string other = Install("mewtocol_drv", one, "other_drv");
+    Register("Dir=" + one + "\nsecond=" + second + "\n");
+    ClearDriverFileCache();
+    std::vector<std::string> expected = c.kept == 0 ? std::vector<std::string>{first, other}
+                                                    : std::vector<std::string>{other, second};
+    EXPECT_EQ(List(), expected);
+  }
+}
+
+TEST_F(DriverList, TerminalFiltersAndEachFilterHasItsOwnCache) {
+  const std::string dir = Folder("drivers");
+  const std::string classic = Install("test_classic_drv", dir, "classic_drv");
+  const std::string mew = Install("mewtocol_drv", dir, "mewtocol_drv");
+  const std::string paldor = Install("test_paldorlike_drv", dir, "paldor_x_drv");
+  Register("Dir=" + dir + "\n");
+
+  EXPECT_EQ(List(), (std::vector<std::string>{classic, mew, paldor})) << "no terminal: every library";
+  UseTerminal("R-series", false);
+  EXPECT_EQ(List(), (std::vector<std::string>{classic, mew, paldor}));
+  UseTerminal("R-series", true);
+  EXPECT_EQ(List(), (std::vector<std::string>{classic, mew})) << "second brand: no Paldor library";
+  UseTerminal("Q-series", false);
+  EXPECT_TRUE(List().empty()) << "the older generation serves only the R-series";
+  UseTerminal("R50 v1.0", false);
+  EXPECT_EQ(List(), (std::vector<std::string>{mew, paldor}));
+  // The lists stay apart within the 60 seconds.
+  UseTerminal("R-series", true);
+  EXPECT_EQ(List(), (std::vector<std::string>{classic, mew}));
+  SetDriverTerminalLookup(nullptr);
+  EXPECT_EQ(List().size(), 3u);
+}
+
+TEST_F(DriverList, LookupGetsTheTerminalTypeNumber) {
+  const std::string dir = Folder("drivers");
+  Install("mewtocol_drv", dir, "mewtocol_drv");
+  Register("Dir=" + dir + "\n");
+  std::vector<int32_t> asked;
+  SetDriverTerminalLookup([&](int32_t type) -> std::optional<DriverTerminalFilter> {
+    asked.push_back(type);
+    if (type == 7) return DriverTerminalFilter{"Q-series", false};
+    return std::nullopt;
+  });
+  EXPECT_EQ(List(7).size(), 0u);
+  EXPECT_EQ(List(0).size(), 1u);
+  EXPECT_EQ(asked, (std::vector<int32_t>{7, 0}));
+}
+
+TEST_F(DriverList, LibrariesOthersCouldChangeAreNotLoaded) {
+  const std::string dir = Folder("drivers"), open = Folder("open");
+  const std::string good = Install("mewtocol_drv", dir, "good_drv");
+  const std::string writable = Install("mewtocol_drv", dir, "writable_drv");
+  fs::permissions(writable, fs::perms::others_write, fs::perm_options::add);
+  const std::string inOpenFolder = Install("mewtocol_drv", open, "open_drv");
+  fs::permissions(open, fs::perms::others_all, fs::perm_options::add);
+  Register("Dir=" + dir + "\nx=" + inOpenFolder + "\n");
+  EXPECT_EQ(List(), (std::vector<std::string>{good}));
+  ASSERT_EQ(prompt.requests.size(), 2u);
+  EXPECT_EQ(prompt.requests[0].text.rfind("Failed to load driver " + writable + ".", 0), 0u);
+  EXPECT_EQ(prompt.requests[1].text.rfind("Failed to load driver " + inOpenFolder + ".", 0), 0u);
+  fs::permissions(open, fs::perms::others_all, fs::perm_options::remove);
+}
+
+TEST_F(DriverList, OverlongRegistrationValuesAreSkipped) {
+  const std::string dir = Folder("drivers");
+  const std::string a = Install("mewtocol_drv", dir, "a_drv");
+  Register("long=" + std::string(600, 'x') + "\n" + std::string(300, 'k') + "=" + a + "\nok=" + a + "\n");
+  EXPECT_EQ(List(), (std::vector<std::string>{a}));
+}
+
+TEST_F(DriverList, LoadsByIdentityFirstAndId) {
+  const std::string dir = Folder("drivers");
+  const std::string classic = Install("test_classic_drv", dir, "a_classic_drv");
+  const std::string mew = Install("mewtocol_drv", dir, "mewtocol_drv");
+  Register("Dir=" + dir + "\n");
+
+  auto driver = LoadDriverByIdentity(DriverIdentity("MEWTOCOL_DRV", "MEWTOCOL-COM", "MEWTOCOL-COM"), 0);
+  ASSERT_NE(driver, nullptr);
+  EXPECT_EQ(driver->GetPath(), mew);
+  EXPECT_EQ(LoadDriverByIdentity(DriverIdentity("mewtocol_drv", "MODBUS", "MEWTOCOL-COM"), 0), nullptr);
+  EXPECT_EQ(LoadDriverByIdentity(DriverIdentity("none_drv", "MEWTOCOL-COM", "MEWTOCOL-COM"), 0), nullptr);
+  EXPECT_EQ(DriverIdentity("mewtocol_drv", "MEWTOCOL-COM", "MEWTOCOL-COM").IsInstalled(), 1);
+  EXPECT_EQ(DriverIdentity("mewtocol_drv", "MEWTOCOL-COM", "").IsInstalled(), 0);
+
+  auto byId = LoadDriverById(0x01001201);
+  ASSERT_NE(byId, nullptr);
+  EXPECT_EQ(byId->GetPath(), classic) << "the first listed library with that id";
+  EXPECT_EQ(LoadDriverById(0x12345678), nullptr);
+
+  auto first = LoadFirstDriver(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetPath(), classic);
+  // A first library that no longer loads is not replaced by a later one.
+  byId.reset();
+  first.reset();
+  fs::remove(classic);
+  EXPECT_EQ(LoadFirstDriver(0), nullptr);
+}
+
+}  // namespace
