@@ -408,6 +408,18 @@ class TerminalModel {
   double GetSizeScale() const { return GetRecordScale(); }
   int GetDefaultBgColor() const { return GetDefaultBackgroundColor(); }
   int GetDefaultFgColor() const { return GetDefaultForegroundColor(); }
+  // The default colours by the role the codecs give them.
+  int GetDefaultPlotColor1() const { return GetDefaultColor(1); }
+  int GetDefaultPlotColor2() const { return GetDefaultColor(2); }
+  int GetDefaultGridColor() const { return GetDefaultColor(3); }
+  int GetDefaultNeedleColor() const { return GetDefaultColor(4); }
+  int GetDefaultOnColor() const { return GetDefaultColor(5); }
+  int GetDefaultOffColor() const { return GetDefaultColor(6); }
+  int GetDefaultButtonColor() const { return GetDefaultColor(7); }
+  int GetDefaultFillColor() const { return GetDefaultColor(9); }
+  // The terminal's font number of a graphic font, and back.
+  int GetFontCode(const Property& fontProperty) const { return GetFontIndex(fontProperty); }
+  bool SetFontFromCode(int code, Property& fontProperty) const { return SetFontByIndex(code, fontProperty); }
   int GetFrontKeyCount() const { return GetCardSettingMinimum(); }
   int GetTypeIdFromMnemonic(std::string_view mnemonic) const { return GetTypeOfMnemonic(mnemonic); }
   RecordCodec* GetTouchKeyCodec() { return GetDGrTouchKeyCodec(); }

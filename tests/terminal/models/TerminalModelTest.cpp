@@ -352,6 +352,25 @@ TEST(TerminalModel, DefaultControllerAndControllerRules) {
   EXPECT_FALSE(bare.SupportsControllerCode(1, 0));
 }
 
+TEST(TerminalModel, DefaultColoursByRole) {
+  struct Case {
+    ModelId model;
+    int plot1, plot2, grid, needle, on, off, button, fill;
+  };
+  for (const Case& c : {Case{ModelId::R700V1, 4, 14, 7, 4, 4, 2, 7, 7}, Case{ModelId::R910V4, 4, 14, 8, 4, 4, 2, 3, 4},
+                        Case{ModelId::R300V4, 0, 0, 0, 0, 0, 0, 0, 0}}) {
+    auto m = Make(c.model);
+    EXPECT_EQ(m->GetDefaultPlotColor1(), c.plot1);
+    EXPECT_EQ(m->GetDefaultPlotColor2(), c.plot2);
+    EXPECT_EQ(m->GetDefaultGridColor(), c.grid);
+    EXPECT_EQ(m->GetDefaultNeedleColor(), c.needle);
+    EXPECT_EQ(m->GetDefaultOnColor(), c.on);
+    EXPECT_EQ(m->GetDefaultOffColor(), c.off);
+    EXPECT_EQ(m->GetDefaultButtonColor(), c.button);
+    EXPECT_EQ(m->GetDefaultFillColor(), c.fill);
+  }
+}
+
 TEST(TerminalModel, GraphicFontList) {
   struct Case {
     ModelId model;
