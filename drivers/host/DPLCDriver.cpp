@@ -6,6 +6,7 @@
 
 #include "platform/CRuntime.h"
 #include "platform/UserPrompt.h"
+#include "platform/VersionBlock.h"
 
 namespace {
 
@@ -226,6 +227,11 @@ int16_t DPLCDriver::GetDriverBinaryForTerminal(const char* terminalType, uint8_t
                                                int32_t offset, int32_t length) {
   if (!entries_.GetDriverBinaryForTerminal) return 0;
   return entries_.GetDriverBinaryForTerminal(driverHandle_, terminalType, buffer, offset, length);
+}
+
+bool DPLCDriver::HasGeneratedDriverImages() const {
+  char list[260] = "";
+  return vk_GetVerStr(path_.c_str(), "GeneratedDriverImages", list, sizeof list) && list[0];
 }
 
 // ---- Address operations ----

@@ -95,6 +95,10 @@ class DPLCDriver {
   int32_t GetDriverBinarySizeForTerminal(const char* terminalType);
   int16_t GetDriverBinaryForTerminal(const char* terminalType, uint8_t* buffer, int32_t offset,
                                      int32_t length);
+  // True when the library's version block lists generated driver images:
+  // placeholders of the right size and layout without terminal-side code,
+  // which must not be downloaded into a terminal.
+  bool HasGeneratedDriverImages() const;
 
   // Address operations; every address may carry a station prefix.
   // An empty address is valid without asking the library.

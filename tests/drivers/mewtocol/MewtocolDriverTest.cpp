@@ -409,6 +409,8 @@ TEST_F(Mewtocol, PlaceholderImagesAreMarkedOutsideTheImages) {
                          sizeof generated),
             1);
   EXPECT_STREQ(generated, "MEWTOCOL.1111 MEWTOCOL.1112");
+  EXPECT_TRUE(driver->HasGeneratedDriverImages());
+  EXPECT_FALSE(DPLCDriver("/no/such/file.so").HasGeneratedDriverImages());
   char description[260];
   vk_GetVerStr(drvtest::LibraryPath("mewtocol_drv").c_str(), "FileDescription", description, sizeof description);
   EXPECT_STREQ(description, "Mewtocol edit component for loadable drivers");
