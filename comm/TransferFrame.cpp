@@ -884,6 +884,14 @@ void TransferFrame::Reset() {
   identity2_.clear();
   displayText_.clear();
   errorMessage_.clear();
+  // What one receive remembers between records belongs to that receive.
+  currentBlock_ = 0;
+  alarmGroupName_.clear();
+  messageTable_ = nullptr;
+  messageTableText_.clear();
+  itemText_.clear();
+  receivedItemText_.clear();
+  std::fill(std::begin(codecState_), std::end(codecState_), 0);
 }
 
 int TransferFrame::GetProgressPercent() const {

@@ -462,6 +462,12 @@ class TransferFrame {
   const std::string& GetIdentityText() const { return identityText_; }
   const std::string& GetInfoText() const { return infoText_; }
   void SetInfoText(std::string text) { infoText_ = std::move(text); }
+  // What a codec carries from one record to the next within one transfer
+  // (the codecs themselves keep no state, so an aborted transfer cannot leave
+  // anything behind for the next one). Reset clears every slot.
+  enum class CodecSlot : int { SymbolBitmapOffset, AddressListFollows, Count };
+  int32_t GetCodecState(CodecSlot slot) const { return codecState_[static_cast<int>(slot)]; }
+  void SetCodecState(CodecSlot slot, int32_t value) { codecState_[static_cast<int>(slot)] = value; }
   // The project being transferred (not owned).
   DProject* GetProject() const { return project_; }
   void SetProject(DProject* project) { project_ = project; }
@@ -536,6 +542,7 @@ class TransferFrame {
   std::string infoText_;
   TransferProgressSink* sink_ = nullptr;
   DProject* project_ = nullptr;
+  int32_t codecState_[static_cast<int>(CodecSlot::Count)] = {};
   std::unique_ptr<BaseIO> io_;
 };
 
