@@ -6,6 +6,7 @@
 #include "model/contents/IONaming.h"
 #include "model/contents/PrinterSetup.h"
 #include "model/contents/Symbol.h"
+#include "model/contents/SymbolContainer.h"
 #include "model/contents/TextLibrary.h"
 #include "model/contents/TextStrip.h"
 #include "model/core/ObjectTypeTable.h"
@@ -22,6 +23,7 @@ void RegisterType(int typeId) {
 
 void RegisterListPartTypes() {
   RegisterType<DSymbol>(12);
+  RegisterType<DSymbolContainer>(20);
   RegisterType<DDocHeader>(88);
   RegisterType<DJVPrinterSetup>(90);
   RegisterType<DTextLibrary>(97);

@@ -1,5 +1,6 @@
 #pragma once
-// Registration of the list parts of a project (message library, symbols,
+// Registration of the list parts of a project (message library, symbols and
+// their container,
 // driver configuration, I/O names, document header, printer setup,
 // block-diagram settings, text strips) and the two things they tell the
 // document layer: that the active document was modified, and that its views

@@ -11,13 +11,6 @@ SymbolReferenceVisitor g_visitor = nullptr;
 
 const PropertyDesc kNameText{.key = "Name"};
 
-// Upper case of a name held in the terminal's OEM code page.
-std::string Upper(const std::string& oemName) {
-  StringProperty text(kNameText, oemName);
-  text.MakeUpper();
-  return text.Get();
-}
-
 std::vector<DSymbol*> SymbolsOf(DContainer& symbols) {
   std::vector<DSymbol*> list;
   DContainer::Position pos;
@@ -30,21 +23,27 @@ std::vector<DSymbol*> SymbolsOf(DContainer& symbols) {
 
 void SetSymbolReferenceVisitor(SymbolReferenceVisitor visitor) { g_visitor = visitor; }
 
+std::string UpperCaseSymbolName(const std::string& oemName) {
+  StringProperty text(kNameText, oemName);
+  text.MakeUpper();
+  return text.Get();
+}
+
 std::vector<SymbolRename> MakeSymbolNamesUpperAndUnique(DContainer& symbols, int maxNameLength) {
   std::vector<DSymbol*> list = SymbolsOf(symbols);
   std::vector<std::string> before;
   for (DSymbol* s : list) before.push_back(s->GetName());
   auto taken = [&](const std::string& candidate) {
     for (DSymbol* s : list)
-      if (Upper(s->GetName()) == candidate) return true;
+      if (UpperCaseSymbolName(s->GetName()) == candidate) return true;
     return false;
   };
   const size_t max = maxNameLength > 0 ? static_cast<size_t>(maxNameLength) : std::string::npos;
   for (size_t i = 0; i < list.size(); ++i) {
-    const std::string upper = Upper(list[i]->GetName());
+    const std::string upper = UpperCaseSymbolName(list[i]->GetName());
     int counter = 1;
     for (size_t j = i + 1; j < list.size(); ++j) {
-      if (Upper(list[j]->GetName()) != upper) continue;
+      if (UpperCaseSymbolName(list[j]->GetName()) != upper) continue;
       // The upper-case name with the next free number, cut so that the
       // number fits into the longest name.
       std::string candidate;

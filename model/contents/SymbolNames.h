@@ -19,6 +19,9 @@ class StringProperty;
 using SymbolReferenceVisitor = void (*)(DBase& project, const std::function<void(StringProperty&)>& visit);
 void SetSymbolReferenceVisitor(SymbolReferenceVisitor visitor);
 
+// A name of the terminal's OEM code page in upper case.
+std::string UpperCaseSymbolName(const std::string& oemName);
+
 struct SymbolRename {
   std::string from;  // the exact old name
   std::string to;

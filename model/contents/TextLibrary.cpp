@@ -217,6 +217,12 @@ int DTextLibraryTable::GetMaxTextCount() const {
 
 // ------------------------------------------------------------ library
 
+DBase* DTextLibrary::CopyFrom(const DBase& other) {
+  DContainer::CopyFrom(other);
+  RecomputeSize();
+  return this;
+}
+
 DTextLibraryTable* DTextLibrary::GetChildAt(int index) const {
   return static_cast<DTextLibraryTable*>(FindChildByIndex(index));
 }

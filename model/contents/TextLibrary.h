@@ -90,6 +90,7 @@ class DTextLibrary : public DContainer {
  public:
   DTextLibrary() = default;
 
+  DBase* CopyFrom(const DBase& other) override;
   int GetTypeId() const override { return 97; }
   bool SendRecord(TransferFrame& frame) override;
   bool ReceiveRecord(TransferFrame& frame) override;

@@ -194,6 +194,21 @@ TEST_F(IONamingTest, DriverMaintenance) {
   EXPECT_EQ(Names(pair), (std::vector<std::string>{"a", "b"}));
 }
 
+TEST_F(IONamingTest, DriverChangeRewritesAddresses) {
+  auto driver = MakeTestDriver();
+  context.SetDriver(driver.get());
+  SetConversionDriver(driver.get());
+  DIONaming good = Entry("d7i2", "Level");
+  EXPECT_TRUE(good.ConvertIOAddresses());
+  EXPECT_EQ(good.GetAddress(), "D7I2");
+  EXPECT_EQ(good.GetName(), "Level");
+  DIONaming bad = Entry("X1", "Other");
+  EXPECT_FALSE(bad.ConvertIOAddresses());
+  EXPECT_EQ(bad.GetAddress(), "X1");
+  SetConversionDriver(nullptr);
+  context.SetDriver(nullptr);
+}
+
 TEST_F(IONamingTest, PrintsTheNameList) {
   PrintOptions options;
   options.printIONameList = 1;

@@ -7,6 +7,7 @@
 
 #include "ContentsPrint.h"
 #include "ListPartFixtures.h"
+#include "model/contents/SymbolContainer.h"
 #include "model/contents/SymbolNames.h"
 #include "model/contents/SymbolTransfer.h"
 #include "support/RecordingFrame.h"
@@ -416,7 +417,7 @@ void VisitReferences(DBase&, const std::function<void(StringProperty&)>& visit) 
 }
 
 TEST_F(SymbolTest, UpperCaseTerminalsMakeNamesUniqueAndObjectsFollow) {
-  auto* list = new DContainer;
+  auto* list = new DSymbolContainer;
   project.AddTail(list);
   for (const char* name : {"abc", "ABC", "Abc", "pump"}) {
     auto* s = new DSymbol;
@@ -429,11 +430,11 @@ TEST_F(SymbolTest, UpperCaseTerminalsMakeNamesUniqueAndObjectsFollow) {
   SetSymbolReferenceVisitor(&VisitReferences);
 
   // Without upper-case names nothing changes.
-  EXPECT_FALSE(RemoveUnsupportedSymbols(*list, true));
+  EXPECT_FALSE(list->RemoveUnsupported(true));
   EXPECT_EQ(static_cast<DSymbol*>(list->FindChildByIndex(0))->GetName(), "abc");
 
   screen.Rules(12).caseInsensitive = true;
-  EXPECT_TRUE(RemoveUnsupportedSymbols(*list, true));
+  EXPECT_TRUE(list->RemoveUnsupported(true));
   std::vector<std::string> names;
   list->ForEachChild([&](const DBase& c) { names.push_back(static_cast<const DSymbol&>(c).GetName()); });
   EXPECT_EQ(names, (std::vector<std::string>{"ABC", "ABC1", "ABC2", "PUMP"}));
@@ -580,6 +581,71 @@ TEST_F(SymbolTest, SymbolSendAndReceiveFailures) {
   ASSERT_TRUE(huge.LoadRecord(RecordKind::SY, RecordingFrame::Body({"A", "60000", "60000"}) + "\x05", 0));
   EXPECT_FALSE(ReceiveSymbolRecord(huge, received, state, nullptr));
   EXPECT_EQ(huge.GetStatus(), TransferStatus::Error);
+}
+
+TEST_F(SymbolTest, ContainerFindsAddsComparesAndPrints) {
+  DSymbolContainer list;
+  ASSERT_NE(list.AddSymbol(*Pattern(2, 2, 16, "Valve")), nullptr);
+  ASSERT_NE(list.AddSymbol(*Pattern(3, 3, 16, "pump")), nullptr);
+  EXPECT_EQ(list.AddSymbol(*Pattern(1, 1, 16, "Valve")), nullptr);
+  EXPECT_EQ(list.FindByName("VALVE"), nullptr);
+  screen.Rules(12).caseInsensitive = true;
+  EXPECT_NE(list.FindByName("VALVE"), nullptr);
+  EXPECT_EQ(list.AddSymbol(*Pattern(1, 1, 16, "PUMP")), nullptr);
+  EXPECT_EQ(list.GetChildCount(), 2);
+
+  // Symbols are compared with their namesakes, in any order.
+  DSymbolContainer other;
+  other.AddSymbol(*static_cast<DSymbol*>(list.FindChildByIndex(1)));
+  other.AddSymbol(*static_cast<DSymbol*>(list.FindChildByIndex(0)));
+  EXPECT_TRUE(list.Compare(other));
+  StartVerifyLog();
+  SetVerifyReporting(true);
+  delete other.RemoveHead();
+  EXPECT_FALSE(list.Compare(other));
+  SetVerifyReporting(false);
+  std::string objectText, message;
+  DBase* object = nullptr;
+  ASSERT_TRUE(GetVerifyLog()->GetAt(0, objectText, message, object));
+  EXPECT_EQ(message, "Symbol count differs");
+
+  PrintOptions options;
+  options.printSymbol = 1;
+  DSymbolContainer empty;
+  EXPECT_NE(contentstest::PrintToText(empty, options, "symbols-empty").find("GRAPHIC SYMBOLS"), std::string::npos);
+  std::string printed = contentstest::PrintToText(list, options, "symbols");
+  EXPECT_NE(printed.find("Valve"), std::string::npos);
+  EXPECT_NE(printed.find("pump"), std::string::npos);
+  options.printSymbol = 0;
+  EXPECT_EQ(contentstest::PrintToText(list, options, "symbols-off").find("GRAPHIC"), std::string::npos);
+}
+
+TEST_F(SymbolTest, ContainerSendsAndReceivesItsSymbols) {
+  UseBytePerPixelCodec(*codec);
+  DSymbolContainer list;
+  list.AddSymbol(*Pattern(4, 4, 256, "ONE"));
+  list.AddSymbol(*Pattern(30, 9, 256, "TWO"));
+  RecordingFrame frame;
+  frame.SetMaxFrame(90);
+  ASSERT_TRUE(list.SendRecord(frame));
+
+  DSymbolContainer received;
+  received.AddSymbol(*Pattern(1, 1, 256, "OLD"));
+  RecordingFrame in;
+  for (const auto& r : frame.GetRecords()) {
+    ASSERT_TRUE(in.LoadRecord(r));
+    ASSERT_TRUE(received.ReceiveRecord(in));
+  }
+  ASSERT_EQ(received.GetChildCount(), 3);
+  EXPECT_TRUE(received.FindByName("TWO")->Compare(*list.FindByName("TWO")));
+  EXPECT_TRUE(received.FindByName("ONE")->Compare(*list.FindByName("ONE")));
+  // A name the list holds already cannot be added.
+  ASSERT_TRUE(in.LoadRecord(frame.GetRecords().front()));
+  EXPECT_FALSE(received.ReceiveRecord(in));
+  EXPECT_EQ(in.GetStatus(), TransferStatus::MemoryAllocFailed);
+  // Its later packages have no symbol to go to.
+  ASSERT_TRUE(in.LoadRecord(frame.GetRecords()[1]));
+  EXPECT_FALSE(received.ReceiveRecord(in));
 }
 
 }  // namespace
