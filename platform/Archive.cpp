@@ -23,6 +23,11 @@ std::map<std::string, const ClassInfo*, std::less<>>& Registry() {
   return registry;
 }
 
+// Every storing archive gets its own serial; objects remember the serial of
+// the archive that wrote them and their number there.
+uint32_t g_nextSerial = 0;
+int g_storingArchives = 0;
+
 }  // namespace
 
 void ClassRegistry::Register(const ClassInfo* info) { Registry()[info->name] = info; }
@@ -33,14 +38,23 @@ const ClassInfo* ClassRegistry::Find(std::string_view name) {
   return it == r.end() ? nullptr : it->second;
 }
 
-Archive::Archive() : mode_(Mode::Store) { data_.reserve(4096); }
+Archive::Archive() : mode_(Mode::Store) {
+  data_.reserve(4096);
+  serial_ = ++g_nextSerial;
+  if (serial_ == 0) serial_ = ++g_nextSerial;
+  useObjectMarks_ = g_storingArchives == 0;
+  ++g_storingArchives;
+}
 
 Archive::Archive(std::vector<uint8_t> data, std::string fileName)
     : mode_(Mode::Load), data_(std::move(data)), fileName_(std::move(fileName)) {
+  loadMap_.reserve(data_.size() / 32 + 1);
   loadMap_.emplace_back();  // number 0 is the null pointer
 }
 
-Archive::~Archive() = default;
+Archive::~Archive() {
+  if (mode_ == Mode::Store) --g_storingArchives;
+}
 
 std::vector<uint8_t> Archive::ReadFile(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -227,9 +241,15 @@ void Archive::WriteObject(const ArchiveObject* obj) {
     WriteU16(kNullTag);
     return;
   }
-  auto it = storeMap_.find(obj);
-  if (it != storeMap_.end()) {
-    uint32_t n = it->second;
+  uint32_t known = 0;
+  if (useObjectMarks_) {
+    if (obj->storeSerial_ == serial_) known = obj->storeNumber_;
+  } else {
+    auto it = storeMap_.find(obj);
+    if (it != storeMap_.end()) known = it->second;
+  }
+  if (known != 0) {
+    uint32_t n = known;
     if (n < kBigObjectTag) {
       WriteU16(static_cast<uint16_t>(n));
     } else {
@@ -256,7 +276,13 @@ void Archive::WriteObject(const ArchiveObject* obj) {
       WriteU32(kBigClassTag | n);
     }
   }
-  storeMap_[obj] = NextNumber();
+  uint32_t number = NextNumber();
+  if (useObjectMarks_) {
+    obj->storeSerial_ = serial_;
+    obj->storeNumber_ = number;
+  } else {
+    storeMap_[obj] = number;
+  }
   const_cast<ArchiveObject*>(obj)->Serialize(*this);
 }
 

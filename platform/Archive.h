@@ -26,9 +26,19 @@ struct ClassInfo {
 // Base of every class that the archive can write and re-create by class name.
 class ArchiveObject {
  public:
+  ArchiveObject() = default;
+  ArchiveObject(const ArchiveObject&) {}
+  ArchiveObject& operator=(const ArchiveObject&) { return *this; }
   virtual ~ArchiveObject() = default;
   virtual const ClassInfo* GetClassInfo() const = 0;
   virtual void Serialize(Archive& ar) = 0;
+
+ private:
+  friend class Archive;
+  // The storing archive that last wrote this object and the number it got
+  // there, so that a store needs no look-up table of its own.
+  mutable uint32_t storeSerial_ = 0;
+  mutable uint32_t storeNumber_ = 0;
 };
 
 // Declares the run-time class record of a serialisable class.
@@ -142,7 +152,12 @@ class Archive {
   std::string fileName_;
   uint32_t counter_ = 0;
   int depth_ = 0;
-  // Storing: number of each class and object written.
+  // Storing: the number of each class written. Objects carry the number this
+  // archive gave them, unless another storing archive was already open when
+  // this one was made: then the numbers go into this archive's own table and
+  // the marks are left to the other one.
+  uint32_t serial_ = 0;
+  bool useObjectMarks_ = false;
   std::unordered_map<const void*, uint32_t> storeMap_;
   // Loading: what each number stands for.
   struct LoadEntry {

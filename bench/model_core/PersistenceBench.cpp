@@ -71,6 +71,30 @@ void ArchiveWriteRead(benchmark::State& state) {
 }
 BENCHMARK(ArchiveWriteRead)->Unit(benchmark::kMillisecond);
 
+void ArchiveWrite(benchmark::State& state) {
+  auto list = MakeList();
+  for (auto _ : state) {
+    Archive out;
+    out.WriteObject(list.get());
+    benchmark::DoNotOptimize(out.GetLength());
+  }
+  state.counters["objects/s"] = benchmark::Counter(static_cast<double>(kObjects) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(ArchiveWrite)->Unit(benchmark::kMillisecond);
+
+void ArchiveRead(benchmark::State& state) {
+  auto list = MakeList();
+  Archive out;
+  out.WriteObject(list.get());
+  for (auto _ : state) {
+    Archive in(out.GetData());
+    std::unique_ptr<ArchiveObject> back(in.ReadObject());
+    benchmark::DoNotOptimize(back.get());
+  }
+  state.counters["objects/s"] = benchmark::Counter(static_cast<double>(kObjects) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(ArchiveRead)->Unit(benchmark::kMillisecond);
+
 void TextWriteRead(benchmark::State& state) {
   auto list = MakeList();
   size_t lines = 0;

@@ -285,15 +285,19 @@ void DContainer::Serialize(Archive& ar) {
     return;
   }
   DBase::Serialize(ar);
-  for (auto& c : children_) c->SetOwner(nullptr);
-  try {
-    ar.WriteCount(static_cast<uint32_t>(children_.size()));
-    for (auto& c : children_) ar.WriteObject(c.get());
-  } catch (...) {
-    for (auto& c : children_) c->SetOwner(this);
-    throw;
+  ar.WriteCount(static_cast<uint32_t>(children_.size()));
+  // A child's owner is cleared while it is written, so that it does not
+  // write its owner.
+  for (auto& c : children_) {
+    c->SetOwner(nullptr);
+    try {
+      ar.WriteObject(c.get());
+    } catch (...) {
+      c->SetOwner(this);
+      throw;
+    }
+    c->SetOwner(this);
   }
-  for (auto& c : children_) c->SetOwner(this);
 }
 
 // ------------------------------------------------------------ copy, compare

@@ -128,6 +128,23 @@ TEST_F(ArchiveTest, SecondClassGetsNextNumberAfterObjects) {
   EXPECT_EQ(ar.GetData(), expected);
 }
 
+TEST_F(ArchiveTest, ArchivesOpenAtTheSameTimeKeepTheirOwnNumbers) {
+  Node a;
+  Archive outer;
+  outer.WriteObject(&a);
+  {
+    Archive inner;  // for example a copy to the clipboard in the middle of a save
+    inner.WriteObject(&a);
+    inner.WriteObject(&a);
+    EXPECT_EQ(Bytes(inner.GetData().end() - 2, inner.GetData().end()), (Bytes{0x02, 0x00}));
+  }
+  outer.WriteObject(&a);
+  EXPECT_EQ(Bytes(outer.GetData().end() - 2, outer.GetData().end()), (Bytes{0x02, 0x00}));
+  Archive later;  // an archive made afterwards starts its own numbering
+  later.WriteObject(&a);
+  EXPECT_EQ(later.GetData().size(), outer.GetData().size() - 2);
+}
+
 struct StringCase {
   size_t length;
   Bytes prefix;
