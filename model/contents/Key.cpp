@@ -208,27 +208,20 @@ bool DKey::PrintBody(PrintContext& ctx, PrintExtent&, const PrintOptions&) {
 }
 
 bool DKey::ReadLegacy(TextFileContext& reader) {
-  if (!reader.IsSectionLine() || !crt::EqualsNoCase(reader.GetSectionName(), "Key")) return false;
-  bool result = true;
-  while ((result = reader.NextLine()) && !reader.IsSectionLine()) {
-    if (!reader.IsKeyLine()) continue;
-    std::string_view key = reader.GetKey();
-    std::string value(reader.GetValue());
-    if (crt::EqualsNoCase(key, "KeyName")) {
-      size_t digit = value.find_first_of("0123456789");
-      m_No.Set(digit == std::string::npos ? 0 : static_cast<uint32_t>(crt::Atol(value.substr(digit))));
-    } else if (crt::EqualsNoCase(key, "IO")) {
-      if (crt::EqualsNoCase(value, "PGUP")) {
-        m_Type.SetValue(keytype::kPageUp);
-      } else if (crt::EqualsNoCase(value, "PGDN")) {
-        m_Type.SetValue(keytype::kPageDown);
-      } else if (crt::EqualsNoCase(value, "RET")) {
-        m_Type.SetValue(keytype::kReturn);
-      } else {
-        m_Type.SetValue(keytype::kIO);
-        m_IO.FromString(value);
-      }
-    }
-  }
-  return result;
+  return contents::ReadLegacySection(reader, "Key", [&](std::string_view key, const std::string& value) {
+           if (crt::EqualsNoCase(key, "KeyName")) {
+             m_No.Set(contents::NumberFromFirstDigit(value));
+           } else if (crt::EqualsNoCase(key, "IO")) {
+             if (crt::EqualsNoCase(value, "PGUP")) {
+               m_Type.SetValue(keytype::kPageUp);
+             } else if (crt::EqualsNoCase(value, "PGDN")) {
+               m_Type.SetValue(keytype::kPageDown);
+             } else if (crt::EqualsNoCase(value, "RET")) {
+               m_Type.SetValue(keytype::kReturn);
+             } else {
+               m_Type.SetValue(keytype::kIO);
+               m_IO.FromString(value);
+             }
+           }
+         }) == 1;
 }

@@ -91,19 +91,6 @@ bool DKeyContainer::RemoveUnsupported(bool remove) {
 
 // ------------------------------------------------------------ transfer
 
-bool DKeyContainer::WriteKeys(TransferFrame& frame, int first, int last, uint32_t& bytes) const {
-  for (int n = first; n <= last; ++n) {
-    if (DKey* stored = FindKey(static_cast<uint32_t>(n))) {
-      if (!stored->SendRecord(frame)) return false;
-      bytes += static_cast<uint32_t>(stored->GetSize() < 0 ? 0 : stored->GetSize());
-    } else {
-      DKey fresh(static_cast<uint32_t>(n));
-      if (!fresh.SendRecord(frame)) return false;
-    }
-  }
-  return true;
-}
-
 bool DKeyContainer::SendRecord(TransferFrame& frame) {
   TerminalModel* terminal = GetCurrentTerminal();
   if (!terminal) return true;
@@ -112,7 +99,7 @@ bool DKeyContainer::SendRecord(TransferFrame& frame) {
     frame.SetStatus(TransferStatus::FunctionKeys);
     frame.BeginRecord(RecordKind::FK);
     uint32_t bytes = 0;
-    if (!WriteKeys(frame, keys->GetFirst(), keys->GetLast(), bytes)) return false;
+    if (!contents::WriteNumbered<DKey>(*this, frame, keys->GetFirst(), keys->GetLast(), bytes)) return false;
     if (!frame.EndRecord(bytes, false)) return false;
   }
   frame.SetStatus(TransferStatus::ExtendedFunctionKeys);
@@ -129,7 +116,7 @@ bool DKeyContainer::SendRecord(TransferFrame& frame) {
   for (int first = extended->GetFirst(); first <= extended->GetLast(); first += kKeysPerExtendedRecord) {
     int last = std::min(first + kKeysPerExtendedRecord - 1, extended->GetLast());
     uint32_t bytes = 0;
-    if (!WriteKeys(frame, first, last, bytes)) return false;
+    if (!contents::WriteNumbered<DKey>(*this, frame, first, last, bytes)) return false;
     if (!frame.EndRecord(bytes, true)) return false;
   }
   return true;
@@ -148,19 +135,8 @@ bool DKeyContainer::ReceiveRecord(TransferFrame& frame) {
   }
   RecordCodec* codec = contents::CurrentCodec(8);
   if (!codec) return true;
-  DKey received;
-  for (;;) {
-    received.Reset();
-    int before = frame.GetBytesLeft();
-    if (!codec->Read(frame, received)) break;
-    if (!received.IsEmpty() && !SetKey(received.No().Get(), received)) {
-      frame.SetStatus(TransferStatus::MemoryAllocFailed);
-      return false;
-    }
-    // A read that took nothing from the record would repeat for ever.
-    if (frame.GetBytesLeft() >= before) break;
-  }
-  return true;
+  return contents::ReadNumbered<DKey>(frame, *codec,
+                                      [&](const DKey& key) { return SetKey(key.No().Get(), key); });
 }
 
 // ------------------------------------------------------------ printing
@@ -173,24 +149,14 @@ bool DKeyContainer::WantsNewPage(PrintContext& ctx, const PrintOptions&) {
   return !IsBlockKeyList() && ctx.WantsNewPageByOption();
 }
 
-bool DKeyContainer::KeepTogether(PrintContext& ctx, const PrintOptions&) { return ctx.WantsNewPageByOption(); }
-
 bool DKeyContainer::PrintBody(PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) {
   if (IsEmpty()) return true;
-  static const int32_t kColumns[] = {9, 7};
-  TabStopArray columns(kColumns, 2);
-  TabStopArray* previous = ctx.SetColumns(columns);
-  bool ok = true;
+  contents::PrintColumns columns(ctx, {9, 7});
   if (!IsBlockKeyList()) {
-    ctx.PrintThickSeparator();
-    ctx.PrintCentredTitle(LoadOemString(15220));
-    ctx.PrintThinSeparator(true);
+    contents::PrintListTitle(ctx, 15220);
     std::string heading =
         "\t" + LoadOemString(15221) + "\t" + LoadOemString(15222) + "\t" + "  " + LoadOemString(15230);
-    ok = ctx.PrintSectionValue(heading, "");
-    ctx.PrintThinSeparator(true);
+    if (!contents::PrintListHeading(ctx, heading)) return false;
   }
-  if (ok) ok = DContainer::PrintBody(ctx, extent, options);
-  ctx.SetTabStops(previous);
-  return ok;
+  return DContainer::PrintBody(ctx, extent, options);
 }

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "model/contents/Key.h"
-#include "model/core/DContainer.h"
+#include "model/contents/ListContainer.h"
 
-class DKeyContainer : public DContainer {
+class DKeyContainer : public DListContainer {
   JV_DECLARE_DATA_CLASS(DKeyContainer)
 
  public:
@@ -30,7 +30,6 @@ class DKeyContainer : public DContainer {
   bool RemoveUnsupported(bool remove) override;
   bool PrintBody(PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) override;
   bool WantsNewPage(PrintContext& ctx, const PrintOptions& options) override;
-  bool KeepTogether(PrintContext& ctx, const PrintOptions& options) override;
   bool IsPrinted(PrintContext& ctx, const PrintOptions& options) override;
 
   // The stored key of a number, or null.
@@ -46,8 +45,4 @@ class DKeyContainer : public DContainer {
   void CopyKeyTo(uint32_t number, DKey& out) const;
   // The list belongs to a block (type 3, 4 or 5), not to the project.
   bool IsBlockKeyList() const;
-
- private:
-  // Writes the stored or a default key of each number into the send record.
-  bool WriteKeys(TransferFrame& frame, int first, int last, uint32_t& bytes) const;
 };

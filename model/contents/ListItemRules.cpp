@@ -3,10 +3,13 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "app/print/PrintContext.h"
 #include "codec/RecordCodec.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DContainer.h"
 #include "model/core/ErrorText.h"
+#include "model/core/TextFileContext.h"
+#include "platform/CRuntime.h"
 #include "terminal/models/TerminalModel.h"
 
 namespace contents {
@@ -67,6 +70,48 @@ int PositionInOwner(const DBase& object, int fallback) {
   if (!container) return fallback;
   int index = container->IndexOf(&object);
   return index < 0 ? fallback : index + 1;
+}
+
+bool CompareLevel(DBase& self, const DBase& other, PropertyWalker walker) {
+  bool equal = self.GetTypeId() == other.GetTypeId();
+  if (equal || IsVerifyReporting()) {
+    bool same = self.GetTypeId() == other.GetTypeId() &&
+                DBase::CompareProperties(self, const_cast<DBase&>(other), walker);
+    equal = equal && same;
+  }
+  return self.ReportValidation(equal, nullptr);
+}
+
+PrintColumns::PrintColumns(PrintContext& ctx, std::initializer_list<int32_t> widths)
+    : ctx_(ctx), columns_(widths.begin(), static_cast<int>(widths.size())), previous_(ctx.SetColumns(columns_)) {}
+
+PrintColumns::~PrintColumns() { ctx_.SetTabStops(previous_); }
+
+bool PrintListTitle(PrintContext& ctx, uint32_t titleId) {
+  ctx.PrintThickSeparator();
+  return ctx.PrintCentredTitle(LoadOemString(titleId));
+}
+
+bool PrintListHeading(PrintContext& ctx, const std::string& heading) {
+  ctx.PrintThinSeparator(true);
+  bool ok = ctx.PrintSectionValue(heading, "");
+  ctx.PrintThinSeparator(true);
+  return ok;
+}
+
+int ReadLegacySection(TextFileContext& reader, const char* section,
+                      const std::function<void(std::string_view key, const std::string& value)>& line) {
+  if (!reader.IsSectionLine() || !crt::EqualsNoCase(reader.GetSectionName(), section)) return -1;
+  bool result = true;
+  while ((result = reader.NextLine()) && !reader.IsSectionLine()) {
+    if (reader.IsKeyLine()) line(reader.GetKey(), std::string(reader.GetValue()));
+  }
+  return result ? 1 : 0;
+}
+
+uint32_t NumberFromFirstDigit(const std::string& text) {
+  size_t digit = text.find_first_of("0123456789");
+  return digit == std::string::npos ? 0 : static_cast<uint32_t>(crt::Atol(text.substr(digit)));
 }
 
 std::string Format(const char* format, ...) {

@@ -8,14 +8,21 @@
 // dynamic_cast, so a codec without it answers as "no such limit".
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "app/print/PrintTypes.h"
+#include "codec/RecordCodec.h"
 #include "model/core/Property.h"
+#include "model/core/PropertyWalker.h"
 
 class DBase;
 class DContainer;
+class PrintContext;
 class RecordCodec;
+class TextFileContext;
 
 // The alarm codecs.
 class DAlarmCodecRules {
@@ -89,6 +96,42 @@ int PositionInOwner(const DBase& object, int fallback);
 // printf-style formatting into a string (C locale: only integer and text
 // conversions are used).
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The comparison of a leaf level for verify: equal type ids and, when they
+// are equal or verify reporting is on, the level's properties; the result
+// passes through ReportValidation.
+bool CompareLevel(DBase& self, const DBase& other, PropertyWalker walker);
+
+// The column widths (in characters) of a list printout, installed while the
+// object lives; the previous tab stops come back at its end.
+class PrintColumns {
+ public:
+  PrintColumns(PrintContext& ctx, std::initializer_list<int32_t> widths);
+  ~PrintColumns();
+  PrintColumns(const PrintColumns&) = delete;
+  PrintColumns& operator=(const PrintColumns&) = delete;
+
+ private:
+  PrintContext& ctx_;
+  TabStopArray columns_;
+  TabStopArray* previous_;
+};
+
+// A list's title: a thick separator and the centred title (a string id).
+bool PrintListTitle(PrintContext& ctx, uint32_t titleId);
+// A column heading between thin separators, printed as a section value with
+// an empty value.
+bool PrintListHeading(PrintContext& ctx, const std::string& heading);
+
+// A section of the old text project file: when the reader stands on the
+// header of the named section (ignoring case), hands every key line up to the
+// next section to `line` (key, value) and answers the reader's last line
+// result (0 or 1); -1 when the reader stands elsewhere.
+int ReadLegacySection(TextFileContext& reader, const char* section,
+                      const std::function<void(std::string_view key, const std::string& value)>& line);
+// The decimal number from a text's first digit on ("F12" gives 12); 0
+// without a digit.
+uint32_t NumberFromFirstDigit(const std::string& text);
 
 // Type ids of the blocks.
 inline bool IsBlockType(int typeId) { return typeId == 3 || typeId == 4 || typeId == 5; }

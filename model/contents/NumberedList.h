@@ -1,12 +1,19 @@
 #pragma once
-// The numbered lists of a project (function keys, LEDs): only the numbers the
-// user defined have an entry, the entries stay in ascending number at every
-// insertion, and a search by number stops at the first larger number. An item
-// class gives No() (its number property), IsEmpty() and Assign().
+// The list shapes of a project's containers.
+//
+// Numbered lists (function keys, LEDs): only the numbers the user defined
+// have an entry, the entries stay in ascending number at every insertion, and
+// a search by number stops at the first larger number. An item class gives
+// No() (its number property), IsEmpty() and Assign().
+//
+// Lists in the user's order (alarms, time channels): copies appended,
+// inserted at a position or assigned in place; the position is the number.
 
 #include <cstdint>
 #include <memory>
 
+#include "codec/RecordCodec.h"
+#include "comm/TransferFrame.h"
 #include "model/core/DContainer.h"
 
 namespace contents {
@@ -69,6 +76,73 @@ void CopyNumberedTo(const DContainer& list, uint32_t number, Item& out) {
     Item fresh(number);
     out.Assign(fresh);
   }
+}
+
+// Writes the stored or a default definition of every number from first to
+// last into the send record (each item writes itself through its codec);
+// adds the stored items' sizes to `bytes`. False on the first failed write.
+template <class Item>
+bool WriteNumbered(const DContainer& list, TransferFrame& frame, int first, int last, uint32_t& bytes) {
+  for (int n = first; n <= last; ++n) {
+    if (Item* stored = FindNumbered<Item>(list, static_cast<uint32_t>(n))) {
+      if (!stored->SendRecord(frame)) return false;
+      bytes += static_cast<uint32_t>(stored->GetSize() < 0 ? 0 : stored->GetSize());
+    } else {
+      Item fresh(static_cast<uint32_t>(n));
+      if (!fresh.SendRecord(frame)) return false;
+    }
+  }
+  return true;
+}
+
+// Reads definition after definition from the received record while the
+// codec answers one, and hands every one that is not empty to `store`; a
+// failed store sets the engine state 35 and answers false.
+template <class Item, class Store>
+bool ReadNumbered(TransferFrame& frame, const RecordCodec& codec, Store store) {
+  Item received;
+  for (;;) {
+    received.Reset();
+    int before = frame.GetBytesLeft();
+    if (!codec.Read(frame, received)) break;
+    if (!received.IsEmpty() && !store(received)) {
+      frame.SetStatus(TransferStatus::MemoryAllocFailed);
+      return false;
+    }
+    // A read that took nothing from the record would repeat for ever.
+    if (frame.GetBytesLeft() >= before) break;
+  }
+  return true;
+}
+
+// A copy of the source appended; null when the list refuses it.
+template <class Item>
+Item* AppendCopy(DContainer& list, const Item& source) {
+  auto item = std::make_unique<Item>(source);
+  if (!list.AddTail(item.get())) return nullptr;
+  return item.release();
+}
+
+// A copy inserted before the child at the zero-based index, or appended past
+// the end; null when the list refuses it.
+template <class Item>
+Item* InsertCopyAt(DContainer& list, int index, const Item& source) {
+  DContainer::Position pos;
+  list.FindChildByIndex(index, &pos);
+  auto item = std::make_unique<Item>(source);
+  bool added = pos ? list.InsertBefore(pos, item.get()) : list.AddTail(item.get());
+  if (!added) return nullptr;
+  return item.release();
+}
+
+// The child at the zero-based index takes the source's values; null past
+// the end.
+template <class Item>
+Item* AssignAt(DContainer& list, int index, const Item& source) {
+  auto* item = dynamic_cast<Item*>(list.FindChildByIndex(index));
+  if (!item) return nullptr;
+  item->Assign(source);
+  return item;
 }
 
 }  // namespace contents

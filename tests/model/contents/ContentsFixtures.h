@@ -2,8 +2,8 @@
 // Fakes and the fixture of the project-contents tests: a codec whose answers
 // the test sets (and that carries the list items' rules interfaces), a
 // terminal model with settable ranges and counts, a project that hands out
-// its members through ProjectAccess, a transfer frame over an acknowledging
-// memory channel, and helpers to read back the frames it sent.
+// its members through ProjectAccess, and a block as the containers see it.
+// Records are checked against the recording frame of tests/support.
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "codec/RecordCodec.h"
-#include "comm/MemoryIO.h"
 #include "comm/TransferFrame.h"
+#include "support/RecordingFrame.h"
 #include "model/contents/BlockContainer.h"
 #include "model/contents/ContentsTypes.h"
 #include "model/contents/KeyContainer.h"
@@ -244,45 +244,6 @@ class RecordingPrompt : public UserPrompt {
   PromptAnswer answer = PromptAnswer::Yes;
 };
 
-// One frame the engine wrote, as the terminal would read it.
-struct SentRecord {
-  int32_t kind = 0;
-  int32_t number = 0;
-  std::vector<std::string> fields;
-};
-
-// A transfer frame over a memory channel that acknowledges every frame.
-class AckFrame {
- public:
-  AckFrame() {
-    auto io = std::make_unique<MemoryIO>();
-    io->SetResponder(MemoryIO::AcknowledgeFrames());
-    io_ = io.get();
-    frame.SetIO(std::move(io));
-  }
-  // Every frame sent so far, split into its text fields.
-  std::vector<SentRecord> Sent() const {
-    std::vector<SentRecord> out;
-    for (const auto& bytes : io_->GetWrites()) {
-      TransferFrame reader;
-      reader.LoadReceiveBuffer(bytes.data(), bytes.size());
-      if (!reader.ParseFrame()) continue;
-      SentRecord r;
-      r.kind = reader.GetReceivedKind();
-      r.number = reader.GetRecordNumber(TransferFrame::RecordSide::Receive);
-      std::string text;
-      while (reader.ReadText(text)) r.fields.push_back(text);
-      out.push_back(r);
-    }
-    return out;
-  }
-  MemoryIO& IO() { return *io_; }
-  TransferFrame frame;
-
- private:
-  MemoryIO* io_;
-};
-
 // The fixture: registered classes, a manual clock, a recording prompt, a
 // fixed context with the fake terminal and the fake project current.
 class ContentsTest : public ::testing::Test {
@@ -327,10 +288,14 @@ class ContentsTest : public ::testing::Test {
     r.EnterSection();
     object.ImportText(r);
   }
-  // The archive bytes of an object and the object read back from them.
+  // The archive bytes of an object and the object read back from them (the
+  // object is written as a top-level one, without its owner).
   static std::unique_ptr<DBase> ArchiveRoundTrip(DBase& object) {
+    DBase* owner = object.GetOwner();
+    object.SetOwner(nullptr);
     Archive w;
     w.WriteObject(&object);
+    object.SetOwner(owner);
     Archive r(w.GetData());
     return std::unique_ptr<DBase>(r.ReadObjectAs<DBase>());
   }

@@ -203,19 +203,20 @@ TEST_F(KeyTest, ListKeepsDefinedKeysInNumberOrder) {
 TEST_F(KeyTest, SendsOneFKRecordWithEveryKeyOfTheTerminal) {
   terminal.SetKeyRange(1, 32);
   for (uint32_t n = 1; n <= 5; ++n) keys->SetKey(n, MakeKey(n, 1, "M" + std::to_string(n)));
-  AckFrame f;
-  EXPECT_TRUE(keys->SendRecord(f.frame));
-  std::vector<SentRecord> sent = f.Sent();
+  RecordingFrame f;
+  EXPECT_TRUE(keys->SendRecord(f));
+  const auto& sent = f.GetRecords();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].kind, RecordKind::FK);
-  ASSERT_EQ(sent[0].fields.size(), 32u * 3);
+  std::vector<std::string> fields = sent[0].Fields();
+  ASSERT_EQ(fields.size(), 32u * 3);
   int defaults = 0;
   for (int i = 0; i < 32; ++i) {
-    EXPECT_EQ(sent[0].fields[3 * i], std::to_string(i + 1));
-    if (sent[0].fields[3 * i + 2].empty()) ++defaults;
+    EXPECT_EQ(fields[3 * i], std::to_string(i + 1));
+    if (fields[3 * i + 2].empty()) ++defaults;
   }
   EXPECT_EQ(defaults, 27);
-  EXPECT_EQ(f.frame.GetStatus(), TransferStatus::ExtendedFunctionKeys);
+  EXPECT_EQ(f.GetStatus(), TransferStatus::ExtendedFunctionKeys);
 }
 
 TEST_F(KeyTest, ExtendedKeysGoOutOnlyWhenOneIsDefined) {
@@ -224,32 +225,33 @@ TEST_F(KeyTest, ExtendedKeysGoOutOnlyWhenOneIsDefined) {
   keys->SetKey(2, MakeKey(2, 1, "M2"));
   {
     // No extended key: nothing more is sent, and that is a success.
-    AckFrame f;
-    EXPECT_TRUE(keys->SendRecord(f.frame));
-    ASSERT_EQ(f.Sent().size(), 1u);
+    RecordingFrame f;
+    EXPECT_TRUE(keys->SendRecord(f));
+    ASSERT_EQ(f.GetRecords().size(), 1u);
   }
   keys->SetKey(139, MakeKey(139, 1, "M139"));
-  AckFrame f;
-  EXPECT_TRUE(keys->SendRecord(f.frame));
-  std::vector<SentRecord> sent = f.Sent();
+  RecordingFrame f;
+  EXPECT_TRUE(keys->SendRecord(f));
+  const auto& sent = f.GetRecords();
   ASSERT_EQ(sent.size(), 4u);
   EXPECT_EQ(sent[0].kind, RecordKind::FK);
   const size_t expected[] = {16, 16, 8};
   for (size_t r = 1; r < 4; ++r) {
+    std::vector<std::string> fields = sent[r].Fields();
     EXPECT_EQ(sent[r].kind, RecordKind::EK);
     EXPECT_EQ(sent[r].number, static_cast<int32_t>(r - 1));
-    ASSERT_EQ(sent[r].fields.size(), expected[r - 1] * 3);
-    EXPECT_EQ(sent[r].fields[0], std::to_string(100 + 16 * (r - 1)));
+    ASSERT_EQ(fields.size(), expected[r - 1] * 3);
+    EXPECT_EQ(fields[0], std::to_string(100 + 16 * (r - 1)));
   }
-  EXPECT_EQ(sent[3].fields[7 * 3 + 2], "M139");
+  EXPECT_EQ(sent[3].Fields()[7 * 3 + 2], "M139");
 }
 
 TEST_F(KeyTest, AFailedSendEndsTheList) {
   terminal.SetKeyRange(1, 4);
-  AckFrame f;
-  f.IO().SetRefuseWrites(true);
-  f.frame.SetMaxRetries(0);
-  EXPECT_FALSE(keys->SendRecord(f.frame));
+  RecordingFrame f;
+  f.SetMaxRetries(0);
+  f.ScriptAnswers({RecordingFrame::Answer::Nak});
+  EXPECT_FALSE(keys->SendRecord(f));
 }
 
 TEST_F(KeyTest, ReceiveStoresTheDefinedKeys) {

@@ -1,0 +1,7 @@
+#include "model/contents/ListContainer.h"
+
+#include "app/print/PrintContext.h"
+
+bool DListContainer::WantsNewPage(PrintContext& ctx, const PrintOptions&) { return ctx.WantsNewPageByOption(); }
+
+bool DListContainer::KeepTogether(PrintContext& ctx, const PrintOptions&) { return ctx.WantsNewPageByOption(); }
