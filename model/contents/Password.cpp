@@ -38,14 +38,14 @@ bool ConfirmTextProperty::ImportText(TextFileContext& ctx, int arrayIndex) {
 JV_IMPLEMENT_DATA_CLASS(DPassword)
 
 DPassword::DPassword()
-    : m_Password{SecretTextProperty(passwordprops::kPassword, &MaxPasswordLength),
-                 SecretTextProperty(passwordprops::kPassword, &MaxPasswordLength),
-                 SecretTextProperty(passwordprops::kPassword, &MaxPasswordLength),
-                 SecretTextProperty(passwordprops::kPassword, &MaxPasswordLength),
-                 SecretTextProperty(passwordprops::kPassword, &MaxPasswordLength),
-                 SecretTextProperty(passwordprops::kPassword, &MaxPasswordLength),
-                 SecretTextProperty(passwordprops::kPassword, &MaxPasswordLength),
-                 SecretTextProperty(passwordprops::kPassword, &MaxPasswordLength)},
+    : m_Password{PasswordTextProperty(passwordprops::kPassword, &MaxPasswordLength),
+                 PasswordTextProperty(passwordprops::kPassword, &MaxPasswordLength),
+                 PasswordTextProperty(passwordprops::kPassword, &MaxPasswordLength),
+                 PasswordTextProperty(passwordprops::kPassword, &MaxPasswordLength),
+                 PasswordTextProperty(passwordprops::kPassword, &MaxPasswordLength),
+                 PasswordTextProperty(passwordprops::kPassword, &MaxPasswordLength),
+                 PasswordTextProperty(passwordprops::kPassword, &MaxPasswordLength),
+                 PasswordTextProperty(passwordprops::kPassword, &MaxPasswordLength)},
       m_Name{StringProperty(passwordprops::kName), StringProperty(passwordprops::kName),
              StringProperty(passwordprops::kName), StringProperty(passwordprops::kName),
              StringProperty(passwordprops::kName), StringProperty(passwordprops::kName),
@@ -117,7 +117,7 @@ bool DPassword::Compare(const DBase& other) {
       if (!a.compare || !a.property->IsActive() || a.property->Equals(*b.property)) continue;
       equal = false;
       if (!IsVerifyReporting()) break;
-      bool secret = dynamic_cast<SecretTextProperty*>(a.property) != nullptr;
+      bool secret = dynamic_cast<PasswordTextProperty*>(a.property) != nullptr;
       std::string message = std::string(a.property->GetKey());
       if (a.arrayIndex >= 0) message += "_" + std::to_string(a.arrayIndex);
       if (!secret) message += ":[" + a.property->ToString() + "] != [" + b.property->ToString() + "]";
@@ -142,7 +142,7 @@ bool DPassword::PrintBody(PrintContext& ctx, PrintExtent&, const PrintOptions&) 
   if (!ok) return false;
   int levels = std::min(GetLevelCount(), kLevels);
   for (int level = 1; level <= levels; ++level) {
-    SecretTextProperty& password = m_Password[level - 1];
+    PasswordTextProperty& password = m_Password[level - 1];
     if (!password.IsActive()) continue;
     if (!ctx.PrintLabelValue(AnsiToTerminalOem("Password sec. level") + contents::Format("%4d", level),
                              password.Masked()))

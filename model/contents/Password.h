@@ -25,10 +25,10 @@ extern const PropertyDesc kPasswordRunProg;
 }  // namespace passwordprops
 
 // A password text: listings show it masked, verify lines leave it out.
-class SecretTextProperty : public CodecLimitedStringProperty {
+class PasswordTextProperty : public CodecLimitedStringProperty {
  public:
   using CodecLimitedStringProperty::CodecLimitedStringProperty;
-  std::unique_ptr<Property> MakeProbe() const override { return std::make_unique<SecretTextProperty>(*this); }
+  std::unique_ptr<Property> MakeProbe() const override { return std::make_unique<PasswordTextProperty>(*this); }
   // Eight '*' for a set password, empty for none.
   std::string Masked() const { return IsEmpty() ? std::string() : std::string(8, '*'); }
 };
@@ -71,20 +71,20 @@ class DPassword : public DataLevel<DPassword, DBase> {
 
   IOProperty& IOLogin() { return m_IOLogin; }
   IOProperty& IOLogout() { return m_IOLogout; }
-  SecretTextProperty& Password(int level) { return m_Password[level]; }
+  PasswordTextProperty& Password(int level) { return m_Password[level]; }
   StringProperty& Name(int level) { return m_Name[level]; }
   UIntProperty& TimeoutLimit() { return m_TimeoutLimit; }
   ConfirmTextProperty& ConfirmText(int level) { return m_ConfirmText[level]; }
   IOProperty& IOCurrentLevel() { return m_IOCurrentLevel; }
-  SecretTextProperty& PasswordRunProg() { return m_PasswordRunProg; }
+  PasswordTextProperty& PasswordRunProg() { return m_PasswordRunProg; }
 
  private:
   IOProperty m_IOLogin{passwordprops::kIOLogin};
   IOProperty m_IOLogout{passwordprops::kIOLogout};
-  SecretTextProperty m_Password[kLevels];
+  PasswordTextProperty m_Password[kLevels];
   StringProperty m_Name[kLevels];
   UIntProperty m_TimeoutLimit{passwordprops::kTimeoutLimit};
   ConfirmTextProperty m_ConfirmText[kLevels];
   IOProperty m_IOCurrentLevel{passwordprops::kIOCurrentLevel};
-  SecretTextProperty m_PasswordRunProg;
+  PasswordTextProperty m_PasswordRunProg;
 };
