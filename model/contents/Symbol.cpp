@@ -74,6 +74,16 @@ std::unique_ptr<Dib> ReduceToTerminal(const QImage& picture, int colors, imaging
   return imaging::ImageToDib(reduced, 8);
 }
 
+// A bitmap of another depth (older files) as the 8-bit bitmap every symbol
+// keeps: colour indexes stay, true colours go to the nearest terminal colour.
+std::unique_ptr<Dib> ToEightBits(std::unique_ptr<Dib> dib) {
+  if (!dib || dib->GetBitCount() == 8) return dib;
+  QImage image = imaging::DibToImage(*dib);
+  if (image.isNull()) return nullptr;
+  if (dib->GetBitCount() == 24) return ReduceToTerminal(image, DSymbol::TerminalColorCount(), imaging::Dither::NearestColor);
+  return imaging::ImageToDib(image, 8);
+}
+
 }  // namespace
 
 SymbolCodecRules* GetSymbolCodecRules() { return dynamic_cast<SymbolCodecRules*>(SymbolCodec()); }
@@ -347,6 +357,8 @@ void DSymbol::Serialize(Archive& ar) {
   std::string why;
   auto dib = Dib::FromBytes(bytes.data(), bytes.size(), &why);
   if (!dib) ar.Fail(ArchiveException::Cause::Generic, "symbol " + m_Name.Get() + ": " + why);
+  dib = ToEightBits(std::move(dib));
+  if (!dib) ar.Fail(ArchiveException::Cause::Generic, "symbol " + m_Name.Get() + ": bitmap cannot be converted");
   SetDIB(std::move(dib));
 }
 

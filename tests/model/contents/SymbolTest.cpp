@@ -295,6 +295,21 @@ TEST_F(SymbolTest, ArchiveSizesMustMatchTheBitmap) {
   EXPECT_THROW(load(negative), ArchiveException);
   std::vector<uint8_t> cut(good.begin(), good.end() - 7);
   EXPECT_THROW(load(cut), ArchiveException);
+
+  // A 4-bit bitmap of an older file comes in as 8 bits with its indexes.
+  auto four = Dib::Create(5, 2, 4);
+  four->SetPixel(3, 1, 9);
+  const std::vector<uint8_t>& fourBytes = four->GetBytes();
+  std::vector<uint8_t> older(good.begin(), good.begin() + static_cast<long>(dibAt - 4));
+  uint32_t n = static_cast<uint32_t>(fourBytes.size());
+  for (int i = 0; i < 4; ++i) older.push_back(static_cast<uint8_t>(n >> (8 * i)));
+  older.insert(older.end(), fourBytes.begin(), fourBytes.end());
+  Archive r(older, "old.jvb");
+  std::unique_ptr<DBase> loaded(r.ReadObjectAs<DBase>());
+  auto& symbol = static_cast<DSymbol&>(*loaded);
+  EXPECT_EQ(symbol.GetDIB()->GetBitCount(), 8);
+  EXPECT_EQ(symbol.GetPixel(3, 1), 9);
+  EXPECT_EQ(symbol.m_xSize.Get(), 5u);
 }
 
 TEST_F(SymbolTest, ComparesPropertiesThenPixels) {
