@@ -1,0 +1,85 @@
+#pragma once
+// The questions that blocks and block objects put to the current terminal
+// model beyond the generic ones of RecordCodec (is a property used, is a value
+// valid, validate the object, apply the defaults). A codec (or a terminal
+// model) that can answer one of them implements the interface next to its
+// RecordCodec base; the objects find it with a dynamic_cast on the codec the
+// model hands out, so a codec that does not implement it simply has nothing
+// to say and the object takes the documented fallback.
+//
+// Header only, and nothing above the data-model core is included, so that the
+// codec families and the terminal models can implement these without
+// depending on this library.
+
+#include <cstdint>
+
+class DBase;
+class DBlock;
+class DGrDynText;
+class DKeyField;
+class Property;
+class TerminalCanvas;
+struct DRect;
+
+// The rules of a block class: the codec a terminal model hands out for
+// DBlock (GetDBlockCodec), for graphic blocks (GetDGraphicBlockCodec), text
+// blocks and system blocks. The block properties ask the DBlock rules; the
+// other three answer for their own class. The check of a whole block is the
+// codec's ValidateObject, its defaults the codec's SetDefaults.
+class BlockRules {
+ public:
+  virtual ~BlockRules() = default;
+  // The longest block name; 0 = no limit.
+  virtual uint32_t GetMaxNameLength() const { return 0; }
+  // The highest number the block header dialog offers for the number fields.
+  virtual uint32_t GetHighestBlockNumber() const { return 999; }
+  // The largest block in terminal bytes; 0 = no limit.
+  virtual int32_t GetMaxBlockSize() const { return 0; }
+  // Whether the status-word bit (0 to 7) is kept on this terminal.
+  virtual bool SupportsStatusBit(int bit) const { return true; }
+};
+
+// Implemented by terminal models that limit the dynamic (not static) objects
+// of one block. A model without it has no limit.
+class DynamicObjectLimit {
+ public:
+  virtual ~DynamicObjectLimit() = default;
+  // 0 = no limit.
+  virtual int GetMaxDynamicObjectsPerBlock() const = 0;
+};
+
+// The drawing of a block object on the editor's terminal canvas, done by the
+// object's codec through the terminal screen renderers.
+class ObjectDrawRules {
+ public:
+  virtual ~ObjectDrawRules() = default;
+  virtual void DrawObject(TerminalCanvas& canvas, DBase& object, int flags) const = 0;
+};
+
+// The longest text a text property of the codec's class may hold on this
+// terminal (0 = no limit). Asked each time; never stored.
+class TextLengthRules {
+ public:
+  virtual ~TextLengthRules() = default;
+  virtual uint32_t GetMaxTextLength(const Property& property) const = 0;
+};
+
+// The text-object rules (the rules object for type id 38): the size of a
+// graphic text object follows its font, its character count and its frame,
+// and placing it into a rectangle is the rules' business.
+class TextObjectRules {
+ public:
+  virtual ~TextObjectRules() = default;
+  virtual int32_t GetTextWidth(const DGrDynText& object) const = 0;
+  virtual int32_t GetTextHeight(const DGrDynText& object) const = 0;
+  // Sets the position (and, for objects with a character count, the count)
+  // that fits the rectangle.
+  virtual void PlaceObject(DGrDynText& object, const DRect& rect) const = 0;
+};
+
+// The key-field codec's drawing of a block's key field under the objects.
+class KeyFieldRules {
+ public:
+  virtual ~KeyFieldRules() = default;
+  virtual void DrawKeyField(TerminalCanvas& canvas, DKeyField& keyField) const = 0;
+};

@@ -1,0 +1,87 @@
+#pragma once
+// A screen of a graphic terminal: a block whose children are graphic objects,
+// in list order from bottom to top (the last child is drawn last within its
+// drawing pass and found first by the point searches). Adds the object types
+// it accepts, the searches of the graphic block editor, the expanded object
+// list (groups replaced by their leaf objects), validation with the
+// per-block object limit, the verify compare object by object, the removal
+// of unsupported objects and settings, the listing with a picture of the
+// block, and grouping and ungrouping.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/blocks/DBlock.h"
+#include "model/core/Geometry.h"
+
+class DGrGroup;
+class DGrObject;
+
+class DGraphicBlock : public DBlock {
+  JV_DECLARE_DATA_CLASS(DGraphicBlock)
+
+ public:
+  static constexpr int kTypeId = 3;
+
+  DGraphicBlock() = default;
+  explicit DGraphicBlock(uint32_t number) : DBlock(number) {}
+
+  // ---- DBase and DContainer operations ----
+  int GetTypeId() const override { return kTypeId; }
+  DBase* CreateSameType() const override { return new DGraphicBlock; }
+  bool IsSupported() const override { return GetClassRules() != nullptr; }
+  bool AcceptsChildType(int typeId) const override;
+  // Groups are replaced by their leaf objects, nested groups expanded.
+  void AppendChildrenTo(std::vector<DBase*>& list) override;
+  bool Validate(Property** failing) override;
+  // The header, then the objects matched by place and type.
+  bool Compare(const DBase& other) override;
+  // Static texts left without a text are dropped after the import.
+  bool ImportText(TextFileContext& ctx) override;
+  bool RemoveUnsupported(bool remove) override;
+  bool IsInOrdinaryBlock() const override;
+  bool IsOutsideReservedBlock() const override;
+  bool PrintBody(PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) override;
+  bool WantsNewPage(PrintContext& ctx, const PrintOptions& options) override;
+  bool KeepTogether(PrintContext& ctx, const PrintOptions& options) override;
+  bool IsGraphicBlock() const override { return true; }
+
+  // ---- Searches of the editor; the position is kept for the next call ----
+  DGrObject* FindTopObjectAtPoint(const DPoint& point, Position& pos) const;
+  DGrObject* FindNextObjectAtPoint(const DPoint& point, Position& pos) const;
+  DGrObject* FindTopObjectInRect(const DRect& rect, Position& pos) const;
+  DGrObject* FindNextObjectInRect(const DRect& rect, Position& pos) const;
+  DGrObject* FindTopObjectInsideRect(const DRect& rect, Position& pos) const;
+  DGrObject* FindNextObjectInsideRect(const DRect& rect, Position& pos) const;
+
+  // The expanded list as graphic objects.
+  std::vector<DGrObject*> GetExpandedObjects();
+  int CountTrends() const;
+
+  // ---- Grouping ----
+  // Makes a group of the objects (children of this block) over the union of
+  // their rectangles, first in the block; answers it (null when none of the
+  // objects is a child).
+  DGrGroup* GroupObjects(const std::vector<DGrObject*>& objects);
+  // Puts the group's members back into the block (first, so they end in
+  // reverse order) and deletes the group.
+  bool Ungroup(DGrGroup* group);
+
+ protected:
+  const char* GetKindText() const override { return "Graphblock"; }
+
+ private:
+  template <class Test>
+  DGrObject* FindBackwards(Position& pos, bool fromTop, Test test) const;
+  // The compare of the objects (steps 2 to 4 of the verify compare).
+  bool CompareObjects(DGraphicBlock& received);
+};
+
+// IPv4 address texts: four groups of one to three decimal digits separated by
+// single dots, each below 256.
+bool IsIPv4Text(std::string_view text);
+// The property's text, and whether it is an IPv4 address.
+std::string GetIPv4Text(const Property& property, bool& valid);
+// Sets a property from a text through its text setter.
+void SetPropertyText(Property& property, std::string_view text);
