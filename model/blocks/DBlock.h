@@ -74,6 +74,8 @@ class DBlock : public DataLevel<DBlock, DContainer> {
   bool SendRecord(TransferFrame& frame) override { return DBase::SendRecord(frame); }
   bool ReceiveRecord(TransferFrame& frame) override { return DBase::ReceiveRecord(frame); }
   DBase* CreateSameType() const override { return new DBlock; }
+  // The terminal has the codec of the block's class.
+  bool IsSupported() const override { return GetClassRules() != nullptr; }
   std::string GetDisplayName() const override;
   bool RemoveUnsupported(bool remove) override;
   bool ConvertIOAddresses() override;

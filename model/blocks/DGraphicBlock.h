@@ -30,7 +30,6 @@ class DGraphicBlock : public DBlock {
   // ---- DBase and DContainer operations ----
   int GetTypeId() const override { return kTypeId; }
   DBase* CreateSameType() const override { return new DGraphicBlock; }
-  bool IsSupported() const override { return GetClassRules() != nullptr; }
   bool AcceptsChildType(int typeId) const override;
   // Groups are replaced by their leaf objects, nested groups expanded.
   void AppendChildrenTo(std::vector<DBase*>& list) override;

@@ -9,7 +9,7 @@
 #include "model/core/ErrorText.h"
 
 namespace blockprops {
-const PropertyDesc kKeyFieldSize{.key = "Size", .keywordKind = kKindSize, .ownerType = DKeyField::kTypeId};
+const PropertyDesc kKeyFieldSize{.key = "Size", .ownerType = DKeyField::kTypeId};
 const PropertyDesc kKeyFieldShowEmpty{.key = "ShowEmpty", .ownerType = DKeyField::kTypeId};
 const PropertyDesc kKeyFieldUpper{.key = "Upper", .ownerType = DKeyField::kTypeId};
 const PropertyDesc kKeyFieldLower{.key = "Lower", .ownerType = DKeyField::kTypeId};

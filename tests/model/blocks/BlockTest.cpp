@@ -105,6 +105,36 @@ TEST_F(BlockTest_, SystemBlocksGetTheirFixedNames) {
     EXPECT_FALSE(block.IsGraphicBlock());
   }
   EXPECT_EQ(DSystemBlock(999).GetDisplayName(), "System block 999");
+  // Supported where the terminal has the codec of the block's class.
+  EXPECT_TRUE(DSystemBlock(990).IsSupported());
+  EXPECT_FALSE(DBlock(1).IsSupported());
+  terminal.Drop(4);
+  EXPECT_FALSE(DSystemBlock(990).IsSupported());
+}
+
+// Writes a block whose file lacks the key field (a damaged or edited file).
+class BlockWithoutKeyField : public DGraphicBlock {
+ public:
+  using DGraphicBlock::DGraphicBlock;
+  void Serialize(Archive& ar) override {
+    DataLevel<DBlock, DContainer>::Serialize(ar);
+    ar.WriteObject(GetKeys());
+    ar.WriteObject(nullptr);
+  }
+};
+
+TEST_F(BlockTest_, ABlockReadWithoutItsKeyFieldGetsAFreshOne) {
+  BlockWithoutKeyField written(6);
+  Archive out;
+  out.WriteObject(&written);
+  Archive in(out.GetData(), "test");
+  std::unique_ptr<DGraphicBlock> block(in.ReadObjectAs<DGraphicBlock>());
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block->GetNumber(), 6u);
+  ASSERT_TRUE(block->GetKeyField());
+  EXPECT_EQ(block->GetKeyField()->GetOwner(), block.get());
+  EXPECT_EQ(block->GetKeys()->GetOwner(), block.get());
+  EXPECT_FALSE(ExportText(*block).empty());
 }
 
 TEST_F(BlockTest_, CopyBlockCopiesTheHeaderOnly) {
