@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,13 @@ class FakeTerminal : public TerminalModel {
   int EncodeIOAppWord(const IOProperty&) const override { return 0; }
   bool IsColorTerminal() const override { return color; }
   int GetHighestColor() override { return color ? 15 : 1; }
+  std::string GetFullName() const override { return fullName; }
+  bool IsGraphicSystemBlock(int n) const override { return graphicSystem.count(n) != 0; }
+  // The initialisers record the block they were given, with the number of
+  // the initialiser (1 alarm block, 2 system monitor, 3 alarm text block).
+  bool InitAlarmBlock(DBlock& b) override { return Record(b, 1); }
+  bool InitSystemMonitorBlock(DBlock& b) override { return Record(b, 2); }
+  bool InitAlarmTextBlock(DBlock& b) override { return Record(b, 3); }
 
   // The codec of a type id (made on first use).
   FakeCodec& CodecFor(int typeId) { return CodecAt(GetterForType(typeId)); }
@@ -112,10 +120,17 @@ class FakeTerminal : public TerminalModel {
   }
 
   std::string family = "TEST";
+  std::string fullName = "Test terminal";
   bool color = false;
+  std::set<int> graphicSystem;
+  std::vector<std::pair<DBlock*, int>> initialised;
   std::map<CodecGetter, std::unique_ptr<FakeCodec>> codecs;
 
  private:
+  bool Record(DBlock& b, int which) {
+    initialised.emplace_back(&b, which);
+    return true;
+  }
   RecordCodec* Lookup(CodecGetter g) {
     auto it = codecs.find(g);
     return it == codecs.end() ? nullptr : it->second.get();
@@ -216,6 +231,10 @@ class FakeBlock : public DataLevel<FakeBlock, DContainer> {
   }
   int GetTypeId() const override { return typeId; }
   bool AcceptsChildType(int t) const override { return t == 18; }
+  DBase* CreateSameType() const override { return new FakeBlock(0, typeId); }
+  // A block's own record goes through its codec.
+  bool SendRecord(TransferFrame& f) override { return DBase::SendRecord(f); }
+  bool ReceiveRecord(TransferFrame& f) override { return DBase::ReceiveRecord(f); }
   static bool OwnPropertyWalker(DBase* o, int i, PropertyWalkerEntry& e) {
     static constexpr WalkerRow rows[] = {
         Prop<FakeBlock, &FakeBlock::m_No>(),
