@@ -7,6 +7,8 @@
 #include "model/contents/Key.h"
 #include "model/contents/KeyContainer.h"
 
+#include <tuple>
+
 namespace contentstest {
 namespace {
 
@@ -143,6 +145,36 @@ TEST_F(KeyTest, DisplayNameTellsGlobalLocalAndLost) {
   EXPECT_EQ(keys->FindKey(3)->GetOwnerBlockNumber(), 0xFFFFu);
   EXPECT_TRUE(block.keys->IsBlockKeyList());
   EXPECT_FALSE(keys->IsBlockKeyList());
+}
+
+// The links a key reports to the block diagram: (source, target, kind).
+std::vector<std::tuple<int, int, int>> g_links;
+void RecordLink(BlockDiagramLayout&, int source, int target, int kind, DBase*) {
+  g_links.emplace_back(source, target, kind);
+}
+
+TEST_F(KeyTest, ReportsItsJumpsAndSignalsToTheBlockDiagram) {
+  auto* shown = new FakeBlock(4);
+  shown->m_IODisplay.FromString("M5");
+  blocks->AddTail(shown);
+  blocks->AddTail(new FakeBlock(6));
+  auto* local = new FakeBlock(2);
+  blocks->AddTail(local);
+  keys->SetKey(1, MakeKey(1, 11, "", 6));
+  keys->SetKey(2, MakeKey(2, 6));
+  keys->SetKey(3, MakeKey(3, 8));
+  keys->SetKey(4, MakeKey(4, 1, "M5"));
+  keys->SetKey(5, MakeKey(5, 2));
+  local->keys->SetKey(7, MakeKey(7, 11, "", 4));
+  SetBlockLinkAdder(&RecordLink);
+  g_links.clear();
+  auto& layout = *reinterpret_cast<BlockDiagramLayout*>(&g_links);  // passed through, never used
+  keys->ReportBlockLinks(layout);
+  local->keys->ReportBlockLinks(layout);
+  SetBlockLinkAdder(nullptr);
+  using L = std::tuple<int, int, int>;
+  EXPECT_EQ(g_links, (std::vector<L>{L{0xFFFF, 6, 2}, L{0xFFFF, 990, 2}, L{0xFFFF, 0, 2}, L{0xFFFF, 4, 3}, L{2, 4, 2}}));
+  EXPECT_EQ(local->keys->GetDisplayName(), "Local Function keys, " + local->GetDisplayName());
 }
 
 TEST_F(KeyTest, ReadsTheOldTextForm) {
