@@ -18,21 +18,13 @@ const PropertyDesc kCol{.key = "Col"};
 std::string DBlockObject::GetIODescription() const {
   std::string text = DBase::GetDisplayName();
   std::string list;
-  PropertyWalkerEntry e;
-  DBase* self = const_cast<DBlockObject*>(this);
-  for (int level = 0;; ++level) {
-    PropertyWalker walker = GetPropertyWalker(level);
-    if (!walker) break;
-    for (int i = 0;; ++i) {
-      e.Init();
-      if (!walker(self, i, e)) break;
-      if (!e.property || !e.property->IsKind(kKindIO)) continue;
-      std::string address = e.property->ToString();
-      if (address.empty()) continue;
+  VisitProperties([&](Property& p, const PropertyWalkerEntry&) {
+    if (p.IsKind(kKindIO) && !p.ToString().empty()) {
       if (!list.empty()) list += ", ";
-      list += address;
+      list += p.ToString();
     }
-  }
+    return Visit::Next;
+  });
   if (!list.empty()) text += " IO: " + list;
   return text;
 }

@@ -17,9 +17,9 @@ IONameSource* GetCurrentTagLink() { return g_context ? g_context->TagLink() : nu
 DefaultColorTable* GetCurrentColorTable() { return g_context ? g_context->ColorTable() : nullptr; }
 
 DPLCDriver* GetConversionDriver() { return g_conversionDriver; }
-void SetConversionDriver(DPLCDriver* driver) { g_conversionDriver = driver; }
+DPLCDriver* SetConversionDriver(DPLCDriver* driver) { return g_conversionDriver = driver; }
 TerminalModel* GetConversionTerminal() { return g_conversionTerminal; }
-void SetConversionTerminal(TerminalModel* terminal) { g_conversionTerminal = terminal; }
+TerminalModel* SetConversionTerminal(TerminalModel* terminal) { return g_conversionTerminal = terminal; }
 
 FixedContext::FixedContext() : previous_(g_context) { g_context = this; }
 FixedContext::~FixedContext() {

@@ -39,12 +39,13 @@ IONameSource* GetCurrentTagLink();
 DefaultColorTable* GetCurrentColorTable();
 
 // The conversion context of the project-wide passes after a driver or terminal
-// change: the old driver (whose notation addresses are converted from) and the
-// terminal that is being changed to. Both null outside such a pass.
+// change: the old driver (whose notation addresses are converted from) and a
+// model of the old terminal (whose rules objects are compared with the new
+// ones). Both null outside such a pass; the setters answer what they set.
 DPLCDriver* GetConversionDriver();
-void SetConversionDriver(DPLCDriver* driver);
+DPLCDriver* SetConversionDriver(DPLCDriver* driver);
 TerminalModel* GetConversionTerminal();
-void SetConversionTerminal(TerminalModel* terminal);
+TerminalModel* SetConversionTerminal(TerminalModel* terminal);
 
 // A context whose members are set directly: for tests and for work on a
 // project outside the root object. Installs itself for its lifetime and puts

@@ -302,33 +302,17 @@ PropertyWalker DBase::GetPropertyWalker(int level) const { return level == 0 ? &
 // ------------------------------------------------------------ I/O and colours
 
 bool DBase::ConvertIOAddresses() {
-  PropertyWalkerEntry e;
-  for (int level = 0;; ++level) {
-    PropertyWalker walker = GetPropertyWalker(level);
-    if (!walker) break;
-    for (int i = 0;; ++i) {
-      e.Init();
-      if (!walker(this, i, e)) break;
-      if (e.property && e.property->IsKind(kKindIO) && !static_cast<IOProperty*>(e.property)->ConvertFromOldDriver())
-        return false;
-    }
-  }
-  return true;
+  return VisitProperties([](Property& p, const PropertyWalkerEntry&) {
+    if (p.IsKind(kKindIO) && !static_cast<IOProperty&>(p).ConvertFromOldDriver()) return Visit::Stop;
+    return Visit::Next;
+  });
 }
 
 bool DBase::CollectIOReferences(IOReferenceList& list) {
-  PropertyWalkerEntry e;
-  for (int level = 0;; ++level) {
-    PropertyWalker walker = GetPropertyWalker(level);
-    if (!walker) break;
-    for (int i = 0;; ++i) {
-      e.Init();
-      if (!walker(this, i, e)) break;
-      if (e.property && e.property->IsKind(kKindIO) &&
-          !list.AddReference(*this, *static_cast<IOProperty*>(e.property)))
-        break;
-    }
-  }
+  VisitProperties([&](Property& p, const PropertyWalkerEntry&) {
+    if (p.IsKind(kKindIO) && !list.AddReference(*this, static_cast<IOProperty&>(p))) return Visit::NextLevel;
+    return Visit::Next;
+  });
   return true;
 }
 
@@ -338,20 +322,15 @@ bool DBase::ApplyDefaultColors() {
   if (!terminal || !terminal->IsColorTerminal() || !table) return false;
   bool any = false;
   int type = GetTypeId();
-  PropertyWalkerEntry e;
-  for (int level = 0;; ++level) {
-    PropertyWalker walker = GetPropertyWalker(level);
-    if (!walker) break;
-    for (int i = 0;; ++i) {
-      e.Init();
-      if (!walker(this, i, e)) break;
-      if (!e.property || !e.property->IsKind(kKindColor)) continue;
-      int index = table->FindColorIndex(type, e.property->GetKey());
-      if (index == DefaultColorTable::kNotFound) continue;
-      e.property->FromString(crt::Ultoa(table->GetColor(index)));
+  VisitProperties([&](Property& p, const PropertyWalkerEntry&) {
+    if (!p.IsKind(kKindColor)) return Visit::Next;
+    int index = table->FindColorIndex(type, p.GetKey());
+    if (index != DefaultColorTable::kNotFound) {
+      p.FromString(crt::Ultoa(table->GetColor(index)));
       any = true;
     }
-  }
+    return Visit::Next;
+  });
   return any;
 }
 

@@ -136,6 +136,28 @@ class DBase : public ArchiveObject {
   // The DBase level of the property walker.
   static bool BasePropertyWalker(DBase* object, int index, PropertyWalkerEntry& entry);
 
+  // Visits every property of every level, the most derived level first.
+  // fn(Property&, const PropertyWalkerEntry&) answers what comes next; the
+  // walk answers false when fn stopped it.
+  enum class Visit { Next, NextLevel, Stop };
+  template <class Fn>
+  bool VisitProperties(Fn fn) const {
+    PropertyWalkerEntry e;
+    DBase* self = const_cast<DBase*>(this);
+    for (int level = 0;; ++level) {
+      PropertyWalker walker = GetPropertyWalker(level);
+      if (!walker) return true;
+      for (int i = 0;; ++i) {
+        e.Init();
+        if (!walker(self, i, e)) break;
+        if (!e.property) continue;
+        Visit next = fn(*e.property, e);
+        if (next == Visit::Stop) return false;
+        if (next == Visit::NextLevel) break;
+      }
+    }
+  }
+
  private:
   uint32_t flags_ = 0;
   uint32_t alive_ = 0;
@@ -143,6 +165,9 @@ class DBase : public ArchiveObject {
   int32_t size_ = 0;
 
  protected:
+  // A class that could not build a part it needs marks itself invalid, so
+  // that the factory's caller discards it.
+  void SetValid(bool valid) { flags_ = valid ? (flags_ | kFlagValid) : (flags_ & ~kFlagValid); }
   void SetOwnSize(int32_t size) { size_ = size; }
   int32_t GetOwnSize() const { return size_; }
 

@@ -39,20 +39,12 @@ bool DBase::Print(PrintContext& ctx, PrintExtent& extent, const PrintOptions& op
 bool DBase::PrintAllProperties(PrintContext& ctx) {
   ctx.PrintThinSeparator(true);
   if (!ctx.PrintSectionValue(GetDisplayName(), "", 0)) return false;
-  PropertyWalkerEntry e;
-  for (int level = 0;; ++level) {
-    PropertyWalker walker = GetPropertyWalker(level);
-    if (!walker) break;
-    for (int i = 0;; ++i) {
-      e.Init();
-      if (!walker(this, i, e)) break;
-      if (!e.property || !e.property->IsActive()) continue;
-      std::string text = e.property->ToString();
-      if (text.empty()) continue;
-      if (!ctx.PrintLine("\t" + std::string(e.property->GetKey()) + "\t: " + text, 2)) return false;
-    }
-  }
-  return true;
+  return VisitProperties([&](Property& p, const PropertyWalkerEntry&) {
+    if (!p.IsActive()) return Visit::Next;
+    std::string text = p.ToString();
+    if (text.empty()) return Visit::Next;
+    return ctx.PrintLine("\t" + std::string(p.GetKey()) + "\t: " + text, 2) ? Visit::Next : Visit::Stop;
+  });
 }
 
 std::string DBase::FormatIOAddress(PrintContext& ctx, IOProperty& io, const std::string& extra, int width) {

@@ -92,16 +92,10 @@ bool InRange(int i) { return i >= 0 && i < DefaultColorTable::kEntries; }
 // The colour properties of an object with a key, in walker order.
 template <class Fn>
 void ForEachColor(DBase& object, const std::string& key, Fn fn) {
-  PropertyWalkerEntry e;
-  for (int level = 0;; ++level) {
-    PropertyWalker walker = object.GetPropertyWalker(level);
-    if (!walker) break;
-    for (int i = 0;; ++i) {
-      e.Init();
-      if (!walker(&object, i, e)) break;
-      if (e.property && e.property->IsKind(kKindColor) && key == e.property->GetKey()) fn(*e.property);
-    }
-  }
+  object.VisitProperties([&](Property& p, const PropertyWalkerEntry&) {
+    if (p.IsKind(kKindColor) && key == p.GetKey()) fn(p);
+    return DBase::Visit::Next;
+  });
 }
 
 }  // namespace

@@ -115,6 +115,9 @@ bool IOProperty::ConvertFromOldDriver() {
 }
 
 int IOProperty::Compare(const IOProperty& other) const {
+  // Two unset signals are the same signal: without this every object with an
+  // empty address would differ from its own copy in a verify.
+  if (address_.empty() && other.address_.empty()) return 0;
   DPLCDriver* driver = GetCurrentDriver();
   if (driver) {
     int16_t order = 0;

@@ -213,19 +213,21 @@ DateStampProperty::DateStampProperty(const PropertyDesc& desc) : StringProperty(
 
 void DateStampProperty::Stamp() { value_ = Today(); }
 
+// ------------------------------------------------------------ ValueProperty
+
+template <class T>
+bool ValueProperty<T>::CheckRange(T v, T min, T max) const {
+  if (v < min) return ErrorText(1003);
+  if (v > max) return ErrorText(1004);
+  return true;
+}
+
+template class ValueProperty<uint32_t>;
+template class ValueProperty<int32_t>;
+template class ValueProperty<bool>;
+template class ValueProperty<double>;
+
 // ------------------------------------------------------------ UIntProperty
-
-bool UIntProperty::Equals(const Property& other) const {
-  auto* o = dynamic_cast<const UIntProperty*>(&other);
-  return o ? value_ == o->value_ : ToString() == other.ToString();
-}
-
-void UIntProperty::Assign(const Property& other) {
-  if (auto* o = dynamic_cast<const UIntProperty*>(&other))
-    value_ = o->value_;
-  else
-    FromString(other.ToString());
-}
 
 std::string UIntProperty::ToString() const { return crt::Ultoa(value_); }
 
@@ -250,14 +252,8 @@ bool UIntProperty::IsValidText(std::string_view text) const {
 }
 
 bool UIntProperty::IsValidValue(uint32_t v) const {
-  if (HasRules()) {
-    auto probe = MakeProbe();
-    static_cast<UIntProperty&>(*probe).value_ = v;
-    return CheckWithRules(*probe);
-  }
-  if (v < GetMin()) return ErrorText(1003);
-  if (v > GetMax()) return ErrorText(1004);
-  return true;
+  if (HasRules()) return CheckValueWithRules(v);
+  return CheckRange(v, GetMin(), GetMax());
 }
 
 uint32_t UIntProperty::GetMin() const {
@@ -275,18 +271,6 @@ bool UIntProperty::ImportText(TextFileContext& ctx, int arrayIndex) {
 }
 
 // ----------------------------------------------------------- ULongProperty
-
-bool ULongProperty::Equals(const Property& other) const {
-  auto* o = dynamic_cast<const ULongProperty*>(&other);
-  return o ? value_ == o->value_ : ToString() == other.ToString();
-}
-
-void ULongProperty::Assign(const Property& other) {
-  if (auto* o = dynamic_cast<const ULongProperty*>(&other))
-    value_ = o->value_;
-  else
-    FromString(other.ToString());
-}
 
 std::string ULongProperty::ToString() const { return crt::Ultoa(value_); }
 
@@ -314,14 +298,8 @@ bool ULongProperty::IsValidText(std::string_view text) const {
 }
 
 bool ULongProperty::IsValidValue(uint32_t v) const {
-  if (HasRules()) {
-    auto probe = MakeProbe();
-    static_cast<ULongProperty&>(*probe).value_ = v;
-    return CheckWithRules(*probe);
-  }
-  if (v < GetMin()) return ErrorText(1003);
-  if (v > GetMax()) return ErrorText(1004);
-  return true;
+  if (HasRules()) return CheckValueWithRules(v);
+  return CheckRange(v, GetMin(), GetMax());
 }
 
 uint32_t ULongProperty::GetMin() const {
@@ -340,18 +318,6 @@ bool ULongProperty::ImportText(TextFileContext& ctx, int arrayIndex) {
 
 // ------------------------------------------------------------- IntProperty
 
-bool IntProperty::Equals(const Property& other) const {
-  auto* o = dynamic_cast<const IntProperty*>(&other);
-  return o ? value_ == o->value_ : ToString() == other.ToString();
-}
-
-void IntProperty::Assign(const Property& other) {
-  if (auto* o = dynamic_cast<const IntProperty*>(&other))
-    value_ = o->value_;
-  else
-    FromString(other.ToString());
-}
-
 std::string IntProperty::ToString() const { return crt::Itoa(value_); }
 
 void IntProperty::FromString(std::string_view text) { value_ = crt::Atoi(text); }
@@ -366,14 +332,8 @@ void IntProperty::Serialize(Archive& ar) {
 bool IntProperty::IsValidText(std::string_view text) const { return IsValidValue(crt::Atoi(text)); }
 
 bool IntProperty::IsValidValue(int32_t v) const {
-  if (HasRules()) {
-    auto probe = MakeProbe();
-    static_cast<IntProperty&>(*probe).value_ = v;
-    return CheckWithRules(*probe);
-  }
-  if (v < GetMin()) return ErrorText(1003);
-  if (v > GetMax()) return ErrorText(1004);
-  return true;
+  if (HasRules()) return CheckValueWithRules(v);
+  return CheckRange(v, GetMin(), GetMax());
 }
 
 int32_t IntProperty::GetMin() const {
@@ -392,18 +352,6 @@ bool IntProperty::ImportText(TextFileContext& ctx, int arrayIndex) {
 
 // ------------------------------------------------------------ BoolProperty
 
-bool BoolProperty::Equals(const Property& other) const {
-  auto* o = dynamic_cast<const BoolProperty*>(&other);
-  return o ? value_ == o->value_ : ToString() == other.ToString();
-}
-
-void BoolProperty::Assign(const Property& other) {
-  if (auto* o = dynamic_cast<const BoolProperty*>(&other))
-    value_ = o->value_;
-  else
-    FromString(other.ToString());
-}
-
 void BoolProperty::FromString(std::string_view text) {
   value_ = crt::EqualsNoCase(text, GetTrueText()) || crt::EqualsNoCase(text, "On") || text == "1" ||
            crt::EqualsNoCase(text, "true");
@@ -417,18 +365,6 @@ void BoolProperty::Serialize(Archive& ar) {
 }
 
 // ---------------------------------------------------------- DoubleProperty
-
-bool DoubleProperty::Equals(const Property& other) const {
-  auto* o = dynamic_cast<const DoubleProperty*>(&other);
-  return o ? value_ == o->value_ : ToString() == other.ToString();
-}
-
-void DoubleProperty::Assign(const Property& other) {
-  if (auto* o = dynamic_cast<const DoubleProperty*>(&other))
-    value_ = o->value_;
-  else
-    FromString(other.ToString());
-}
 
 std::string DoubleProperty::ToString() const { return crt::FormatG(value_); }
 
@@ -451,14 +387,8 @@ bool DoubleProperty::IsValidText(std::string_view text) const {
 }
 
 bool DoubleProperty::IsValidValue(double v) const {
-  if (HasRules()) {
-    auto probe = MakeProbe();
-    static_cast<DoubleProperty&>(*probe).value_ = v;
-    return CheckWithRules(*probe);
-  }
-  if (v < GetMin()) return ErrorText(1003);
-  if (v > GetMax()) return ErrorText(1004);
-  return true;
+  if (HasRules()) return CheckValueWithRules(v);
+  return CheckRange(v, GetMin(), GetMax());
 }
 
 double DoubleProperty::GetMin() const { return GetDesc().hasRange ? GetDesc().minValue : -1.7e300; }

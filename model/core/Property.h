@@ -204,13 +204,44 @@ class DateStampProperty : public StringProperty {
   static std::string Today();
 };
 
-// A 16-bit unsigned value kept in a 32-bit word.
-class UIntProperty : public Property {
+// The common part of the kinds that hold one plain value: equality and
+// assignment by value (or by text with a property of another kind), and the
+// rules object's verdict on a candidate value.
+template <class T>
+class ValueProperty : public Property {
  public:
-  explicit UIntProperty(const PropertyDesc& desc, uint32_t value = 0) : Property(desc), value_(value) {}
+  ValueProperty(const PropertyDesc& desc, T value) : Property(desc), value_(value) {}
 
-  bool Equals(const Property& other) const override;
-  void Assign(const Property& other) override;
+  bool Equals(const Property& other) const override {
+    auto* o = dynamic_cast<const ValueProperty*>(&other);
+    return o ? value_ == o->value_ : ToString() == other.ToString();
+  }
+  void Assign(const Property& other) override {
+    if (auto* o = dynamic_cast<const ValueProperty*>(&other))
+      value_ = o->value_;
+    else
+      FromString(other.ToString());
+  }
+  T Get() const { return value_; }
+  void Set(T v) { value_ = v; }
+
+ protected:
+  bool CheckValueWithRules(T v) const {
+    auto probe = MakeProbe();
+    static_cast<ValueProperty&>(*probe).value_ = v;
+    return CheckWithRules(*probe);
+  }
+  // The kind's own range check when no rules object applies.
+  bool CheckRange(T v, T min, T max) const;
+
+  T value_;
+};
+
+// A 16-bit unsigned value kept in a 32-bit word.
+class UIntProperty : public ValueProperty<uint32_t> {
+ public:
+  explicit UIntProperty(const PropertyDesc& desc, uint32_t value = 0) : ValueProperty(desc, value) {}
+
   std::string ToString() const override;
   void FromString(std::string_view text) override;
   void Serialize(Archive& ar) override;
@@ -224,24 +255,17 @@ class UIntProperty : public Property {
   virtual uint32_t GetMin() const;
   virtual uint32_t GetMax() const;
 
-  uint32_t Get() const { return value_; }
-  void Set(uint32_t v) { value_ = v; }
   UIntProperty* SetValueFrom(const uint32_t* p) {
     value_ = *p;
     return this;
   }
-
- protected:
-  uint32_t value_;
 };
 
 // A 32-bit unsigned value.
-class ULongProperty : public Property {
+class ULongProperty : public ValueProperty<uint32_t> {
  public:
-  explicit ULongProperty(const PropertyDesc& desc, uint32_t value = 0) : Property(desc), value_(value) {}
+  explicit ULongProperty(const PropertyDesc& desc, uint32_t value = 0) : ValueProperty(desc, value) {}
 
-  bool Equals(const Property& other) const override;
-  void Assign(const Property& other) override;
   std::string ToString() const override;
   void FromString(std::string_view text) override;
   void Serialize(Archive& ar) override;
@@ -255,20 +279,14 @@ class ULongProperty : public Property {
   virtual uint32_t GetMin() const;
   virtual uint32_t GetMax() const;
 
-  uint32_t Get() const { return value_; }
-  void Set(uint32_t v) { value_ = v; }
 
- protected:
-  uint32_t value_;
 };
 
 // A 32-bit signed value.
-class IntProperty : public Property {
+class IntProperty : public ValueProperty<int32_t> {
  public:
-  explicit IntProperty(const PropertyDesc& desc, int32_t value = 0) : Property(desc), value_(value) {}
+  explicit IntProperty(const PropertyDesc& desc, int32_t value = 0) : ValueProperty(desc, value) {}
 
-  bool Equals(const Property& other) const override;
-  void Assign(const Property& other) override;
   std::string ToString() const override;
   void FromString(std::string_view text) override;
   void Serialize(Archive& ar) override;
@@ -282,20 +300,14 @@ class IntProperty : public Property {
   virtual int32_t GetMin() const;
   virtual int32_t GetMax() const;
 
-  int32_t Get() const { return value_; }
-  void Set(int32_t v) { value_ = v; }
 
- protected:
-  int32_t value_;
 };
 
 // A boolean: 0 or 1.
-class BoolProperty : public Property {
+class BoolProperty : public ValueProperty<bool> {
  public:
-  explicit BoolProperty(const PropertyDesc& desc, bool value = false) : Property(desc), value_(value) {}
+  explicit BoolProperty(const PropertyDesc& desc, bool value = false) : ValueProperty(desc, value) {}
 
-  bool Equals(const Property& other) const override;
-  void Assign(const Property& other) override;
   std::string ToString() const override { return value_ ? GetTrueText() : GetFalseText(); }
   void FromString(std::string_view text) override;
   void Serialize(Archive& ar) override;
@@ -306,20 +318,14 @@ class BoolProperty : public Property {
   virtual const char* GetFalseText() const { return "FALSE"; }
   virtual bool IsValidValue(bool v) const { return true; }
 
-  bool Get() const { return value_; }
-  void Set(bool v) { value_ = v; }
 
- protected:
-  bool value_;
 };
 
 // A double.
-class DoubleProperty : public Property {
+class DoubleProperty : public ValueProperty<double> {
  public:
-  explicit DoubleProperty(const PropertyDesc& desc, double value = 0) : Property(desc), value_(value) {}
+  explicit DoubleProperty(const PropertyDesc& desc, double value = 0) : ValueProperty(desc, value) {}
 
-  bool Equals(const Property& other) const override;
-  void Assign(const Property& other) override;
   std::string ToString() const override;
   void FromString(std::string_view text) override;
   void Serialize(Archive& ar) override;
@@ -333,11 +339,7 @@ class DoubleProperty : public Property {
   virtual double GetMin() const;
   virtual double GetMax() const;
 
-  double Get() const { return value_; }
-  void Set(double v) { value_ = v; }
 
- protected:
-  double value_;
 };
 
 // A colour number of the terminal palette (key "Color" unless a keyword

@@ -71,6 +71,9 @@ TEST_F(IOPropertyTest, OrderFollowsTheDriverThenValidityThenText) {
   EXPECT_EQ(Io("abc").Compare(Io("ABC")), 0);
   EXPECT_TRUE(Io("D10").Equals(Io("d10")));
   EXPECT_LT(Io("2>D100").Compare(Io("10>D5")), 0);  // stations first
+  EXPECT_EQ(Io("").Compare(Io("")), 0);  // unset signals do not differ in a verify
+  EXPECT_TRUE(Io("").Equals(Io("")));
+  EXPECT_LT(Io("").Compare(Io("D1")), 0);
 }
 
 TEST_F(IOPropertyTest, NamesAreLookedUpWhenTheAddressChanges) {
