@@ -8,6 +8,6 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/jvq-ccache}
 export CCACHE_BASEDIR=$top
 mkdir -p "$CCACHE_DIR"
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${JV_BUILD_TYPE:-RelWithDebInfo}
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${JV_BUILD_TYPE:-Release}
 fi
 cmake --build "$build" --parallel "${JV_JOBS:-$(nproc)}"
