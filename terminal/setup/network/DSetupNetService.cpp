@@ -1,0 +1,131 @@
+#include "terminal/setup/network/DSetupNetService.h"
+
+#include <typeinfo>
+
+#include "app/print/PrintContext.h"
+#include "codec/RecordCodec.h"
+#include "model/core/CurrentContext.h"
+#include "model/core/ErrorText.h"
+#include "terminal/models/TerminalModel.h"
+
+namespace netprops {
+const PropertyDesc kNetServiceEnabled{.key = "NetServiceEnabled"};
+const PropertyDesc kNetServicePort{.key = "NetServicePort"};
+}  // namespace netprops
+
+bool netservice::IsError(int code) { return code != kErrNone && code != kErrNoneAlt; }
+
+RecordCodec* CurrentNetServicesCodec() {
+  TerminalModel* terminal = GetCurrentTerminal();
+  return terminal ? terminal->GetDSetupNetServicesCodec() : nullptr;
+}
+
+const DSetupNetServicesCodecRules* CurrentNetServicesRules() {
+  return dynamic_cast<const DSetupNetServicesCodecRules*>(CurrentNetServicesCodec());
+}
+
+// ------------------------------------------------ properties checked by the codec
+
+bool NetServiceIOProperty::IsValidAddress(const IOProperty& probe) const {
+  const DSetupNetServicesCodecRules* rules = CurrentNetServicesRules();
+  return rules && ErrorText((rules->*check_)(probe));
+}
+
+bool NetServiceUIntProperty::IsValidValue(uint32_t v) const {
+  const DSetupNetServicesCodecRules* rules = CurrentNetServicesRules();
+  if (!rules) return false;
+  NetServiceUIntProperty probe(*this);
+  probe.Set(v);
+  return ErrorText((rules->*check_)(probe));
+}
+
+// ------------------------------------------------------------ the service
+
+JV_IMPLEMENT_DATA_CLASS(DSetupNetService)
+
+DSetupNetService::DSetupNetService() : DSetupNetService(netservice::kApplicationTransferServer) {}
+
+DSetupNetService::DSetupNetService(int typeId) : typeId_(typeId) {}
+
+bool DSetupNetService::ServiceWalker(DBase* object, int index, PropertyWalkerEntry& entry) {
+  return WalkKindRows(nullptr, 0, object, index, entry);
+}
+
+bool DSetupNetService::WalkKindRows(const WalkerRow* rows, size_t count, DBase* object, int index,
+                                    PropertyWalkerEntry& entry) {
+  static constexpr WalkerRow serviceRows[] = {
+      Prop<DSetupNetService, &DSetupNetService::m_NetServiceEnabled>(),
+      Prop<DSetupNetService, &DSetupNetService::m_NetServicePort>(),
+  };
+  constexpr int kServiceRows = 2;
+  if (index < kServiceRows) return WalkRows(serviceRows, object, index, entry);
+  return rows && WalkRowTable(rows, count, object, index - kServiceRows, entry);
+}
+
+void DSetupNetService::Serialize(Archive& ar) {
+  DBase::Serialize(ar);
+  SerializeProperties(ar, *this, GetPropertyWalker(0));
+}
+
+void DSetupNetService::Reset() {
+  if (const DSetupNetServicesCodecRules* rules = CurrentNetServicesRules()) rules->ResetService(*this);
+}
+
+DBase* DSetupNetService::CopyFrom(const DBase& other) {
+  CopyBaseProperties(other);
+  // A walker reads its own class's members, so it walks the other object only
+  // when that is of the same class; another service gives the two service
+  // properties.
+  if (typeid(*this) == typeid(other))
+    AssignProperties(*this, other, GetPropertyWalker(0));
+  else if (dynamic_cast<const DSetupNetService*>(&other))
+    AssignProperties(*this, other, &DSetupNetService::ServiceWalker);
+  return this;
+}
+
+bool DSetupNetService::IsSupported() const {
+  const DSetupNetServicesCodecRules* rules = CurrentNetServicesRules();
+  return rules && rules->SupportsServiceType(GetTypeId());
+}
+
+int DSetupNetService::WithFailing(int code, Property* property, Property** failing) {
+  if (failing && netservice::IsError(code)) *failing = property;
+  return code;
+}
+
+int DSetupNetService::ValidateService(const DSetupNetServicesCodecRules& rules, Property** failing) {
+  if (!IsEnabled()) return kErrNone;
+  int code = rules.CheckServicePort(m_NetServicePort);
+  if (netservice::IsError(code)) return WithFailing(code, &m_NetServicePort, failing);
+  return ValidateSettings(rules, failing);
+}
+
+bool DSetupNetService::Validate(Property** failing) {
+  const DSetupNetServicesCodecRules* rules = CurrentNetServicesRules();
+  if (!rules) return false;
+  return ReportError(ErrorText(ValidateService(*rules, failing)));
+}
+
+bool DSetupNetService::Compare(const DBase& other) {
+  if (typeid(*this) != typeid(other) || GetTypeId() != other.GetTypeId()) return false;
+  return CompareProperties(*this, const_cast<DBase&>(other), GetPropertyWalker(0));
+}
+
+bool DSetupNetService::ExportProperties(TextFileContext& ctx) {
+  return DBase::ExportProperties(ctx) && ExportWalkerProperties(ctx, *this, GetPropertyWalker(0));
+}
+
+bool DSetupNetService::ImportLine(TextFileContext& ctx) {
+  return ImportWalkerLine(ctx, *this, GetPropertyWalker(0)) || DBase::ImportLine(ctx);
+}
+
+const NetServicesHost* DSetupNetService::FindHost() const {
+  for (const DBase* o = GetOwner(); o; o = o->GetOwner())
+    if (auto* host = dynamic_cast<const NetServicesHost*>(o)) return host;
+  return nullptr;
+}
+
+bool DSetupNetService::PrintBody(PrintContext& ctx, PrintExtent&, const PrintOptions&) {
+  return ctx.PrintSectionValue(GetDisplayName(), "", 0) && ctx.PrintAttributeById(17650, m_NetServicePort) &&
+         ctx.PrintLabelValueById(17651, FormatYesNo(IsEnabled()));
+}

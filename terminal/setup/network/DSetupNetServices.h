@@ -1,0 +1,52 @@
+#pragma once
+// The network services of the terminal setup: one settings object per
+// service kind that the project's terminal model runs. The container keeps
+// itself complete (EnsureServices) when it is reset and when the terminal
+// model changes, and travels to and from the terminal through the terminal
+// model's network-services codec, which writes all supported services.
+//
+// Other parts of the program reach a service only through FindServiceByType.
+
+#include "model/core/DContainer.h"
+#include "terminal/setup/network/DSetupNetService.h"
+
+class DSetupNetServices : public DContainer {
+  JV_DECLARE_DATA_CLASS(DSetupNetServices)
+
+ public:
+  static constexpr int kTypeId = 109;
+
+  void Serialize(Archive& ar) override;
+  // Deletes every service, then adds the supported ones with their defaults.
+  void Reset() override;
+  // The terminal model hands out a network-services codec.
+  bool IsSupported() const override;
+  int GetTypeId() const override { return kTypeId; }
+  // Sorts both containers by type id and compares the services pairwise.
+  bool Compare(const DBase& other) override;
+  bool SendRecord(TransferFrame& frame) override;
+  bool ReceiveRecord(TransferFrame& frame) override;
+  DBase* CreateSameType() const override { return new DSetupNetServices; }
+  bool RemoveUnsupported(bool remove) override;
+  bool PrintBody(PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) override;
+  bool WantsNewPage(PrintContext& ctx, const PrintOptions& options) override;
+  bool KeepTogether(PrintContext& ctx, const PrintOptions& options) override;
+  bool IsPrinted(PrintContext& ctx, const PrintOptions& options) override;
+  bool AcceptsChildType(int typeId) const override { return netservice::IsServiceType(typeId); }
+
+  // Adds, at the head, a service with the codec's defaults for every kind
+  // the terminal runs and the container lacks, in the order of the service
+  // type list (so the last kind of the list comes first).
+  virtual void EnsureServices();
+
+  // The first service of the kind, or null.
+  DSetupNetService* FindServiceByType(int typeId) const;
+  // The same with the class of the kind (T::kTypeId).
+  template <class T>
+  T* FindService() const {
+    return dynamic_cast<T*>(FindServiceByType(T::kTypeId));
+  }
+
+  // Orders the services by ascending type id.
+  void SortByType();
+};
