@@ -110,9 +110,9 @@ class DBlock : public DataLevel<DBlock, DContainer> {
 
   UIntProperty& No() { return m_No; }
   BlockNameProperty& Name() { return m_Name; }
-  SignalProperty& IODisplay() { return m_IODisplay; }
-  SignalProperty& IOPrinter() { return m_IOPrinter; }
-  SignalProperty& IOPrCompl() { return m_IOPrCompl; }
+  IOProperty& IODisplay() { return m_IODisplay; }
+  IOProperty& IOPrinter() { return m_IOPrinter; }
+  IOProperty& IOPrCompl() { return m_IOPrCompl; }
   BoolProperty& PrComplIOReset() { return m_PrComplIOReset; }
   UIntProperty& StatusWord() { return m_StatusWord; }
   SecretTextProperty& Password() { return m_Password; }
@@ -123,8 +123,8 @@ class DBlock : public DataLevel<DBlock, DContainer> {
   BlockBoundProperty<UIntProperty>& PreloadBlockNo() { return m_PreloadBlockNo; }
   BlockBoundProperty<ColorProperty>& CursorColor() { return m_CursorColor; }
   BlockBoundProperty<UIntProperty>& CursorThickness() { return m_CursorThickness; }
-  SignalProperty& MailToSignal() { return m_MailToSignal; }
-  SignalProperty& IOMailCompl() { return m_IOMailCompl; }
+  IOProperty& MailToSignal() { return m_MailToSignal; }
+  IOProperty& IOMailCompl() { return m_IOMailCompl; }
   BoolProperty& MailComplIOReset() { return m_MailComplIOReset; }
   StringProperty& MailTo() { return m_MailTo; }
   StringProperty& MailAttach() { return m_MailAttach; }
@@ -154,9 +154,9 @@ class DBlock : public DataLevel<DBlock, DContainer> {
 
   UIntProperty m_No{blockprops::kBlockNo};
   BlockNameProperty m_Name{blockprops::kBlockName};
-  SignalProperty m_IODisplay{blockprops::kBlockIODisplay};
-  SignalProperty m_IOPrinter{blockprops::kBlockIOPrinter};
-  SignalProperty m_IOPrCompl{blockprops::kBlockIOPrCompl};
+  IOProperty m_IODisplay{blockprops::kBlockIODisplay};
+  IOProperty m_IOPrinter{blockprops::kBlockIOPrinter};
+  IOProperty m_IOPrCompl{blockprops::kBlockIOPrCompl};
   BoolProperty m_PrComplIOReset{blockprops::kBlockPrComplIOReset};
   UIntProperty m_StatusWord{blockprops::kBlockStatusWord};
   SecretTextProperty m_Password{blockprops::kBlockPassword};
@@ -167,8 +167,8 @@ class DBlock : public DataLevel<DBlock, DContainer> {
   BlockBoundProperty<UIntProperty> m_PreloadBlockNo{blockprops::kBlockPreloadBlockNo};
   BlockBoundProperty<ColorProperty> m_CursorColor{blockprops::kBlockCursorColor};
   BlockBoundProperty<UIntProperty> m_CursorThickness{blockprops::kBlockCursorThickness};
-  SignalProperty m_MailToSignal{blockprops::kBlockMailToSignal};
-  SignalProperty m_IOMailCompl{blockprops::kBlockIOMailCompl};
+  IOProperty m_MailToSignal{blockprops::kBlockMailToSignal};
+  IOProperty m_IOMailCompl{blockprops::kBlockIOMailCompl};
   BoolProperty m_MailComplIOReset{blockprops::kBlockMailComplIOReset};
   StringProperty m_MailTo{blockprops::kBlockMailTo};
   StringProperty m_MailAttach{blockprops::kBlockMailAttach};

@@ -20,11 +20,6 @@ const char* FrameText(int32_t value) {
 
 }  // namespace blockprops
 
-bool SignalProperty::Equals(const Property& other) const {
-  if (IsEmpty() && other.ToString().empty()) return true;
-  return IOProperty::Equals(other);
-}
-
 uint32_t CodecTextProperty::GetMaxLength() const {
   auto* rules = RulesOf<TextLengthRules>(FindRules());
   return rules ? rules->GetMaxTextLength(*this) : 0;

@@ -14,7 +14,6 @@
 #include <memory>
 
 #include "model/core/EnumProperty.h"
-#include "model/core/IOProperty.h"
 #include "model/core/Property.h"
 
 // Role tags (kind codes) beyond the ones the core names.
@@ -115,17 +114,6 @@ class AlsoTagged : public Base {
 };
 
 using SymbolStateProperty = AlsoTagged<StringProperty, kTagSymbol>;
-
-// A PLC signal of a block or block object. Two empty signals are equal: the
-// address order of the core kind asks the driver, which has no order for an
-// empty address and would make every comparison of two unset signals (the
-// verify of an unchanged block) fail.
-class SignalProperty : public IOProperty {
- public:
-  using IOProperty::IOProperty;
-  bool Equals(const Property& other) const override;
-  std::unique_ptr<Property> MakeProbe() const override { return std::make_unique<SignalProperty>(*this); }
-};
 
 // A text of a block object: its value check is the codec's (in place of the
 // kind's own length test; without a codec every text is refused), and its

@@ -163,7 +163,7 @@ class TestField : public GrObjectClass<TestField, DGrDynFreeSize> {
     return true;
   }
 
-  SignalProperty m_Signal{kSignal};
+  IOProperty m_Signal{kSignal};
   EnumProperty m_Frame{kFrame, 0};
   CodecTextProperty m_Label{kLabel};
   ColorProperty m_BgColor{kBg, 0};
