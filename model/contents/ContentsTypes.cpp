@@ -6,6 +6,7 @@
 #include "model/contents/Key.h"
 #include "model/contents/KeyContainer.h"
 #include "model/contents/LEDContainer.h"
+#include "model/contents/ListPartServices.h"
 #include "model/contents/Main.h"
 #include "model/contents/Password.h"
 #include "model/contents/TimeChannelContainer.h"
@@ -35,4 +36,5 @@ void RegisterModelContentsTypes() {
   RegisterClass<DAlarm>(6);
   RegisterClass<DAlarmContainer>(15);
   RegisterClass<DPassword>(10);
+  RegisterListPartTypes();
 }

@@ -3,6 +3,7 @@
 // the type table's factories. The program calls it at start-up, each test in
 // its fixture.
 
-// The root object, the typed containers and the list items of this library's
-// first half (keys, LEDs, alarms, alarm groups, time channels, passwords).
+// The root object, the typed containers and the list items (keys, LEDs,
+// alarms, alarm groups, time channels, passwords), then the list parts
+// (RegisterListPartTypes): the one registration call of this library.
 void RegisterModelContentsTypes();

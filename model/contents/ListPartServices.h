@@ -8,7 +8,7 @@
 // hooks at start-up; without them both are no-ops.
 
 // Registers the archive class names and the type-table factories of these
-// classes (at start-up and in each test's fixture).
+// classes; RegisterModelContentsTypes calls it.
 void RegisterListPartTypes();
 
 struct ActiveDocumentHooks {

@@ -48,7 +48,6 @@ class ListPartTest : public contentstest::ContentsTest {
  protected:
   void SetUp() override {
     ContentsTest::SetUp();
-    RegisterListPartTypes();
     context.SetTerminal(&screen);
     project.terminal = &screen;
     screen.SetColorScreen(320, 240, 256);
