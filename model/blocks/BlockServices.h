@@ -38,8 +38,10 @@ int RunObjectDialog(DBase& object, int flag);
 
 // ---- The current project as a data object ----
 
-// The current project's data object (null without a project). The project
-// layer installs the accessor; without one there is no project object.
+// The current project's data object (null without a project).
+// RegisterModelBlocksTypes installs the accessor that goes through the
+// contents' project access (ContentsHooks.h); without one there is no
+// project object.
 using ProjectObjectAccessor = DBase* (*)();
 void SetProjectObjectAccessor(ProjectObjectAccessor accessor);
 DBase* GetCurrentProjectObject();

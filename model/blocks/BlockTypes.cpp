@@ -1,5 +1,6 @@
 #include "model/blocks/BlockTypes.h"
 
+#include "model/blocks/ContentsHooks.h"
 #include "model/blocks/DBlock.h"
 #include "model/blocks/DGraphicBlock.h"
 #include "model/blocks/DKeyField.h"
@@ -28,4 +29,5 @@ void RegisterModelBlocksTypes() {
   TypeTableRegisterFactory(DKeyField::kTypeId, &Make<DKeyField>);
   TypeTableRegisterFactory(DGrGroup::kTypeId, &Make<DGrGroup>);
   TypeTableRegisterFactory(42, &Make<DGrGroupObject>);
+  InstallContentsHooks();
 }

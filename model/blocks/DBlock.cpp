@@ -180,8 +180,12 @@ void DBlock::Serialize(Archive& ar) {
 
 // ------------------------------------------------------------ copy
 
+void DBlock::AssignBlockProperties(const DBlock& source) {
+  if (&source != this) AssignProperties(*this, source, &DBlock::OwnPropertyWalker);
+}
+
 void DBlock::AssignHeader(const DBlock& source) {
-  AssignProperties(*this, source, &DBlock::OwnPropertyWalker);
+  AssignBlockProperties(source);
   if (keys_ && source.keys_) keys_->CopyFrom(*source.keys_);
   if (keyField_ && source.keyField_) keyField_->CopyFrom(*source.keyField_);
 }

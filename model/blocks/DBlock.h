@@ -98,6 +98,10 @@ class DBlock : public DataLevel<DBlock, DContainer> {
   void SetNumber(uint32_t number) { m_No.Set(number); }
   // The block part of the copy.
   DBlock* Assign(const DBlock& source);
+  // Only the twenty block properties (the number with them); keys, key
+  // field and objects stay. A block re-made for a terminal of another family
+  // keeps this much of the block it replaces.
+  void AssignBlockProperties(const DBlock& source);
   // The objects that are not static.
   int CountDynamicObjects();
   // Every object's update notification, in list order.

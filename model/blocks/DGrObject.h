@@ -142,6 +142,15 @@ class DGrObject : public DataLevel<DGrObject, DBlockObject> {
   virtual bool SetBackgroundColor(const Property& record) { return false; }
   virtual bool SetForegroundColor(const Property& record) { return false; }
 
+  // ---- Default colours of a fresh object ----
+  // The project's default object background (foreground) colour becomes the
+  // object's own; true when the object has such a colour. The base hands the
+  // colour to the attribute setter, so that a class with a colour of its own
+  // takes it without a line of its own; a class whose fresh colour follows
+  // another rule overrides these.
+  virtual bool TakeDefaultBackgroundColor(const ColorProperty& color) { return SetBackgroundColor(color); }
+  virtual bool TakeDefaultForegroundColor(const ColorProperty& color) { return SetForegroundColor(color); }
+
   // ---- Identity ----
   // The string id of the class's name; its property labels follow it.
   virtual uint32_t GetTypeNameId() const { return 11168; }

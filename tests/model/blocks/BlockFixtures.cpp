@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/print/ProjectPrint.h"
+#include "model/blocks/ContentsHooks.h"
 #include "model/core/ObjectTypeTable.h"
 
 JV_IMPLEMENT_DATA_CLASS(blocktest::TestField)
@@ -91,8 +92,7 @@ void BlockTest::TearDown() {
   SetErrorReporting(false, true);
   SetVerifyReporting(false);
   ClearVerifyLog();
-  SetProjectObjectAccessor(nullptr);
-  g_project = nullptr;
+  InstallTestProject(nullptr);
   context.SetDriver(nullptr);
   Clock::Install(nullptr);
 }
@@ -190,7 +190,7 @@ std::vector<std::string> ListingLines(const std::function<bool(PrintContext&, Pr
 
 void InstallTestProject(TestProject* project) {
   g_project = project;
-  SetProjectObjectAccessor(project ? &CurrentTestProject : nullptr);
+  SetProjectObjectAccessor(project ? &CurrentTestProject : &GetCurrentProjectDataObject);
 }
 
 }  // namespace blocktest

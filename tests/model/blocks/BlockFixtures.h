@@ -284,7 +284,8 @@ class TestProject : public DataLevel<TestProject, DBase> {
   UIntProperty m_LineWidth{kLineWidth, 3};
 };
 
-// Makes the project the current project object (null: none).
+// Makes the project the current project object (null: the project access's
+// project again).
 void InstallTestProject(TestProject* project);
 
 // Installs the clock, the context with the test terminal and driver, the

@@ -1,0 +1,82 @@
+#include "model/blocks/ContentsHooks.h"
+
+#include <vector>
+
+#include "model/blocks/BlockServices.h"
+#include "model/blocks/DBlock.h"
+#include "model/blocks/DGraphicBlock.h"
+#include "model/blocks/DGrObject.h"
+#include "model/blocks/SharedProperties.h"
+#include "model/contents/BlockContainer.h"
+#include "model/contents/ProjectAccess.h"
+#include "model/contents/SymbolNames.h"
+#include "model/core/DefaultColorTable.h"
+
+namespace {
+
+void CopyBlock(DBase& target, const DBase& source) {
+  auto* t = dynamic_cast<DBlock*>(&target);
+  auto* s = dynamic_cast<const DBlock*>(&source);
+  if (t && s) t->CopyBlock(*s);
+}
+
+void CopyBlockProperties(DBase& target, const DBase& source) {
+  auto* t = dynamic_cast<DBlock*>(&target);
+  auto* s = dynamic_cast<const DBlock*>(&source);
+  if (t && s) t->AssignBlockProperties(*s);
+}
+
+DBlock* AsBlock(DBase& block) { return dynamic_cast<DBlock*>(&block); }
+
+}  // namespace
+
+void VisitSymbolReferences(DBase& project, const std::function<void(StringProperty&)>& visit) {
+  // The project class derives from its data-object base and its access.
+  auto* access = dynamic_cast<ProjectAccess*>(&project);
+  DBlockContainer* blocks = access ? access->GetBlockContainer() : nullptr;
+  if (!blocks) return;
+  blocks->ForEachChild([&](DBase& child) {
+    auto* block = dynamic_cast<DGraphicBlock*>(&child);
+    if (!block) return;
+    for (DGrObject* object : block->GetExpandedObjects()) {
+      object->VisitProperties([&](Property& p, const PropertyWalkerEntry&) {
+        if (p.IsKind(kTagSymbol))
+          if (auto* name = dynamic_cast<StringProperty*>(&p)) visit(*name);
+        return DBase::Visit::Next;
+      });
+    }
+  });
+}
+
+bool FitObjectToScreen(DBase& object, int width, int height) {
+  auto* target = dynamic_cast<DGrObject*>(&object);
+  if (!target) return false;
+  DRect rect = target->GetRect();
+  DRect area = rect;
+  area.Normalize();
+  if (area.Left() >= 0 && area.Top() >= 0 && area.Right() < width && area.Bottom() < height) return false;
+  target->SetRect(rect);
+  return true;
+}
+
+void TakeProjectDefaultColors(DBase& object) {
+  auto* fresh = dynamic_cast<DGrObject*>(&object);
+  if (!fresh) return;
+  ColorProperty color;
+  if (CopyProjectAttribute("DefaultObjectBgColor", color)) fresh->TakeDefaultBackgroundColor(color);
+  if (CopyProjectAttribute("DefaultObjectFgColor", color)) fresh->TakeDefaultForegroundColor(color);
+}
+
+DBase* GetCurrentProjectDataObject() { return dynamic_cast<DBase*>(GetCurrentProjectAccess()); }
+
+void InstallContentsHooks() {
+  BlockContainerHooks hooks;
+  hooks.copyBlock = &CopyBlock;
+  hooks.copyBlockProperties = &CopyBlockProperties;
+  hooks.asBlock = &AsBlock;
+  hooks.fitToScreen = &FitObjectToScreen;
+  InstallBlockContainerHooks(hooks);
+  SetSymbolReferenceVisitor(&VisitSymbolReferences);
+  SetProjectObjectAccessor(&GetCurrentProjectDataObject);
+  DefaultColorTable::SetGraphicObjectPreparation(&TakeProjectDefaultColors);
+}
