@@ -278,8 +278,6 @@ class ULongProperty : public ValueProperty<uint32_t> {
   virtual bool IsValidValue(uint32_t v) const;
   virtual uint32_t GetMin() const;
   virtual uint32_t GetMax() const;
-
-
 };
 
 // A 32-bit signed value.
@@ -299,8 +297,6 @@ class IntProperty : public ValueProperty<int32_t> {
   virtual bool IsValidValue(int32_t v) const;
   virtual int32_t GetMin() const;
   virtual int32_t GetMax() const;
-
-
 };
 
 // A boolean: 0 or 1.
@@ -317,8 +313,6 @@ class BoolProperty : public ValueProperty<bool> {
   virtual const char* GetTrueText() const { return "TRUE"; }
   virtual const char* GetFalseText() const { return "FALSE"; }
   virtual bool IsValidValue(bool v) const { return true; }
-
-
 };
 
 // A double.
@@ -338,8 +332,6 @@ class DoubleProperty : public ValueProperty<double> {
   virtual bool IsValidValue(double v) const;
   virtual double GetMin() const;
   virtual double GetMax() const;
-
-
 };
 
 // A colour number of the terminal palette (key "Color" unless a keyword

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/core/PrintOptions.h"
+#include "support/PrintToText.h"
 
 class DBase;
 
@@ -12,6 +13,8 @@ namespace contentstest {
 
 // The text of the printout of the object (pages separated by form feeds),
 // printed with the given selection; the file is named after `name`.
-std::string PrintToText(DBase& object, const PrintOptions& options, const std::string& name);
+inline std::string PrintToText(DBase& object, const PrintOptions& options, const std::string& name) {
+  return testprint::PrintObjectToText(object, options, name);
+}
 
 }  // namespace contentstest
