@@ -12,9 +12,18 @@ namespace crt {
 
 namespace {
 
+// The C locale object; freed when the program ends or a driver library that
+// carries this code is unloaded, so repeated loads leave nothing behind.
+struct CLocaleHolder {
+  locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  ~CLocaleHolder() {
+    if (loc) freelocale(loc);
+  }
+};
+
 locale_t CLocale() {
-  static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  return loc;
+  static CLocaleHolder holder;
+  return holder.loc;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }

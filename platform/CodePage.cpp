@@ -18,13 +18,22 @@ constexpr std::array<int, 4> kOemPages = {437, 850, 852, 866};
 // The locale whose transliteration table iconv consults for best fits. The
 // process locale (whatever the user or Qt set) must not change the answers,
 // so the tables are built under this fixed one.
-locale_t FixedLocale() {
-  static const locale_t loc = [] {
+// It is freed when the program ends or a driver library that carries this
+// code is unloaded.
+struct FixedLocaleHolder {
+  locale_t loc = [] {
     locale_t l = newlocale(LC_ALL_MASK, "C.UTF-8", static_cast<locale_t>(0));
     if (l == static_cast<locale_t>(0)) l = newlocale(LC_ALL_MASK, "C.utf8", static_cast<locale_t>(0));
     return l;
   }();
-  return loc;
+  ~FixedLocaleHolder() {
+    if (loc != static_cast<locale_t>(0)) freelocale(loc);
+  }
+};
+
+locale_t FixedLocale() {
+  static const FixedLocaleHolder holder;
+  return holder.loc;
 }
 
 // Makes the fixed locale current on this thread for the life of the object.
@@ -131,20 +140,27 @@ uint8_t ByteFor(char32_t cp, const Page& target) {
   return TransliteratedByte(cp, target.number);
 }
 
-Tables& GetTables() {
-  static Tables* tables = [] {
-    auto* t = new Tables;
-    t->ansi = BuildPage(kAnsi);
-    for (size_t i = 0; i < kOemPages.size(); ++i) {
-      t->oem[i] = BuildPage(kOemPages[i]);
-      for (int b = 0; b < 256; ++b) {
-        t->ansiToOem[i][b] = ByteFor(t->ansi.toUnicode[b], t->oem[i]);
-        t->oemToAnsi[i][b] = ByteFor(t->oem[i].toUnicode[b], t->ansi);
-      }
+void BuildTables(Tables& t) {
+  t.ansi = BuildPage(kAnsi);
+  for (size_t i = 0; i < kOemPages.size(); ++i) {
+    t.oem[i] = BuildPage(kOemPages[i]);
+    for (int b = 0; b < 256; ++b) {
+      t.ansiToOem[i][b] = ByteFor(t.ansi.toUnicode[b], t.oem[i]);
+      t.oemToAnsi[i][b] = ByteFor(t.oem[i].toUnicode[b], t.ansi);
     }
-    return t;
-  }();
-  return *tables;
+  }
+}
+
+// Built once on first use; an object of static storage, so that a driver
+// library carrying this code frees the tables when it is unloaded.
+struct TablesHolder {
+  TablesHolder() { BuildTables(tables); }
+  Tables tables;
+};
+
+Tables& GetTables() {
+  static TablesHolder holder;
+  return holder.tables;
 }
 
 std::atomic<int> g_currentOem{kDefaultOem};
