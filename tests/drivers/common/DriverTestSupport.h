@@ -8,6 +8,7 @@
 
 #include "drivers/host/DPLCDriver.h"
 #include "platform/UserPrompt.h"
+#include "support/RecordingPrompt.h"
 
 namespace drvtest {
 
@@ -52,15 +53,9 @@ std::string LastErrorText(const LdEntryPoints& ld);
 
 // Records every message and question while it lives (answering each with
 // its default) and puts the previous prompt back at its end.
-class RecordingPrompt : public UserPrompt {
- public:
-  RecordingPrompt() { UserPrompt::Install(this); }
-  ~RecordingPrompt() override { UserPrompt::Install(nullptr); }
-  PromptAnswer Ask(const PromptRequest& request) override {
-    requests.push_back(request);
-    return request.defaultAnswer;
-  }
-  std::vector<PromptRequest> requests;
+// Records every question and answers it with its default answer.
+struct RecordingPrompt : testsupport::RecordingPrompt {
+  RecordingPrompt() { answerWithDefault = true; }
 };
 
 // The one Qt application of a test program (offscreen in the tests).

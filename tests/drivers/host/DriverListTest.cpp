@@ -66,7 +66,7 @@ class DriverList : public ::testing::Test {
 
 TEST_F(DriverList, NoRegistrationGivesNoDrivers) {
   EXPECT_TRUE(List().empty());
-  EXPECT_TRUE(prompt.requests.empty());
+  EXPECT_TRUE(prompt.asked.empty());
   EXPECT_EQ(GetDriverFolder(), "");
   EXPECT_EQ(LoadFirstDriver(0), nullptr);
 }
@@ -80,7 +80,7 @@ TEST_F(DriverList, FolderEntriesComeFirstThenRegisteredFiles) {
   Register("third=" + c + "\ndir=" + dir + "\n");
   EXPECT_EQ(List(), (std::vector<std::string>{a, b, c}));
   EXPECT_EQ(GetDriverFolder(), dir);
-  EXPECT_TRUE(prompt.requests.empty());
+  EXPECT_TRUE(prompt.asked.empty());
 }
 
 TEST_F(DriverList, MissingAndBrokenLibrariesAreReportedOnTheFirstScanOnly) {
@@ -88,18 +88,18 @@ TEST_F(DriverList, MissingAndBrokenLibrariesAreReportedOnTheFirstScanOnly) {
   const std::string broken = Install("test_noclock_drv", dir, "broken_drv");
   Register("Dir=" + dir + "\nold=/no/such/old_drv.so\n");
   EXPECT_TRUE(List().empty());
-  ASSERT_EQ(prompt.requests.size(), 2u);
-  EXPECT_EQ(prompt.requests[0].text, "Failed to find registered driver /no/such/old_drv.so");
-  EXPECT_EQ(prompt.requests[1].text,
+  ASSERT_EQ(prompt.asked.size(), 2u);
+  EXPECT_EQ(prompt.asked[0].text, "Failed to find registered driver /no/such/old_drv.so");
+  EXPECT_EQ(prompt.asked[1].text,
             "Failed to load driver " + broken +
                 ". Please check that the file is a valid driver and that DLL files needed by the driver "
                 "are correctly installed.");
-  EXPECT_EQ(prompt.requests[1].buttons, PromptButtons::Ok);
+  EXPECT_EQ(prompt.asked[1].buttons, PromptButtons::Ok);
   clock.Advance(60001);
   EXPECT_TRUE(List().empty());
   ClearDriverFileCache();
   EXPECT_TRUE(List().empty());
-  EXPECT_EQ(prompt.requests.size(), 2u) << "later scans are silent";
+  EXPECT_EQ(prompt.asked.size(), 2u) << "later scans are silent";
 }
 
 TEST_F(DriverList, ListIsCachedFor60SecondsAndClearedOnRequest) {
@@ -203,9 +203,9 @@ TEST_F(DriverList, LibrariesOthersCouldChangeAreNotLoaded) {
   fs::permissions(open, fs::perms::others_all, fs::perm_options::add);
   Register("Dir=" + dir + "\nx=" + inOpenFolder + "\n");
   EXPECT_EQ(List(), (std::vector<std::string>{good}));
-  ASSERT_EQ(prompt.requests.size(), 2u);
-  EXPECT_EQ(prompt.requests[0].text.rfind("Failed to load driver " + writable + ".", 0), 0u);
-  EXPECT_EQ(prompt.requests[1].text.rfind("Failed to load driver " + inOpenFolder + ".", 0), 0u);
+  ASSERT_EQ(prompt.asked.size(), 2u);
+  EXPECT_EQ(prompt.asked[0].text.rfind("Failed to load driver " + writable + ".", 0), 0u);
+  EXPECT_EQ(prompt.asked[1].text.rfind("Failed to load driver " + inOpenFolder + ".", 0), 0u);
   fs::permissions(open, fs::perms::others_all, fs::perm_options::remove);
 }
 

@@ -218,14 +218,14 @@ TEST_F(Wrapper, UnsafeConfigurationPairsAreLeftOutWithAWarning) {
   EXPECT_EQ(driver->SetConfigurationString("Speed=1", "2"), 1);
   EXPECT_EQ(driver->SetConfigurationString("Speed", "1\n2"), 1);
   EXPECT_EQ(test_driver::Calls("SetConfigurationString"), 0);
-  EXPECT_EQ(prompt.requests.size(), 3u);
-  EXPECT_EQ(prompt.requests[0].icon, PromptIcon::Warning);
+  EXPECT_EQ(prompt.asked.size(), 3u);
+  EXPECT_EQ(prompt.asked[0].icon, PromptIcon::Warning);
   EXPECT_EQ(driver->SetConfigurationString("Speed", "4800"), 1);
   ASSERT_EQ(driver->EndConfigurationStrings(), 1);
   std::string text;
   driver->GetConfigurationTransactionString(text);
   EXPECT_EQ(text, "Speed=4800\n");
-  EXPECT_EQ(prompt.requests.size(), 3u);
+  EXPECT_EQ(prompt.asked.size(), 3u);
 }
 
 TEST(DriverConfigEntry, TransferableEqualAndArchived) {

@@ -18,6 +18,8 @@ JV_IMPLEMENT_DATA_CLASS(blocktest::TestLine)
 JV_IMPLEMENT_DATA_CLASS(blocktest::TestKeyBox)
 JV_IMPLEMENT_DATA_CLASS(blocktest::TestTouchKey)
 
+#include "support/ModelTestState.h"
+
 namespace blocktest {
 
 std::vector<std::string>& ConversionLog() {
@@ -78,20 +80,14 @@ void BlockTest::SetUp() {
   driver = MakeTestDriver();
   context.SetDriver(driver.get());
   for (int type : {3, 4, 8, 18, 26, 38, 43, 44, 50, 51, 52, 94}) terminal.Codec(type);
-  DBase::ResetImportCache();
-  SetErrorReporting(false, true);
-  SetVerifyReporting(false);
-  ClearVerifyLog();
-  ClearErrorText();
+  testsupport::ResetDataModelModes();
   SetConversionTerminal(nullptr);
   ConversionLog().clear();
 }
 
 void BlockTest::TearDown() {
   SetConversionTerminal(nullptr);
-  SetErrorReporting(false, true);
-  SetVerifyReporting(false);
-  ClearVerifyLog();
+  testsupport::ResetDataModelModes();
   InstallTestProject(nullptr);
   context.SetDriver(nullptr);
   Clock::Install(nullptr);

@@ -31,6 +31,7 @@
 #include "platform/Archive.h"
 #include "platform/Clock.h"
 #include "platform/UserPrompt.h"
+#include "support/ModelTestState.h"
 #include "terminal/models/TerminalModel.h"
 
 namespace contentstest {
@@ -250,18 +251,7 @@ class FakeBlock : public DataLevel<FakeBlock, DContainer> {
   DKeyContainer* keys;
 };
 
-// A prompt that records every question.
-class RecordingPrompt : public UserPrompt {
- public:
-  RecordingPrompt() { UserPrompt::Install(this); }
-  ~RecordingPrompt() override { UserPrompt::Install(nullptr); }
-  PromptAnswer Ask(const PromptRequest& r) override {
-    asked.push_back(r);
-    return answer;
-  }
-  std::vector<PromptRequest> asked;
-  PromptAnswer answer = PromptAnswer::Yes;
-};
+using testsupport::RecordingPrompt;
 
 // The fixture: registered classes, a manual clock, a recording prompt, a
 // fixed context with the fake terminal and the fake project current.
@@ -275,17 +265,11 @@ class ContentsTest : public ::testing::Test {
     project.terminal = &terminal;
     context.SetTerminal(&terminal);
     context.SetProject(project.Handle());
-    DBase::ResetImportCache();
-    SetErrorReporting(false, true);
-    SetVerifyReporting(false);
-    ClearVerifyLog();
-    ClearErrorText();
+    testsupport::ResetDataModelModes();
     SetSizeTracking(true);
   }
   void TearDown() override {
-    SetErrorReporting(false, true);
-    SetVerifyReporting(false);
-    ClearVerifyLog();
+    testsupport::ResetDataModelModes();
     SetConversionTerminal(nullptr);
     Clock::Install(nullptr);
   }

@@ -20,6 +20,7 @@
 #include "model/core/ObjectTypeTable.h"
 #include "platform/Clock.h"
 #include "platform/UserPrompt.h"
+#include "support/ModelTestState.h"
 #include "terminal/models/TerminalModel.h"
 
 namespace coretest {
@@ -78,18 +79,7 @@ class FakeTerminal : public TerminalModel {
   }
 };
 
-// A prompt that records every question and answers from a script.
-class RecordingPrompt : public UserPrompt {
- public:
-  RecordingPrompt() { UserPrompt::Install(this); }
-  ~RecordingPrompt() override { UserPrompt::Install(nullptr); }
-  PromptAnswer Ask(const PromptRequest& r) override {
-    asked.push_back(r);
-    return answer;
-  }
-  std::vector<PromptRequest> asked;
-  PromptAnswer answer = PromptAnswer::Yes;
-};
+using testsupport::RecordingPrompt;
 
 // Keyword descriptions of the sample classes. Sample type ids are those of
 // real classes so that the type table names them; the samples are registered
@@ -161,16 +151,10 @@ class CoreTest : public ::testing::Test {
     TypeTableRegisterFactory(15, [] { return static_cast<DBase*>(new SampleList); });
     context.SetTerminal(&terminal);
     terminal.CodecFor(6);  // the rules of the samples' Name
-    DBase::ResetImportCache();
-    SetErrorReporting(false, true);
-    SetVerifyReporting(false);
-    ClearVerifyLog();
-    ClearErrorText();
+    testsupport::ResetDataModelModes();
   }
   void TearDown() override {
-    SetErrorReporting(false, true);
-    SetVerifyReporting(false);
-    ClearVerifyLog();
+    testsupport::ResetDataModelModes();
     Clock::Install(nullptr);
   }
 

@@ -23,6 +23,8 @@
 #include "terminal/setup/network/DSetupNetServices.h"
 #include "terminal/setup/network/NetServiceKinds.h"
 
+#include "support/ModelTestState.h"
+
 namespace setuptest {
 
 class FakeNetCodec : public RecordCodec, public DSetupNetServicesCodecRules {
@@ -153,16 +155,10 @@ class NetServicesTest : public ::testing::Test {
     v4.netCodec = &v4Codec;
     v5.netCodec = &v5Codec;
     context.SetTerminal(&v5);
-    DBase::ResetImportCache();
-    SetErrorReporting(false, true);
-    SetVerifyReporting(false);
-    ClearVerifyLog();
-    ClearErrorText();
+    testsupport::ResetDataModelModes();
   }
   void TearDown() override {
-    SetErrorReporting(false, true);
-    SetVerifyReporting(false);
-    ClearVerifyLog();
+    testsupport::ResetDataModelModes();
     Clock::Install(nullptr);
   }
   void Use(TerminalModel& terminal) { context.SetTerminal(&terminal); }

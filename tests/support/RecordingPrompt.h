@@ -1,0 +1,27 @@
+#pragma once
+// A prompt that records every question a test's code asks.
+
+#include <vector>
+
+#include "platform/UserPrompt.h"
+
+namespace testsupport {
+
+// Installs itself for its lifetime and answers every question with `answer`,
+// or with the question's own default answer when answerWithDefault is set.
+class RecordingPrompt : public UserPrompt {
+ public:
+  RecordingPrompt() { UserPrompt::Install(this); }
+  ~RecordingPrompt() override { UserPrompt::Install(nullptr); }
+  RecordingPrompt(const RecordingPrompt&) = delete;
+  RecordingPrompt& operator=(const RecordingPrompt&) = delete;
+  PromptAnswer Ask(const PromptRequest& r) override {
+    asked.push_back(r);
+    return answerWithDefault ? r.defaultAnswer : answer;
+  }
+  std::vector<PromptRequest> asked;
+  PromptAnswer answer = PromptAnswer::Yes;
+  bool answerWithDefault = false;
+};
+
+}  // namespace testsupport
