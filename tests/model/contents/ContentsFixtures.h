@@ -31,6 +31,7 @@
 #include "platform/Archive.h"
 #include "platform/Clock.h"
 #include "platform/UserPrompt.h"
+#include "support/MinimalTerminal.h"
 #include "support/ModelTestState.h"
 #include "terminal/models/TerminalModel.h"
 
@@ -82,14 +83,9 @@ class FakeCodec : public RecordCodec,
 };
 
 // A terminal model with the codecs, ranges and counts a test gives it.
-class FakeTerminal : public TerminalModel {
+class FakeTerminal : public testsupport::MinimalTerminal {
  public:
   std::string GetFamilyName() const override { return family; }
-  int GetTypeNumber() const override { return 99; }
-  int GetMemorySize() const override { return 65536; }
-  int GetTypeOfMnemonic(std::string_view) const override { return 0; }
-  bool DecodeIOAppWord(IOProperty&, int) const override { return false; }
-  int EncodeIOAppWord(const IOProperty&) const override { return 0; }
   bool IsColorTerminal() const override { return color; }
   int GetHighestColor() override { return color ? 15 : 1; }
   std::string GetFullName() const override { return fullName; }

@@ -20,6 +20,7 @@
 #include "model/core/ObjectTypeTable.h"
 #include "platform/Clock.h"
 #include "platform/UserPrompt.h"
+#include "support/MinimalTerminal.h"
 #include "support/ModelTestState.h"
 #include "terminal/models/TerminalModel.h"
 
@@ -43,14 +44,9 @@ class FakeCodec : public RecordCodec {
 };
 
 // A terminal model that hands out fake codecs for chosen type ids.
-class FakeTerminal : public TerminalModel {
+class FakeTerminal : public testsupport::MinimalTerminal {
  public:
-  std::string GetFamilyName() const override { return "TEST"; }
-  int GetTypeNumber() const override { return 99; }
   int GetMemorySize() const override { return memory; }
-  int GetTypeOfMnemonic(std::string_view) const override { return 0; }
-  bool DecodeIOAppWord(IOProperty&, int) const override { return false; }
-  int EncodeIOAppWord(const IOProperty&) const override { return 0; }
   int GetMaxBlocks() const override { return maxBlocks; }
   bool IsColorTerminal() const override { return color; }
   int GetHighestColor() override { return 15; }

@@ -23,6 +23,7 @@
 #include "terminal/setup/network/DSetupNetServices.h"
 #include "terminal/setup/network/NetServiceKinds.h"
 
+#include "support/MinimalTerminal.h"
 #include "support/ModelTestState.h"
 
 namespace setuptest {
@@ -118,14 +119,8 @@ class BareCodec : public RecordCodec {
   bool Read(TransferFrame&, DBase&) const override { return true; }
 };
 
-class FakeTerminal : public TerminalModel {
+class FakeTerminal : public testsupport::MinimalTerminal {
  public:
-  std::string GetFamilyName() const override { return "TEST"; }
-  int GetTypeNumber() const override { return 99; }
-  int GetMemorySize() const override { return 65536; }
-  int GetTypeOfMnemonic(std::string_view) const override { return 0; }
-  bool DecodeIOAppWord(IOProperty&, int) const override { return false; }
-  int EncodeIOAppWord(const IOProperty&) const override { return 0; }
   RecordCodec* GetDSetupNetServicesCodec() override { return netCodec; }
 
   RecordCodec* netCodec = nullptr;
