@@ -16,6 +16,17 @@
 
 const ClassInfo DBase::classInfo = {"DBase", 0, nullptr};
 
+namespace {
+
+// The current terminal's record codec of a type id; null without a terminal
+// or when the terminal has none.
+RecordCodec* CurrentCodecOf(int typeId) {
+  TerminalModel* terminal = GetCurrentTerminal();
+  return terminal ? terminal->GetCodecForType(typeId) : nullptr;
+}
+
+}  // namespace
+
 bool WalkRowTable(const WalkerRow* rows, size_t count, DBase* object, int index, PropertyWalkerEntry& entry) {
   if (index < 0) return false;
   int remaining = index;
@@ -79,8 +90,7 @@ void DBase::SetModified(bool flag) {
 bool DBase::IsSupported() const {
   int type = GetTypeId();
   if (type == 64 || type == 101) return true;
-  TerminalModel* terminal = GetCurrentTerminal();
-  return terminal && terminal->GetCodecForType(type) != nullptr;
+  return CurrentCodecOf(type) != nullptr;
 }
 
 bool DBase::Validate(Property**) { return true; }
@@ -279,20 +289,17 @@ bool DBase::ImportWalkerLine(TextFileContext& ctx, DBase& object, PropertyWalker
 // ------------------------------------------------------------ records, size
 
 bool DBase::SendRecord(TransferFrame& frame) {
-  TerminalModel* terminal = GetCurrentTerminal();
-  RecordCodec* codec = terminal ? terminal->GetCodecForType(GetTypeId()) : nullptr;
+  RecordCodec* codec = CurrentCodecOf(GetTypeId());
   return codec ? codec->Write(frame, *this) : true;
 }
 
 bool DBase::ReceiveRecord(TransferFrame& frame) {
-  TerminalModel* terminal = GetCurrentTerminal();
-  RecordCodec* codec = terminal ? terminal->GetCodecForType(GetTypeId()) : nullptr;
+  RecordCodec* codec = CurrentCodecOf(GetTypeId());
   return codec ? codec->Read(frame, *this) : true;
 }
 
 int32_t DBase::RecomputeSize() {
-  TerminalModel* terminal = GetCurrentTerminal();
-  RecordCodec* codec = terminal ? terminal->GetCodecForType(GetTypeId()) : nullptr;
+  RecordCodec* codec = CurrentCodecOf(GetTypeId());
   size_ = codec ? codec->GetRecordSize(*this) : 0;
   return size_;
 }
