@@ -253,28 +253,26 @@ bool DAlarm::ImportText(TextFileContext& ctx) {
   return true;
 }
 
-bool DAlarm::ReadLegacy(TextFileContext& reader) {
-  return contents::ReadLegacySection(reader, "Alarm", [&](std::string_view key, const std::string& value) {
-           if (crt::EqualsNoCase(key, "No") || crt::EqualsNoCase(key, "IO")) {
-             m_IOActive.FromString(value);
-           } else if (crt::EqualsNoCase(key, "Printer")) {
-             m_Printer.Set(crt::Atoi(value) != 0);
-           } else if (crt::EqualsNoCase(key, "AckIOReset")) {
-             m_AckIOReset.FromString(value);
-           } else if (crt::EqualsNoCase(key, "Text")) {
-             m_Text.Set(value);
-             uint32_t end = 0;
-             RenderMessage(0, &end);
-             std::unique_ptr<DTxObject> string = MakeStaticString(end, value);
-             if (string && AddTail(string.get())) string.release();
-           } else if (crt::EqualsNoCase(key, "AckIO")) {
-             m_IOAck.FromString(value);
-           } else if (crt::EqualsNoCase(key, "History")) {
-             m_History.Set(crt::Atoi(value) != 0);
-           } else if (crt::EqualsNoCase(key, "Ack")) {
-             m_Acknowledge.FromString(value);
-           }
-         }) != -1;
+void DAlarm::ReadLegacyLine(std::string_view key, std::string_view value) {
+  if (crt::EqualsNoCase(key, "No") || crt::EqualsNoCase(key, "IO")) {
+    m_IOActive.FromString(value);
+  } else if (crt::EqualsNoCase(key, "Printer")) {
+    m_Printer.Set(crt::Atoi(value) != 0);
+  } else if (crt::EqualsNoCase(key, "AckIOReset")) {
+    m_AckIOReset.FromString(value);
+  } else if (crt::EqualsNoCase(key, "Text")) {
+    m_Text.Set(std::string(value));
+    uint32_t end = 0;
+    RenderMessage(0, &end);
+    std::unique_ptr<DTxObject> string = MakeStaticString(end, std::string(value));
+    if (string && AddTail(string.get())) string.release();
+  } else if (crt::EqualsNoCase(key, "AckIO")) {
+    m_IOAck.FromString(value);
+  } else if (crt::EqualsNoCase(key, "History")) {
+    m_History.Set(crt::Atoi(value) != 0);
+  } else if (crt::EqualsNoCase(key, "Ack")) {
+    m_Acknowledge.FromString(value);
+  }
 }
 
 // ------------------------------------------------------------ checks

@@ -106,9 +106,16 @@ class DAlarm : public DataLevel<DAlarm, DContainer> {
   bool KeepTogether(PrintContext&, const PrintOptions&) override { return true; }
   bool IsPrinted(PrintContext&, const PrintOptions&) override { return true; }
   bool AcceptsChildType(int typeId) const override;
-  // Reads an alarm section of the old text project file; 0 when the reader
-  // does not stand in an "Alarm" section.
-  virtual bool ReadLegacy(TextFileContext& reader);
+  // Reads an alarm section of the old text project file with its line
+  // reader; 0 when the reader does not stand in an "Alarm" section.
+  template <class Reader>
+  bool ReadLegacy(Reader& reader) {
+    return contents::ReadLegacySection(reader, "Alarm", [this](std::string_view k, std::string_view v) {
+             ReadLegacyLine(k, v);
+           }) != -1;
+  }
+  // One key line of that section; other keys are ignored.
+  void ReadLegacyLine(std::string_view key, std::string_view value);
   // Opens the property dialog of the dynamic field at the position; answers
   // the field's modified flag (0 for none or a static text).
   virtual bool EditObjectAt(uint32_t position);

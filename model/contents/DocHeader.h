@@ -29,9 +29,9 @@ class DDocHeader : public DataLevel<DDocHeader, DBase> {
   void ClearTexts();
 
   // Reads the header section of an old text project file with its line
-  // reader (ReadLine, AtEnd, IsSection, HasKey, GetKey, GetValue): the
-  // reader stands on the section's keyword line, which must be "Header";
-  // each keyword line up to the next section sets one text. False when the
+  // reader (LegacyProjectReader of the block library): the reader stands on
+  // the section's line, which must name "Header" (as a section or as a key);
+  // each key line up to the next section sets one text. False when the
   // section is not a header section.
   template <class Reader>
   bool ReadLegacy(Reader& reader);
@@ -75,7 +75,7 @@ void SetTitleBlockInfoSource(TitleBlockInfoSource source);
 
 template <class Reader>
 bool DDocHeader::ReadLegacy(Reader& reader) {
-  if (!crt::EqualsNoCase(reader.GetKey(), "Header")) return false;
+  if (!crt::EqualsNoCase(reader.IsSection() ? reader.GetSection() : reader.GetKey(), "Header")) return false;
   while (reader.ReadLine() && !reader.AtEnd() && !reader.IsSection()) {
     if (reader.HasKey()) ReadLegacyLine(reader.GetKey(), reader.GetValue());
   }

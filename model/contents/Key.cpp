@@ -207,21 +207,19 @@ bool DKey::PrintBody(PrintContext& ctx, PrintExtent&, const PrintOptions&) {
   return ctx.PrintLine(line, 2);
 }
 
-bool DKey::ReadLegacy(TextFileContext& reader) {
-  return contents::ReadLegacySection(reader, "Key", [&](std::string_view key, const std::string& value) {
-           if (crt::EqualsNoCase(key, "KeyName")) {
-             m_No.Set(contents::NumberFromFirstDigit(value));
-           } else if (crt::EqualsNoCase(key, "IO")) {
-             if (crt::EqualsNoCase(value, "PGUP")) {
-               m_Type.SetValue(keytype::kPageUp);
-             } else if (crt::EqualsNoCase(value, "PGDN")) {
-               m_Type.SetValue(keytype::kPageDown);
-             } else if (crt::EqualsNoCase(value, "RET")) {
-               m_Type.SetValue(keytype::kReturn);
-             } else {
-               m_Type.SetValue(keytype::kIO);
-               m_IO.FromString(value);
-             }
-           }
-         }) == 1;
+void DKey::ReadLegacyLine(std::string_view key, std::string_view value) {
+  if (crt::EqualsNoCase(key, "KeyName")) {
+    m_No.Set(contents::NumberFromFirstDigit(value));
+  } else if (crt::EqualsNoCase(key, "IO")) {
+    if (crt::EqualsNoCase(value, "PGUP")) {
+      m_Type.SetValue(keytype::kPageUp);
+    } else if (crt::EqualsNoCase(value, "PGDN")) {
+      m_Type.SetValue(keytype::kPageDown);
+    } else if (crt::EqualsNoCase(value, "RET")) {
+      m_Type.SetValue(keytype::kReturn);
+    } else {
+      m_Type.SetValue(keytype::kIO);
+      m_IO.FromString(value);
+    }
+  }
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/contents/ListItemRules.h"
 #include "model/core/DataLevel.h"
 #include "model/core/EnumProperty.h"
 #include "model/core/IOProperty.h"
@@ -77,9 +78,17 @@ class DKey : public DataLevel<DKey, DBase> {
   bool IsBlockKey() const;
   // That block's number; 0xFFFF for a key of the project's list.
   uint32_t GetOwnerBlockNumber() const;
-  // Reads a key section of the old text project file; 0 when the reader does
-  // not stand in a "Key" section, else the reader's last line result.
-  bool ReadLegacy(TextFileContext& reader);
+  // Reads a key section of the old text project file with its line reader;
+  // 0 when the reader does not stand in a "Key" section, else the reader's
+  // last line result.
+  template <class Reader>
+  bool ReadLegacy(Reader& reader) {
+    return contents::ReadLegacySection(reader, "Key", [this](std::string_view k, std::string_view v) {
+             ReadLegacyLine(k, v);
+           }) == 1;
+  }
+  // One key line of that section; other keys are ignored.
+  void ReadLegacyLine(std::string_view key, std::string_view value);
 
   UIntProperty& No() { return m_No; }
   EnumProperty& Type() { return m_Type; }

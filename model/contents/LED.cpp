@@ -66,11 +66,9 @@ bool DLED::PrintBody(PrintContext& ctx, PrintExtent&, const PrintOptions&) {
                        2);
 }
 
-bool DLED::ReadLegacy(TextFileContext& reader) {
-  return contents::ReadLegacySection(reader, "LED", [&](std::string_view key, const std::string& value) {
-           if (crt::EqualsNoCase(key, "No"))
-             m_No.Set(contents::NumberFromFirstDigit(value));
-           else if (crt::EqualsNoCase(key, "IO"))
-             m_IO.FromString(value);
-         }) == 1;
+void DLED::ReadLegacyLine(std::string_view key, std::string_view value) {
+  if (crt::EqualsNoCase(key, "No"))
+    m_No.Set(contents::NumberFromFirstDigit(value));
+  else if (crt::EqualsNoCase(key, "IO"))
+    m_IO.FromString(value);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/contents/ListItemRules.h"
 #include "model/core/DataLevel.h"
 #include "model/core/IOProperty.h"
 
@@ -42,9 +43,17 @@ class DLED : public DataLevel<DLED, DBase> {
 
   DLED* Assign(const DLED& source);
   bool IsEmpty() const { return m_IO.IsEmpty(); }
-  // Reads an LED section of the old text project file; 0 when the reader
-  // does not stand in an "LED" section, else the reader's last line result.
-  bool ReadLegacy(TextFileContext& reader);
+  // Reads an LED section of the old text project file with its line reader;
+  // 0 when the reader does not stand in an "LED" section, else the reader's
+  // last line result.
+  template <class Reader>
+  bool ReadLegacy(Reader& reader) {
+    return contents::ReadLegacySection(reader, "LED", [this](std::string_view k, std::string_view v) {
+             ReadLegacyLine(k, v);
+           }) == 1;
+  }
+  // One key line of that section; other keys are ignored.
+  void ReadLegacyLine(std::string_view key, std::string_view value);
 
   UIntProperty& No() { return m_No; }
   IOProperty& IO() { return m_IO; }

@@ -99,17 +99,7 @@ bool PrintListHeading(PrintContext& ctx, const std::string& heading) {
   return ok;
 }
 
-int ReadLegacySection(TextFileContext& reader, const char* section,
-                      const std::function<void(std::string_view key, const std::string& value)>& line) {
-  if (!reader.IsSectionLine() || !crt::EqualsNoCase(reader.GetSectionName(), section)) return -1;
-  bool result = true;
-  while ((result = reader.NextLine()) && !reader.IsSectionLine()) {
-    if (reader.IsKeyLine()) line(reader.GetKey(), std::string(reader.GetValue()));
-  }
-  return result ? 1 : 0;
-}
-
-uint32_t NumberFromFirstDigit(const std::string& text) {
+uint32_t NumberFromFirstDigit(std::string_view text) {
   size_t digit = text.find_first_of("0123456789");
   return digit == std::string::npos ? 0 : static_cast<uint32_t>(crt::Atol(text.substr(digit)));
 }

@@ -17,6 +17,7 @@
 #include "codec/RecordCodec.h"
 #include "model/core/Property.h"
 #include "model/core/PropertyWalker.h"
+#include "platform/CRuntime.h"
 
 class DBase;
 class DContainer;
@@ -123,15 +124,25 @@ bool PrintListTitle(PrintContext& ctx, uint32_t titleId);
 // an empty value.
 bool PrintListHeading(PrintContext& ctx, const std::string& heading);
 
-// A section of the old text project file: when the reader stands on the
-// header of the named section (ignoring case), hands every key line up to the
-// next section to `line` (key, value) and answers the reader's last line
-// result (0 or 1); -1 when the reader stands elsewhere.
-int ReadLegacySection(TextFileContext& reader, const char* section,
-                      const std::function<void(std::string_view key, const std::string& value)>& line);
+// A section of the old text project file, read through the line reader of
+// that format (LegacyProjectReader of the block library: one reader walks
+// the whole file): when the reader stands on the header of the named section
+// (ignoring case), hands every key line up to the next section to `line`
+// (key, value) and answers the reader's last line result (0 or 1); -1 when
+// the reader stands elsewhere. The reader then stands on the next section
+// line.
+using LegacyLineFn = std::function<void(std::string_view key, std::string_view value)>;
+template <class Reader>
+int ReadLegacySection(Reader& reader, const char* section, const LegacyLineFn& line) {
+  if (!reader.IsSection() || !crt::EqualsNoCase(reader.GetSection(), section)) return -1;
+  bool more;
+  while ((more = reader.ReadLine()) && !reader.IsSection())
+    if (reader.HasKey()) line(reader.GetKey(), reader.GetValue());
+  return more ? 1 : 0;
+}
 // The decimal number from a text's first digit on ("F12" gives 12); 0
 // without a digit.
-uint32_t NumberFromFirstDigit(const std::string& text);
+uint32_t NumberFromFirstDigit(std::string_view text);
 
 // Type ids of the blocks.
 inline bool IsBlockType(int typeId) { return typeId == 3 || typeId == 4 || typeId == 5; }

@@ -244,34 +244,32 @@ bool DTimeChannel::PrintBody(PrintContext& ctx, PrintExtent&, const PrintOptions
   return ctx.PrintLabelValue(LoadOemString(15284) + contents::Format(" %d", 0), value);
 }
 
-bool DTimeChannel::ReadLegacy(TextFileContext& reader) {
-  return contents::ReadLegacySection(reader, "TimeChannel", [&](std::string_view key, const std::string& value) {
-           if (crt::EqualsNoCase(key, "IO")) {
-             m_IO.FromString(value);
-             return;
-           }
-           if (crt::EqualsNoCase(key, "Text")) {
-             m_Text.Set(value);
-             return;
-           }
-           // StartDay1 .. StartDay4, StopDay1 .., StartTime1 .., StopTime1 ..
-           struct Field {
-             const char* prefix;
-             int member;
-           } fields[] = {{"StartDay", 0}, {"StopDay", 1}, {"StartTime", 2}, {"StopTime", 3}};
-           for (const Field& f : fields) {
-             std::string_view prefix(f.prefix);
-             if (key.size() != prefix.size() + 1 || !crt::EqualsNoCase(key.substr(0, prefix.size()), prefix)) continue;
-             char digit = key.back();
-             if (digit < '1' || digit > '4') return;
-             TimeIntervalProperty& interval = m_Interval[digit - '1'];
-             switch (f.member) {
-               case 0: interval.StartDay().SetValue(crt::Atoi(value) + 1); break;
-               case 1: interval.EndDay().SetValue(crt::Atoi(value) + 1); break;
-               case 2: interval.StartTime().FromString(value); break;
-               default: interval.EndTime().FromString(value); break;
-             }
-             return;
-           }
-         }) != -1;
+void DTimeChannel::ReadLegacyLine(std::string_view key, std::string_view value) {
+  if (crt::EqualsNoCase(key, "IO")) {
+    m_IO.FromString(value);
+    return;
+  }
+  if (crt::EqualsNoCase(key, "Text")) {
+    m_Text.Set(std::string(value));
+    return;
+  }
+  // StartDay1 .. StartDay4, StopDay1 .., StartTime1 .., StopTime1 ..
+  struct Field {
+    const char* prefix;
+    int member;
+  } fields[] = {{"StartDay", 0}, {"StopDay", 1}, {"StartTime", 2}, {"StopTime", 3}};
+  for (const Field& f : fields) {
+    std::string_view prefix(f.prefix);
+    if (key.size() != prefix.size() + 1 || !crt::EqualsNoCase(key.substr(0, prefix.size()), prefix)) continue;
+    char digit = key.back();
+    if (digit < '1' || digit > '4') return;
+    TimeIntervalProperty& interval = m_Interval[digit - '1'];
+    switch (f.member) {
+      case 0: interval.StartDay().SetValue(crt::Atoi(value) + 1); break;
+      case 1: interval.EndDay().SetValue(crt::Atoi(value) + 1); break;
+      case 2: interval.StartTime().FromString(value); break;
+      default: interval.EndTime().FromString(value); break;
+    }
+    return;
+  }
 }

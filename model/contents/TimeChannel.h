@@ -107,9 +107,16 @@ class DTimeChannel : public DataLevel<DTimeChannel, DBase> {
   bool IsPrinted(PrintContext&, const PrintOptions&) override { return true; }
 
   DTimeChannel* Assign(const DTimeChannel& source);
-  // Reads a time-channel section of the old text project file; 0 when the
-  // reader does not stand in a "TimeChannel" section.
-  bool ReadLegacy(TextFileContext& reader);
+  // Reads a time-channel section of the old text project file with its line
+  // reader; 0 when the reader does not stand in a "TimeChannel" section.
+  template <class Reader>
+  bool ReadLegacy(Reader& reader) {
+    return contents::ReadLegacySection(reader, "TimeChannel", [this](std::string_view k, std::string_view v) {
+             ReadLegacyLine(k, v);
+           }) != -1;
+  }
+  // One key line of that section; other keys are ignored.
+  void ReadLegacyLine(std::string_view key, std::string_view value);
 
   IOProperty& IO() { return m_IO; }
   StringProperty& Text() { return m_Text; }

@@ -2,6 +2,8 @@
 // files, comparison and order, the message editor's operations, terminal
 // changes, receive and the printout.
 
+#include <sstream>
+#include "model/blocks/LegacyProjectReader.h"
 #include "ContentsFixtures.h"
 #include "ContentsPrint.h"
 #include "model/contents/AlarmContainer.h"
@@ -216,6 +218,31 @@ TEST_F(AlarmTest, ImportKeepsTheGroupOfAnEmptyLineAndBuildsTheMessageFromText) {
   EXPECT_EQ(string->GetText(), "Door open");
   EXPECT_EQ(string->Col().Get(), 0u);
   EXPECT_EQ(alarm.GetMessageLength(), 9u);
+}
+
+TEST_F(AlarmTest, ReadsTheOldTextForm) {
+  std::istringstream in("[Alarm]\nNo=M7\nPrinter=1\nText=Pump failure\n\nAckIO=M8\nHistory=0\nOther=x\n"
+                        "[Alarm]\nIO=M9\n");
+  LegacyProjectReader reader(in);
+  reader.ReadLine();
+  DAlarm alarm;
+  EXPECT_TRUE(alarm.ReadLegacy(reader));
+  EXPECT_EQ(alarm.IOActive().GetAddress(), "M7");
+  EXPECT_TRUE(alarm.Printer().Get());
+  EXPECT_FALSE(alarm.History().Get());
+  EXPECT_EQ(alarm.IOAck().GetAddress(), "M8");
+  ASSERT_EQ(alarm.GetChildCount(), 1);
+  auto* string = dynamic_cast<FakeStaticString*>(alarm.ObjectAt(0));
+  ASSERT_TRUE(string);
+  EXPECT_EQ(string->GetText(), "Pump failure");
+  // The next alarm's section follows; a reader elsewhere reads nothing.
+  DAlarm next;
+  EXPECT_TRUE(next.ReadLegacy(reader));
+  EXPECT_EQ(next.IOActive().GetAddress(), "M9");
+  std::istringstream other("[LED]\nIO=M1\n");
+  LegacyProjectReader elsewhere(other);
+  elsewhere.ReadLine();
+  EXPECT_FALSE(DAlarm().ReadLegacy(elsewhere));
 }
 
 TEST_F(AlarmTest, TypingFollowsTheMessageRules) {

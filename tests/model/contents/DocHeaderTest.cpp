@@ -1,3 +1,4 @@
+#include <sstream>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QProcess>
@@ -5,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "model/blocks/LegacyProjectReader.h"
 #include "ContentsPrint.h"
 #include "ListPartFixtures.h"
 #include "app/print/ProjectPrint.h"
@@ -57,28 +59,20 @@ TEST_F(DocHeaderTest, FilesKeepEveryTextAndVerifyIgnoresThem) {
   EXPECT_TRUE(imported.Compare(header));
 }
 
-// The line reader of the old text project file, as far as the header reads it.
-struct LegacyLines {
-  std::vector<std::pair<std::string, std::string>> lines;  // an empty value opens a section
-  size_t at = 0;
-  bool ReadLine() { return ++at <= lines.size(); }
-  bool AtEnd() const { return at >= lines.size(); }
-  bool IsSection() const { return !AtEnd() && lines[at].second.empty(); }
-  bool HasKey() const { return !AtEnd(); }
-  std::string GetKey() const { return AtEnd() ? std::string() : lines[at].first; }
-  std::string GetValue() const { return AtEnd() ? std::string() : lines[at].second; }
-};
-
 TEST_F(DocHeaderTest, ReadsTheOldHeaderSection) {
-  LegacyLines reader{{{"HEADER", ""}, {"text3", "third"}, {"PLCprogram", "main"}, {"Unknown", "x"},
-                      {"Page", "2"}, {"Alarms", ""}, {"Text1", "not mine"}}};
+  std::istringstream in("[HEADER]\ntext3=third\nPLCprogram=main\nUnknown=x\n\nPage=2\n[Alarms]\nText1=not mine\n");
+  LegacyProjectReader reader(in);
+  reader.ReadLine();
   DDocHeader header;
   EXPECT_TRUE(header.ReadLegacy(reader));
   EXPECT_EQ(header.m_Text[2].Get(), "third");
   EXPECT_EQ(header.m_PLCProgram.Get(), "main");
   EXPECT_EQ(header.m_Page.Get(), "2");
   EXPECT_TRUE(header.m_Text[0].IsEmpty());
-  LegacyLines other{{{"Alarms", ""}, {"Text1", "x"}}};
+  EXPECT_EQ(reader.GetSection(), "Alarms");
+  std::istringstream otherIn("[Alarms]\nText1=x\n");
+  LegacyProjectReader other(otherIn);
+  other.ReadLine();
   EXPECT_FALSE(header.ReadLegacy(other));
 }
 

@@ -2,6 +2,8 @@
 // text form, the numbered list, records to and from the terminal, checks,
 // terminal changes and printouts.
 
+#include <sstream>
+#include "model/blocks/LegacyProjectReader.h"
 #include "ContentsFixtures.h"
 #include "ContentsPrint.h"
 #include "model/contents/Key.h"
@@ -190,21 +192,28 @@ TEST_F(KeyTest, ReadsTheOldTextForm) {
       {"keyname=F3\nio=M100\nOther=1\n", 3, 1, "M100"},
   };
   for (const Case& c : cases) {
-    TextFileContext r;
-    r.OpenText(std::string("[Key]\n") + c.lines + "[Next]\n");
-    r.NextLine();
+    std::istringstream in(std::string("[Key]\n") + c.lines + "[Next]\n");
+    LegacyProjectReader r(in);
+    r.ReadLine();
     DKey key;
     EXPECT_TRUE(key.ReadLegacy(r));
     EXPECT_EQ(key.No().Get(), c.no) << c.lines;
     EXPECT_EQ(key.Type().GetValue(), c.type) << c.lines;
     EXPECT_EQ(key.IO().GetAddress(), c.io) << c.lines;
-    EXPECT_EQ(r.GetSectionName(), "Next");
+    EXPECT_EQ(r.GetSection(), "Next");
   }
-  TextFileContext wrong;
-  wrong.OpenText("[LED]\nNo=1\n");
-  wrong.NextLine();
+  std::istringstream wrongIn("[LED]\nNo=1\n");
+  LegacyProjectReader wrong(wrongIn);
+  wrong.ReadLine();
   DKey key;
   EXPECT_FALSE(key.ReadLegacy(wrong));
+  // A key section that ends the file is read, and tells that nothing follows.
+  std::istringstream lastIn("[Key]\nKeyName=F2\nIO=M1");
+  LegacyProjectReader last(lastIn);
+  last.ReadLine();
+  EXPECT_FALSE(key.ReadLegacy(last));
+  EXPECT_EQ(key.No().Get(), 2u);
+  EXPECT_EQ(key.IO().GetAddress(), "M1");
 }
 
 TEST_F(KeyTest, ListKeepsDefinedKeysInNumberOrder) {

@@ -1,6 +1,8 @@
 // LEDs and the LED list: numbers, persistence, the old text form, the "LD"
 // record, receive, terminal changes and the printout.
 
+#include <sstream>
+#include "model/blocks/LegacyProjectReader.h"
 #include "ContentsFixtures.h"
 #include "ContentsPrint.h"
 #include "model/contents/LEDContainer.h"
@@ -92,9 +94,9 @@ TEST_F(LEDTest, RoundTripsAndReadsTheOldForm) {
   Import(imported, Export(*leds));
   EXPECT_EQ(Export(imported), Export(*leds));
 
-  TextFileContext r;
-  r.OpenText("[LED]\nNo=L5\nIO=M100\nColor=3\n");
-  r.NextLine();
+  std::istringstream in("[LED]\nNo=L5\nIO=M100\nColor=3\n");
+  LegacyProjectReader r(in);
+  r.ReadLine();
   DLED led;
   led.ReadLegacy(r);
   EXPECT_EQ(led.No().Get(), 5u);

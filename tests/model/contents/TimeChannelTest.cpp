@@ -1,6 +1,8 @@
 // Time channels: the time and day texts, the intervals in the files, checks,
 // the old text form, the list operations, receive and the printout.
 
+#include <sstream>
+#include "model/blocks/LegacyProjectReader.h"
 #include "ContentsFixtures.h"
 #include "ContentsPrint.h"
 #include "model/contents/TimeChannelContainer.h"
@@ -101,10 +103,10 @@ TEST_F(TimeChannelTest, ChecksGoToTheCodecAndNeedASignal) {
 }
 
 TEST_F(TimeChannelTest, ReadsTheOldTextForm) {
-  TextFileContext r;
-  r.OpenText("[TimeChannel]\nNo=4\nIO=M7\nText=Night\nStartDay2=0\nStopDay2=4\nStartTime2=8\nStopTime2=1730\n"
-             "Dummy=1\n[Key]\n");
-  r.NextLine();
+  std::istringstream in("[TimeChannel]\nNo=4\nIO=M7\nText=Night\nStartDay2=0\nStopDay2=4\nStartTime2=8\n"
+                        "StopTime2=1730\nDummy=1\n[Key]\n");
+  LegacyProjectReader r(in);
+  r.ReadLine();
   DTimeChannel channel;
   EXPECT_TRUE(channel.ReadLegacy(r));
   EXPECT_EQ(channel.IO().GetAddress(), "M7");
