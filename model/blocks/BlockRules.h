@@ -39,6 +39,19 @@ class BlockRules {
   virtual bool SupportsStatusBit(int bit) const { return true; }
 };
 
+// The text-block rules (the codec of DTextBlock) beyond the block rules:
+// the size of the text screen a block may fill. Whether the block width and
+// the screen format are used and valid is the codec's property question and
+// check; the check of a whole block is its ValidateObject.
+class TextBlockRules {
+ public:
+  virtual ~TextBlockRules() = default;
+  // The highest row index of the block; 0 = no limit.
+  virtual uint32_t GetMaxRowIndex(const DBlock& block) const { return 0; }
+  // The longest row of free-running text; 0 = no limit.
+  virtual uint32_t GetMaxColumns(const DBlock& block) const { return 0; }
+};
+
 // Implemented by terminal models that limit the dynamic (not static) objects
 // of one block. A model without it has no limit.
 class DynamicObjectLimit {

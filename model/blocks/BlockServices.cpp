@@ -13,6 +13,7 @@ std::map<int, ObjectDialogLauncher>& Launchers() {
 }
 
 ProjectObjectAccessor g_projectAccessor = nullptr;
+ClockFormatSource g_clockFormats = nullptr;
 BlockPictureRenderer g_pictureRenderer = nullptr;
 
 }  // namespace
@@ -37,6 +38,14 @@ int RunObjectDialog(DBase& object, int flag) {
   if (result != 0 && flag == 0)
     if (DBase* owner = object.GetOwner()) owner->AdjustSize(object.GetSize() - before);
   return result;
+}
+
+void SetClockFormatSource(ClockFormatSource source) { g_clockFormats = source; }
+
+bool GetCurrentClockFormats(std::string& dateFormat, std::string& timeFormat) {
+  dateFormat.clear();
+  timeFormat.clear();
+  return g_clockFormats && g_clockFormats(dateFormat, timeFormat);
 }
 
 void SetProjectObjectAccessor(ProjectObjectAccessor accessor) { g_projectAccessor = accessor; }

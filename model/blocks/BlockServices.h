@@ -8,6 +8,7 @@
 // setter.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "codec/RecordCodec.h"
@@ -64,6 +65,15 @@ DBase* FindProjectOf(const DBase& object);
 using BlockPictureRenderer = bool (*)(DGraphicBlock& block, QImage& picture);
 void SetBlockPictureRenderer(BlockPictureRenderer renderer);
 BlockPictureRenderer GetBlockPictureRenderer();
+
+// ---- The terminal clock's formats ----
+
+// The date and time formats ("DateFormat", "TimeFormat") of the current
+// project's clock setup; false when there is no clock setup. The layer that
+// knows the terminal setup installs it; without a source there is none.
+using ClockFormatSource = bool (*)(std::string& dateFormat, std::string& timeFormat);
+void SetClockFormatSource(ClockFormatSource source);
+bool GetCurrentClockFormats(std::string& dateFormat, std::string& timeFormat);
 
 // ---- Shared lookups ----
 

@@ -4,6 +4,9 @@
 #include "model/blocks/DBlock.h"
 #include "model/blocks/DGraphicBlock.h"
 #include "model/blocks/DKeyField.h"
+#include "model/blocks/DTextBlock.h"
+#include "model/blocks/text/DTxFields.h"
+#include "model/blocks/text/DTxStaticText.h"
 #include "model/blocks/graphic/DGrGroup.h"
 #include "model/core/ObjectTypeTable.h"
 
@@ -12,6 +15,13 @@ namespace {
 template <class T>
 DBase* Make() {
   return new T;
+}
+
+// The text block and the text objects: archive class and type-table factory.
+template <class... T>
+void RegisterTextClasses() {
+  (ClassRegistry::Register(&T::classInfo), ...);
+  (TypeTableRegisterFactory(T::kTypeId, &Make<T>), ...);
 }
 
 }  // namespace
@@ -29,5 +39,7 @@ void RegisterModelBlocksTypes() {
   TypeTableRegisterFactory(DKeyField::kTypeId, &Make<DKeyField>);
   TypeTableRegisterFactory(DGrGroup::kTypeId, &Make<DGrGroup>);
   TypeTableRegisterFactory(42, &Make<DGrGroupObject>);
+  RegisterTextClasses<DTextBlock, DTxDigText, DTxText, DTxAnaNumeric, DTxAnaBar, DTxMultipleChoice, DTxJump,
+                      DTxDateTime, DTxLibText, DTxStaticChar, DTxStaticString, DTxEndOfBlock>();
   InstallContentsHooks();
 }

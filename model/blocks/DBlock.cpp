@@ -356,7 +356,7 @@ int DBlock::CountDynamicObjects() {
     if (auto* g = dynamic_cast<DGrObject*>(o)) {
       if (!g->IsStatic()) ++n;
     } else if (auto* t = dynamic_cast<DTxObject*>(o)) {
-      if (!t->IsStatic()) ++n;
+      if (!t->IsStatic() && !t->IsEndOfBlock()) ++n;
     } else {
       ++n;
     }
@@ -366,7 +366,7 @@ int DBlock::CountDynamicObjects() {
 
 bool DBlock::NotifyObjects() {
   ForEachChild([](DBase& child) {
-    if (auto* object = dynamic_cast<DBlockObject*>(&child)) object->NotifyUpdate();
+    if (auto* object = dynamic_cast<DBlockObject*>(&child)) object->OnUpdate();
   });
   return true;
 }

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "model/contents/Main.h"
+#include "model/contents/TextLibrary.h"
 #include "model/core/CurrentContext.h"
 #include "platform/CRuntime.h"
 #include "terminal/models/TerminalModel.h"
@@ -65,6 +66,14 @@ DKeyContainer* GetCurrentKeyContainer() { return FromCurrent(&ProjectAccess::Get
 DLEDContainer* GetCurrentLEDContainer() { return FromCurrent(&ProjectAccess::GetLEDContainer); }
 DSymbolContainer* GetCurrentSymbolContainer() { return FromCurrent(&ProjectAccess::GetSymbolContainer); }
 DTextStripContainer* GetCurrentTextStripContainer() { return FromCurrent(&ProjectAccess::GetTextStripContainer); }
+DTextLibrary* GetCurrentTextLibrary() { return FromCurrent(&ProjectAccess::GetTextLibrary); }
+
+uint32_t GetLibraryTableMaxTextLength(uint32_t tableNumber) {
+  DTextLibrary* library = GetCurrentTextLibrary();
+  if (!library) return 0;
+  DTextLibraryTable* table = library->GetChildAt(library->IndexOfNumberedChild(tableNumber));
+  return table ? table->GetMaxTextLength() : 0;
+}
 
 // ------------------------------------------------------------ screen size
 

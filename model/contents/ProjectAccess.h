@@ -48,6 +48,7 @@ class DKeyContainer;
 class DLEDContainer;
 class DSymbolContainer;
 class DTextStripContainer;
+class DTextLibrary;
 
 // The project's VNTP client service (type 113) as the station helpers see it.
 struct VNTPClientInfo {
@@ -104,6 +105,8 @@ class ProjectAccess {
   virtual DLEDContainer* GetLEDContainer() = 0;
   virtual DSymbolContainer* GetSymbolContainer() = 0;
   virtual DTextStripContainer* GetTextStripContainer() = 0;
+  // The message library; a project without one answers null.
+  virtual DTextLibrary* GetTextLibrary() { return nullptr; }
 
   // The station settings: the project attribute DefaultVNTPStation; the VNTP
   // client service (false when the project has none); the PLCPort setting of
@@ -145,6 +148,10 @@ DKeyContainer* GetCurrentKeyContainer();
 DLEDContainer* GetCurrentLEDContainer();
 DSymbolContainer* GetCurrentSymbolContainer();
 DTextStripContainer* GetCurrentTextStripContainer();
+DTextLibrary* GetCurrentTextLibrary();
+// The length of the longest text of the current project's message-library
+// table with that number; 0 when there is no such table.
+uint32_t GetLibraryTableMaxTextLength(uint32_t tableNumber);
 
 // The current terminal's screen in pixels; 1 without a terminal, so that
 // callers may divide by them.

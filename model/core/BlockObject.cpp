@@ -80,20 +80,74 @@ std::string DTxObject::GetDisplayName() const {
   return text + pos;
 }
 
+// Objects of different classes differ at once, without their class levels;
+// the classes report the result.
 bool DTxObject::Compare(const DBase& other) {
   auto* o = dynamic_cast<const DTxObject*>(&other);
-  if (!o || GetTypeId() != other.GetTypeId()) return ReportValidation(false, nullptr);
+  if (!o || !IsSameType(other)) return false;
   return DataLevel::Compare(other);
 }
 
-uint32_t DTxObject::GetRowAfter(uint32_t width) const {
+uint32_t DTxObject::GetEndRowFor(uint32_t width) const {
   if (width == 0) return m_Row.Get();
   return m_Row.Get() + (m_Col.Get() + GetLength()) / width;
 }
 
-uint32_t DTxObject::GetColAfter(uint32_t width) const {
+uint32_t DTxObject::GetEndColFor(uint32_t width) const {
   if (width == 0) return m_Col.Get() + GetLength();
   return (m_Col.Get() + GetLength()) % width;
+}
+
+bool DTxObject::GetCellOfOffsetFor(uint32_t offset, uint32_t width, uint32_t& row, uint32_t& col) const {
+  if (offset > GetLength()) return false;
+  if (width > 0) {
+    uint64_t t = static_cast<uint64_t>(m_Row.Get()) * width + m_Col.Get() + offset;
+    row = static_cast<uint32_t>(t / width);
+    col = static_cast<uint32_t>(t % width);
+    return true;
+  }
+  std::string_view chars = GetTextChars();
+  const char lineEnd = GetLineEndChar();
+  row = m_Row.Get();
+  col = m_Col.Get();
+  for (uint32_t i = 0; i < offset; ++i) {
+    if (i < chars.size() && chars[i] == lineEnd) {
+      ++row;
+      col = 0;
+    } else {
+      ++col;
+    }
+  }
+  return true;
+}
+
+bool DTxObject::GetOffsetOfCellFor(uint32_t row, uint32_t col, uint32_t width, uint32_t& offset) const {
+  offset = 0;
+  if (IsBefore(row, col)) return false;
+  const uint32_t length = GetLength();
+  if (width > 0) {
+    uint64_t at = static_cast<uint64_t>(row) * width + col;
+    uint64_t start = static_cast<uint64_t>(m_Row.Get()) * width + m_Col.Get();
+    if (at - start > length) return false;
+    offset = static_cast<uint32_t>(at - start);
+    return true;
+  }
+  std::string_view chars = GetTextChars();
+  const char lineEnd = GetLineEndChar();
+  uint32_t r = m_Row.Get(), c = m_Col.Get();
+  for (uint32_t i = 0;; ++i) {
+    if (r == row && c == col) {
+      offset = i;
+      return true;
+    }
+    if (i >= length || r > row) return false;
+    if (i < chars.size() && chars[i] == lineEnd) {
+      ++r;
+      c = 0;
+    } else {
+      ++c;
+    }
+  }
 }
 
 bool DTxObject::IsBefore(uint32_t row, uint32_t col) const {
@@ -138,7 +192,7 @@ void DTxDynamic::Draw(TextCellCanvas& canvas, int flags) {
   });
 }
 
-void DTxDynamic::DrawRange(TextCellCanvas& canvas, uint32_t firstRow, uint32_t lastRow, uint32_t firstCol,
+void DTxDynamic::DrawRange(TextCellCanvas& canvas, uint32_t firstRow, uint32_t firstCol, uint32_t lastRow,
                            uint32_t lastCol, int flags) {
   ForEachCell([&](uint32_t row, uint32_t col, char c) {
     if (row >= firstRow && row <= lastRow && col >= firstCol && col <= lastCol)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "model/core/DataLevel.h"
 
@@ -19,11 +20,14 @@ class TextObjectOwner {
   virtual int GetBlockNumber() const = 0;
 };
 
-// The text view's character drawing, which text objects draw through.
+// The text view's character canvas, which text objects draw through: one
+// character, a run of characters, and the rest of a row cleared.
 class TextCellCanvas {
  public:
   virtual ~TextCellCanvas() = default;
   virtual void DrawCell(int row, int column, char character, int flags) = 0;
+  virtual void DrawChars(int row, int column, const char* characters, int count, int flags) = 0;
+  virtual void ClearRow(int row, int firstColumn, int lastColumn, int flags) = 0;
 };
 
 class DBlockObject : public DBase {
@@ -32,7 +36,9 @@ class DBlockObject : public DBase {
   DBlockObject(const DBlockObject& o) : DBase(o) {}
 
   bool KeepTogether(PrintContext&, const PrintOptions&) override { return true; }
-  virtual void NotifyUpdate() {}
+  // The update notification: the object brings what it derives from other
+  // data (a cached length) up to date.
+  virtual void OnUpdate() {}
   virtual std::string GetIODescription() const;
 
   DBlockObject* CopyBase(const DBlockObject& other) {
@@ -74,14 +80,17 @@ class DTxObject : public DataLevel<DTxObject, DBlockObject> {
   void SetColOrY(int32_t v) override { m_Col.Set(static_cast<uint32_t>(v)); }
 
   virtual bool IsLineBreak() const { return false; }
-  virtual bool QueryFlag() const { return false; }
+  virtual bool IsEndOfBlock() const { return false; }
   virtual uint32_t GetLength() const { return 1; }
-  uint32_t GetEndRow() const { return GetRowAfter(GetOwnerLineWidth()); }
-  uint32_t GetEndCol() const { return GetColAfter(GetOwnerLineWidth()); }
-  virtual uint32_t GetRowAfter(uint32_t width) const;
-  virtual uint32_t GetColAfter(uint32_t width) const;
+  // The cell just after the object, for the owner's line width and for a
+  // given one (0: lines do not wrap).
+  uint32_t GetEndRow() const { return GetEndRowFor(GetOwnerLineWidth()); }
+  uint32_t GetEndCol() const { return GetEndColFor(GetOwnerLineWidth()); }
+  virtual uint32_t GetEndRowFor(uint32_t width) const;
+  virtual uint32_t GetEndColFor(uint32_t width) const;
   virtual void Draw(TextCellCanvas& canvas, int flags) {}
-  virtual void DrawRange(TextCellCanvas& canvas, uint32_t firstRow, uint32_t lastRow, uint32_t firstCol,
+  // Draws the cells inside the rectangle (first and last both inclusive).
+  virtual void DrawRange(TextCellCanvas& canvas, uint32_t firstRow, uint32_t firstCol, uint32_t lastRow,
                          uint32_t lastCol, int flags) {}
   virtual void CopyTextInto(char* buffer, uint32_t row, uint32_t firstCol, uint32_t lastCol) const {}
   virtual uint32_t GetCharacters(std::string& out) const {
@@ -91,6 +100,21 @@ class DTxObject : public DataLevel<DTxObject, DBlockObject> {
   virtual bool IsStatic() const { return false; }
   virtual bool IsStaticString() const { return false; }
   virtual bool IsStaticChar() const { return false; }
+  // The property dialog of the object's class (0: none, or not shown).
+  virtual int Edit(int flag) { return 0; }
+
+  // The cell of the character at an offset (at most the length), for the
+  // owner's line width or a given one; false past the length.
+  bool GetCellOfOffset(uint32_t offset, uint32_t& row, uint32_t& col) const {
+    return GetCellOfOffsetFor(offset, GetOwnerLineWidth(), row, col);
+  }
+  bool GetCellOfOffsetFor(uint32_t offset, uint32_t width, uint32_t& row, uint32_t& col) const;
+  // The offset of the character in a cell; false when the cell lies before
+  // the object or past its end.
+  bool GetOffsetOfCell(uint32_t row, uint32_t col, uint32_t& offset) const {
+    return GetOffsetOfCellFor(row, col, GetOwnerLineWidth(), offset);
+  }
+  bool GetOffsetOfCellFor(uint32_t row, uint32_t col, uint32_t width, uint32_t& offset) const;
 
   bool IsAt(uint32_t row, uint32_t col) const { return m_Row.Get() == row && m_Col.Get() == col; }
   bool IsBefore(uint32_t row, uint32_t col) const;
@@ -105,6 +129,10 @@ class DTxObject : public DataLevel<DTxObject, DBlockObject> {
   const UIntProperty& Col() const { return m_Col; }
 
  protected:
+  // The characters of a static object (a line-end character starts a new
+  // row when lines do not wrap); empty for the other objects.
+  virtual std::string_view GetTextChars() const { return {}; }
+
   UIntProperty m_Row;
   UIntProperty m_Col;
 };
@@ -113,7 +141,7 @@ class DTxDynamic : public DTxObject {
  public:
   using DTxObject::DTxObject;
   void Draw(TextCellCanvas& canvas, int flags) override;
-  void DrawRange(TextCellCanvas& canvas, uint32_t firstRow, uint32_t lastRow, uint32_t firstCol, uint32_t lastCol,
+  void DrawRange(TextCellCanvas& canvas, uint32_t firstRow, uint32_t firstCol, uint32_t lastRow, uint32_t lastCol,
                  int flags) override;
   void CopyTextInto(char* buffer, uint32_t row, uint32_t firstCol, uint32_t lastCol) const override;
   uint32_t GetCharacters(std::string& out) const override;

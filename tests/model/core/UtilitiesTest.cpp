@@ -176,10 +176,10 @@ TEST_F(UtilitiesTest, TextObjectGeometryAndListings) {
   Field f;
   f.Row().Set(2);
   f.Col().Set(78);
-  EXPECT_EQ(f.GetRowAfter(80), 3u);
-  EXPECT_EQ(f.GetColAfter(80), 3u);
-  EXPECT_EQ(f.GetRowAfter(0), 2u);
-  EXPECT_EQ(f.GetColAfter(0), 83u);
+  EXPECT_EQ(f.GetEndRowFor(80), 3u);
+  EXPECT_EQ(f.GetEndColFor(80), 3u);
+  EXPECT_EQ(f.GetEndRowFor(0), 2u);
+  EXPECT_EQ(f.GetEndColFor(0), 83u);
   std::string chars;
   EXPECT_EQ(f.GetCharacters(chars), 5u);
   EXPECT_EQ(chars, "#----");

@@ -1,0 +1,424 @@
+#include "model/blocks/text/DTxFields.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/print/PrintContext.h"
+#include "model/blocks/DBlock.h"
+#include "model/contents/BlockContainer.h"
+#include "model/contents/Key.h"
+#include "model/contents/ListItemRules.h"
+#include "model/contents/ProjectAccess.h"
+#include "model/core/ErrorText.h"
+#include "platform/CRuntime.h"
+
+JV_IMPLEMENT_DATA_CLASS(DTxDigText)
+JV_IMPLEMENT_DATA_CLASS(DTxText)
+JV_IMPLEMENT_DATA_CLASS(DTxAnaNumeric)
+JV_IMPLEMENT_DATA_CLASS(DTxAnaBar)
+JV_IMPLEMENT_DATA_CLASS(DTxJump)
+JV_IMPLEMENT_DATA_CLASS(DTxDateTime)
+JV_IMPLEMENT_DATA_CLASS(DTxLibText)
+
+namespace {
+
+// Three-way comparison of the fields of the alarm order; the first
+// difference decides.
+int CompareSignals(const IOProperty& a, const IOProperty& b) {
+  if (a.IsLess(b)) return -1;
+  if (a.IsGreater(b)) return 1;
+  return 0;
+}
+
+template <class T>
+int CompareValues(T a, T b) {
+  return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int CompareBytes(const std::string& a, const std::string& b) {
+  size_t n = std::min(a.size(), b.size());
+  int c = n ? std::memcmp(a.data(), b.data(), n) : 0;
+  if (c != 0) return c < 0 ? -1 : 1;
+  return CompareValues(a.size(), b.size());
+}
+
+int FirstDifference(std::initializer_list<int> comparisons) {
+  for (int c : comparisons)
+    if (c != 0) return c;
+  return 0;
+}
+
+// The name of a block of the current project (empty when there is none).
+std::string BlockName(uint32_t number) {
+  DBlockContainer* blocks = GetCurrentBlockContainer();
+  DBase* block = blocks ? blocks->FindBlock(number) : nullptr;
+  return block ? contents::GetTextByKey(*block, "Name") : std::string();
+}
+
+}  // namespace
+
+// ================================================================ DTxDigText
+
+bool DTxDigText::OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& entry) {
+  static constexpr WalkerRow rows[] = {
+      Prop<DTxDigText, &DTxDigText::m_IO>(),      Prop<DTxDigText, &DTxDigText::m_TextOn>(),
+      Prop<DTxDigText, &DTxDigText::m_TextOff>(), Prop<DTxDigText, &DTxDigText::m_Man>(),
+      Prop<DTxDigText, &DTxDigText::m_SecurityLevel>(),
+  };
+  return WalkRows(rows, object, index, entry);
+}
+
+std::span<const TxListItem> DTxDigText::ListingItems() {
+  static constexpr TxListItem items[] = {
+      TxItem<DTxDigText, &DTxDigText::m_IO>(TxListKind::Signal, 15301),
+      TxItem<DTxDigText, &DTxDigText::m_TextOff>(TxListKind::Attribute, 15302),
+      TxItem<DTxDigText, &DTxDigText::m_TextOn>(TxListKind::Attribute, 15303),
+      TxItem<DTxDigText, &DTxDigText::m_Man>(TxListKind::YesNo, 15304),
+      TxItem<DTxDigText, &DTxDigText::m_SecurityLevel>(TxListKind::Attribute, 15305),
+  };
+  return items;
+}
+
+void DTxDigText::ReadLegacyKey(int id, const LegacyProjectReader& reader) {
+  switch (id) {
+    case 2: m_IO.FromString(reader.GetValue()); break;
+    case 3: m_Man.Set(reader.GetInt() != 0); break;
+    case 4: m_TextOff.Set(std::string(reader.GetValue())); break;
+    case 5: m_TextOn.Set(std::string(reader.GetValue())); break;
+    case 6: txrecipe::SetAddressSubNumber(m_IO, reader.GetInt()); break;
+    default: break;
+  }
+}
+
+void DTxDigText::GetTableTexts(PrintContext& ctx, TxTableTexts& texts) {
+  texts.first = txrecipe::SignalText(ctx, *this, m_IO);
+  texts.second = FormatTwoValues(m_TextOff.Get(), m_TextOn.Get()) + " 1" + (m_Man.Get() ? txrecipe::ManText() : "");
+}
+
+uint32_t DTxDigText::GetLength() const {
+  uint32_t n = static_cast<uint32_t>(std::max(m_TextOn.Get().size(), m_TextOff.Get().size()));
+  return n ? n : 1;
+}
+
+bool DTxDigText::IsLess(const DTxDigText& o) const {
+  return FirstDifference({CompareSignals(m_IO, o.m_IO), CompareBytes(m_TextOn.Get(), o.m_TextOn.Get()),
+                          CompareBytes(m_TextOff.Get(), o.m_TextOff.Get()),
+                          CompareValues(m_Man.Get(), o.m_Man.Get())}) < 0;
+}
+
+bool DTxDigText::IsGreater(const DTxDigText& o) const {
+  return !IsLess(o) && !txrecipe::QuietlyEqual(const_cast<DTxDigText&>(*this), o);
+}
+
+bool DTxDigText::IsLessThan(const DTxObject& other) const {
+  auto* o = dynamic_cast<const DTxDigText*>(&other);
+  return o && IsLess(*o);
+}
+
+bool DTxDigText::IsGreaterThan(const DTxObject& other) const {
+  auto* o = dynamic_cast<const DTxDigText*>(&other);
+  return o && IsGreater(*o);
+}
+
+// ================================================================ DTxText
+
+bool DTxText::OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& entry) {
+  static constexpr WalkerRow rows[] = {
+      Prop<DTxText, &DTxText::m_IO>(),
+      Prop<DTxText, &DTxText::m_Positions>(),
+      Prop<DTxText, &DTxText::m_Man>(),
+      Prop<DTxText, &DTxText::m_SecurityLevel>(),
+  };
+  return WalkRows(rows, object, index, entry);
+}
+
+std::span<const TxListItem> DTxText::ListingItems() {
+  static constexpr TxListItem items[] = {
+      TxItem<DTxText, &DTxText::m_IO>(TxListKind::Signal, 15362),
+      TxItem<DTxText, &DTxText::m_Positions>(TxListKind::Attribute, 15363),
+      TxItem<DTxText, &DTxText::m_Man>(TxListKind::YesNo, 15364),
+      TxItem<DTxText, &DTxText::m_SecurityLevel>(TxListKind::Attribute, 15365),
+  };
+  return items;
+}
+
+void DTxText::ReadLegacyKey(int id, const LegacyProjectReader& reader) {
+  switch (id) {
+    case 2: m_IO.FromString(reader.GetValue()); break;
+    case 3: m_Positions.Set(static_cast<uint32_t>(reader.GetInt())); break;
+    case 4: m_Man.Set(reader.GetInt() != 0); break;
+    case 5: txrecipe::SetAddressSubNumber(m_IO, reader.GetInt()); break;
+    default: break;
+  }
+}
+
+void DTxText::GetTableTexts(PrintContext& ctx, TxTableTexts& texts) {
+  texts.first = txrecipe::SignalText(ctx, *this, m_IO);
+  texts.second = m_Man.Get() ? txrecipe::ManText() : "";
+}
+
+// ================================================================ DTxAnaNumeric
+
+bool DTxAnaNumeric::OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& entry) {
+  static constexpr WalkerRow rows[] = {
+      Prop<DTxAnaNumeric, &DTxAnaNumeric::m_IO>(),       Prop<DTxAnaNumeric, &DTxAnaNumeric::m_Positions>(),
+      Prop<DTxAnaNumeric, &DTxAnaNumeric::m_MinValue>(), Prop<DTxAnaNumeric, &DTxAnaNumeric::m_MaxValue>(),
+      Prop<DTxAnaNumeric, &DTxAnaNumeric::m_Offset>(),   Prop<DTxAnaNumeric, &DTxAnaNumeric::m_Gain>(),
+      Prop<DTxAnaNumeric, &DTxAnaNumeric::m_Decimals>(), Prop<DTxAnaNumeric, &DTxAnaNumeric::m_Man>(),
+      Prop<DTxAnaNumeric, &DTxAnaNumeric::m_SecurityLevel>(),
+  };
+  return WalkRows(rows, object, index, entry);
+}
+
+std::span<const TxListItem> DTxAnaNumeric::ListingItems() {
+  static constexpr TxListItem items[] = {
+      TxItem<DTxAnaNumeric, &DTxAnaNumeric::m_IO>(TxListKind::Signal, 15321),
+      TxItem<DTxAnaNumeric, &DTxAnaNumeric::m_Positions>(TxListKind::Attribute, 15322),
+      TxItem<DTxAnaNumeric, &DTxAnaNumeric::m_Decimals>(TxListKind::Attribute, 15327),
+      TxItem<DTxAnaNumeric, &DTxAnaNumeric::m_Man>(TxListKind::YesNo, 15328),
+      TxItem<DTxAnaNumeric, &DTxAnaNumeric::m_MinValue>(TxListKind::Attribute, 15323),
+      TxItem<DTxAnaNumeric, &DTxAnaNumeric::m_MaxValue>(TxListKind::Attribute, 15324),
+      TxItem<DTxAnaNumeric, &DTxAnaNumeric::m_Offset>(TxListKind::Attribute, 15325),
+      TxItem<DTxAnaNumeric, &DTxAnaNumeric::m_Gain>(TxListKind::Attribute, 15326),
+      TxItem<DTxAnaNumeric, &DTxAnaNumeric::m_SecurityLevel>(TxListKind::Attribute, 15329),
+  };
+  return items;
+}
+
+void DTxAnaNumeric::ReadLegacyKey(int id, const LegacyProjectReader& reader) {
+  switch (id) {
+    case 2: m_IO.FromString(reader.GetValue()); break;
+    case 3: txrecipe::SetAddressSubNumber(m_IO, reader.GetInt()); break;
+    case 4: txrecipe::SetAddressFromAppNumber(m_IO, reader.GetUInt()); break;
+    case 5: m_Positions.Set(static_cast<uint32_t>(reader.GetInt())); break;
+    case 6: m_Decimals.Set(static_cast<uint32_t>(reader.GetInt())); break;
+    case 7: m_Man.Set(reader.GetInt() != 0); break;
+    case 8: m_MinValue.Set(reader.GetDouble()); break;
+    case 9: m_MaxValue.Set(reader.GetDouble()); break;
+    case 10: m_Offset.Set(reader.GetDouble()); break;
+    case 11: m_Gain.Set(reader.GetDouble()); break;
+    default: break;
+  }
+}
+
+void DTxAnaNumeric::GetTableTexts(PrintContext& ctx, TxTableTexts& texts) {
+  texts.first = txrecipe::SignalText(ctx, *this, m_IO);
+  texts.second = m_Positions.ToString() + "," + m_Decimals.ToString() + " " + m_MinValue.ToString() + " - " +
+                 m_MaxValue.ToString() + " " + FormatScaling(m_Offset.Get(), m_Gain.Get()) + " " +
+                 (m_Man.Get() ? txrecipe::ManText() : "");
+}
+
+bool DTxAnaNumeric::IsLess(const DTxAnaNumeric& o) const {
+  return FirstDifference({CompareSignals(m_IO, o.m_IO), CompareValues(m_Positions.Get(), o.m_Positions.Get()),
+                          CompareValues(m_MinValue.Get(), o.m_MinValue.Get()),
+                          CompareValues(m_MaxValue.Get(), o.m_MaxValue.Get()),
+                          CompareValues(m_Offset.Get(), o.m_Offset.Get()),
+                          CompareValues(m_Gain.Get(), o.m_Gain.Get()),
+                          CompareValues(m_Decimals.Get(), o.m_Decimals.Get()),
+                          CompareValues(m_Man.Get(), o.m_Man.Get()),
+                          CompareValues(m_SecurityLevel.Get(), o.m_SecurityLevel.Get())}) < 0;
+}
+
+bool DTxAnaNumeric::IsGreater(const DTxAnaNumeric& o) const {
+  return !IsLess(o) && !txrecipe::QuietlyEqual(const_cast<DTxAnaNumeric&>(*this), o);
+}
+
+bool DTxAnaNumeric::IsLessThan(const DTxObject& other) const {
+  auto* o = dynamic_cast<const DTxAnaNumeric*>(&other);
+  return o && IsLess(*o);
+}
+
+bool DTxAnaNumeric::IsGreaterThan(const DTxObject& other) const {
+  auto* o = dynamic_cast<const DTxAnaNumeric*>(&other);
+  return o && IsGreater(*o);
+}
+
+// ================================================================ DTxAnaBar
+
+const EnumChoiceTable DTxAnaBar::kDirectionChoices{{kLeft, "Left", 11850, nullptr}, {kRight, "Right", 11851, nullptr}};
+const PropertyDesc DTxAnaBar::kDirection{.key = "Direction", .keywordKind = kKindDirection, .ownerType = kTypeId,
+                                         .choices = &kDirectionChoices};
+
+bool DTxAnaBar::OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& entry) {
+  static constexpr WalkerRow rows[] = {
+      Prop<DTxAnaBar, &DTxAnaBar::m_IO>(),       Prop<DTxAnaBar, &DTxAnaBar::m_Positions>(),
+      Prop<DTxAnaBar, &DTxAnaBar::m_MinValue>(), Prop<DTxAnaBar, &DTxAnaBar::m_MaxValue>(),
+      Prop<DTxAnaBar, &DTxAnaBar::m_Offset>(),   Prop<DTxAnaBar, &DTxAnaBar::m_Gain>(),
+      Prop<DTxAnaBar, &DTxAnaBar::m_Direction>(),
+  };
+  return WalkRows(rows, object, index, entry);
+}
+
+std::span<const TxListItem> DTxAnaBar::ListingItems() {
+  static constexpr TxListItem items[] = {
+      TxItem<DTxAnaBar, &DTxAnaBar::m_IO>(TxListKind::Signal, 15341),
+      TxItem<DTxAnaBar, &DTxAnaBar::m_Positions>(TxListKind::Attribute, 15342),
+      TxItem<DTxAnaBar, &DTxAnaBar::m_Direction>(TxListKind::Attribute, 15347),
+      TxItem<DTxAnaBar, &DTxAnaBar::m_MinValue>(TxListKind::Attribute, 15343),
+      TxItem<DTxAnaBar, &DTxAnaBar::m_MaxValue>(TxListKind::Attribute, 15344),
+      TxItem<DTxAnaBar, &DTxAnaBar::m_Offset>(TxListKind::Attribute, 15345),
+      TxItem<DTxAnaBar, &DTxAnaBar::m_Gain>(TxListKind::Attribute, 15346),
+  };
+  return items;
+}
+
+void DTxAnaBar::ReadLegacyKey(int id, const LegacyProjectReader& reader) {
+  switch (id) {
+    case 2: m_IO.FromString(reader.GetValue()); break;
+    case 3: txrecipe::SetAddressSubNumber(m_IO, reader.GetInt()); break;
+    case 4: txrecipe::SetAddressFromAppNumber(m_IO, reader.GetUInt()); break;
+    case 5: m_Positions.Set(static_cast<uint32_t>(reader.GetInt())); break;
+    case 6: m_MinValue.Set(reader.GetDouble()); break;
+    case 7: m_MaxValue.Set(reader.GetDouble()); break;
+    case 8: m_Offset.Set(reader.GetDouble()); break;
+    case 9: m_Gain.Set(reader.GetDouble()); break;
+    case 10: m_Direction.SetValue(reader.GetInt() == 0 ? kRight : kLeft); break;
+    default: break;
+  }
+}
+
+void DTxAnaBar::GetTableTexts(PrintContext& ctx, TxTableTexts& texts) {
+  texts.first = txrecipe::SignalText(ctx, *this, m_IO);
+  texts.second = m_MinValue.ToString() + " - " + m_MaxValue.ToString() + " " +
+                 FormatScaling(m_Offset.Get(), m_Gain.Get());
+}
+
+// ================================================================ DTxJump
+
+bool DTxJump::OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& entry) {
+  static constexpr WalkerRow rows[] = {Prop<DTxJump, &DTxJump::m_BlockNo>()};
+  return WalkRows(rows, object, index, entry);
+}
+
+std::span<const TxListItem> DTxJump::ListingItems() {
+  static constexpr TxListItem items[] = {
+      TxTextItem(15381,
+                 [](DBase& o) {
+                   auto& jump = static_cast<DTxJump&>(o);
+                   return jump.m_BlockNo.ToString() + " " + jump.GetTargetName();
+                 }),
+  };
+  return items;
+}
+
+void DTxJump::ReadLegacyKey(int id, const LegacyProjectReader& reader) {
+  if (id == 2) m_BlockNo.Set(static_cast<uint32_t>(reader.GetInt()));
+}
+
+std::string DTxJump::GetTargetName() const { return BlockName(m_BlockNo.Get()); }
+
+void DTxJump::GetTableTexts(PrintContext&, TxTableTexts& texts) {
+  texts.second = GetTargetName();
+  texts.third = "->" + m_BlockNo.ToString();
+}
+
+bool DTxJump::ReportBlockLinks(BlockDiagramLayout& layout) {
+  BlockLinkAdder add = GetBlockLinkAdder();
+  auto* block = dynamic_cast<DBlock*>(GetOwner());
+  if (add) add(layout, block ? static_cast<int>(block->GetNumber()) : -1, static_cast<int>(m_BlockNo.Get()), 1, this);
+  return false;
+}
+
+// ================================================================ DTxDateTime
+
+bool DTxDateTime::OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& entry) {
+  static constexpr WalkerRow rows[] = {
+      Prop<DTxDateTime, &DTxDateTime::m_Weekday>(), Prop<DTxDateTime, &DTxDateTime::m_Time>(),
+      Prop<DTxDateTime, &DTxDateTime::m_Date>(),    Prop<DTxDateTime, &DTxDateTime::m_Man>(),
+      Prop<DTxDateTime, &DTxDateTime::m_SecurityLevel>(),
+  };
+  return WalkRows(rows, object, index, entry);
+}
+
+std::span<const TxListItem> DTxDateTime::ListingItems() {
+  static constexpr TxListItem items[] = {
+      TxItem<DTxDateTime, &DTxDateTime::m_Weekday>(TxListKind::YesNo, 15401),
+      TxItem<DTxDateTime, &DTxDateTime::m_Date>(TxListKind::YesNo, 15403),
+      TxItem<DTxDateTime, &DTxDateTime::m_Time>(TxListKind::YesNo, 15402),
+      TxItem<DTxDateTime, &DTxDateTime::m_Man>(TxListKind::YesNo, 15404),
+      TxItem<DTxDateTime, &DTxDateTime::m_SecurityLevel>(TxListKind::Attribute, 15405),
+  };
+  return items;
+}
+
+void DTxDateTime::ReadLegacyKey(int id, const LegacyProjectReader& reader) {
+  bool on = reader.GetInt() != 0;
+  switch (id) {
+    case 2: m_Weekday.Set(on); break;
+    case 3: m_Date.Set(on); break;
+    case 4: m_Time.Set(on); break;
+    case 5: m_Man.Set(on); break;
+    default: break;
+  }
+}
+
+void DTxDateTime::GetTableTexts(PrintContext&, TxTableTexts& texts) {
+  if (m_Weekday.Get()) texts.third += LoadOemString(15401);
+  if (m_Date.Get()) texts.third += LoadOemString(15403);
+  if (m_Time.Get()) texts.third += LoadOemString(15402);
+  if (m_Man.Get()) texts.third += txrecipe::ManText();
+}
+
+void DTxDateTime::RecomputeLength() {
+  std::string dateFormat, timeFormat;
+  length_ = 0;
+  if (!GetCurrentClockFormats(dateFormat, timeFormat)) return;
+  uint32_t parts = 0;
+  if (m_Weekday.Get()) {
+    length_ += 2;
+    ++parts;
+  }
+  if (m_Date.Get()) {
+    length_ += static_cast<uint32_t>(dateFormat.size());
+    ++parts;
+  }
+  if (m_Time.Get()) {
+    length_ += static_cast<uint32_t>(timeFormat.size());
+    ++parts;
+  }
+  if (parts > 0) length_ += parts - 1;
+}
+
+// ================================================================ DTxLibText
+
+bool DTxLibText::OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& entry) {
+  static constexpr WalkerRow rows[] = {
+      Prop<DTxLibText, &DTxLibText::m_IO>(),         Prop<DTxLibText, &DTxLibText::m_No>(),
+      Prop<DTxLibText, &DTxLibText::m_Positions>(),  Prop<DTxLibText, &DTxLibText::m_SecurityLevel>(),
+      Prop<DTxLibText, &DTxLibText::m_StartIndex>(), Prop<DTxLibText, &DTxLibText::m_EndIndex>(),
+  };
+  return WalkRows(rows, object, index, entry);
+}
+
+std::span<const TxListItem> DTxLibText::ListingItems() {
+  static constexpr TxListItem items[] = {
+      TxItem<DTxLibText, &DTxLibText::m_IO>(TxListKind::Signal, 15471),
+      TxTextItem(15472,
+                 [](DBase& o) {
+                   auto& text = static_cast<DTxLibText&>(o);
+                   return text.m_No.ToString() + " " + text.GetOwnerName();
+                 }),
+      TxItem<DTxLibText, &DTxLibText::m_Positions>(TxListKind::Attribute, 15473),
+  };
+  return items;
+}
+
+std::string DTxLibText::GetOwnerName() const {
+  auto* block = dynamic_cast<DBlock*>(GetOwner());
+  return block ? block->Name().Get() : std::string();
+}
+
+void DTxLibText::GetTableTexts(PrintContext& ctx, TxTableTexts& texts) {
+  texts.first = txrecipe::SignalText(ctx, *this, m_IO);
+  texts.second = GetOwnerName();
+  texts.third = m_No.ToString();
+}
+
+void DTxLibText::RecomputeLength() {
+  if (m_Positions.Get() != 0) {
+    length_ = m_Positions.Get();
+    return;
+  }
+  uint32_t longest = GetLibraryTableMaxTextLength(m_No.Get());
+  length_ = longest > 1 ? longest : 1;
+}
