@@ -391,8 +391,11 @@ void DTxStaticString::DrawRange(TextCellCanvas& canvas, uint32_t firstRow, uint3
       canvas.DrawChars(static_cast<int>(row), static_cast<int>(from), p + (from - startCol),
                        static_cast<int>(last - from + 1), flags);
     }
+    // The rest of the row, which with a row width ends at its last column.
     uint32_t clearFrom = std::max(to, firstCol);
-    if (clearFrom <= lastCol) canvas.ClearRow(static_cast<int>(row), static_cast<int>(clearFrom), static_cast<int>(lastCol), flags);
+    uint32_t clearTo = width > 0 && !freeWidth ? std::min(lastCol, width - 1) : lastCol;
+    if (clearFrom <= clearTo)
+      canvas.ClearRow(static_cast<int>(row), static_cast<int>(clearFrom), static_cast<int>(clearTo), flags);
     p += count;
   }
 }

@@ -41,7 +41,8 @@ class TestCodec : public coretest::FakeCodec,
                   public TextLengthRules,
                   public ObjectDrawRules,
                   public KeyFieldRules,
-                  public TextObjectRules {
+                  public TextObjectRules,
+                  public TextBlockRules {
  public:
   using FakeCodec::FakeCodec;
   void SetDefaults(DBase& object) const override {
@@ -59,6 +60,9 @@ class TestCodec : public coretest::FakeCodec,
     auto it = maxText.find(p.GetKey());
     return it == maxText.end() ? 0 : it->second;
   }
+  // TextBlockRules
+  uint32_t GetMaxRowIndex(const DBlock&) const override { return maxRowIndex; }
+  uint32_t GetMaxColumns(const DBlock&) const override { return maxColumns; }
   // ObjectDrawRules, KeyFieldRules
   void DrawObject(TerminalCanvas&, DBase& object, int) const override { drawn.push_back(&object); }
   void DrawKeyField(TerminalCanvas&, DKeyField&) const override { ++keyFieldDraws; }
@@ -76,6 +80,8 @@ class TestCodec : public coretest::FakeCodec,
   int32_t maxBlockSize = 0;
   std::set<int> unsupportedBits;
   std::map<std::string, uint32_t> maxText;
+  uint32_t maxRowIndex = 0;
+  uint32_t maxColumns = 0;
   mutable std::vector<DBase*> drawn;
   mutable int keyFieldDraws = 0;
 };
