@@ -85,45 +85,45 @@ bool DTextBlock::AcceptsChildType(int typeId) const { return (typeId >= 56 && ty
 
 // ------------------------------------------------------------ children
 
-DBase* DTextBlock::RemoveHead() {
+// Every change of the list forgets the remembered positions and counts the
+// gaps again (a normal form in progress counts them once at its end).
+template <class Fn>
+auto DTextBlock::Changing(Fn change) {
   Forget();
-  return DataLevel::RemoveHead();
+  auto answer = change();
+  UpdateGapSize();
+  return answer;
+}
+
+DBase* DTextBlock::RemoveHead() {
+  return Changing([&] { return DataLevel::RemoveHead(); });
 }
 DBase* DTextBlock::RemoveAt(Position pos) {
-  Forget();
-  return DataLevel::RemoveAt(pos);
+  return Changing([&] { return DataLevel::RemoveAt(pos); });
 }
 bool DTextBlock::AddHead(DBase* child) {
-  Forget();
-  return DataLevel::AddHead(child);
+  return Changing([&] { return DataLevel::AddHead(child); });
 }
 bool DTextBlock::AddHeadNoSize(DBase* child) {
-  Forget();
-  return DataLevel::AddHeadNoSize(child);
+  return Changing([&] { return DataLevel::AddHeadNoSize(child); });
 }
 bool DTextBlock::InsertBefore(Position pos, DBase* child) {
-  Forget();
-  return DataLevel::InsertBefore(pos, child);
+  return Changing([&] { return DataLevel::InsertBefore(pos, child); });
 }
 DBase* DTextBlock::Replace(Position pos, DBase* child) {
-  Forget();
-  return DataLevel::Replace(pos, child);
+  return Changing([&] { return DataLevel::Replace(pos, child); });
 }
 bool DTextBlock::AddTail(DBase* child) {
-  Forget();
-  return DataLevel::AddTail(child);
+  return Changing([&] { return DataLevel::AddTail(child); });
 }
 bool DTextBlock::AddTailNoSize(DBase* child) {
-  Forget();
-  return DataLevel::AddTailNoSize(child);
+  return Changing([&] { return DataLevel::AddTailNoSize(child); });
 }
 bool DTextBlock::InsertAfter(Position pos, DBase* child) {
-  Forget();
-  return DataLevel::InsertAfter(pos, child);
+  return Changing([&] { return DataLevel::InsertAfter(pos, child); });
 }
 bool DTextBlock::DeleteAll() {
-  Forget();
-  return DataLevel::DeleteAll();
+  return Changing([&] { return DataLevel::DeleteAll(); });
 }
 
 // ------------------------------------------------------------ size

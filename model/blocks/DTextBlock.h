@@ -181,6 +181,8 @@ class DTextBlock : public DataLevel<DTextBlock, DBlock>, public TextObjectOwner 
   void InitTextBlock();
   DTxObject* TextAt(Position pos) const { return static_cast<DTxObject*>(GetChildAtPosition(pos)); }
   void Forget() { found_ = passed_ = Position(); }
+  template <class Fn>
+  auto Changing(Fn change);
   // Runs the normal form from the object before the position to the end.
   bool NormalizeFrom(Position pos, uint32_t maxLength = kMaxStringLength, uint32_t maxBlanks = kMaxBlankRun);
   // Splits every static string into characters (the normal form with the
