@@ -1,0 +1,119 @@
+// Typing into a text block as the text editor does, one TypeChar per
+// keystroke: 640 characters into an empty 16 x 40 block and into a
+// free-running block (16 rows of 39 characters and a carriage return), and
+// the normal form of a full block whose 640 characters are single character
+// objects. Items are keystrokes (characters for the normal form); the time
+// per item is the figure to watch (aim: well under 50 us on one core).
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "codec/RecordCodec.h"
+#include "model/blocks/BlockTypes.h"
+#include "model/blocks/DTextBlock.h"
+#include "model/blocks/text/DTxStaticText.h"
+#include "model/contents/ContentsTypes.h"
+#include "model/core/CurrentContext.h"
+#include "model/core/ObjectTypeTable.h"
+#include "support/MinimalTerminal.h"
+
+namespace {
+
+// A codec that answers a record size, as the terminal's codecs do.
+class SizedCodec : public RecordCodec {
+ public:
+  SizedCodec(TerminalModel& owner, int size) : RecordCodec(owner), size_(size) {}
+  bool Write(TransferFrame&, DBase&) const override { return true; }
+  bool Read(TransferFrame&, DBase&) const override { return true; }
+  int GetRecordSize(const DBase&) const override { return size_; }
+
+ private:
+  int size_;
+};
+
+class TextTerminal : public testsupport::MinimalTerminal {
+ public:
+  RecordCodec* GetDTextBlockCodec() override { return &block_; }
+  RecordCodec* GetDTxStaticCharCodec() override { return &char_; }
+  RecordCodec* GetDTxStaticStringCodec() override { return &string_; }
+
+ private:
+  SizedCodec block_{*this, 20};
+  SizedCodec char_{*this, 4};
+  SizedCodec string_{*this, 5};
+};
+
+struct Setup {
+  Setup() {
+    RegisterModelCoreTypes();
+    RegisterModelContentsTypes();
+    RegisterModelBlocksTypes();
+    context.SetTerminal(&terminal);
+  }
+  TextTerminal terminal;
+  FixedContext context;
+};
+
+Setup& Environment() {
+  static Setup setup;
+  return setup;
+}
+
+constexpr int kRows = 16;
+constexpr int kColumns = 40;
+
+char Letter(int i) { return static_cast<char>('a' + i % 26); }
+
+void TypeIntoFixedBlock(benchmark::State& state) {
+  Environment();
+  for (auto _ : state) {
+    DTextBlock block(1);
+    block.Blockwidth().Set(kColumns);
+    DTextBlock::Cell cell;
+    for (int i = 0; i < kRows * kColumns; ++i) {
+      block.TypeChar(cell.row, cell.col, Letter(i));
+      cell = block.NextCell(cell.row, cell.col, Letter(i));
+    }
+    benchmark::DoNotOptimize(block.GetSize());
+  }
+  state.SetItemsProcessed(state.iterations() * kRows * kColumns);
+}
+BENCHMARK(TypeIntoFixedBlock)->Unit(benchmark::kMillisecond);
+
+void TypeIntoFreeRunningBlock(benchmark::State& state) {
+  Environment();
+  for (auto _ : state) {
+    DTextBlock block(1);
+    block.Blockwidth().Set(0);
+    DTextBlock::Cell cell;
+    for (int i = 0; i < kRows * kColumns; ++i) {
+      const char typed = i % kColumns == kColumns - 1 ? '\r' : Letter(i);
+      block.TypeChar(cell.row, cell.col, typed);
+      cell = block.NextCell(cell.row, cell.col, typed);
+    }
+    benchmark::DoNotOptimize(block.GetSize());
+  }
+  state.SetItemsProcessed(state.iterations() * kRows * kColumns);
+}
+BENCHMARK(TypeIntoFreeRunningBlock)->Unit(benchmark::kMillisecond);
+
+void AdjustAllTextOfAFullBlock(benchmark::State& state) {
+  Environment();
+  for (auto _ : state) {
+    state.PauseTiming();
+    DTextBlock block(1);
+    block.Blockwidth().Set(kColumns);
+    for (int i = 0; i < kRows * kColumns; ++i)
+      block.AddTail(new DTxStaticChar(Letter(i), static_cast<uint32_t>(i / kColumns), static_cast<uint32_t>(i % kColumns)));
+    state.ResumeTiming();
+    block.AdjustAllText();
+    benchmark::DoNotOptimize(block.GetSize());
+  }
+  state.SetItemsProcessed(state.iterations() * kRows * kColumns);
+}
+BENCHMARK(AdjustAllTextOfAFullBlock)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
