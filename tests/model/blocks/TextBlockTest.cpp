@@ -412,6 +412,18 @@ TEST_F(TextBlockTest, ArchiveAndTextFile) {
   EXPECT_EQ(Layout(static_cast<DTextBlock&>(*overlapping)), "S 0,0 'ABCD'\n");
   EXPECT_EQ(prompt.asked.size(), 1u);
 
+  // A load that fails half-way leaves the string sizes switched on.
+  Archive out;
+  out.WriteObject(owned.get());
+  std::vector<uint8_t> bytes = out.GetData();
+  const std::string level = "Level";
+  auto at = std::search(bytes.begin(), bytes.end(), level.begin(), level.end());
+  ASSERT_NE(at, bytes.end());
+  *(at - 1) = 0xFF;
+  Archive bad(bytes, "bad.jvq");
+  EXPECT_THROW(bad.ReadObjectAs<DTextBlock>(), ArchiveException);
+  EXPECT_TRUE(DTxStaticString::IsSizeComputationOn());
+
   std::unique_ptr<DTextBlock> copy(static_cast<DTextBlock*>(owned->CreateSameType()));
   copy->CopyFrom(*owned);
   EXPECT_TRUE(copy->Compare(*owned));

@@ -392,6 +392,41 @@ TEST_F(TxObjectTest, AlarmOrderOfDigitalTextsAndNumerics) {
   EXPECT_FALSE(x.IsLessThan(DTxDigText()));
 }
 
+// The alarm codec as far as a message with fields needs it.
+struct AlarmCodec : TestCodec, DAlarmCodecRules {
+  using TestCodec::TestCodec;
+  int GetMaxTextLength() const override { return 40; }
+  bool AcceptsDynamicField(int) const override { return true; }
+  int GetNumberFieldLimit() const override { return 3; }
+};
+
+TEST_F(TxObjectTest, AlarmMessagesHoldTheseClassesAndOrderByTheirFields) {
+  terminal.codecs[6] = std::make_unique<AlarmCodec>(terminal);
+  // The message of an old file's alarm is a static string.
+  std::istringstream in("[Alarm]\nIO=M1\nText=Tank full\n");
+  LegacyProjectReader reader(in);
+  reader.ReadLine();
+  DAlarm read;
+  ASSERT_TRUE(read.ReadLegacy(reader));
+  auto* string = dynamic_cast<DTxStaticString*>(read.ObjectAt(0));
+  ASSERT_TRUE(string);
+  EXPECT_EQ(string->GetText(), "Tank full");
+  EXPECT_EQ(string->GetLineEndChar(), '\n');
+
+  DAlarm a, b;
+  for (DAlarm* alarm : {&a, &b}) {
+    alarm->IOActive().FromString("M2");
+    alarm->Text().Set("#");
+    auto* field = new DTxDigText(0, 0);
+    field->m_IO.FromString("M9");
+    field->m_TextOn.Set(alarm == &a ? "A" : "B");
+    ASSERT_TRUE(alarm->InsertObject(field));
+  }
+  EXPECT_TRUE(a.IsLess(b));
+  EXPECT_FALSE(b.IsLess(a));
+  EXPECT_TRUE(b.IsGreater(a));
+}
+
 std::vector<std::tuple<int, int, int>>& Links() {
   static std::vector<std::tuple<int, int, int>> links;
   return links;
@@ -525,6 +560,24 @@ TEST_F(TxObjectTest, BothListingForms) {
   clock->m_Date.Set(true);
   clock->Row().Set(6);
   block.AddTail(clock);
+  auto* bar = new DTxAnaBar;
+  bar->m_Positions.Set(3);
+  bar->Row().Set(8);
+  bar->m_MinValue.Set(-5);
+  block.AddTail(bar);
+  auto* text = new DTxText;
+  text->Row().Set(9);
+  text->m_Man.Set(true);
+  block.AddTail(text);
+  auto* choice = new DTxMultipleChoice;
+  choice->Row().Set(10);
+  choice->m_IO[0].FromString("D9");
+  choice->m_Text[2].Set("Two");
+  block.AddTail(choice);
+  auto* library = new DTxLibText;
+  library->Row().Set(11);
+  library->m_No.Set(6);
+  block.AddTail(library);
   auto print = [&](PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) {
     return block.Print(ctx, extent, options);
   };
@@ -537,12 +590,16 @@ TEST_F(TxObjectTest, BothListingForms) {
   std::string compact = joined(ListingLines(print, true));
   for (const char* expected : {"Textblock 3:", "3| #---", "4|#-----", "6|#", "PARAMETERS", "DIGITAL TEXT [ 3, 5] M7 0[",
                                "1MAN", "ANA NUMERIC [ 4, 1] D5 6,1 0", "10+2", "JUMP [ 6, 1] ->44",
-                               "DATE AND TIME [ 7, 1] Date"})
+                               "DATE AND TIME [ 7, 1] Date", "BARGRAPH [ 9, 1]", "TEXT [ 10, 1]",
+                               "MULTIPLE [ 11, 1] D9", "2 Two", "MESSAGE [ 12, 1]"})
     EXPECT_NE(compact.find(expected), std::string::npos) << expected << "\n" << compact;
   std::string detailed = joined(ListingLines(print, false));
   for (const char* expected : {"DIGITAL TEXT [3,5]", "Digital signal : M7", "Text 0 :Stop", "Text 1 :on",
                                "Manoeuverable :YES", "ANALOG NUMERIC [4,1]", "Decimals :1", "Gain :2", "JUMP [6,1]",
-                               "Jump-> :44", "DATE AND TIME [7,1]", "Date :YES", "Time :NO"})
+                               "Jump-> :44", "DATE AND TIME [7,1]", "Date :YES", "Time :NO", "BARGRAPH [9,1]",
+                               "Direction :Left", "Minimum value :-5", "TEXT [10,1]", "MULTIPLE CHOICE [11,1]",
+                               "Multiple choice : D9", "Multiple choice 2 :Two", "MESSAGE [12,1]",
+                               "Library number :6"})
     EXPECT_NE(detailed.find(expected), std::string::npos) << expected << "\n" << detailed;
   EXPECT_EQ(detailed.find("PARAMETERS"), std::string::npos);
 }
