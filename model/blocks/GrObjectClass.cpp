@@ -29,33 +29,52 @@ void RecomputeSizeInOwner(DGrObject& object) {
     if (DBase* owner = object.GetOwner()) owner->AdjustSize(delta);
 }
 
-namespace {
-
-bool PrintItem(DGrObject& object, PrintContext& ctx, const GrListItem& item) {
-  Property* p = item.get(&object, item.element);
-  if (!p) return true;
-  switch (item.kind) {
-    case GrListKind::Signal: {
-      auto* io = dynamic_cast<IOProperty*>(p);
-      return io ? object.PrintIOPropertyById(ctx, item.labelId, *io, "") : true;
-    }
-    case GrListKind::Property:
-      return ctx.PrintAttributeById(item.labelId, *p);
-    case GrListKind::YesNo: {
-      auto* flag = dynamic_cast<BoolProperty*>(p);
-      return ctx.PrintLabelValueById(item.labelId, DBase::FormatYesNo(flag && flag->Get()));
-    }
-    case GrListKind::Frame:
-      return object.PrintFrameLineById(ctx, item.labelId, *p);
-    case GrListKind::Font: {
-      auto* font = dynamic_cast<FontProperty*>(p);
-      return ctx.PrintLabelValueById(item.labelId, font ? font->GetSizeText() : std::string());
-    }
-  }
+bool PlaceThroughCodec(DGrObject& object, const DRect& rect, void (*base)(DGrObject&, const DRect&)) {
+  auto* rules = RulesOf<ObjectPlacementRules>(CurrentCodecForType(object.GetTypeId()));
+  if (!rules) return false;
+  rules->SetRect(object, rect, base);
   return true;
 }
 
-}  // namespace
+bool DrawRectThroughCodec(const DGrObject& object, DRect& rect) {
+  auto* rules = RulesOf<ObjectDrawRectRules>(CurrentCodecForType(object.GetTypeId()));
+  if (!rules) return false;
+  rect = rules->GetDrawRect(object);
+  return true;
+}
+
+bool PrintListLine(DGrObject& object, PrintContext& ctx, GrListKind kind, const std::string& label,
+                   Property* p) {
+  if (!p) return true;
+  switch (kind) {
+    case GrListKind::Signal: {
+      auto* io = dynamic_cast<IOProperty*>(p);
+      return io ? object.PrintIOProperty(ctx, label, *io, "") : true;
+    }
+    case GrListKind::Property:
+      return ctx.PrintAttribute(label, *p);
+    case GrListKind::YesNo: {
+      auto* flag = dynamic_cast<BoolProperty*>(p);
+      return ctx.PrintLabelValue(label, DBase::FormatYesNo(flag && flag->Get()));
+    }
+    case GrListKind::Frame:
+      return object.PrintFrameLine(ctx, label, *p);
+    case GrListKind::Font: {
+      auto* font = dynamic_cast<FontProperty*>(p);
+      return ctx.PrintLabelValue(label, font ? font->GetSizeText() : std::string());
+    }
+    case GrListKind::Keyword: {
+      auto* choice = dynamic_cast<EnumProperty*>(p);
+      const EnumChoiceTable* table = choice ? choice->GetChoiceTable() : nullptr;
+      int row = table ? table->FindValue(choice->GetValue()) : -1;
+      if (row < 0 || !p->IsActive()) return true;
+      return ctx.PrintLabelValue(label, table->GetRow(row).name);
+    }
+    case GrListKind::Value:
+      return ctx.PrintLabelValue(label, p->ToString());
+  }
+  return true;
+}
 
 bool PrintListing(DGrObject& object, PrintContext& ctx, std::span<const GrListItem> items,
                   const GrTableTexts& texts) {
@@ -63,8 +82,13 @@ bool PrintListing(DGrObject& object, PrintContext& ctx, std::span<const GrListIt
     return object.PrintTableRowById(ctx, object.GetTypeNameId(), texts.signal, texts.name, texts.parameters);
   if (!object.PrintObjectTitleById(ctx, object.GetTypeNameId())) return false;
   for (const GrListItem& item : items)
-    if (!PrintItem(object, ctx, item)) return false;
+    if (!PrintListLine(object, ctx, item.kind, LoadOemString(item.labelId), item.get(&object, item.element)))
+      return false;
   return true;
+}
+
+std::string SignalText(DGrObject& object, PrintContext& ctx, IOProperty& signal) {
+  return object.FormatIOAddress(ctx, signal, "", 0);
 }
 
 std::string ManText() { return LoadOemString(14428); }

@@ -10,7 +10,8 @@
 //     static bool OwnPropertyWalker(...);           // its property table
 //     static std::span<const GrListItem> ListingItems();   // optional
 //     IOProperty* GetMainSignal();                  // optional: must be set
-//     void GetTableTexts(...) const override;       // optional
+//     void GetTableTexts(...) override;             // optional
+//     static constexpr GrCodecGeometry kCodecGeometry{...};  // optional
 //     ... the few operations that really differ ...
 //     IOProperty m_Signal{kSignal};                 // one PropertyDesc per keyword
 //   };
@@ -19,10 +20,13 @@
 // property asks the class's codec on the current terminal whether it is
 // active and whether a value is valid. The recipe gives the class its
 // type id and name, copy, compare, validation, the terminal-change pass,
-// drawing through the codec and the listing.
+// drawing through the codec, placing and the drawn rectangle through the
+// codec where the class says so, and the listing (none for the drawing
+// primitives).
 
 #include <span>
 #include <string>
+#include <type_traits>
 
 #include "model/blocks/DGrBases.h"
 #include "model/core/IOProperty.h"
@@ -35,6 +39,8 @@ enum class GrListKind {
   YesNo,     // "\tlabel\t:" and "YES" or "NO"
   Frame,     // "\tlabel\t: " and "None", "Raised" or "Inset", when active
   Font,      // "\tlabel\t:" and the font's size text ("8x8")
+  Keyword,   // "\tlabel\t:" and a choice's text-file keyword, when active and not empty
+  Value,     // "\tlabel\t:" and the text, when not empty, active or not
 };
 
 struct GrListItem {
@@ -61,6 +67,14 @@ struct GrTableTexts {
   std::string parameters;
 };
 
+// Which of the geometry operations a class hands to its codec: placing
+// (ObjectPlacementRules) and the drawn rectangle (ObjectDrawRectRules). With
+// no codec, or a codec that does not answer, the base's own rule holds.
+struct GrCodecGeometry {
+  bool setRect = false;
+  bool drawRect = false;
+};
+
 namespace grrecipe {
 
 // Validation: the codec's check of the whole object through ErrorText, the
@@ -72,10 +86,26 @@ void DrawThroughCodec(DGrObject& object, TerminalCanvas& canvas, int flags);
 // heading and one line per item.
 bool PrintListing(DGrObject& object, PrintContext& ctx, std::span<const GrListItem> items,
                   const GrTableTexts& texts);
+// One line of a detailed listing under a label the class composed (a channel
+// or curve number after the label text).
+bool PrintListLine(DGrObject& object, PrintContext& ctx, GrListKind kind, const std::string& label,
+                   Property* property);
+// The codec's placing and drawn rectangle; false (nothing done) when the
+// terminal has no codec for the class or the codec does not answer.
+bool PlaceThroughCodec(DGrObject& object, const DRect& rect, void (*base)(DGrObject&, const DRect&));
+bool DrawRectThroughCodec(const DGrObject& object, DRect& rect);
+// An attribute record of the editor: the value carried from one property to
+// the other, answering that the class has the attribute.
+inline bool CarryValue(Property& to, const Property& from) {
+  to.Assign(from);
+  return true;
+}
 // Copy helper: the object's size from its codec; the change goes to its owner.
 void RecomputeSizeInOwner(DGrObject& object);
 
-// Texts the class listings share: "MAN", and the range "min - max scaling".
+// Texts the class listings share: the I/O listing text of a signal column,
+// "MAN", and the range "min - max scaling".
+std::string SignalText(DGrObject& object, PrintContext& ctx, IOProperty& signal);
 std::string ManText();
 std::string RangeText(const Property& minValue, const Property& maxValue, double offset, double gain);
 
@@ -114,19 +144,48 @@ class GrObjectClass : public DataLevel<Derived, Base> {
 
   void DrawObject(TerminalCanvas& canvas, int flags) override { grrecipe::DrawThroughCodec(*this, canvas, flags); }
 
+  void SetRect(const DRect& rect) override {
+    if constexpr (CodecGeometry().setRect) {
+      auto base = [](DGrObject& object, const DRect& r) { static_cast<Derived&>(object).Base::SetRect(r); };
+      if (grrecipe::PlaceThroughCodec(*this, rect, base)) return;
+    }
+    Base::SetRect(rect);
+  }
+
+  DRect GetDrawRect() const override {
+    if constexpr (CodecGeometry().drawRect) {
+      DRect drawn;
+      if (grrecipe::DrawRectThroughCodec(*this, drawn)) return drawn;
+    }
+    return Base::GetDrawRect();
+  }
+
   bool PrintBody(PrintContext& ctx, PrintExtent&, const PrintOptions&) override {
-    std::span<const GrListItem> items;
-    if constexpr (requires { Derived::ListingItems(); }) items = Derived::ListingItems();
-    GrTableTexts texts;
-    GetTableTexts(texts);
-    return grrecipe::PrintListing(*this, ctx, items, texts);
+    // Lines, arcs, rectangles and ellipses are not listed.
+    if constexpr (std::is_base_of_v<DGrPrimitive, Derived>) {
+      return true;
+    } else {
+      std::span<const GrListItem> items;
+      if constexpr (requires { Derived::ListingItems(); }) items = Derived::ListingItems();
+      GrTableTexts texts;
+      GetTableTexts(ctx, texts);
+      return grrecipe::PrintListing(*this, ctx, items, texts);
+    }
   }
 
   // The signal, name and parameters columns of the class's table row.
-  virtual void GetTableTexts(GrTableTexts& texts) const {}
+  virtual void GetTableTexts(PrintContext& ctx, GrTableTexts& texts) {}
 
  protected:
   // The last step of every constructor of the class: the current terminal's
   // defaults for a new object.
   void FinishConstruction() { this->ApplyCodecDefaults(); }
+
+ private:
+  static constexpr GrCodecGeometry CodecGeometry() {
+    if constexpr (requires { Derived::kCodecGeometry; })
+      return Derived::kCodecGeometry;
+    else
+      return GrCodecGeometry{};
+  }
 };

@@ -1,0 +1,29 @@
+#include "model/blocks/graphic/InstrumentClasses.h"
+
+#include "model/blocks/graphic/DGrAnaFill.h"
+#include "model/core/ObjectTypeTable.h"
+
+namespace {
+
+struct ClassEntry {
+  const ClassInfo* classInfo;
+  int typeId;
+  TypeFactory factory;
+};
+
+template <class T>
+constexpr ClassEntry Entry() {
+  return ClassEntry{&T::classInfo, T::kTypeId, [] { return static_cast<DBase*>(new T); }};
+}
+
+}  // namespace
+
+void RegisterInstrumentClasses() {
+  static const ClassEntry classes[] = {
+      Entry<DGrAnaFill>(),
+  };
+  for (const ClassEntry& c : classes) {
+    ClassRegistry::Register(c.classInfo);
+    TypeTableRegisterFactory(c.typeId, c.factory);
+  }
+}
