@@ -1,5 +1,6 @@
 #include "model/blocks/graphic/InstrumentClasses.h"
 
+#include "model/blocks/graphic/AnalogInstruments.h"
 #include "model/blocks/graphic/DGrAnaFill.h"
 #include "model/core/ObjectTypeTable.h"
 
@@ -20,7 +21,8 @@ constexpr ClassEntry Entry() {
 
 void RegisterInstrumentClasses() {
   static const ClassEntry classes[] = {
-      Entry<DGrAnaFill>(),
+      Entry<DGrAnaBar>(),  Entry<DGrAnaFill>(), Entry<DGrAnaSlide>(), Entry<DGrAnaSMeter>(),
+      Entry<DGrAnaVU>(),
   };
   for (const ClassEntry& c : classes) {
     ClassRegistry::Register(c.classInfo);

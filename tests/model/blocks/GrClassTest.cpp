@@ -101,7 +101,7 @@ void GrClassFixture::InstallCodec(int typeId, std::unique_ptr<blocktest::TestCod
 }
 
 std::vector<std::string> GrClassFixture::Listing(DBase& object, bool table) {
-  return blocktest::ListingLines(
+  std::vector<std::string> lines = blocktest::ListingLines(
       [&](PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) {
         if (!table) return object.PrintBody(ctx, extent, options);
         const int32_t widths[] = {23, 12, 20, 15, 35, 9, 12, 1, 1, 1, 5};
@@ -112,6 +112,16 @@ std::vector<std::string> GrClassFixture::Listing(DBase& object, bool table) {
         return ok;
       },
       table);
+  // The PDF's fonts set "ff", "fi" and "fl" as ligatures.
+  static const std::pair<const char*, const char*> ligatures[] = {
+      {"\xEF\xAC\x80", "ff"}, {"\xEF\xAC\x81", "fi"}, {"\xEF\xAC\x82", "fl"},
+      {"\xEF\xAC\x83", "ffi"}, {"\xEF\xAC\x84", "ffl"}};
+  for (std::string& line : lines) {
+    for (const auto& [ligature, letters] : ligatures) {
+      for (size_t at; (at = line.find(ligature)) != std::string::npos;) line.replace(at, 3, letters);
+    }
+  }
+  return lines;
 }
 
 ::testing::AssertionResult GrClassFixture::HoldsInOrder(const std::vector<std::string>& lines,
@@ -284,8 +294,10 @@ TEST_P(GrClassTest, ATerminalChangeResetsExactlyWhatTheNewTerminalLacks) {
   std::unique_ptr<DBase> fresh(TypeTableFindFactory(row.typeId));
   std::map<std::string, std::string> freshValues = OwnValues(*fresh);
 
+  // The previous terminal had everything; the new one lacks one property.
   blocktest::TestTerminal previous;
   previous.codecs[row.typeId] = row.makeCodec(previous);
+  previous.securityRules = std::make_unique<blocktest::TestCodec>(previous);
   terminal.Codec(row.typeId).inactive[row.unsupported] = true;
   SetConversionTerminal(&previous);
   object->RemoveUnsupported(true);

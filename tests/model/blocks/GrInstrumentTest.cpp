@@ -1,7 +1,10 @@
 // What the instruments and the analog filler do beyond the class test: the
-// filler's point geometry and reset.
+// bar graph's pattern, the directions, the speedometer's dial, the VU meter's
+// doubled frame, the colour attributes, and the filler's point geometry and
+// reset.
 
-#include "GrClassTest.h"
+#include "GrInstrumentFakes.h"
+#include "model/blocks/graphic/AnalogInstruments.h"
 #include "model/blocks/graphic/DGrAnaFill.h"
 
 namespace grclass {
@@ -11,9 +14,130 @@ class GrInstrumentTest : public GrClassFixture {
  protected:
   void SetUp() override {
     GrClassFixture::SetUp();
-    InstallCodec(DGrAnaFill::kTypeId, MakeCodec<>(terminal));
+    for (int type : {DGrAnaBar::kTypeId, DGrAnaFill::kTypeId, DGrAnaSlide::kTypeId, DGrAnaVU::kTypeId})
+      InstallCodec(type, MakeCodec<>(terminal));
+    InstallCodec(DGrAnaSMeter::kTypeId, MakeCodec<DialCodec>(terminal));
   }
 };
+
+TEST_F(GrInstrumentTest, ANewBarGraphTakesTheProjectsPatternOverTheCodecs) {
+  blocktest::TestProject project;  // its fill pattern is 2
+  InstallTestProject(&project);
+  terminal.Codec(DGrAnaBar::kTypeId).defaults = [](DBase& o) { static_cast<DGrAnaBar&>(o).m_Pattern.SetValue(1); };
+  DGrAnaBar bar;
+  EXPECT_EQ(bar.m_Pattern.GetValue(), 2);
+
+  EnumProperty record(DGrAnaBar::kPattern, 1);
+  EXPECT_TRUE(bar.GetPattern(record));
+  EXPECT_EQ(record.GetValue(), 2);
+  bar.SetModified(false);
+  record.SetValue(1);
+  EXPECT_TRUE(bar.SetPattern(record));
+  EXPECT_EQ(bar.m_Pattern.GetValue(), 1);
+  EXPECT_TRUE(bar.IsModified());
+  DGrAnaSlide slide;
+  EXPECT_FALSE(slide.GetPattern(record));
+}
+
+TEST_F(GrInstrumentTest, ABarHasFourDirectionsAndASlideTwo) {
+  for (const char* direction : {"Up", "Down", "Right", "Left"}) {
+    auto bar = ImportText(std::string("[GrAnaBar]\nDirection=") + direction + "\n");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(static_cast<DGrAnaBar&>(*bar).m_Direction.ToString(), direction);
+  }
+  DGrAnaSlide slide;
+  EXPECT_EQ(slide.m_Direction.GetChoiceCount(), 2);
+  auto right = ImportText("[GrAnaSlide]\nDirection=Right\n");
+  EXPECT_EQ(static_cast<DGrAnaSlide&>(*right).m_Direction.GetValue(), 2);
+  auto down = ImportText("[GrAnaSlide]\nDirection=Down\n");
+  EXPECT_EQ(static_cast<DGrAnaSlide&>(*down).m_Direction.GetValue(), 1);
+}
+
+TEST_F(GrInstrumentTest, ASpeedometerFitsItsRectangleToItsDialWhenMade) {
+  terminal.Codec(DGrAnaSMeter::kTypeId).defaults = [](DBase& o) {
+    static_cast<DGrObject&>(o).SetRect(DRect(10, 10, 89, 49));  // 80 x 40
+  };
+  DGrAnaSMeter meter;
+  EXPECT_EQ(meter.GetRect(), DRect(30, 10, 68, 48));  // the circle of radius 19 about (49, 29)
+  EXPECT_GT(static_cast<GrFakeCodec&>(terminal.Codec(DGrAnaSMeter::kTypeId)).placings, 0);
+
+  // A codec without dials leaves the rectangle as its defaults set it.
+  InstallCodec(DGrAnaSMeter::kTypeId, MakeCodec<>(terminal));
+  terminal.Codec(DGrAnaSMeter::kTypeId).defaults = [](DBase& o) {
+    static_cast<DGrObject&>(o).SetRect(DRect(10, 10, 89, 49));
+  };
+  EXPECT_EQ(DGrAnaSMeter().GetRect(), DRect(10, 10, 89, 49));
+}
+
+// The keys of an exported section from the first one of the class's own.
+std::vector<std::string> KeysFrom(const std::string& text, const std::string& first) {
+  std::vector<std::string> keys;
+  size_t start = 0;
+  for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) {
+    std::string line = text.substr(start, nl - start);
+    size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    std::string key = line.substr(0, eq);
+    if (keys.empty() && key != first) continue;
+    keys.push_back(key);
+  }
+  return keys;
+}
+
+TEST_F(GrInstrumentTest, AVUMeterWritesItsFrameTwiceAndReadsOneOrTwo) {
+  DGrAnaVU vu;
+  vu.m_IO.FromString("D7");
+  vu.m_Frame.SetValue(kFrameInset);
+  std::string text = ExportText(vu);
+  const std::vector<std::string> golden = {"IO",     "IO_Name", "MinValue", "MaxValue", "ScaleDiv",
+                                           "ScaleTic", "ValueForm", "Offset", "Gain",     "Frame",
+                                           "BgColor", "ScaleColor", "NeedleColor", "Frame"};
+  EXPECT_EQ(KeysFrom(text, "IO"), golden);
+  EXPECT_NE(text.find("Frame=Inset"), text.rfind("Frame=Inset"));
+
+  auto twice = ImportText(text);
+  ASSERT_TRUE(twice);
+  EXPECT_TRUE(twice->Compare(vu));
+  auto once = ImportText("[GrAnaVU]\nIO=D7\nFrame=Inset\n");
+  ASSERT_TRUE(once);
+  EXPECT_EQ(static_cast<DGrAnaVU&>(*once).m_Frame.GetValue(), kFrameInset);
+  // The archive carries it twice as well, both read into the one member.
+  EXPECT_EQ(ArchiveRoundTrip(vu)->m_Frame.GetValue(), kFrameInset);
+
+  // Neither the value form nor the frame is listed.
+  for (const std::string& line : Listing(vu, false)) {
+    EXPECT_EQ(line.find("ValueForm"), std::string::npos) << line;
+    EXPECT_EQ(line.find("Frame"), std::string::npos) << line;
+  }
+  // Without a codec the value form is linear.
+  terminal.Drop(DGrAnaVU::kTypeId);
+  EXPECT_EQ(DGrAnaVU().m_ValueForm.GetValue(), 1);
+}
+
+TEST_F(GrInstrumentTest, TheEditorsColoursAreTheBackgroundAndTheScaleColour) {
+  DGrAnaBar bar;
+  DGrAnaSlide slide;
+  DGrAnaSMeter meter;
+  DGrAnaVU vu;
+  struct Case {
+    DGrObject* object;
+    ColorProperty* background;
+    ColorProperty* scale;
+  } cases[] = {{&bar, &bar.m_BgColor, &bar.m_ScaleColor},
+               {&slide, &slide.m_BgColor, &slide.m_ScaleColor},
+               {&meter, &meter.m_BgColor, &meter.m_ScaleColor},
+               {&vu, &vu.m_BgColor, &vu.m_ScaleColor}};
+  for (const Case& c : cases) {
+    ColorProperty record(5);
+    EXPECT_TRUE(c.object->SetBackgroundColor(record));
+    record.Set(9);
+    EXPECT_TRUE(c.object->SetForegroundColor(record));
+    EXPECT_EQ(c.background->Get(), 5u) << c.object->GetTypeId();
+    EXPECT_EQ(c.scale->Get(), 9u) << c.object->GetTypeId();
+    EXPECT_TRUE(c.object->GetBackgroundColor(record));
+    EXPECT_EQ(record.Get(), 5u);
+  }
+}
 
 TEST_F(GrInstrumentTest, TheFillerIsPickedAndHandledAtItsPosition) {
   DGrAnaFill fill;
