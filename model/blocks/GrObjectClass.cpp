@@ -4,6 +4,7 @@
 #include "model/blocks/BlockRules.h"
 #include "model/blocks/BlockServices.h"
 #include "model/core/ErrorText.h"
+#include "model/core/IOReferenceList.h"
 #include "platform/CRuntime.h"
 
 namespace grrecipe {
@@ -84,6 +85,18 @@ bool PrintListing(DGrObject& object, PrintContext& ctx, std::span<const GrListIt
   for (const GrListItem& item : items)
     if (!PrintListLine(object, ctx, item.kind, LoadOemString(item.labelId), item.get(&object, item.element)))
       return false;
+  return true;
+}
+
+bool AddRegisterRun(DBase& object, IOReferenceList& list, IOProperty& signal, int32_t count) {
+  if (!list.CollectsRuns() || signal.IsEmpty()) return true;
+  IOProperty run(signal);
+  for (int32_t k = 1; k < count; ++k) {
+    std::string previous = run.GetAddress();
+    run.Increment();
+    if (run.GetAddress() == previous || !run.Validate()) return false;
+    if (!list.AddRunReference(object, run, signal)) return false;
+  }
   return true;
 }
 

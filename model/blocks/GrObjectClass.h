@@ -31,6 +31,8 @@
 #include "model/blocks/DGrBases.h"
 #include "model/core/IOProperty.h"
 
+class IOReferenceList;
+
 // ---- Listings ----
 
 enum class GrListKind {
@@ -100,6 +102,13 @@ inline bool CarryValue(Property& to, const Property& from) {
   to.Assign(from);
   return true;
 }
+// The registers that follow a signal in a run of `count` registers (the
+// signal itself being the first): each advanced through the PLC driver and
+// handed to the list, while the list collects runs. Counts in signed
+// arithmetic, so that no count below 2 adds anything; ends at the first
+// address the driver cannot advance to, that is not valid, or that the list
+// refuses. False when it ended early.
+bool AddRegisterRun(DBase& object, IOReferenceList& list, IOProperty& signal, int32_t count);
 // Copy helper: the object's size from its codec; the change goes to its owner.
 void RecomputeSizeInOwner(DGrObject& object);
 

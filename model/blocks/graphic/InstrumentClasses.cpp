@@ -1,6 +1,7 @@
 #include "model/blocks/graphic/InstrumentClasses.h"
 
 #include "model/blocks/graphic/AnalogInstruments.h"
+#include "model/blocks/graphic/CharacterFields.h"
 #include "model/blocks/graphic/DGrAnaFill.h"
 #include "model/core/ObjectTypeTable.h"
 
@@ -22,7 +23,7 @@ constexpr ClassEntry Entry() {
 void RegisterInstrumentClasses() {
   static const ClassEntry classes[] = {
       Entry<DGrAnaBar>(),  Entry<DGrAnaFill>(), Entry<DGrAnaSlide>(), Entry<DGrAnaSMeter>(),
-      Entry<DGrAnaVU>(),
+      Entry<DGrAnaVU>(),   Entry<DGrAnaNumeric>(), Entry<DGrAscii>(), Entry<DGrAlarmBanner>(),
   };
   for (const ClassEntry& c : classes) {
     ClassRegistry::Register(c.classInfo);

@@ -6,6 +6,7 @@
 
 #include "GrClassTest.h"
 #include "model/blocks/graphic/InstrumentRules.h"
+#include "model/core/IOReferenceList.h"
 
 namespace grclass {
 
@@ -21,5 +22,43 @@ class DialCodec : public GrFakeCodec, public DialRules {
     return DRect(c.x - r, c.y - r, c.x + r, c.y + r);
   }
 };
+
+// A cross-reference list that records every address handed in, each run
+// register with the signal it belongs to.
+class RecordingList : public IOReferenceList {
+ public:
+  bool AddReference(DBase&, IOProperty& p) override {
+    if (!p.IsEmpty()) addresses.push_back(p.GetAddress());
+    return true;
+  }
+  bool AddRunReference(DBase&, const IOProperty& address, IOProperty& signal) override {
+    if (refuseRuns) return false;
+    addresses.push_back(address.GetAddress());
+    owners.push_back(&signal);
+    return true;
+  }
+  bool CollectsRuns() const override { return runs; }
+
+  std::vector<std::string> addresses;
+  std::vector<const IOProperty*> owners;
+  bool runs = true;
+  bool refuseRuns = false;
+};
+
+// The keys of an exported section from the first one of the class's own.
+inline std::vector<std::string> KeysFrom(const std::string& text, const std::string& first) {
+  std::vector<std::string> keys;
+  size_t start = 0;
+  for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) {
+    std::string line = text.substr(start, nl - start);
+    size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    std::string key = line.substr(0, eq);
+    if (keys.empty() && key != first) continue;
+    keys.push_back(key);
+  }
+  return keys;
+}
+
 
 }  // namespace grclass

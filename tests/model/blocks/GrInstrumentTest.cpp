@@ -69,21 +69,6 @@ TEST_F(GrInstrumentTest, ASpeedometerFitsItsRectangleToItsDialWhenMade) {
   EXPECT_EQ(DGrAnaSMeter().GetRect(), DRect(10, 10, 89, 49));
 }
 
-// The keys of an exported section from the first one of the class's own.
-std::vector<std::string> KeysFrom(const std::string& text, const std::string& first) {
-  std::vector<std::string> keys;
-  size_t start = 0;
-  for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) {
-    std::string line = text.substr(start, nl - start);
-    size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    std::string key = line.substr(0, eq);
-    if (keys.empty() && key != first) continue;
-    keys.push_back(key);
-  }
-  return keys;
-}
-
 TEST_F(GrInstrumentTest, AVUMeterWritesItsFrameTwiceAndReadsOneOrTwo) {
   DGrAnaVU vu;
   vu.m_IO.FromString("D7");
