@@ -2,6 +2,8 @@
 
 #include "model/blocks/graphic/AnalogInstruments.h"
 #include "model/blocks/graphic/CharacterFields.h"
+#include "model/blocks/graphic/Clocks.h"
+#include "model/blocks/graphic/DGrArc.h"
 #include "model/blocks/graphic/DGrAnaFill.h"
 #include "model/core/ObjectTypeTable.h"
 
@@ -24,6 +26,7 @@ void RegisterInstrumentClasses() {
   static const ClassEntry classes[] = {
       Entry<DGrAnaBar>(),  Entry<DGrAnaFill>(), Entry<DGrAnaSlide>(), Entry<DGrAnaSMeter>(),
       Entry<DGrAnaVU>(),   Entry<DGrAnaNumeric>(), Entry<DGrAscii>(), Entry<DGrAlarmBanner>(),
+      Entry<DGrArc>(),     Entry<DGrClockAnalog>(), Entry<DGrClockDigital>(),
   };
   for (const ClassEntry& c : classes) {
     ClassRegistry::Register(c.classInfo);

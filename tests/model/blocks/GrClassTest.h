@@ -17,6 +17,7 @@
 // and the coverage test checks the rows of every table against the object
 // type table's graphic rows.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <span>
@@ -66,15 +67,19 @@ inline void PrintTo(const GrClassRow& row, std::ostream* os) { *os << row.keywor
 
 // The fake codec of most classes: the block tests' codec, which answers
 // every property by keyword, with the placing and the drawn rectangle the
-// codec families give some classes. The placing hands the rectangle as it
-// is to the object's own rule; the drawn rectangle is the object's own
-// unless a test sets another.
+// codec families give some classes. The placing cuts the rectangle to the
+// screen and hands it to the object's own rule; the drawn rectangle is the
+// object's own unless a test sets another.
 class GrFakeCodec : public blocktest::TestCodec, public ObjectPlacementRules, public ObjectDrawRectRules {
  public:
   using TestCodec::TestCodec;
   void SetRect(DGrObject& object, const DRect& rect, BaseSetting base) const override {
     ++placings;
-    base(object, rect);
+    DRect screen(0, 0, CurrentScreenWidth() - 1, CurrentScreenHeight() - 1);
+    DRect r = rect;
+    r.Normalize();
+    base(object, DRect(std::max(r.Left(), screen.Left()), std::max(r.Top(), screen.Top()),
+                       std::min(r.Right(), screen.Right()), std::min(r.Bottom(), screen.Bottom())));
   }
   DRect GetDrawRect(const DGrObject& object) const override {
     return drawRect ? drawRect(object) : object.GetRect();
