@@ -4,6 +4,7 @@
 #include "model/blocks/graphic/CharacterFields.h"
 #include "model/blocks/graphic/Clocks.h"
 #include "model/blocks/graphic/DGrArc.h"
+#include "model/blocks/graphic/DGrDiagram.h"
 #include "model/blocks/graphic/DGrAnaFill.h"
 #include "model/core/ObjectTypeTable.h"
 
@@ -26,7 +27,7 @@ void RegisterInstrumentClasses() {
   static const ClassEntry classes[] = {
       Entry<DGrAnaBar>(),  Entry<DGrAnaFill>(), Entry<DGrAnaSlide>(), Entry<DGrAnaSMeter>(),
       Entry<DGrAnaVU>(),   Entry<DGrAnaNumeric>(), Entry<DGrAscii>(), Entry<DGrAlarmBanner>(),
-      Entry<DGrArc>(),     Entry<DGrClockAnalog>(), Entry<DGrClockDigital>(),
+      Entry<DGrArc>(),     Entry<DGrClockAnalog>(), Entry<DGrClockDigital>(), Entry<DGrDiagram>(),
   };
   for (const ClassEntry& c : classes) {
     ClassRegistry::Register(c.classInfo);

@@ -23,6 +23,20 @@ class DialCodec : public GrFakeCodec, public DialRules {
   }
 };
 
+// A diagram codec with one or two curves; a curve's name is at most 8
+// characters without a blank.
+class DiagramCodec : public GrFakeCodec, public DiagramRules {
+ public:
+  using GrFakeCodec::GrFakeCodec;
+  int GetCurveCount() const override { return curves; }
+  bool ValidateGraphName(const Property& name) const override {
+    std::string text = name.ToString();
+    return text.size() <= 8 && text.find(' ') == std::string::npos;
+  }
+  uint32_t GetMaxGraphNameLength() const override { return 8; }
+  int curves = 2;
+};
+
 // A cross-reference list that records every address handed in, each run
 // register with the signal it belongs to.
 class RecordingList : public IOReferenceList {
