@@ -5,6 +5,7 @@
 #include "model/blocks/graphic/Clocks.h"
 #include "model/blocks/graphic/DGrArc.h"
 #include "model/blocks/graphic/DGrDiagram.h"
+#include "model/blocks/graphic/DGrTrend.h"
 #include "model/blocks/graphic/DGrAnaFill.h"
 #include "model/core/ObjectTypeTable.h"
 
@@ -28,6 +29,7 @@ void RegisterInstrumentClasses() {
       Entry<DGrAnaBar>(),  Entry<DGrAnaFill>(), Entry<DGrAnaSlide>(), Entry<DGrAnaSMeter>(),
       Entry<DGrAnaVU>(),   Entry<DGrAnaNumeric>(), Entry<DGrAscii>(), Entry<DGrAlarmBanner>(),
       Entry<DGrArc>(),     Entry<DGrClockAnalog>(), Entry<DGrClockDigital>(), Entry<DGrDiagram>(),
+      Entry<DGrTrend>(),
   };
   for (const ClassEntry& c : classes) {
     ClassRegistry::Register(c.classInfo);
