@@ -12,6 +12,7 @@
 //     IOProperty* GetMainSignal();                  // optional: must be set
 //     void GetTableTexts(...) override;             // optional
 //     static constexpr GrCodecGeometry kCodecGeometry{...};  // optional
+//     static constexpr GrAttributes<DGrXyz> Attributes();    // optional
 //     ... the few operations that really differ ...
 //     IOProperty m_Signal{kSignal};                 // one PropertyDesc per keyword
 //   };
@@ -21,7 +22,8 @@
 // active and whether a value is valid. The recipe gives the class its
 // type id and name, copy, compare, validation, the terminal-change pass,
 // drawing through the codec, placing and the drawn rectangle through the
-// codec where the class says so, and the listing (none for the drawing
+// codec where the class says so, the editor's attribute records from the
+// properties the class names, and the listing (none for the drawing
 // primitives).
 
 #include <span>
@@ -67,6 +69,16 @@ struct GrTableTexts {
   std::string signal;
   std::string name;
   std::string parameters;
+};
+
+// The properties behind the graphic block editor's attribute records that a
+// class has: its fill pattern and the colours it shows as background and
+// foreground (null: the class has no such attribute, its base answers).
+template <class C>
+struct GrAttributes {
+  EnumProperty C::*pattern = nullptr;
+  ColorProperty C::*background = nullptr;
+  ColorProperty C::*foreground = nullptr;
 };
 
 // Which of the geometry operations a class hands to its codec: placing
@@ -169,6 +181,46 @@ class GrObjectClass : public DataLevel<Derived, Base> {
     return Base::GetDrawRect();
   }
 
+  bool GetPattern(Property& record) const override {
+    if constexpr (Attrs().pattern != nullptr)
+      return grrecipe::CarryValue(record, Self().*Attrs().pattern);
+    else
+      return Base::GetPattern(record);
+  }
+  bool SetPattern(const Property& record) override {
+    if constexpr (Attrs().pattern != nullptr) {
+      grrecipe::CarryValue(Self().*Attrs().pattern, record);
+      this->SetModified(true);
+      return true;
+    } else {
+      return Base::SetPattern(record);
+    }
+  }
+  bool GetBackgroundColor(Property& record) const override {
+    if constexpr (Attrs().background != nullptr)
+      return grrecipe::CarryValue(record, Self().*Attrs().background);
+    else
+      return Base::GetBackgroundColor(record);
+  }
+  bool SetBackgroundColor(const Property& record) override {
+    if constexpr (Attrs().background != nullptr)
+      return grrecipe::CarryValue(Self().*Attrs().background, record);
+    else
+      return Base::SetBackgroundColor(record);
+  }
+  bool GetForegroundColor(Property& record) const override {
+    if constexpr (Attrs().foreground != nullptr)
+      return grrecipe::CarryValue(record, Self().*Attrs().foreground);
+    else
+      return Base::GetForegroundColor(record);
+  }
+  bool SetForegroundColor(const Property& record) override {
+    if constexpr (Attrs().foreground != nullptr)
+      return grrecipe::CarryValue(Self().*Attrs().foreground, record);
+    else
+      return Base::SetForegroundColor(record);
+  }
+
   bool PrintBody(PrintContext& ctx, PrintExtent&, const PrintOptions&) override {
     // Lines, arcs, rectangles and ellipses are not listed.
     if constexpr (std::is_base_of_v<DGrPrimitive, Derived>) {
@@ -191,6 +243,14 @@ class GrObjectClass : public DataLevel<Derived, Base> {
   void FinishConstruction() { this->ApplyCodecDefaults(); }
 
  private:
+  Derived& Self() { return static_cast<Derived&>(*this); }
+  const Derived& Self() const { return static_cast<const Derived&>(*this); }
+  static constexpr GrAttributes<Derived> Attrs() {
+    if constexpr (requires { Derived::Attributes(); })
+      return Derived::Attributes();
+    else
+      return GrAttributes<Derived>{};
+  }
   static constexpr GrCodecGeometry CodecGeometry() {
     if constexpr (requires { Derived::kCodecGeometry; })
       return Derived::kCodecGeometry;

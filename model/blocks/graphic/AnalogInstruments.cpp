@@ -52,12 +52,6 @@ std::span<const GrListItem> DGrAnaBar::ListingItems() {
   return items;
 }
 
-bool DGrAnaBar::SetPattern(const Property& record) {
-  m_Pattern.Assign(record);
-  SetModified(true);
-  return true;
-}
-
 // ------------------------------------------------------------ slide
 
 const EnumChoiceTable DGrAnaSlide::kDirections{{1, "Up", 11150, nullptr}, {2, "Right", 11151, nullptr}};

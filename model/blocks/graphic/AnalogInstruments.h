@@ -7,22 +7,7 @@
 // which gives the scale the room it needs.
 
 #include "model/blocks/GrObjectClass.h"
-
-// The scale keywords of an instrument class, asked of that class's codec.
-template <int TypeId>
-struct AnalogScaleKeys {
-  static inline const PropertyDesc kIO{.key = "IO", .ownerType = TypeId};
-  static inline const PropertyDesc kMinValue = blockprops::MinValue(TypeId);
-  static inline const PropertyDesc kMaxValue = blockprops::MaxValue(TypeId);
-  static inline const PropertyDesc kScaleDiv = blockprops::ScaleDiv(TypeId);
-  static inline const PropertyDesc kScaleTic = blockprops::ScaleTic(TypeId);
-  static inline const PropertyDesc kOffset = blockprops::Offset(TypeId);
-  static inline const PropertyDesc kGain = blockprops::Gain(TypeId);
-  static inline const PropertyDesc kFrame = blockprops::Frame(TypeId);
-  static inline const PropertyDesc kBgColor = blockprops::BgColor(TypeId);
-  static inline const PropertyDesc kScaleColor = blockprops::ScaleColor(TypeId);
-  static inline const PropertyDesc kNeedleColor = blockprops::NeedleColor(TypeId);
-};
+#include "model/blocks/graphic/GraphicKeys.h"
 
 // What the four share: the scale members, the signal that must be set, the
 // background and scale colours as the editor's attributes, the placing by
@@ -30,7 +15,7 @@ struct AnalogScaleKeys {
 template <class Derived, int TypeId>
 class GrAnalogInstrument : public GrObjectClass<Derived, DGrDynFontFreeSize> {
  public:
-  using Keys = AnalogScaleKeys<TypeId>;
+  using Keys = GraphicKeys<TypeId>;
   static constexpr int kTypeId = TypeId;
   static constexpr GrCodecGeometry kCodecGeometry{.setRect = true};
 
@@ -39,10 +24,9 @@ class GrAnalogInstrument : public GrObjectClass<Derived, DGrDynFontFreeSize> {
     texts.signal = grrecipe::SignalText(*this, ctx, m_IO);
     texts.name = grrecipe::RangeText(m_MinValue, m_MaxValue, m_Offset.Get(), m_Gain.Get());
   }
-  bool GetBackgroundColor(Property& record) const override { return grrecipe::CarryValue(record, m_BgColor); }
-  bool SetBackgroundColor(const Property& record) override { return grrecipe::CarryValue(m_BgColor, record); }
-  bool GetForegroundColor(Property& record) const override { return grrecipe::CarryValue(record, m_ScaleColor); }
-  bool SetForegroundColor(const Property& record) override { return grrecipe::CarryValue(m_ScaleColor, record); }
+  static constexpr GrAttributes<Derived> Attributes() {
+    return {.background = &GrAnalogInstrument::m_BgColor, .foreground = &GrAnalogInstrument::m_ScaleColor};
+  }
 
   IOProperty m_IO{Keys::kIO};
   DoubleProperty m_MinValue{Keys::kMinValue};
@@ -71,8 +55,10 @@ class DGrAnaBar : public GrAnalogInstrument<DGrAnaBar, 24> {
   DGrAnaBar();
   static bool OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& entry);
   static std::span<const GrListItem> ListingItems();
-  bool GetPattern(Property& record) const override { return grrecipe::CarryValue(record, m_Pattern); }
-  bool SetPattern(const Property& record) override;
+  static constexpr GrAttributes<DGrAnaBar> Attributes() {
+    return {.pattern = &DGrAnaBar::m_Pattern, .background = &DGrAnaBar::m_BgColor,
+            .foreground = &DGrAnaBar::m_ScaleColor};
+  }
 
   EnumProperty m_Direction{kDirection, 1};
   BoolProperty m_Scale{kScale};

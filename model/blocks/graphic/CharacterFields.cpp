@@ -6,11 +6,6 @@ JV_IMPLEMENT_DATA_CLASS(DGrAlarmBanner)
 
 // ------------------------------------------------------------ analog numeric
 
-const PropertyDesc DGrAnaNumeric::kMinValue = blockprops::MinValue(kTypeId);
-const PropertyDesc DGrAnaNumeric::kMaxValue = blockprops::MaxValue(kTypeId);
-const PropertyDesc DGrAnaNumeric::kOffset = blockprops::Offset(kTypeId);
-const PropertyDesc DGrAnaNumeric::kGain = blockprops::Gain(kTypeId);
-const PropertyDesc DGrAnaNumeric::kDecimals = blockprops::Decimals(kTypeId);
 const PropertyDesc DGrAnaNumeric::kZeroFill{.key = "ZeroFill", .ownerType = kTypeId};
 
 bool DGrAnaNumeric::OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& entry) {

@@ -7,18 +7,7 @@
 // the font, the positions and the frame (the text-object rules).
 
 #include "model/blocks/GrObjectClass.h"
-
-// The keywords of a character field class, asked of that class's codec.
-template <int TypeId>
-struct CharFieldKeys {
-  static inline const PropertyDesc kIO{.key = "IO", .ownerType = TypeId};
-  static inline const PropertyDesc kPositions = blockprops::Positions(TypeId);
-  static inline const PropertyDesc kMan = blockprops::Man(TypeId);
-  static inline const PropertyDesc kAdjust = blockprops::Adjust(TypeId);
-  static inline const PropertyDesc kFrame = blockprops::Frame(TypeId);
-  static inline const PropertyDesc kTextColor = blockprops::TextColor(TypeId);
-  static inline const PropertyDesc kBgColor = blockprops::BgColor(TypeId);
-};
+#include "model/blocks/graphic/GraphicKeys.h"
 
 // What the three share: the positions that size the field (one at least),
 // the frame, the background colour as the editor's attribute and the
@@ -26,13 +15,12 @@ struct CharFieldKeys {
 template <class Derived, int TypeId>
 class GrCharField : public GrObjectClass<Derived, DGrDynText> {
  public:
-  using Keys = CharFieldKeys<TypeId>;
+  using Keys = GraphicKeys<TypeId>;
   static constexpr int kTypeId = TypeId;
 
   int32_t GetCharCount() const override { return m_Positions.Get() > 0 ? static_cast<int32_t>(m_Positions.Get()) : 1; }
   int32_t GetFrameType() const override { return m_Frame.GetValue(); }
-  bool GetBackgroundColor(Property& record) const override { return grrecipe::CarryValue(record, m_BgColor); }
-  bool SetBackgroundColor(const Property& record) override { return grrecipe::CarryValue(m_BgColor, record); }
+  static constexpr GrAttributes<Derived> Attributes() { return {.background = &GrCharField::m_BgColor}; }
 
   UIntProperty m_Positions{Keys::kPositions};
   EnumProperty m_Frame{Keys::kFrame, kFrameNone};
@@ -45,11 +33,12 @@ class GrCharField : public GrObjectClass<Derived, DGrDynText> {
 template <class Derived, int TypeId>
 class GrSignalField : public GrCharField<Derived, TypeId> {
  public:
-  using Keys = CharFieldKeys<TypeId>;
+  using Keys = GraphicKeys<TypeId>;
 
   IOProperty* GetMainSignal() { return &m_IO; }
-  bool GetForegroundColor(Property& record) const override { return grrecipe::CarryValue(record, m_TextColor); }
-  bool SetForegroundColor(const Property& record) override { return grrecipe::CarryValue(m_TextColor, record); }
+  static constexpr GrAttributes<Derived> Attributes() {
+    return {.background = &GrSignalField::m_BgColor, .foreground = &GrSignalField::m_TextColor};
+  }
 
   IOProperty m_IO{Keys::kIO};
   BoolProperty m_Man{Keys::kMan};
@@ -62,7 +51,7 @@ class DGrAnaNumeric : public GrSignalField<DGrAnaNumeric, 26> {
 
  public:
   static constexpr uint32_t kNameId = 14680;
-  static const PropertyDesc kMinValue, kMaxValue, kOffset, kGain, kDecimals, kZeroFill;
+  static const PropertyDesc kZeroFill;
 
   DGrAnaNumeric() { FinishConstruction(); }
   // Frame a second time at the end: files carry it twice.
@@ -72,11 +61,11 @@ class DGrAnaNumeric : public GrSignalField<DGrAnaNumeric, 26> {
   // manoeuvrable.
   void GetTableTexts(PrintContext& ctx, GrTableTexts& texts) override;
 
-  DoubleProperty m_MinValue{kMinValue};
-  DoubleProperty m_MaxValue{kMaxValue};
-  DoubleProperty m_Offset{kOffset};
-  DoubleProperty m_Gain{kGain};
-  UIntProperty m_Decimals{kDecimals};
+  DoubleProperty m_MinValue{Keys::kMinValue};
+  DoubleProperty m_MaxValue{Keys::kMaxValue};
+  DoubleProperty m_Offset{Keys::kOffset};
+  DoubleProperty m_Gain{Keys::kGain};
+  UIntProperty m_Decimals{Keys::kDecimals};
   BoolProperty m_ZeroFill{kZeroFill};
 };
 

@@ -29,10 +29,9 @@ class DGrClockAnalog : public GrObjectClass<DGrClockAnalog, DGrSquareSize> {
   DGrClockAnalog() { FinishConstruction(); }
   static bool OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& entry);
   static std::span<const GrListItem> ListingItems();
-  bool GetBackgroundColor(Property& record) const override { return grrecipe::CarryValue(record, m_BgColor); }
-  bool SetBackgroundColor(const Property& record) override { return grrecipe::CarryValue(m_BgColor, record); }
-  bool GetForegroundColor(Property& record) const override { return grrecipe::CarryValue(record, m_ScaleColor); }
-  bool SetForegroundColor(const Property& record) override { return grrecipe::CarryValue(m_ScaleColor, record); }
+  static constexpr GrAttributes<DGrClockAnalog> Attributes() {
+    return {.background = &DGrClockAnalog::m_BgColor, .foreground = &DGrClockAnalog::m_ScaleColor};
+  }
 
   BoolProperty m_Seconds{kSeconds};
   EnumProperty m_Frame{kFrame, kFrameNone};
@@ -69,10 +68,9 @@ class DGrClockDigital : public GrObjectClass<DGrClockDigital, DGrDynText> {
   bool ImportLine(TextFileContext& ctx) override;
   void Serialize(Archive& ar) override;
 
-  bool GetBackgroundColor(Property& record) const override { return grrecipe::CarryValue(record, m_BgColor); }
-  bool SetBackgroundColor(const Property& record) override { return grrecipe::CarryValue(m_BgColor, record); }
-  bool GetForegroundColor(Property& record) const override { return grrecipe::CarryValue(record, m_TextColor); }
-  bool SetForegroundColor(const Property& record) override { return grrecipe::CarryValue(m_TextColor, record); }
+  static constexpr GrAttributes<DGrClockDigital> Attributes() {
+    return {.background = &DGrClockDigital::m_BgColor, .foreground = &DGrClockDigital::m_TextColor};
+  }
 
   BoolProperty m_Weekday{kWeekday};
   BoolProperty m_Time{kTime};

@@ -48,10 +48,9 @@ class DGrDiagram : public GrObjectClass<DGrDiagram, DGrDynFontFreeSize> {
   // A table row per curve and its signal lines, or the detailed listing.
   bool PrintBody(PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) override;
 
-  bool GetBackgroundColor(Property& record) const override { return grrecipe::CarryValue(record, m_BgColor); }
-  bool SetBackgroundColor(const Property& record) override { return grrecipe::CarryValue(m_BgColor, record); }
-  bool GetForegroundColor(Property& record) const override { return grrecipe::CarryValue(record, m_ScaleColor); }
-  bool SetForegroundColor(const Property& record) override { return grrecipe::CarryValue(m_ScaleColor, record); }
+  static constexpr GrAttributes<DGrDiagram> Attributes() {
+    return {.background = &DGrDiagram::m_BgColor, .foreground = &DGrDiagram::m_ScaleColor};
+  }
 
   // Element 0 of each array belongs to the first curve, element 1 to the
   // second.

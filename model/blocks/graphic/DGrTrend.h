@@ -67,10 +67,9 @@ class DGrTrend : public GrObjectClass<DGrTrend, DGrDynFontFreeSize> {
   void SetRect(const DRect& rect) override;
   bool PrintBody(PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) override;
 
-  bool GetBackgroundColor(Property& record) const override { return grrecipe::CarryValue(record, m_BgColor); }
-  bool SetBackgroundColor(const Property& record) override { return grrecipe::CarryValue(m_BgColor, record); }
-  bool GetForegroundColor(Property& record) const override { return grrecipe::CarryValue(record, m_ScaleColor); }
-  bool SetForegroundColor(const Property& record) override { return grrecipe::CarryValue(m_ScaleColor, record); }
+  static constexpr GrAttributes<DGrTrend> Attributes() {
+    return {.background = &DGrTrend::m_BgColor, .foreground = &DGrTrend::m_ScaleColor};
+  }
 
   CodecTextProperty m_Name{kName};
   IOProperty m_IO[kChannels] = {IOProperty(kIO), IOProperty(kIO), IOProperty(kIO),
