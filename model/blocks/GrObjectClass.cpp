@@ -78,10 +78,13 @@ bool PrintListLine(DGrObject& object, PrintContext& ctx, GrListKind kind, const 
 }
 
 bool PrintListing(DGrObject& object, PrintContext& ctx, std::span<const GrListItem> items,
-                  const GrTableTexts& texts) {
-  if (ctx.IsCompact())
-    return object.PrintTableRowById(ctx, object.GetTypeNameId(), texts.signal, texts.name, texts.parameters);
-  if (!object.PrintObjectTitleById(ctx, object.GetTypeNameId())) return false;
+                  const GrTableTexts& texts, uint32_t nameId) {
+  if (nameId == 0) nameId = object.GetTypeNameId();
+  if (ctx.IsCompact()) return object.PrintTableRowById(ctx, nameId, texts.signal, texts.name, texts.parameters);
+  return object.PrintObjectTitleById(ctx, nameId) && PrintItems(object, ctx, items);
+}
+
+bool PrintItems(DGrObject& object, PrintContext& ctx, std::span<const GrListItem> items) {
   for (const GrListItem& item : items)
     if (!PrintListLine(object, ctx, item.kind, LoadOemString(item.labelId), item.get(&object, item.element)))
       return false;
@@ -89,13 +92,14 @@ bool PrintListing(DGrObject& object, PrintContext& ctx, std::span<const GrListIt
 }
 
 bool AddRegisterRun(DBase& object, IOReferenceList& list, IOProperty& signal, int32_t count) {
-  if (!list.CollectsRuns() || signal.IsEmpty()) return true;
+  if (!list.TakesTableCells() || signal.IsEmpty()) return true;
+  // The list keeps a copy of each register it takes.
   IOProperty run(signal);
   for (int32_t k = 1; k < count; ++k) {
     std::string previous = run.GetAddress();
     run.Increment();
     if (run.GetAddress() == previous || !run.Validate()) return false;
-    if (!list.AddRunReference(object, run, signal)) return false;
+    if (!list.AddReference(object, run)) return false;
   }
   return true;
 }

@@ -12,6 +12,7 @@
 //     IOProperty* GetMainSignal();                  // optional: must be set
 //     void GetTableTexts(...) override;             // optional
 //     static constexpr GrCodecGeometry kCodecGeometry{...};  // optional
+//     static constexpr uint32_t kListingNameId = 15450;       // optional
 //     static constexpr GrAttributes<DGrXyz> Attributes();    // optional
 //     ... the few operations that really differ ...
 //     IOProperty m_Signal{kSignal};                 // one PropertyDesc per keyword
@@ -98,8 +99,13 @@ bool Validate(DGrObject& object, Property** failing, const IOProperty* mainSigna
 void DrawThroughCodec(DGrObject& object, TerminalCanvas& canvas, int flags);
 // The listing: one table row in table mode (the compact printout), else the
 // heading and one line per item.
+// A class whose listings name it otherwise than its type name passes the
+// listing name's string id.
 bool PrintListing(DGrObject& object, PrintContext& ctx, std::span<const GrListItem> items,
-                  const GrTableTexts& texts);
+                  const GrTableTexts& texts, uint32_t nameId = 0);
+// The item lines of a detailed listing, for classes whose listing has lines
+// of its own between them.
+bool PrintItems(DGrObject& object, PrintContext& ctx, std::span<const GrListItem> items);
 // One line of a detailed listing under a label the class composed (a channel
 // or curve number after the label text).
 bool PrintListLine(DGrObject& object, PrintContext& ctx, GrListKind kind, const std::string& label,
@@ -116,7 +122,7 @@ inline bool CarryValue(Property& to, const Property& from) {
 }
 // The registers that follow a signal in a run of `count` registers (the
 // signal itself being the first): each advanced through the PLC driver and
-// handed to the list, while the list collects runs. Counts in signed
+// handed to the list, while the list takes table cells. Counts in signed
 // arithmetic, so that no count below 2 adds anything; ends at the first
 // address the driver cannot advance to, that is not valid, or that the list
 // refuses. False when it ended early.
@@ -230,7 +236,9 @@ class GrObjectClass : public DataLevel<Derived, Base> {
       if constexpr (requires { Derived::ListingItems(); }) items = Derived::ListingItems();
       GrTableTexts texts;
       GetTableTexts(ctx, texts);
-      return grrecipe::PrintListing(*this, ctx, items, texts);
+      uint32_t nameId = 0;
+      if constexpr (requires { Derived::kListingNameId; }) nameId = Derived::kListingNameId;
+      return grrecipe::PrintListing(*this, ctx, items, texts, nameId);
     }
   }
 

@@ -11,13 +11,10 @@ class IOReferenceList {
   virtual ~IOReferenceList() = default;
   // Answers false to refuse the reference (the rest of the object's level is
   // then skipped).
+  // The property is offered for this call only: a list keeps copies of what
+  // it needs.
   virtual bool AddReference(DBase& object, IOProperty& property) = 0;
-  // A further register of a run that starts at one of the object's signals
-  // (a text held in several registers, the points of a curve): the register's
-  // address, which lives only for the call, and the signal it belongs to.
-  // Answers false to refuse it (the run then ends).
-  virtual bool AddRunReference(DBase& object, const IOProperty& address, IOProperty& signal) = 0;
-  // Whether objects hand in the further registers of their runs; a new list
-  // does.
-  virtual bool CollectsRuns() const { return true; }
+  // Whether objects that show a table of consecutive signals also hand in
+  // the further cells' addresses (a new list takes them).
+  virtual bool TakesTableCells() const { return true; }
 };

@@ -109,7 +109,6 @@ TEST_F(GrFieldTest, AnAsciiFieldRefersToEveryRegisterOfItsText) {
     RecordingList list;
     EXPECT_TRUE(ascii.CollectIOReferences(list));
     EXPECT_EQ(list.addresses, c.addresses) << c.io << " " << c.positions;
-    for (const IOProperty* owner : list.owners) EXPECT_EQ(owner, &ascii.m_IO);
   }
 
   // The run ends at the first address the codec refuses, or that the list
@@ -125,9 +124,9 @@ TEST_F(GrFieldTest, AnAsciiFieldRefersToEveryRegisterOfItsText) {
   EXPECT_EQ(refusedByCodec.addresses, (std::vector<std::string>{"D100", "D101"}));
   terminal.Codec(DGrAscii::kTypeId).checks.clear();
   RecordingList refusing;
-  refusing.refuseRuns = true;
+  refusing.limit = 2;
   ascii.CollectIOReferences(refusing);
-  EXPECT_EQ(refusing.addresses, (std::vector<std::string>{"D100"}));
+  EXPECT_EQ(refusing.addresses, (std::vector<std::string>{"D100", "D101"}));
   RecordingList signalsOnly;
   signalsOnly.runs = false;
   ascii.CollectIOReferences(signalsOnly);

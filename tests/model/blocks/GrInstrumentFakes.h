@@ -97,26 +97,22 @@ class TrendCodec : public GrFakeCodec, public TrendRules {
   uint32_t maxSamples = 4800;
 };
 
-// A cross-reference list that records every address handed in, each run
-// register with the signal it belongs to.
+// A cross-reference list that records every address handed in (but an
+// empty one, as the project's list ignores it) and refuses what comes after
+// a given number of them.
 class RecordingList : public IOReferenceList {
  public:
   bool AddReference(DBase&, IOProperty& p) override {
-    if (!p.IsEmpty()) addresses.push_back(p.GetAddress());
+    if (p.IsEmpty()) return true;
+    if (addresses.size() >= limit) return false;
+    addresses.push_back(p.GetAddress());
     return true;
   }
-  bool AddRunReference(DBase&, const IOProperty& address, IOProperty& signal) override {
-    if (refuseRuns) return false;
-    addresses.push_back(address.GetAddress());
-    owners.push_back(&signal);
-    return true;
-  }
-  bool CollectsRuns() const override { return runs; }
+  bool TakesTableCells() const override { return runs; }
 
   std::vector<std::string> addresses;
-  std::vector<const IOProperty*> owners;
+  size_t limit = 1000;
   bool runs = true;
-  bool refuseRuns = false;
 };
 
 // The keys of an exported section from the first one of the class's own.

@@ -204,7 +204,6 @@ TEST_F(IOPropertyTest, DataObjectsConvertAndCollectTheirAddresses) {
       seen.push_back(p.GetAddress());
       return seen.size() < limit;
     }
-    bool AddRunReference(DBase&, const IOProperty&, IOProperty&) override { return false; }
     std::vector<std::string> seen;
     size_t limit = 10;
   } all, one;
