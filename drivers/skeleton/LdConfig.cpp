@@ -13,6 +13,15 @@ size_t FindValue(std::string_view text, std::string_view key) {
   return at == std::string_view::npos ? at : at + search.size();
 }
 
+// The value after the first "key=" up to the terminator or the end.
+std::string ReadValueUpTo(std::string_view text, std::string_view key,
+                          std::string_view defaultValue, char terminator) {
+  size_t at = FindValue(text, key);
+  if (at == std::string_view::npos) return std::string(defaultValue);
+  size_t end = text.find(terminator, at);
+  return std::string(text.substr(at, end == std::string_view::npos ? end : end - at));
+}
+
 }  // namespace
 
 bool IsSafeConfigText(std::string_view text) {
@@ -45,10 +54,21 @@ int32_t ReadConfigInt(std::string_view text, std::string_view key, int32_t defau
 
 std::string ReadConfigText(std::string_view text, std::string_view key,
                            std::string_view defaultValue) {
-  size_t at = FindValue(text, key);
-  if (at == std::string_view::npos) return std::string(defaultValue);
-  size_t end = text.find(';', at);
-  return std::string(text.substr(at, end == std::string_view::npos ? end : end - at));
+  return ReadValueUpTo(text, key, defaultValue, ';');
+}
+
+bool AppendConfigLine(std::string& out, std::string_view key, std::string_view value) {
+  if (key.empty() || !IsSafeConfigText(key) || !IsSafeConfigText(value)) return false;
+  out.append(key);
+  out += '=';
+  out.append(value);
+  out += '\n';
+  return true;
+}
+
+std::string ReadConfigLine(std::string_view text, std::string_view key,
+                           std::string_view defaultValue) {
+  return ReadValueUpTo(text, key, defaultValue, '\n');
 }
 
 }  // namespace ld

@@ -84,7 +84,8 @@ std::string CLdVersionPage::FormatImageVersion(uint32_t v) {
   return buf;
 }
 
-CLdVersionPage::CLdVersionPage(uint32_t captionId) : caption_(LoadDriverOemString(captionId)) {
+CLdVersionPage::CLdVersionPage(uint32_t captionId, int listId)
+    : caption_(LoadDriverOemString(captionId)), listId_(listId) {
   const std::string path = LdModulePath();
   uint32_t a = 0, b = 0;
   vk_ChkVersion(path.c_str(), &a, &b);
@@ -125,7 +126,7 @@ QWidget* CLdVersionPage::CreateWidget(QWidget* parent) {
   LdPlaceInDialogUnits(separator, 7, 34, 202, 8);
 
   auto* list = new QTreeWidget(page);
-  list->setObjectName(QStringLiteral("1004"));
+  list->setObjectName(QString::number(listId_));
   list->setRootIsDecorated(false);
   list->setColumnCount(3);
   list->setHeaderLabels({QStringLiteral("Protocol"), QStringLiteral("Driver"), QStringLiteral("Version")});
@@ -143,7 +144,8 @@ QWidget* CLdVersionPage::CreateWidget(QWidget* parent) {
 
 // ---- Sheet ----
 
-CLdSettingsSheet::CLdSettingsSheet(Ports ports) : ports_(ports) {}
+CLdSettingsSheet::CLdSettingsSheet(Ports ports, int versionListId)
+    : ports_(ports), versionListId_(versionListId) {}
 CLdSettingsSheet::~CLdSettingsSheet() = default;
 
 void CLdSettingsSheet::AddPage(std::unique_ptr<CLdSettingsPage> page) {
@@ -152,7 +154,7 @@ void CLdSettingsSheet::AddPage(std::unique_ptr<CLdSettingsPage> page) {
 
 int CLdSettingsSheet::Run() {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 2;
-  pages_.push_back(std::make_unique<CLdVersionPage>());
+  pages_.push_back(std::make_unique<CLdVersionPage>(4, versionListId_));
   for (auto& page : pages_) page->Load();
 
   SheetDialog dialog(pages_);
@@ -182,8 +184,9 @@ int CLdSettingsSheet::Run() {
 }
 
 int16_t LdRunSettingsSheet(CLdSettingsSheet::Ports ports,
-                           std::vector<std::unique_ptr<CLdSettingsPage>> pages) {
-  CLdSettingsSheet sheet(ports);
+                           std::vector<std::unique_ptr<CLdSettingsPage>> pages,
+                           int versionListId) {
+  CLdSettingsSheet sheet(ports, versionListId);
   for (auto& page : pages) sheet.AddPage(std::move(page));
   sheet.Run();
   return 1;
