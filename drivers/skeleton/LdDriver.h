@@ -209,6 +209,11 @@ class CLdGenericDriver : public CLdDriver {
   // of range, -5).
   const LdProtocolRecord* SelectedProtocol();
 
+  // The row of the library's datatype table that GetDatatypeString and
+  // GetDatatypeInfo answer from (the shared table unless the library has a
+  // variant of its own); null for a flag it does not know.
+  virtual const LdDatatypeRow* DatatypeRow(int32_t flag) const { return LdFindDatatype(flag); }
+
  private:
   std::string protocolName_;
   int16_t protocolIndex_ = 0;

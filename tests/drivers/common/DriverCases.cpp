@@ -149,6 +149,49 @@ void DriverTest::ExpectSplitBuildRoundTrips(std::initializer_list<const char*> t
   }
 }
 
+void DriverTest::ExpectDatatypeStrings(std::initializer_list<DatatypeStringCase> cases) {
+  for (const DatatypeStringCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "datatype string " << c.datatype);
+    std::string suffix, name;
+    int16_t code = -1;
+    ASSERT_EQ(driver->GetDatatypeString(c.datatype, suffix, name, code), 1);
+    EXPECT_EQ(suffix, c.suffix);
+    EXPECT_EQ(name, c.name);
+    EXPECT_EQ(code, c.code);
+  }
+}
+
+void DriverTest::ExpectDatatypeInfos(std::initializer_list<DatatypeInfoCase> cases) {
+  for (const DatatypeInfoCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "datatype info " << c.datatype);
+    int16_t kind, isSigned, width, decimals;
+    double mn, mx, lo, hi, factor, offset;
+    ASSERT_EQ(driver->GetDatatypeInfo(c.datatype, kind, isSigned, mn, mx, lo, hi, factor, offset, width, decimals),
+              c.result);
+    EXPECT_EQ(factor, 1.0);
+    EXPECT_EQ(offset, 0.0);
+    if (!c.result) continue;
+    EXPECT_EQ(kind, c.kind);
+    EXPECT_EQ(isSigned, c.isSigned);
+    EXPECT_EQ(mn, c.minimum);
+    EXPECT_EQ(mx, c.maximum);
+    EXPECT_EQ(lo, c.lowLimit);
+    EXPECT_EQ(hi, c.highLimit);
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(decimals, c.decimals);
+  }
+}
+
+void DriverTest::ExpectDefaultDatatypes(std::initializer_list<DefaultDatatypeCase> cases) {
+  for (const DefaultDatatypeCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "default datatype of \"" << c.text << "\"");
+    Copy in(c.text);
+    int32_t datatype = -7;
+    ASSERT_EQ(ld().GetDefaultDatatype(h(), in.data(), &datatype), c.datatype == -1 ? 0 : 1);
+    EXPECT_EQ(datatype, c.datatype == -1 ? -7 : c.datatype);
+  }
+}
+
 std::string DriverTest::Transaction() {
   std::string text;
   EXPECT_EQ(driver->GetConfigurationTransactionString(text), 1);

@@ -71,6 +71,30 @@ struct DatatypeCase {
   int16_t supported;
 };
 
+struct DatatypeStringCase {
+  int32_t datatype;
+  const char* suffix;
+  const char* name;
+  int16_t code;
+};
+
+// result 0: GetDatatypeInfo answers 0 (the other fields are not looked at).
+struct DatatypeInfoCase {
+  int32_t datatype;
+  int16_t result;
+  int16_t kind = 0;
+  int16_t isSigned = 0;
+  double minimum = 0, maximum = 0, lowLimit = 0, highLimit = 0;
+  int16_t width = 0;
+  int16_t decimals = 0;
+};
+
+// datatype -1: GetDefaultDatatype answers 0.
+struct DefaultDatatypeCase {
+  const char* text;
+  int32_t datatype;
+};
+
 // After SetConfigurationTransactionString(text) (which answers result), the
 // transaction string is `transaction`.
 struct TransactionCase {
@@ -104,6 +128,9 @@ class DriverTest : public ::testing::Test {
   void ExpectKinds(std::initializer_list<KindCase> cases);
   void ExpectDatatypes(std::initializer_list<DatatypeCase> cases);
   void ExpectTransactions(std::initializer_list<TransactionCase> cases);
+  void ExpectDatatypeStrings(std::initializer_list<DatatypeStringCase> cases);
+  void ExpectDatatypeInfos(std::initializer_list<DatatypeInfoCase> cases);
+  void ExpectDefaultDatatypes(std::initializer_list<DefaultDatatypeCase> cases);
   // SplitIO then BuildIO gives back an address that compares equal.
   void ExpectSplitBuildRoundTrips(std::initializer_list<const char*> texts);
   // The named configuration strings as key=value pairs, in index order,
