@@ -5,6 +5,7 @@
 
 #include "drivers/skeleton/LdScan.h"
 #include "drivers/skeleton/LdTables.h"
+#include "platform/CRuntime.h"
 
 const ModbusDialect kModbusMasterDialect = {true, ":ILR+BFSHDACE.", true, 18};
 
@@ -18,7 +19,7 @@ bool ReadModbusStation(std::string_view text, uint8_t& station, std::string_view
     return true;
   }
   if (colon > kModbusPartLimit) return false;
-  station = static_cast<uint8_t>(ld::LeadingNumber(text.substr(0, colon), 10) & 0xFF);
+  station = static_cast<uint8_t>(crt::Atoi(text.substr(0, colon)) & 0xFF);
   rest = text.substr(colon + 1);
   return true;
 }
