@@ -30,8 +30,9 @@ class CLdRecordDriver : public CLdTableDriver {
   virtual bool IsEmpty(const Rec& address) const = 0;
   virtual bool IsBit(const Rec& address) const = 0;
   virtual bool IsWord(const Rec& address) const { return !IsBit(address); }
-  // The check after a successful read (1, or -6 with a message and 0).
-  virtual int16_t CheckRange(const Rec&) { return 1; }
+  // The check after a successful read of text (1, or -6 with a message and
+  // 0).
+  virtual int16_t CheckRange(const char* /*text*/, const Rec&) { return 1; }
   // a - b; false when the two cannot be subtracted.
   virtual bool Difference(const Rec& a, const Rec& b, int32_t& difference) = 0;
   // Moves the address n steps.
@@ -49,7 +50,7 @@ class CLdRecordDriver : public CLdTableDriver {
   // The suffix index BuildIO writes for a datatype, -1 for none.
   virtual int SuffixOfDatatype(int32_t datatype) { return LdSuffixOfDatatype(datatype); }
 
-  bool Valid(char* text, Rec& out) { return Parse(text, out) && CheckRange(out); }
+  bool Valid(char* text, Rec& out) { return Parse(text, out) && CheckRange(text, out); }
 
   int16_t ValidateIO(char* address) override {
     Rec r{};
