@@ -29,7 +29,7 @@ constexpr LdTransactionKey kTransaction[] = {{"Station", 0, 0, "1", nullptr}};
 constexpr LdDriverSpec kSpec = {
     "COMLI", "COMLI", LdFunctions({1, 3, 4}), 10, 10, {1, 9600, 8, 1, 'N'},
     kSettings, std::size(kSettings), kConfig, std::size(kConfig),
-    kTransaction, std::size(kTransaction)};
+    kTransaction, std::size(kTransaction), 1011};
 
 enum Code : uint8_t { kBits = 1, kRegister = 2, kAnalogInput = 4 };
 
@@ -61,11 +61,9 @@ class CComliDriver : public CLdRecordDriver<ComliAddress> {
 
   bool Parse(char* text, ComliAddress& out) override {
     out = ComliAddress{};
-    std::string_view t(text);
-    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-    if (t.size() > kLdMaxAddressText) return false;
-    if (t.empty() || t == "\n") return true;
-    const std::string copy = ld::Upper(t);
+    std::string copy;
+    const ld::WorkText kind = ld::ReadWorkText(text, copy);
+    if (kind != ld::WorkText::Address) return kind == ld::WorkText::Empty;
     std::string_view rest(copy);
     if (size_t colon = rest.find(':'); colon != std::string_view::npos) {
       const int station = crt::Atoi(rest.substr(0, colon)) & 0xFF;
@@ -132,13 +130,6 @@ class CComliDriver : public CLdRecordDriver<ComliAddress> {
 
   bool IsEmpty(const ComliAddress& a) const override { return a.code == 0; }
   bool IsBit(const ComliAddress& a) const override { return a.plain != 0; }
-  bool Difference(const ComliAddress& a, const ComliAddress& b, int32_t& d) override {
-    d = int32_t{a.number} - int32_t{b.number};
-    return true;
-  }
-  void Step(ComliAddress& a, int32_t n) override {
-    a.number = static_cast<uint16_t>(a.number + static_cast<uint32_t>(n));
-  }
   int Compare(const ComliAddress& a, const ComliAddress& b) override {
     if (int r = LdOrder(a.station, b.station)) return r;
     if (int r = LdOrder(a.code, b.code)) return r;
@@ -154,12 +145,10 @@ class CComliDriver : public CLdRecordDriver<ComliAddress> {
 
   int16_t GetBitmaps(void*, void*, void*) override { return 1; }
 
-  int16_t Configure(int16_t portCount, const int16_t* portCodes, const char* const* portNames) override {
+  std::vector<std::unique_ptr<CLdSettingsPage>> SettingsPages() override {
     auto page = std::make_unique<CLdFormPage>(1);
     page->Group("Station selection").Text(191, "&Nod Id:", {6, true}, *this, 0);
-    std::vector<std::unique_ptr<CLdSettingsPage>> pages;
-    pages.push_back(std::move(page));
-    return LdRunSettingsSheet({portCount, portCodes, portNames}, std::move(pages), 1011);
+    return LdPageList(std::move(page));
   }
 };
 

@@ -79,13 +79,11 @@ int16_t CAbDriver::BWC_SetPLCPortParameters(int32_t thisNode, int32_t remoteNode
   return 1;
 }
 
-int16_t CAbDriver::Configure(int16_t portCount, const int16_t* portCodes, const char* const* portNames) {
+std::vector<std::unique_ptr<CLdSettingsPage>> CAbDriver::SettingsPages() {
   auto page = std::make_unique<CLdFormPage>(1);
   page->Group("PLC Communication")
       .Number(209, page_.thisNode, {}, *this, kThisNode)
       .Number(211, page_.remoteNode, {}, *this, kRemoteNode);
   if (page_.note) page->Note(page_.note);
-  std::vector<std::unique_ptr<CLdSettingsPage>> pages;
-  pages.push_back(std::move(page));
-  return LdRunSettingsSheet({portCount, portCodes, portNames}, std::move(pages), 1011);
+  return LdPageList(std::move(page));
 }

@@ -40,7 +40,9 @@ class CAbDriver : public CLdRecordDriver<AbAddress> {
   int16_t GetDefaultDatatype(char* address, int32_t* datatype) override;
   int16_t BWC_GetPLCPortParameters(int16_t* thisNode, int16_t* remoteNode) override;
   int16_t BWC_SetPLCPortParameters(int32_t thisNode, int32_t remoteNode) override;
-  int16_t Configure(int16_t portCount, const int16_t* portCodes, const char* const* portNames) override;
+
+ protected:
+  std::vector<std::unique_ptr<CLdSettingsPage>> SettingsPages() override;
 
  private:
   const AbSyntax& syntax_;

@@ -26,7 +26,7 @@ constexpr LdTransactionKey kTransaction[] = {{"PLC", kLdSelectedModel, 0, nullpt
 constexpr LdDriverSpec kSpec = {
     "Allen Bradley DF1", "MicroLogix", LdFunctions({1, 3}), 10, 10, {1, 9600, 8, 1, 'N'},
     kSettings, std::size(kSettings), kConfig, std::size(kConfig),
-    kTransaction, std::size(kTransaction)};
+    kTransaction, std::size(kTransaction), 1011};
 
 constexpr AbNodePageTexts kPage = {"&This node:", "&Remote node:", nullptr};
 

@@ -27,7 +27,7 @@ constexpr LdTransactionKey kTransaction[] = {{"PLC", kLdSelectedModel, 0, nullpt
 constexpr LdDriverSpec kSpec = {
     "DH485", "SLC", LdFunctions({1, 3}), 10, 10, {2, 19200, 8, 1, 'E'},
     kSettings, std::size(kSettings), kConfig, std::size(kConfig),
-    kTransaction, std::size(kTransaction)};
+    kTransaction, std::size(kTransaction), 1011};
 
 constexpr AbNodePageTexts kPage = {"&Terminal node:", "&PLC node:", "Make sure Terminal node is higher than PLC node."};
 

@@ -28,7 +28,7 @@ constexpr LdTransactionKey kTransaction[] = {{"Station", 0, 0, "", nullptr}};
 constexpr LdDriverSpec kSpec = {
     "GE Fanuc SNPX", "GE Fanuc", LdFunctions({1, 3}), 10, 10, {2, 19200, 8, 1, 'O'},
     kSettings, std::size(kSettings), kConfig, std::size(kConfig),
-    kTransaction, std::size(kTransaction)};
+    kTransaction, std::size(kTransaction), 1011};
 
 // Memory type code = position, in matching order: "SA", "SB" and "SC"
 // before "S".
@@ -51,11 +51,9 @@ class CSnpxDriver : public CLdRecordDriver<SnpxAddress> {
 
   bool Parse(char* text, SnpxAddress& out) override {
     out = SnpxAddress{};
-    std::string_view t(text);
-    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-    if (t.size() > kLdMaxAddressText) return false;
-    if (t.empty() || t.front() == '\n') return true;
-    const std::string copy = ld::Upper(t);
+    std::string copy;
+    const ld::WorkText kind = ld::ReadWorkText(text, copy, true);
+    if (kind != ld::WorkText::Address) return kind == ld::WorkText::Empty;
     std::string_view rest(copy);
     if (size_t colon = rest.find(':'); colon != std::string_view::npos) {
       const int32_t station = crt::Atoi(rest.substr(0, colon));
@@ -102,13 +100,6 @@ class CSnpxDriver : public CLdRecordDriver<SnpxAddress> {
 
   bool IsEmpty(const SnpxAddress& a) const override { return a.memoryType == 0; }
   bool IsBit(const SnpxAddress& a) const override { return a.discrete != 0; }
-  bool Difference(const SnpxAddress& a, const SnpxAddress& b, int32_t& d) override {
-    d = int32_t{static_cast<uint16_t>(a.number)} - int32_t{static_cast<uint16_t>(b.number)};
-    return true;
-  }
-  void Step(SnpxAddress& a, int32_t n) override {
-    a.number = static_cast<int16_t>(static_cast<uint16_t>(a.number) + static_cast<uint32_t>(n));
-  }
   int Compare(const SnpxAddress& a, const SnpxAddress& b) override {
     if (int r = LdOrder(a.station, b.station)) return r;
     if (int r = LdOrder(a.memoryType, b.memoryType)) return r;
@@ -119,12 +110,10 @@ class CSnpxDriver : public CLdRecordDriver<SnpxAddress> {
     return LdNormalizeDatatype(datatype) == kLdBcdFloat ? -1 : LdSuffixOfDatatype(datatype);
   }
 
-  int16_t Configure(int16_t portCount, const int16_t* portCodes, const char* const* portNames) override {
+  std::vector<std::unique_ptr<CLdSettingsPage>> SettingsPages() override {
     auto page = std::make_unique<CLdFormPage>(1);
     page->Group("Station selection").Text(191, "&SNP ID:", {6, false}, *this, 0);
-    std::vector<std::unique_ptr<CLdSettingsPage>> pages;
-    pages.push_back(std::move(page));
-    return LdRunSettingsSheet({portCount, portCodes, portNames}, std::move(pages), 1011);
+    return LdPageList(std::move(page));
   }
 };
 

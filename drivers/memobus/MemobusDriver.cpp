@@ -23,9 +23,6 @@ constexpr LdProtocolRecord kProtocols[] = {
     {"MemoBus RTU", "MemoBus Master RTU", kModels, 1, "MemoBus Master", "MemoBus", {0x01, 0x13, 0x00, 0x01}, {1, 1, 1, 1}},
 };
 
-constexpr LdStringEntry kStrings[] = {{1, "Settings"},   {3, "Data format"}, {4, "About"},
-                                      {5, "Version"},    {7, "Addressing"},  {10001, "Driver configuration"}};
-
 using K = LdSettingKind;
 constexpr LdSettingDef kSettings[] = {{K::Int16, 1, nullptr}, {K::Int32, 0, nullptr}, {K::Int32, 32, nullptr}};
 constexpr LdConfigKey kConfig[] = {{"DefaultStation", kStation}, {"BlockSize", kBlockSize}, {"Format", kFormat}};
@@ -246,7 +243,7 @@ class CMemobusDriver : public CLdRecordDriver<MemobusAddress> {
     if (a.size != Size::Bit) a.suffix = 0;
   }
 
-  int16_t Configure(int16_t portCount, const int16_t* portCodes, const char* const* portNames) override {
+  std::vector<std::unique_ptr<CLdSettingsPage>> SettingsPages() override {
     auto settings = std::make_unique<CLdFormPage>(1);
     AddModbusStation(*settings, *this, kStation, "&Default station:");
     AddModbusBlockSize(*settings, *this, kBlockSize, {});
@@ -257,11 +254,7 @@ class CMemobusDriver : public CLdRecordDriver<MemobusAddress> {
         {"Input Relay", "IB00000 - IB0FFFF"}, {"Input reg", "IW0000 - IW0FFF"},
         {"Float Input reg", "IF0000-IF0FFE"}, {"Long Input reg", "IL0000-IL0FFE"}};
     for (const auto& [name, range] : ranges) addressing->Static(0, name, std::string(range));
-    std::vector<std::unique_ptr<CLdSettingsPage>> pages;
-    pages.push_back(std::move(settings));
-    pages.push_back(std::move(addressing));
-    pages.push_back(MakeModbusDataFormatPage(*this, kFormat));
-    return LdRunSettingsSheet({portCount, portCodes, portNames}, std::move(pages));
+    return LdPageList(std::move(settings), std::move(addressing), MakeModbusDataFormatPage(*this, kFormat));
   }
 
  protected:
@@ -274,7 +267,7 @@ class CMemobusDriver : public CLdRecordDriver<MemobusAddress> {
 }  // namespace
 
 const LdLibraryInfo& LdGetLibraryInfo() {
-  static const LdLibraryInfo info = {"YASKAWA", nullptr, kProtocols, 1, kStrings, std::size(kStrings)};
+  static const LdLibraryInfo info = {"YASKAWA", nullptr, kProtocols, 1, kModbusFamilyStrings, std::size(kModbusFamilyStrings)};
   return info;
 }
 

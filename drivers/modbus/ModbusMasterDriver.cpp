@@ -20,10 +20,6 @@ constexpr LdProtocolRecord kProtocols[] = {
      {0x01, 0x08, 0x00, 0x01}, {1, 1, 1, 1}},
 };
 
-constexpr LdStringEntry kStrings[] = {{1, "Settings"},    {3, "Data format"},
-                                      {4, "About"},       {5, "Version"},
-                                      {7, "Addressing"},  {10001, "Driver configuration"}};
-
 using K = LdSettingKind;
 constexpr LdSettingDef kSettings[] = {
     {K::Int16, 2, nullptr}, {K::Int32, 0, nullptr}, {K::Int32, 0, nullptr}, {K::Int32, 32, nullptr},
@@ -77,7 +73,7 @@ ModbusAddressing PageAddressing(const CLdFormPage& page) {
 }  // namespace
 
 const LdLibraryInfo& LdGetLibraryInfo() {
-  static const LdLibraryInfo info = {"MODICON", nullptr, kProtocols, 2, kStrings, std::size(kStrings)};
+  static const LdLibraryInfo info = {"MODICON", nullptr, kProtocols, 2, kModbusFamilyStrings, std::size(kModbusFamilyStrings)};
   return info;
 }
 
@@ -109,8 +105,7 @@ int16_t CModbusMasterDriver::GetDefaultSerialCommPar(int16_t* port, int32_t* bau
   return 1;
 }
 
-int16_t CModbusMasterDriver::Configure(int16_t portCount, const int16_t* portCodes,
-                                       const char* const* portNames) {
+std::vector<std::unique_ptr<CLdSettingsPage>> CModbusMasterDriver::SettingsPages() {
   auto settings = std::make_unique<CLdFormPage>(1);
   AddModbusStation(*settings, *this, kStation, "&Default station:");
   AddModbusBlockSize(*settings, *this, kBlockSize, {1, 128, true});
@@ -139,9 +134,5 @@ int16_t CModbusMasterDriver::Configure(int16_t portCount, const int16_t* portCod
                        }));
   }
 
-  std::vector<std::unique_ptr<CLdSettingsPage>> pages;
-  pages.push_back(std::move(settings));
-  pages.push_back(std::move(addressing));
-  pages.push_back(MakeModbusDataFormatPage(*this, kFormat));
-  return LdRunSettingsSheet({portCount, portCodes, portNames}, std::move(pages));
+  return LdPageList(std::move(settings), std::move(addressing), MakeModbusDataFormatPage(*this, kFormat));
 }

@@ -16,12 +16,11 @@ class CModbusMasterDriver : public CModbusFamilyDriver {
   CModbusMasterDriver();
 
   ModbusAddressing Addressing() const override;
-  int16_t Configure(int16_t portCount, const int16_t* portCodes,
-                    const char* const* portNames) override;
   int16_t GetDefaultSerialCommPar(int16_t* port, int32_t* baud, int16_t* dataBits,
                                   int16_t* stopBits, char* parity) override;
 
  protected:
+  std::vector<std::unique_ptr<CLdSettingsPage>> SettingsPages() override;
   std::string CustomSettingText(int row) override;
   void SetCustomSetting(int row, const std::string& text) override;
 

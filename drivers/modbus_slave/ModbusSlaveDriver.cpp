@@ -19,9 +19,6 @@ constexpr LdProtocolRecord kProtocols[] = {
     {"ModBus S RTU", "Modbus Slave RTU", kModels, 1, "MODBUS Slave", "MBSLAVE", {0x02, 0x08, 0x00, 0x01}, {1, 1, 1, 1}},
 };
 
-constexpr LdStringEntry kStrings[] = {{1, "Settings"},   {3, "Data format"}, {4, "About"},
-                                      {5, "Version"},    {7, "Addressing"},  {10001, "Driver configuration"}};
-
 using K = LdSettingKind;
 constexpr LdSettingDef kSettings[] = {
     {K::Int16, 2, nullptr}, {K::Int32, 0, nullptr}, {K::Int32, 0, nullptr}, {K::Int32, 32, nullptr}};
@@ -52,7 +49,7 @@ class CModbusSlaveDriver : public CModbusFamilyDriver {
 
   ModbusAddressing Addressing() const override { return {Setting(kAddrForm) > 0, false, false}; }
 
-  int16_t Configure(int16_t portCount, const int16_t* portCodes, const char* const* portNames) override {
+  std::vector<std::unique_ptr<CLdSettingsPage>> SettingsPages() override {
     auto settings = std::make_unique<CLdFormPage>(1);
     AddModbusStation(*settings, *this, kStation, "&Slave station no:");
     auto addressing = std::make_unique<CLdFormPage>(7);
@@ -60,11 +57,7 @@ class CModbusSlaveDriver : public CModbusFamilyDriver {
                         {1014, "&1-based", 1, "Coil 00001-02047   Holding reg 40001-42047"}},
                        [this] { return Setting(kAddrForm) > 0 ? 1 : 0; },
                        [this](int32_t v) { SetSetting(kAddrForm, v); });
-    std::vector<std::unique_ptr<CLdSettingsPage>> pages;
-    pages.push_back(std::move(settings));
-    pages.push_back(std::move(addressing));
-    pages.push_back(MakeModbusDataFormatPage(*this, kFormat));
-    return LdRunSettingsSheet({portCount, portCodes, portNames}, std::move(pages));
+    return LdPageList(std::move(settings), std::move(addressing), MakeModbusDataFormatPage(*this, kFormat));
   }
 
  protected:
@@ -74,7 +67,7 @@ class CModbusSlaveDriver : public CModbusFamilyDriver {
 }  // namespace
 
 const LdLibraryInfo& LdGetLibraryInfo() {
-  static const LdLibraryInfo info = {"MODICON", nullptr, kProtocols, 1, kStrings, std::size(kStrings)};
+  static const LdLibraryInfo info = {"MODICON", nullptr, kProtocols, 1, kModbusFamilyStrings, std::size(kModbusFamilyStrings)};
   return info;
 }
 

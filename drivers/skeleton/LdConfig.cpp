@@ -28,6 +28,20 @@ bool IsSafeConfigText(std::string_view text) {
   return text.find_first_of(";=\n") == std::string_view::npos;
 }
 
+namespace {
+
+// key "=" value and the terminator; nothing for an unsafe key or value.
+bool AppendText(std::string& out, std::string_view key, std::string_view value, char terminator) {
+  if (key.empty() || !IsSafeConfigText(key) || !IsSafeConfigText(value)) return false;
+  out.append(key);
+  out += '=';
+  out.append(value);
+  out += terminator;
+  return true;
+}
+
+}  // namespace
+
 bool AppendInfoLine(std::string& out, std::string_view key, int32_t value) {
   if (key.empty() || !IsSafeConfigText(key)) return false;
   out.append(key);
@@ -38,12 +52,7 @@ bool AppendInfoLine(std::string& out, std::string_view key, int32_t value) {
 }
 
 bool AppendConfigPair(std::string& out, std::string_view key, std::string_view value) {
-  if (key.empty() || !IsSafeConfigText(key) || !IsSafeConfigText(value)) return false;
-  out.append(key);
-  out += '=';
-  out.append(value);
-  out += ';';
-  return true;
+  return AppendText(out, key, value, ';');
 }
 
 int32_t ReadConfigInt(std::string_view text, std::string_view key, int32_t defaultValue) {
@@ -58,12 +67,7 @@ std::string ReadConfigText(std::string_view text, std::string_view key,
 }
 
 bool AppendConfigLine(std::string& out, std::string_view key, std::string_view value) {
-  if (key.empty() || !IsSafeConfigText(key) || !IsSafeConfigText(value)) return false;
-  out.append(key);
-  out += '=';
-  out.append(value);
-  out += '\n';
-  return true;
+  return AppendText(out, key, value, '\n');
 }
 
 std::string ReadConfigLine(std::string_view text, std::string_view key,

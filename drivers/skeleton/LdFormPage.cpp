@@ -15,22 +15,6 @@
 
 namespace {
 
-// A whole unsigned number with optional blanks around it, as the
-// framework's unsigned text exchange reads it.
-bool ParseUnsigned(const std::string& text, uint32_t& value) {
-  size_t b = text.find_first_not_of(' ');
-  if (b == std::string::npos) return false;
-  size_t e = text.find_last_not_of(' ');
-  uint64_t v = 0;
-  for (size_t i = b; i <= e; ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
-    v = v * 10 + static_cast<uint64_t>(text[i] - '0');
-    if (v > 0xFFFFFFFFull) return false;
-  }
-  value = static_cast<uint32_t>(v);
-  return true;
-}
-
 QString Ui(const std::string& text) { return LdToUi(text); }
 
 }  // namespace
@@ -210,11 +194,7 @@ std::string CLdFormPage::StaticText(int id) const {
 
 std::string CLdFormPage::CheckField(const Field& f) const {
   if (f.kind == Kind::Number) {
-    uint32_t value = 0;
-    if (!ParseUnsigned(f.text, value)) return "Please enter a positive integer.";
-    if (f.numberRule.checkRange && (value < f.numberRule.min || value > f.numberRule.max))
-      return "Please enter an integer between " + crt::Ultoa(f.numberRule.min) + " and " +
-             crt::Ultoa(f.numberRule.max) + ".";
+    return LdCheckUnsigned(f.text, f.numberRule);
   } else if (f.kind == Kind::Text) {
     if (f.textRule.maxLength > 0 && f.text.size() > static_cast<size_t>(f.textRule.maxLength))
       return "Please enter no more than " + crt::Itoa(f.textRule.maxLength) + " characters.";
@@ -251,7 +231,7 @@ void CLdFormPage::Store() {
     switch (f.kind) {
       case Kind::Number: {
         uint32_t value = 0;
-        if (ParseUnsigned(f.text, value)) f.setNumber(static_cast<int32_t>(value));
+        if (LdParseUnsigned(f.text, value)) f.setNumber(static_cast<int32_t>(value));
         break;
       }
       case Kind::Text: f.setText(f.text); break;

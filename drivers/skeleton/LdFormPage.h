@@ -22,14 +22,6 @@
 
 #include "drivers/skeleton/LdSettingsSheet.h"
 
-// What OK accepts in a number edit: a whole unsigned number, in min..max
-// when checkRange is set.
-struct LdNumberRule {
-  uint32_t min = 0;
-  uint32_t max = 0xFFFFFFFF;
-  bool checkRange = false;
-};
-
 // What a text edit accepts.
 struct LdTextRule {
   int maxLength = 0;        // 0: any length; else OK refuses a longer text

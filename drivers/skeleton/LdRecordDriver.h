@@ -33,10 +33,21 @@ class CLdRecordDriver : public CLdTableDriver {
   // The check after a successful read of text (1, or -6 with a message and
   // 0).
   virtual int16_t CheckRange(const char* /*text*/, const Rec&) { return 1; }
-  // a - b; false when the two cannot be subtracted.
-  virtual bool Difference(const Rec& a, const Rec& b, int32_t& difference) = 0;
-  // Moves the address n steps.
-  virtual void Step(Rec& address, int32_t n) = 0;
+  // a - b; false when the two cannot be subtracted. For a record with a
+  // `number`, the difference of the two numbers as unsigned 16-bit values.
+  virtual bool Difference(const Rec& a, const Rec& b, int32_t& difference) {
+    if constexpr (requires { a.number; }) {
+      difference = int32_t{static_cast<uint16_t>(a.number)} - int32_t{static_cast<uint16_t>(b.number)};
+      return true;
+    }
+    return false;
+  }
+  // Moves the address n steps: n added to the `number`, in 16 bits.
+  virtual void Step(Rec& address, int32_t n) {
+    if constexpr (requires { address.number; })
+      address.number = static_cast<decltype(address.number)>(static_cast<uint16_t>(address.number) +
+                                                             static_cast<uint32_t>(n));
+  }
   // -1, 0 or 1.
   virtual int Compare(const Rec& a, const Rec& b) = 0;
   virtual int32_t SplitDatatype(const Rec& address) {

@@ -1,5 +1,6 @@
 #include "drivers/skeleton/LdScan.h"
 
+#include "drivers/skeleton/LdAddressSyntax.h"
 #include "drivers/skeleton/LdTables.h"
 
 namespace ld {
@@ -17,6 +18,16 @@ std::string Upper(std::string_view text) {
   std::string out(text);
   UpperInPlace(out.data());
   return out;
+}
+
+WorkText ReadWorkText(const char* text, std::string& work, bool lineFeedStarts) {
+  std::string_view t(text);
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  work.clear();
+  if (t.size() > kLdMaxAddressText) return WorkText::Refused;
+  if (t.empty() || t == "\n" || (lineFeedStarts && t.front() == '\n')) return WorkText::Empty;
+  work = Upper(t);
+  return WorkText::Address;
 }
 
 namespace {

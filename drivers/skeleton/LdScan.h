@@ -22,6 +22,14 @@ bool IsAsciiLetter(char c);
 void UpperInPlace(char* text);
 std::string Upper(std::string_view text);
 
+// The work copy of an address text: the text after its leading blanks,
+// upper-cased. Empty: the empty address (no text, or a single line feed;
+// with lineFeedStarts, any text that begins with one). Refused: longer than
+// the working buffer of every syntax (no address is; cutting the text could
+// leave another, valid one).
+enum class WorkText { Empty, Refused, Address };
+WorkText ReadWorkText(const char* text, std::string& work, bool lineFeedStarts = false);
+
 // The value of the leading digits of text in the base (10, 16 with upper-case
 // letters, 8); *count gets the number of digits read (0: none, value 0).
 int64_t LeadingNumber(std::string_view text, int base, size_t* count = nullptr);

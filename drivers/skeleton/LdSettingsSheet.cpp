@@ -19,11 +19,34 @@
 #include "drivers/skeleton/LdDriver.h"
 #include "drivers/skeleton/LdResources.h"
 #include "drivers/skeleton/LdTables.h"
+#include "platform/CRuntime.h"
 #include "platform/CodePage.h"
 #include "platform/VersionBlock.h"
 
 QString LdToUi(const std::string& ansi) {
   return QString::fromStdString(CodePage::AnsiToUtf8(ansi));
+}
+
+bool LdParseUnsigned(const std::string& text, uint32_t& value) {
+  size_t b = text.find_first_not_of(' ');
+  if (b == std::string::npos) return false;
+  size_t e = text.find_last_not_of(' ');
+  uint64_t v = 0;
+  for (size_t i = b; i <= e; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    v = v * 10 + static_cast<uint64_t>(text[i] - '0');
+    if (v > 0xFFFFFFFFull) return false;
+  }
+  value = static_cast<uint32_t>(v);
+  return true;
+}
+
+std::string LdCheckUnsigned(const std::string& text, const LdNumberRule& rule) {
+  uint32_t value = 0;
+  if (!LdParseUnsigned(text, value)) return "Please enter a positive integer.";
+  if (rule.checkRange && (value < rule.min || value > rule.max))
+    return "Please enter an integer between " + crt::Ultoa(rule.min) + " and " + crt::Ultoa(rule.max) + ".";
+  return {};
 }
 
 namespace {

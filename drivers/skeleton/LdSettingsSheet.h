@@ -92,6 +92,14 @@ class CLdSettingsSheet {
   std::vector<std::unique_ptr<CLdSettingsPage>> pages_;
 };
 
+// The pages given, as the list a sheet takes.
+template <class... Pages>
+std::vector<std::unique_ptr<CLdSettingsPage>> LdPageList(std::unique_ptr<Pages>... pages) {
+  std::vector<std::unique_ptr<CLdSettingsPage>> list;
+  (list.push_back(std::move(pages)), ...);
+  return list;
+}
+
 // Runs a sheet with the given settings pages: the Configure of the protocol
 // classes. Returns 1 whatever the user did.
 int16_t LdRunSettingsSheet(CLdSettingsSheet::Ports ports,
@@ -111,3 +119,17 @@ QWidget* LdCreatePageWidget(QWidget* parent);
 
 // An ANSI text as the widgets show it.
 QString LdToUi(const std::string& ansi);
+
+// What a page's number edit accepts: a whole unsigned number, in min..max
+// when checkRange is set.
+struct LdNumberRule {
+  uint32_t min = 0;
+  uint32_t max = 0xFFFFFFFF;
+  bool checkRange = false;
+};
+
+// The framework's unsigned text exchange: a whole number with optional
+// blanks around it.
+bool LdParseUnsigned(const std::string& text, uint32_t& value);
+// Empty when OK accepts the text; otherwise the message it shows.
+std::string LdCheckUnsigned(const std::string& text, const LdNumberRule& rule);

@@ -12,6 +12,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,7 +73,10 @@ struct LdDriverSpec {
   size_t configCount;
   const LdTransactionKey* transaction;
   size_t transactionCount;
+  int versionListId = 1004;  // the list control of the sheet's version page
 };
+
+class CLdSettingsPage;
 
 // Function masks of IsFunctionSupported.
 inline constexpr uint32_t LdFunctions(std::initializer_list<int> numbers) {
@@ -94,6 +99,9 @@ class CLdTableDriver : public CLdGenericDriver {
   int16_t GetDefaultSerialCommPar(int16_t* port, int32_t* baud, int16_t* dataBits,
                                   int16_t* stopBits, char* parity) override;
 
+  // The settings sheet with the protocol class's pages; 1 whatever the user
+  // did.
+  int16_t Configure(int16_t portCount, const int16_t* portCodes, const char* const* portNames) override;
   int16_t SetDefaultConfiguration() override;
   int16_t GetNoOfConfigurationStrings() override;
   int16_t GetConfigurationString(int16_t i, char* key, uint16_t keyLen, char* value,
@@ -115,6 +123,9 @@ class CLdTableDriver : public CLdGenericDriver {
 
  protected:
   const LdDriverSpec& Spec() const { return spec_; }
+  // The settings pages of the sheet, in their order (the version page
+  // follows them).
+  virtual std::vector<std::unique_ptr<CLdSettingsPage>> SettingsPages();
   // The text of a Custom setting and how a text sets it.
   virtual std::string CustomSettingText(int row);
   virtual void SetCustomSetting(int row, const std::string& text);

@@ -65,11 +65,9 @@ class CInverterDriver : public CLdRecordDriver<InverterAddress> {
 
   bool Parse(char* text, InverterAddress& out) override {
     out = InverterAddress{};
-    std::string_view t(text);
-    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-    if (t.size() > kLdMaxAddressText) return false;
-    if (t.empty() || t.front() == '\n') return true;
-    const std::string copy = ld::Upper(t);
+    std::string copy;
+    const ld::WorkText kind = ld::ReadWorkText(text, copy, true);
+    if (kind != ld::WorkText::Address) return kind == ld::WorkText::Empty;
     std::string_view rest(copy);
     out.station = kNoStation;
     if (size_t colon = rest.find(':'); colon != std::string_view::npos) {
@@ -148,13 +146,6 @@ class CInverterDriver : public CLdRecordDriver<InverterAddress> {
   bool IsEmpty(const InverterAddress& a) const override { return a.device == 0; }
   bool IsBit(const InverterAddress& a) const override { return a.device != 0 && !a.word; }
   bool IsWord(const InverterAddress& a) const override { return a.word != 0; }
-  bool Difference(const InverterAddress& a, const InverterAddress& b, int32_t& d) override {
-    d = int32_t{a.number} - int32_t{b.number};
-    return true;
-  }
-  void Step(InverterAddress& a, int32_t n) override {
-    a.number = static_cast<uint16_t>(a.number + static_cast<uint32_t>(n));
-  }
   // The station register is not compared.
   int Compare(const InverterAddress& a, const InverterAddress& b) override {
     if (int r = LdOrder(a.device, b.device)) return r;
@@ -162,12 +153,10 @@ class CInverterDriver : public CLdRecordDriver<InverterAddress> {
     return LdOrder(a.station, b.station);
   }
 
-  int16_t Configure(int16_t portCount, const int16_t* portCodes, const char* const* portNames) override {
-    std::vector<std::unique_ptr<CLdSettingsPage>> pages;
-    pages.push_back(std::make_unique<CLdNumberPage>(
+  std::vector<std::unique_ptr<CLdSettingsPage>> SettingsPages() override {
+    return LdPageList(std::make_unique<CLdNumberPage>(
         LdNumberPageSpec{7, "&Default Station:", false, 0, 0, 0, 31}, [this] { return Setting(0); },
         [this](int32_t v) { SetSetting(0, v); }));
-    return LdRunSettingsSheet({portCount, portCodes, portNames}, std::move(pages));
   }
 };
 

@@ -32,7 +32,7 @@ constexpr LdTransactionKey kTransaction[] = {{"DefaultStation", 0, 0, nullptr, "
 constexpr LdDriverSpec kSpec = {
     "ANSI", "Unidrive", LdFunctions({1, 3}), 10, 20, {2, 4800, 7, 1, 'E'},
     kSettings, std::size(kSettings), kConfig, std::size(kConfig),
-    kTransaction, std::size(kTransaction)};
+    kTransaction, std::size(kTransaction), 1011};
 
 constexpr uint16_t kNoStation = 255;
 
@@ -67,11 +67,9 @@ class CUnidriveDriver : public CLdRecordDriver<UnidriveAddress> {
 
   bool Parse(char* text, UnidriveAddress& out) override {
     out = UnidriveAddress{};
-    std::string_view t(text);
-    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-    if (t.size() > kLdMaxAddressText) return false;
-    if (t.empty() || t == "\n") return true;
-    const std::string copy = ld::Upper(t);
+    std::string copy;
+    const ld::WorkText kind = ld::ReadWorkText(text, copy);
+    if (kind != ld::WorkText::Address) return kind == ld::WorkText::Empty;
     std::string_view rest(copy);
 
     if (rest.front() == 'I') {
@@ -176,12 +174,10 @@ class CUnidriveDriver : public CLdRecordDriver<UnidriveAddress> {
     return 1;
   }
 
-  int16_t Configure(int16_t portCount, const int16_t* portCodes, const char* const* portNames) override {
+  std::vector<std::unique_ptr<CLdSettingsPage>> SettingsPages() override {
     auto page = std::make_unique<CLdFormPage>(1);
     page->Group("Station selection").Number(191, "&Default station:", {11, 99, true}, *this, 0);
-    std::vector<std::unique_ptr<CLdSettingsPage>> pages;
-    pages.push_back(std::move(page));
-    return LdRunSettingsSheet({portCount, portCodes, portNames}, std::move(pages), 1011);
+    return LdPageList(std::move(page));
   }
 };
 

@@ -72,13 +72,11 @@ class CVlcSerialDriver : public CModbusFamilyDriver {
     return true;
   }
 
-  int16_t Configure(int16_t portCount, const int16_t* portCodes, const char* const* portNames) override {
+  std::vector<std::unique_ptr<CLdSettingsPage>> SettingsPages() override {
     auto settings = std::make_unique<CLdFormPage>(1);
     AddModbusStation(*settings, *this, kStation, "&Default station:");
     AddModbusBlockSize(*settings, *this, kBlockSize, {});
-    std::vector<std::unique_ptr<CLdSettingsPage>> pages;
-    pages.push_back(std::move(settings));
-    return LdRunSettingsSheet({portCount, portCodes, portNames}, std::move(pages));
+    return LdPageList(std::move(settings));
   }
 };
 

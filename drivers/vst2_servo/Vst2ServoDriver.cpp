@@ -30,7 +30,7 @@ constexpr LdTransactionKey kTransaction[] = {{"DefaultStation", 0, 0, nullptr, n
 constexpr LdDriverSpec kSpec = {
     "VS-T2-C-S100", "VS-T2-C-S100", LdFunctions({1, 2, 3}), 10, 10, {1, 9600, 8, 1, 'E'},
     kSettings, std::size(kSettings), kConfig, std::size(kConfig),
-    kTransaction, std::size(kTransaction)};
+    kTransaction, std::size(kTransaction), 1011};
 
 struct ServoAddress {
   uint32_t spare = 0;
@@ -93,13 +93,6 @@ class CServoDriver : public CLdRecordDriver<ServoAddress> {
 
   bool IsEmpty(const ServoAddress& a) const override { return !a.device; }
   bool IsBit(const ServoAddress& a) const override { return a.device == 'M'; }
-  bool Difference(const ServoAddress& a, const ServoAddress& b, int32_t& d) override {
-    d = int32_t{a.number} - int32_t{b.number};
-    return true;
-  }
-  void Step(ServoAddress& a, int32_t n) override {
-    a.number = static_cast<uint16_t>(a.number + static_cast<uint32_t>(n));
-  }
   int Compare(const ServoAddress& a, const ServoAddress& b) override {
     if (int r = LdOrder(a.station, b.station)) return r;
     if (int r = LdOrder(static_cast<unsigned char>(a.device), static_cast<unsigned char>(b.device))) return r;
@@ -122,12 +115,10 @@ class CServoDriver : public CLdRecordDriver<ServoAddress> {
     return 1;
   }
 
-  int16_t Configure(int16_t portCount, const int16_t* portCodes, const char* const* portNames) override {
+  std::vector<std::unique_ptr<CLdSettingsPage>> SettingsPages() override {
     auto page = std::make_unique<CLdFormPage>(1);
     page->Group("Station selection").Number(191, "&Default station:", {0, 63, true}, *this, 0);
-    std::vector<std::unique_ptr<CLdSettingsPage>> pages;
-    pages.push_back(std::move(page));
-    return LdRunSettingsSheet({portCount, portCodes, portNames}, std::move(pages), 1011);
+    return LdPageList(std::move(page));
   }
 
  protected:
