@@ -65,11 +65,10 @@ class CComliDriver : public CLdRecordDriver<ComliAddress> {
     const ld::WorkText kind = ld::ReadWorkText(text, copy);
     if (kind != ld::WorkText::Address) return kind == ld::WorkText::Empty;
     std::string_view rest(copy);
-    if (size_t colon = rest.find(':'); colon != std::string_view::npos) {
-      const int station = crt::Atoi(rest.substr(0, colon)) & 0xFF;
-      if (colon == 0 || station < 1 || station > 32) return false;
-      out.station = static_cast<uint16_t>(station);
-      rest.remove_prefix(colon + 1);
+    if (const ld::StationPrefix station = ld::TakeStationPrefix(rest); station.present) {
+      const int value = station.value & 0xFF;
+      if (station.text.empty() || value < 1 || value > 32) return false;
+      out.station = static_cast<uint16_t>(value);
     }
     if (rest.empty()) return false;
     size_t numberAt = 0;

@@ -55,12 +55,10 @@ class CSnpxDriver : public CLdRecordDriver<SnpxAddress> {
     const ld::WorkText kind = ld::ReadWorkText(text, copy, true);
     if (kind != ld::WorkText::Address) return kind == ld::WorkText::Empty;
     std::string_view rest(copy);
-    if (size_t colon = rest.find(':'); colon != std::string_view::npos) {
-      const int32_t station = crt::Atoi(rest.substr(0, colon));
-      if (colon == 0 || station < 0 || station > 31) return false;
-      out.station = static_cast<uint8_t>(station);
+    if (const ld::StationPrefix station = ld::TakeStationPrefix(rest); station.present) {
+      if (station.text.empty() || station.value < 0 || station.value > 31) return false;
+      out.station = static_cast<uint8_t>(station.value);
       out.hasStation = true;
-      rest.remove_prefix(colon + 1);
     }
     if (!rest.empty() && rest.front() == '%') rest.remove_prefix(1);
     uint8_t type = 0;

@@ -12,15 +12,10 @@ const ModbusDialect kModbusMasterDialect = {true, ":ILR+BFSHDACE.", true, 18};
 const char* ModbusSuffixText(int index) { return index == 19 ? "BY" : LdSuffixText(index); }
 
 bool ReadModbusStation(std::string_view text, uint8_t& station, std::string_view& rest) {
-  const size_t colon = text.find(':');
-  if (colon == std::string_view::npos) {
-    station = kModbusNoStation;
-    rest = text;
-    return true;
-  }
-  if (colon > kModbusPartLimit) return false;
-  station = static_cast<uint8_t>(crt::Atoi(text.substr(0, colon)) & 0xFF);
-  rest = text.substr(colon + 1);
+  rest = text;
+  const ld::StationPrefix prefix = ld::TakeStationPrefix(rest);
+  if (prefix.text.size() > kModbusPartLimit) return false;
+  station = prefix.present ? static_cast<uint8_t>(prefix.value & 0xFF) : kModbusNoStation;
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "drivers/skeleton/LdAddressSyntax.h"
 #include "drivers/skeleton/LdTables.h"
+#include "platform/CRuntime.h"
 
 namespace ld {
 
@@ -28,6 +29,17 @@ WorkText ReadWorkText(const char* text, std::string& work, bool lineFeedStarts) 
   if (t.empty() || t == "\n" || (lineFeedStarts && t.front() == '\n')) return WorkText::Empty;
   work = Upper(t);
   return WorkText::Address;
+}
+
+StationPrefix TakeStationPrefix(std::string_view& rest) {
+  StationPrefix prefix;
+  const size_t colon = rest.find(':');
+  if (colon == std::string_view::npos) return prefix;
+  prefix.present = true;
+  prefix.text = rest.substr(0, colon);
+  prefix.value = crt::Atoi(prefix.text);
+  rest.remove_prefix(colon + 1);
+  return prefix;
 }
 
 namespace {

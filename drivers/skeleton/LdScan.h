@@ -30,6 +30,16 @@ std::string Upper(std::string_view text);
 enum class WorkText { Empty, Refused, Address };
 WorkText ReadWorkText(const char* text, std::string& work, bool lineFeedStarts = false);
 
+// The station prefix "n:" of an address text: present when the text holds
+// a ':', `text` what stands before the first one and `value` its atoi
+// value. TakeStationPrefix leaves in rest what follows the ':'.
+struct StationPrefix {
+  bool present = false;
+  std::string_view text;
+  int32_t value = 0;
+};
+StationPrefix TakeStationPrefix(std::string_view& rest);
+
 // The value of the leading digits of text in the base (10, 16 with upper-case
 // letters, 8); *count gets the number of digits read (0: none, value 0).
 int64_t LeadingNumber(std::string_view text, int base, size_t* count = nullptr);

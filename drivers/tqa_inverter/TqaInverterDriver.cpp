@@ -70,19 +70,17 @@ class CInverterDriver : public CLdRecordDriver<InverterAddress> {
     if (kind != ld::WorkText::Address) return kind == ld::WorkText::Empty;
     std::string_view rest(copy);
     out.station = kNoStation;
-    if (size_t colon = rest.find(':'); colon != std::string_view::npos) {
-      const std::string_view prefix = rest.substr(0, colon);
-      if (!prefix.empty() && prefix.front() == 'I') {
+    if (const ld::StationPrefix prefix = ld::TakeStationPrefix(rest); prefix.present) {
+      if (!prefix.text.empty() && prefix.text.front() == 'I') {
         // "In:" names an index register as the station.
-        if (prefix.size() < 2 || prefix[1] < '1' || prefix[1] > '8') return false;
+        if (prefix.text.size() < 2 || prefix.text[1] < '1' || prefix.text[1] > '8') return false;
         out.station = 0;
-        out.stationRegister = static_cast<uint8_t>(prefix[1] - '0');
+        out.stationRegister = static_cast<uint8_t>(prefix.text[1] - '0');
       } else {
-        const int32_t station = crt::Atoi(prefix);
-        if (!((station >= 0 && station <= 31 && colon > 0) || station == 99)) return false;
+        const int32_t station = prefix.value;
+        if (!((station >= 0 && station <= 31 && !prefix.text.empty()) || station == 99)) return false;
         out.station = static_cast<uint8_t>(station);
       }
-      rest.remove_prefix(colon + 1);
     }
     size_t after = 0;
     for (size_t i = 0; i < std::size(kDevices); ++i) {

@@ -81,11 +81,10 @@ class CUnidriveDriver : public CLdRecordDriver<UnidriveAddress> {
       return true;
     }
     uint16_t station = kNoStation;
-    if (size_t colon = rest.find(':'); colon != std::string_view::npos) {
-      const int32_t s = crt::Atoi(rest.substr(0, colon));
-      if (colon == 0 || s < 11 || s > 99 || s % 10 == 0 || colon + 1 >= rest.size()) return false;
+    if (const ld::StationPrefix prefix = ld::TakeStationPrefix(rest); prefix.present) {
+      const int32_t s = prefix.value;
+      if (prefix.text.empty() || s < 11 || s > 99 || s % 10 == 0 || rest.empty()) return false;
       station = static_cast<uint16_t>(s);
-      rest.remove_prefix(colon + 1);
     }
     const size_t dot = rest.find('.');
     if (dot == std::string_view::npos) return false;

@@ -56,10 +56,9 @@ class CServoDriver : public CLdRecordDriver<ServoAddress> {
     if (t.empty() || t == "\n") return true;
     while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
     out.station = kNoStation;
-    if (size_t colon = t.find(':'); colon != std::string_view::npos) {
-      if (colon > kStationLimit) return false;
-      out.station = static_cast<uint8_t>(crt::Atoi(t.substr(0, colon)) & 0xFF);
-      t.remove_prefix(colon + 1);
+    if (const ld::StationPrefix prefix = ld::TakeStationPrefix(t); prefix.present) {
+      if (prefix.text.size() > kStationLimit) return false;
+      out.station = static_cast<uint8_t>(prefix.value & 0xFF);
     }
     if (t.empty()) return false;
     out.device = t.front();
