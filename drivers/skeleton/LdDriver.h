@@ -4,8 +4,10 @@
 // CLdDriver has one virtual operation per handle-taking entry point, with the
 // entry point's arguments without the handle; its defaults answer "not
 // supported" (-4, result 0). CLdGenericDriver implements what all drivers
-// share; each library derives one protocol class from it (usually through
-// CLdAddressDriver, which adds the address syntax engine).
+// share; each library derives one protocol class from it, usually through
+// CLdTableDriver (settings and constants as tables) and CLdAddressDriver
+// (the address syntax engine on a device table) or CLdRecordDriver (the
+// address operations on a syntax of the protocol's own).
 
 #include <cstdint>
 #include <memory>
