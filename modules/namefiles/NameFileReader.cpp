@@ -1,0 +1,398 @@
+#include "modules/namefiles/NameFileReader.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace namefile {
+
+namespace {
+
+uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+int16_t LeS16(const uint8_t* p) { return static_cast<int16_t>(Le16(p)); }
+int32_t LeS32(const uint8_t* p) {
+  return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
+}
+
+// Only the low 24 bits of a node number address the file.
+uint32_t NodeIndex(int32_t number) { return static_cast<uint32_t>(number) & 0xFFFFFFu; }
+
+// The node cache, shared by all readers of the process: four nodes, most
+// recently used first. The reader works on the cached node itself; a read
+// never evicts the node read last, which is the only one an operation still
+// looks at.
+constexpr int kCacheSlots = 4;
+struct CacheSlot {
+  int fd = -1;
+  uint32_t index = 0;
+  Node node;
+};
+CacheSlot g_slots[kCacheSlots];
+int g_order[kCacheSlots] = {0, 1, 2, 3};
+
+void MoveToFront(int at) {
+  int slot = g_order[at];
+  for (int i = at; i > 0; --i) g_order[i] = g_order[i - 1];
+  g_order[0] = slot;
+}
+
+void DropCachedNodes(int fd) {
+  for (CacheSlot& s : g_slots)
+    if (s.fd == fd) s.fd = -1;
+}
+
+// Another program holds the file for writing: a write lock (record locks
+// or an exclusive whole-file lock) that a reader would conflict with.
+bool HeldByWriter(int fd) {
+  struct flock probe {};
+  probe.l_type = F_RDLCK;
+  probe.l_whence = SEEK_SET;
+  if (fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) return true;
+  if (flock(fd, LOCK_SH | LOCK_NB) != 0) return errno == EWOULDBLOCK;
+  flock(fd, LOCK_UN);
+  return false;
+}
+
+// Unsigned byte order, a shorter key before its extensions (the zero byte
+// that ends every key sorts first).
+int CompareKeys(std::string_view a, std::string_view b) {
+  size_t n = a.size() < b.size() ? a.size() : b.size();
+  int c = n ? std::memcmp(a.data(), b.data(), n) : 0;
+  if (c) return c;
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// An entry against a search (key bytes, then word; the piece byte is never
+// searched for): negative below, 0 equal, positive above.
+int CompareEntry(const Node& node, int i, std::string_view key, int32_t word) {
+  int c = CompareKeys(node.Key(i), key);
+  if (c) return c;
+  int32_t w = node.entries[i].word;
+  return w < word ? -1 : w > word ? 1 : 0;
+}
+
+}  // namespace
+
+int16_t Node::Child(int i) const { return LeS16(bytes + entries[i].data); }
+
+bool Node::Parse() {
+  level = LeS16(bytes + 0);
+  count = LeS16(bytes + 2);
+  leftmost = LeS16(bytes + 6);
+  right = LeS16(bytes + 8);
+  left = LeS16(bytes + 10);
+  if (level < 0 || count < 0 || count > kMaxEntriesPerNode) return false;
+  size_t at = kNodeHeaderBytes;
+  for (int i = 0; i < count; ++i) {
+    if (at >= kBlockSize) return false;
+    size_t end = at + 1 + bytes[at];
+    if (end > kBlockSize) return false;
+    size_t keyStart = at + 1;
+    const void* zero = std::memchr(bytes + keyStart, 0, end - keyStart);
+    if (!zero) return false;
+    size_t keyEnd = static_cast<size_t>(static_cast<const uint8_t*>(zero) - bytes);
+    size_t data = keyEnd + 1 + 5;
+    if (data > end) return false;
+    if (level > 0 && end - data < 2) return false;
+    Entry& e = entries[i];
+    e.key = static_cast<uint16_t>(keyStart);
+    e.keyLength = static_cast<uint16_t>(keyEnd - keyStart);
+    e.word = LeS32(bytes + keyEnd + 1);
+    e.piece = bytes[keyEnd + 5];
+    e.data = static_cast<uint16_t>(data);
+    e.dataLength = static_cast<uint16_t>(end - data);
+    at = end;
+  }
+  return true;
+}
+
+Reader::Reader() { std::memset(guard_, 0, sizeof guard_); }
+
+Reader::~Reader() {
+  if (IsOpen()) Close();
+}
+
+bool Reader::IsOpen() const {
+  return state_ == 'O' && std::memcmp(guard_, kHeaderLetters, sizeof guard_) == 0;
+}
+
+int Reader::CheckIndex(int k) const {
+  if (!IsOpen()) return kNotOpen;
+  if (k < 1 || k > kIndexCount) return kBadIndex;
+  return kExact;
+}
+
+int Reader::Open(const std::string& path) {
+  if (IsOpen()) Close();
+  for (Cursor& c : cursors_) c = Cursor{};
+  currentKey_.clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Finish(kNotFound);
+  auto fail = [&](int status, int error = 0) {
+    DropCachedNodes(fd);
+    ::close(fd);
+    fd_ = -1;
+    if (error) errno = error;
+    return Finish(status);
+  };
+  // The tool keeps the file for writing while its project is open: that is
+  // an access denial, as a file without read permission.
+  if (HeldByWriter(fd)) return fail(kNotFound, EACCES);
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return fail(kSeekFailed);
+  fd_ = fd;
+  fileSize_ = st.st_size;
+  maxNodes_ = fileSize_ > static_cast<off_t>(kBlockSize)
+                  ? static_cast<int32_t>((fileSize_ - static_cast<off_t>(kBlockSize)) / static_cast<off_t>(kBlockSize))
+                  : 0;
+
+  uint8_t header[kHeaderBytes];
+  ssize_t n = ::pread(fd, header, sizeof header, 0);
+  if (n < 0) return fail(kSeekFailed);
+  if (static_cast<size_t>(n) < sizeof header) return fail(kShortRead);
+  for (int i = 0; i < 8; ++i)
+    if (header[kHeaderLetterOffsets[i]] != static_cast<uint8_t>(kHeaderLetters[i])) return fail(kBadHeader);
+  root_ = LeS16(header + 1);
+  if (ReadNode(root_) != kExact) return fail(kRootUnreadable);
+
+  std::memcpy(guard_, kHeaderLetters, sizeof guard_);
+  state_ = 'O';
+  path_ = path;
+  return Finish(kExact);
+}
+
+int Reader::Close() {
+  if (!IsOpen()) return Finish(kNotOpen);
+  DropCachedNodes(fd_);
+  int r = ::close(fd_);
+  fd_ = -1;
+  state_ = 'C';
+  for (Cursor& c : cursors_) c = Cursor{};
+  return Finish(r == 0 ? kExact : kNotFound);
+}
+
+int Reader::ReadNode(int32_t number) {
+  const uint32_t index = NodeIndex(number);
+  for (int i = 0; i < kCacheSlots; ++i) {
+    CacheSlot& s = g_slots[g_order[i]];
+    if (s.fd == fd_ && s.index == index) {
+      MoveToFront(i);
+      node_ = &s.node;
+      return kExact;
+    }
+  }
+  const uint64_t offset = kBlockSize + uint64_t{kBlockSize} * index;
+  if (offset + kBlockSize > static_cast<uint64_t>(fileSize_)) return kShortRead;
+  CacheSlot& s = g_slots[g_order[kCacheSlots - 1]];
+  s.fd = -1;
+  ssize_t n = ::pread(fd_, s.node.bytes, kBlockSize, static_cast<off_t>(offset));
+  if (n < 0) return kSeekFailed;
+  if (static_cast<size_t>(n) < kBlockSize) return kShortRead;
+  if (!s.node.Parse()) return kDamagedTree;
+  s.node.number = static_cast<int32_t>(index);
+  s.fd = fd_;
+  s.index = index;
+  MoveToFront(kCacheSlots - 1);
+  node_ = &s.node;
+  return kExact;
+}
+
+int Reader::Locate(std::string_view search, int32_t word, Position& at) {
+  if (ReadNode(root_) != kExact) return kDamagedTree;
+  // Sibling walks are bounded by the number of nodes in the file, so that a
+  // damaged chain of siblings cannot loop.
+  int32_t steps = 0;
+  while (node_->level > 0) {
+    const int16_t level = node_->level;
+    int32_t child = node_->leftmost;
+    for (;;) {
+      bool allBelow = true;
+      for (int i = 0; i < node_->count; ++i) {
+        if (CompareEntry(*node_, i, search, word) >= 0) {
+          allBelow = false;
+          break;
+        }
+        child = node_->Child(i);
+      }
+      if (!allBelow || node_->right == -1) break;
+      if (++steps > maxNodes_ || ReadNode(node_->right) != kExact || node_->level != level)
+        return kDamagedTree;
+    }
+    if (ReadNode(child) != kExact || node_->level != level - 1) return kDamagedTree;
+  }
+  for (int i = 0; i < node_->count; ++i) {
+    if (CompareEntry(*node_, i, search, word) >= 0) {
+      at = {node_->number, i};
+      return kExact;
+    }
+  }
+  while (node_->right != -1) {
+    if (++steps > maxNodes_ || ReadNode(node_->right) != kExact || node_->level != 0) return kDamagedTree;
+    if (node_->count > 0) {
+      at = {node_->number, 0};
+      return kExact;
+    }
+  }
+  at = {node_->number, node_->count};
+  return kNotFound;
+}
+
+int Reader::StepForward(Position& at) {
+  if (int st = ReadNode(at.node)) return st;
+  if (at.pos + 1 < node_->count) {
+    ++at.pos;
+    return kExact;
+  }
+  for (int32_t steps = 0; node_->right != -1;) {
+    if (++steps > maxNodes_) return kDamagedTree;
+    if (int st = ReadNode(node_->right)) return st;
+    if (node_->level != 0) return kDamagedTree;
+    if (node_->count > 0) {
+      at = {node_->number, 0};
+      return kExact;
+    }
+  }
+  return kNotFound;
+}
+
+int Reader::StepBackward(Position& at) {
+  if (int st = ReadNode(at.node)) return st;
+  int pos = at.pos < node_->count ? at.pos : node_->count;
+  if (pos > 0) {
+    at.pos = pos - 1;
+    return kExact;
+  }
+  for (int32_t steps = 0; node_->left != -1;) {
+    if (++steps > maxNodes_) return kDamagedTree;
+    if (int st = ReadNode(node_->left)) return st;
+    if (node_->level != 0) return kDamagedTree;
+    if (node_->count > 0) {
+      at = {node_->number, node_->count - 1};
+      return kExact;
+    }
+  }
+  return kNotFound;
+}
+
+int Reader::CopyRecord(Position at, std::string& record, size_t maxLength) {
+  if (int st = ReadNode(at.node)) return st;
+  record.clear();
+  auto append = [&](std::string_view data) {
+    if (record.size() < maxLength) record.append(data.substr(0, maxLength - record.size()));
+  };
+  append(node_->Data(at.pos));
+  uint8_t piece = node_->entries[at.pos].piece;
+  for (int expected = 1; !(piece & kLastPiece); ++expected) {
+    int st = StepForward(at);
+    if (st == kNotFound) return kPiecesOutOfSequence;
+    if (st != kExact) return st;
+    piece = node_->entries[at.pos].piece;
+    if ((piece & 0x7F) != expected) return kPiecesOutOfSequence;
+    append(node_->Data(at.pos));
+  }
+  return kExact;
+}
+
+// The cursor of k moves to the entry at `at` (node_ holds its node) and its
+// record is copied.
+int Reader::Reached(int k, Position at, std::string& record, size_t maxLength) {
+  cursors_[k] = Cursor{k, at};
+  std::string_view key = node_->Key(at.pos);
+  currentKey_.assign(key.substr(key.empty() ? 0 : 1));
+  currentWord_ = node_->entries[at.pos].word;
+  return CopyRecord(at, record, maxLength);
+}
+
+int Reader::FindWithCursor(int k, std::string_view search, int32_t word, std::string& record,
+                           size_t maxLength) {
+  Position at;
+  int st = Locate(search, word, at);
+  if (st == kDamagedTree) return st;
+  if (st == kNotFound || node_->IndexOf(at.pos) != k) {
+    cursors_[k] = Cursor{};
+    return kNotFound;
+  }
+  int result = kGreaterKey;
+  if (CompareKeys(node_->Key(at.pos), search) == 0)
+    result = node_->entries[at.pos].word == word ? kExact : kGreaterWord;
+  st = Reached(k, at, record, maxLength);
+  return st < 0 ? st : result;
+}
+
+int Reader::Find(int k, std::string_view key, int32_t word, std::string& record, size_t maxLength) {
+  if (int st = CheckIndex(k)) return Finish(st);
+  std::string search(1, static_cast<char>(k));
+  search.append(key.substr(0, key.find('\0')));
+  return Finish(FindWithCursor(k, search, word, record, maxLength));
+}
+
+int Reader::First(int k, std::string& record, size_t maxLength) {
+  int st = Find(k, {}, 0, record, maxLength);
+  return Finish(st > 0 ? kExact : st);
+}
+
+int Reader::Last(int k, std::string& record, size_t maxLength) {
+  if (int st = CheckIndex(k)) return Finish(st);
+  // The start of the next index, or the end of the file, and one step back.
+  Position at;
+  const std::string search(1, static_cast<char>(k + 1));
+  int st = Locate(search, 0, at);
+  if (st == kDamagedTree) return Finish(st);
+  cursors_[k] = Cursor{st == kExact ? node_->IndexOf(at.pos) : k + 1, at};
+  return Prev(k, record, maxLength);
+}
+
+int Reader::Next(int k, std::string& record, size_t maxLength) {
+  if (int st = CheckIndex(k)) return Finish(st);
+  Cursor& c = cursors_[k];
+  if (c.index < 0) return First(k, record, maxLength);
+  if (c.index > k) {
+    c = Cursor{};
+    return Finish(kNotFound);
+  }
+  Position at = c.at;
+  do {
+    if (int st = StepForward(at)) return Finish(st);
+  } while (node_->entries[at.pos].piece & 0x7F);
+  if (node_->IndexOf(at.pos) != k) {
+    c = Cursor{};
+    return Finish(kNotFound);
+  }
+  return Finish(Reached(k, at, record, maxLength));
+}
+
+int Reader::Prev(int k, std::string& record, size_t maxLength) {
+  if (int st = CheckIndex(k)) return Finish(st);
+  Cursor& c = cursors_[k];
+  if (c.index < k) {
+    c = Cursor{};
+    return Finish(kNotFound);
+  }
+  Position at = c.at;
+  do {
+    if (int st = StepBackward(at)) return Finish(st);
+  } while (node_->entries[at.pos].piece & 0x7F);
+  if (node_->IndexOf(at.pos) != k) {
+    c = Cursor{};
+    return Finish(kNotFound);
+  }
+  return Finish(Reached(k, at, record, maxLength));
+}
+
+int Reader::Current(int k, std::string& record, size_t maxLength) {
+  if (int st = CheckIndex(k)) return Finish(st);
+  Cursor& c = cursors_[k];
+  if (c.index != k) {
+    c = Cursor{};
+    return Finish(kNotFound);
+  }
+  if (int st = ReadNode(c.at.node)) return Finish(st);
+  if (c.at.pos >= node_->count) return Finish(kDamagedTree);
+  return Finish(Reached(k, c.at, record, maxLength));
+}
+
+}  // namespace namefile
