@@ -160,9 +160,12 @@ int WalkIO(int handle, Step step, const char* key, char* io, char* name) {
   } else {
     st = Move(*r, kIOIndex, step, record, kNameRecord);
   }
-  // Entries of index 1 that carry no name are passed over.
+  // Entries of index 1 that carry no name are passed over. The end marker
+  // ends a forward walk; a backward walk (Last) steps back over it to the
+  // last signal.
   const bool forward = step == Step::GE || step == Step::First || step == Step::Next;
-  while (st >= 0 && step != Step::Curr && r->CurrentWord() != kNameWord)
+  auto passOver = [&] { return r->CurrentWord() != kNameWord || (!forward && IsEndMarker(record)); };
+  while (st >= 0 && step != Step::Curr && passOver())
     st = forward ? r->Next(kIOIndex, record, kNameRecord) : r->Prev(kIOIndex, record, kNameRecord);
   if (st < 0 || IsEndMarker(record)) return 0;
   Put(io, NM_VINTA_IO_SIZE, AddressOfKey(r->CurrentKey()));
