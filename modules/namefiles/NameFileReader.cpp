@@ -7,6 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace namefile {
 
@@ -21,29 +24,56 @@ int32_t LeS32(const uint8_t* p) {
 // Only the low 24 bits of a node number address the file.
 uint32_t NodeIndex(int32_t number) { return static_cast<uint32_t>(number) & 0xFFFFFFu; }
 
-// The node cache, shared by all readers of the process: four nodes, most
-// recently used first. The reader works on the cached node itself; a read
-// never evicts the node read last, which is the only one an operation still
-// looks at.
-constexpr int kCacheSlots = 4;
-struct CacheSlot {
-  int fd = -1;
+// The node cache, shared by all readers of the process. It holds the upper
+// levels of a tree and, for files of up to some hundred thousand signals,
+// every node, so repeated look-ups read nothing from the file. Each reader
+// finds its cached nodes by node number in a table of its own; a full cache
+// gives up a node not used for a while (a clock sweep). The reader works on
+// the cached node itself: a read never gives up the node read last, the only
+// one an operation still looks at.
+constexpr size_t kCachedNodes = 4096;
+// Node numbers are 16-bit: a reader's table covers them all.
+constexpr size_t kNodeNumbers = 1u << 16;
+
+}  // namespace
+
+struct CachedNode {
+  Reader* owner = nullptr;
   uint32_t index = 0;
+  bool used = false;
   Node node;
 };
-CacheSlot g_slots[kCacheSlots];
-int g_order[kCacheSlots] = {0, 1, 2, 3};
 
-void MoveToFront(int at) {
-  int slot = g_order[at];
-  for (int i = at; i > 0; --i) g_order[i] = g_order[i - 1];
-  g_order[0] = slot;
-}
+class NodeCache {
+ public:
+  // A place for a node about to be read, given up by its reader; never the
+  // place of `keep`.
+  CachedNode& Claim(const Node* keep) {
+    if (places_.size() < kCachedNodes) {
+      places_.push_back(std::make_unique<CachedNode>());
+      return *places_.back();
+    }
+    for (;;) {
+      CachedNode& c = *places_[hand_];
+      hand_ = (hand_ + 1) % places_.size();
+      if (&c.node == keep) continue;
+      if (c.used) {
+        c.used = false;
+        continue;
+      }
+      if (c.owner) c.owner->Forget(c);
+      return c;
+    }
+  }
 
-void DropCachedNodes(int fd) {
-  for (CacheSlot& s : g_slots)
-    if (s.fd == fd) s.fd = -1;
-}
+ private:
+  std::vector<std::unique_ptr<CachedNode>> places_;
+  size_t hand_ = 0;
+};
+
+namespace {
+
+NodeCache g_cache;
 
 // Another program holds the file for writing: a write lock (record locks
 // or an exclusive whole-file lock) that a reader would conflict with.
@@ -100,7 +130,7 @@ bool Node::Parse() {
     if (level > 0 && end - data < 2) return false;
     Entry& e = entries[i];
     e.key = static_cast<uint16_t>(keyStart);
-    e.keyLength = static_cast<uint16_t>(keyEnd - keyStart);
+    e.keyLength = static_cast<uint8_t>(keyEnd - keyStart);  // an entry is at most 255 bytes
     e.word = LeS32(bytes + keyEnd + 1);
     e.piece = bytes[keyEnd + 5];
     e.data = static_cast<uint16_t>(data);
@@ -133,7 +163,7 @@ int Reader::Open(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Finish(kNotFound);
   auto fail = [&](int status, int error = 0) {
-    DropCachedNodes(fd);
+    ForgetCachedNodes();
     ::close(fd);
     fd_ = -1;
     if (error) errno = error;
@@ -149,6 +179,7 @@ int Reader::Open(const std::string& path) {
   maxNodes_ = fileSize_ > static_cast<off_t>(kBlockSize)
                   ? static_cast<int32_t>((fileSize_ - static_cast<off_t>(kBlockSize)) / static_cast<off_t>(kBlockSize))
                   : 0;
+  cached_.assign(std::min<size_t>(static_cast<size_t>(maxNodes_), kNodeNumbers), nullptr);
 
   uint8_t header[kHeaderBytes];
   ssize_t n = ::pread(fd, header, sizeof header, 0);
@@ -167,7 +198,7 @@ int Reader::Open(const std::string& path) {
 
 int Reader::Close() {
   if (!IsOpen()) return Finish(kNotOpen);
-  DropCachedNodes(fd_);
+  ForgetCachedNodes();
   int r = ::close(fd_);
   fd_ = -1;
   state_ = 'C';
@@ -175,30 +206,54 @@ int Reader::Close() {
   return Finish(r == 0 ? kExact : kNotFound);
 }
 
+void Reader::Forget(CachedNode& c) {
+  cached_[c.index] = nullptr;
+  c.owner = nullptr;
+}
+
+void Reader::ForgetCachedNodes() {
+  for (CachedNode* c : cached_)
+    if (c) c->owner = nullptr;
+  cached_.clear();
+}
+
 int Reader::ReadNode(int32_t number) {
   const uint32_t index = NodeIndex(number);
-  for (int i = 0; i < kCacheSlots; ++i) {
-    CacheSlot& s = g_slots[g_order[i]];
-    if (s.fd == fd_ && s.index == index) {
-      MoveToFront(i);
-      node_ = &s.node;
-      return kExact;
-    }
+  if (index < cached_.size() && cached_[index]) {
+    cached_[index]->used = true;
+    node_ = &cached_[index]->node;
+    return kExact;
   }
   const uint64_t offset = kBlockSize + uint64_t{kBlockSize} * index;
   if (offset + kBlockSize > static_cast<uint64_t>(fileSize_)) return kShortRead;
-  CacheSlot& s = g_slots[g_order[kCacheSlots - 1]];
-  s.fd = -1;
-  ssize_t n = ::pread(fd_, s.node.bytes, kBlockSize, static_cast<off_t>(offset));
+  CachedNode& c = g_cache.Claim(node_);
+  ssize_t n = ::pread(fd_, c.node.bytes, kBlockSize, static_cast<off_t>(offset));
   if (n < 0) return kSeekFailed;
   if (static_cast<size_t>(n) < kBlockSize) return kShortRead;
-  if (!s.node.Parse()) return kDamagedTree;
-  s.node.number = static_cast<int32_t>(index);
-  s.fd = fd_;
-  s.index = index;
-  MoveToFront(kCacheSlots - 1);
-  node_ = &s.node;
+  if (!c.node.Parse()) return kDamagedTree;
+  c.node.number = static_cast<int32_t>(index);
+  if (index < cached_.size()) {
+    c.owner = this;
+    c.index = index;
+    c.used = true;
+    cached_[index] = &c;
+  }
+  node_ = &c.node;
   return kExact;
+}
+
+// The first entry of the node that is not below the search; the entries of
+// a node are in key order.
+int Reader::FirstNotBelow(std::string_view search, int32_t word) const {
+  int lo = 0, hi = node_->count;
+  while (lo < hi) {
+    int mid = lo + (hi - lo) / 2;
+    if (CompareEntry(*node_, mid, search, word) < 0)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
 }
 
 int Reader::Locate(std::string_view search, int32_t word, Position& at) {
@@ -210,25 +265,17 @@ int Reader::Locate(std::string_view search, int32_t word, Position& at) {
     const int16_t level = node_->level;
     int32_t child = node_->leftmost;
     for (;;) {
-      bool allBelow = true;
-      for (int i = 0; i < node_->count; ++i) {
-        if (CompareEntry(*node_, i, search, word) >= 0) {
-          allBelow = false;
-          break;
-        }
-        child = node_->Child(i);
-      }
-      if (!allBelow || node_->right == -1) break;
+      const int i = FirstNotBelow(search, word);
+      if (i > 0) child = node_->Child(i - 1);
+      if (i < node_->count || node_->right == -1) break;
       if (++steps > maxNodes_ || ReadNode(node_->right) != kExact || node_->level != level)
         return kDamagedTree;
     }
     if (ReadNode(child) != kExact || node_->level != level - 1) return kDamagedTree;
   }
-  for (int i = 0; i < node_->count; ++i) {
-    if (CompareEntry(*node_, i, search, word) >= 0) {
-      at = {node_->number, i};
-      return kExact;
-    }
+  if (const int i = FirstNotBelow(search, word); i < node_->count) {
+    at = {node_->number, i};
+    return kExact;
   }
   while (node_->right != -1) {
     if (++steps > maxNodes_ || ReadNode(node_->right) != kExact || node_->level != 0) return kDamagedTree;
@@ -325,9 +372,9 @@ int Reader::FindWithCursor(int k, std::string_view search, int32_t word, std::st
 
 int Reader::Find(int k, std::string_view key, int32_t word, std::string& record, size_t maxLength) {
   if (int st = CheckIndex(k)) return Finish(st);
-  std::string search(1, static_cast<char>(k));
-  search.append(key.substr(0, key.find('\0')));
-  return Finish(FindWithCursor(k, search, word, record, maxLength));
+  search_.assign(1, static_cast<char>(k));
+  search_.append(key.substr(0, key.find('\0')));
+  return Finish(FindWithCursor(k, search_, word, record, maxLength));
 }
 
 int Reader::First(int k, std::string& record, size_t maxLength) {

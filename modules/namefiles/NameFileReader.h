@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace namefile {
 
@@ -57,11 +58,11 @@ enum Status : int {
 // One node as read from the file, with the places of its entries.
 struct Node {
   struct Entry {
-    uint16_t key;       // offset of the key (its index byte)
-    uint16_t keyLength; // key bytes before the zero byte, index byte included
-    int32_t word;
+    uint16_t key;        // offset of the key (its index byte)
+    uint8_t keyLength;   // key bytes before the zero byte, index byte included
     uint8_t piece;
-    uint16_t data;      // offset of the record data or of the child number
+    int32_t word;
+    uint16_t data;       // offset of the record data or of the child number
     uint16_t dataLength;
   };
 
@@ -88,6 +89,8 @@ struct Node {
   // byte, an entry too short for its word, piece byte or child).
   bool Parse();
 };
+
+struct CachedNode;
 
 class Reader {
  public:
@@ -134,7 +137,11 @@ class Reader {
 
   int Finish(int status) { return status_ = status; }
   int CheckIndex(int k) const;
+  friend class NodeCache;
+  void Forget(CachedNode& c);
+  void ForgetCachedNodes();
   int ReadNode(int32_t number);
+  int FirstNotBelow(std::string_view search, int32_t word) const;
   int Locate(std::string_view search, int32_t word, Position& at);
   int StepForward(Position& at);
   int StepBackward(Position& at);
@@ -153,8 +160,11 @@ class Reader {
   int status_ = 0;
   // The node examined last: a node of the shared cache.
   const Node* node_ = nullptr;
+  // This reader's nodes in the cache, by node number.
+  std::vector<CachedNode*> cached_;
   Cursor cursors_[kIndexCount + 2];
   std::string currentKey_;
+  std::string search_;  // the key of the last search, kept for its buffer
   int32_t currentWord_ = 0;
 };
 

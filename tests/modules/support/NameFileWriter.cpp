@@ -136,9 +136,11 @@ Image Build(std::vector<Record> records, const Layout& layout) {
       n.level = height;
       n.leftmost = level[i];
       size_t j = i + 1;
-      for (; j < level.size() && j - i <= layout.maxBranchEntries; ++j) {
+      for (size_t used = 0; j < level.size() && j - i <= layout.maxBranchEntries; ++j) {
         Entry sep = nodes[static_cast<size_t>(level[j - 1])].last;
         sep.payload = Child(level[j]);
+        if (used + EncodedSize(sep) > kEntrySpace) break;
+        used += EncodedSize(sep);
         n.entries.push_back(std::move(sep));
       }
       n.last = nodes[static_cast<size_t>(level[j - 1])].last;
