@@ -395,39 +395,34 @@ int Reader::Last(int k, std::string& record, size_t maxLength) {
 
 int Reader::Next(int k, std::string& record, size_t maxLength) {
   if (int st = CheckIndex(k)) return Finish(st);
-  Cursor& c = cursors_[k];
-  if (c.index < 0) return First(k, record, maxLength);
-  if (c.index > k) {
-    c = Cursor{};
-    return Finish(kNotFound);
-  }
-  Position at = c.at;
-  do {
-    if (int st = StepForward(at)) return Finish(st);
-  } while (node_->entries[at.pos].piece & 0x7F);
-  if (node_->IndexOf(at.pos) != k) {
-    c = Cursor{};
-    return Finish(kNotFound);
-  }
-  return Finish(Reached(k, at, record, maxLength));
+  if (cursors_[k].index < 0) return First(k, record, maxLength);
+  return Finish(Step(k, cursors_[k].index > k, &Reader::StepForward, record, maxLength));
 }
 
 int Reader::Prev(int k, std::string& record, size_t maxLength) {
   if (int st = CheckIndex(k)) return Finish(st);
+  // Prev without a cursor does not start from the end.
+  return Finish(Step(k, cursors_[k].index < k, &Reader::StepBackward, record, maxLength));
+}
+
+// A step of the cursor of k over whole records (continuation pieces are
+// passed over). A cursor off its index, or a step onto another index, clears
+// the cursor.
+int Reader::Step(int k, bool offIndex, int (Reader::*step)(Position&), std::string& record, size_t maxLength) {
   Cursor& c = cursors_[k];
-  if (c.index < k) {
+  if (offIndex) {
     c = Cursor{};
-    return Finish(kNotFound);
+    return kNotFound;
   }
   Position at = c.at;
   do {
-    if (int st = StepBackward(at)) return Finish(st);
+    if (int st = (this->*step)(at)) return st;
   } while (node_->entries[at.pos].piece & 0x7F);
   if (node_->IndexOf(at.pos) != k) {
     c = Cursor{};
-    return Finish(kNotFound);
+    return kNotFound;
   }
-  return Finish(Reached(k, at, record, maxLength));
+  return Reached(k, at, record, maxLength);
 }
 
 int Reader::Current(int k, std::string& record, size_t maxLength) {

@@ -145,6 +145,7 @@ class Reader {
   int Locate(std::string_view search, int32_t word, Position& at);
   int StepForward(Position& at);
   int StepBackward(Position& at);
+  int Step(int k, bool offIndex, int (Reader::*step)(Position&), std::string& record, size_t maxLength);
   int CopyRecord(Position at, std::string& record, size_t maxLength);
   int Reached(int k, Position at, std::string& record, size_t maxLength);
   int FindWithCursor(int k, std::string_view search, int32_t word, std::string& record,

@@ -187,6 +187,17 @@ int WalkNames(int handle, Step step, const char* key, char* io, char* name) {
   return 1;
 }
 
+// An exact look-up of a key in one index; `answer` makes the result from the
+// record found.
+template <class Answer>
+int Exact(int handle, int index, const std::string& key, int32_t word, size_t recordSize, Answer answer) {
+  Reader* r = Get(handle);
+  if (!r) return 0;
+  std::string record;
+  if (r->Find(index, key, word, record, recordSize) != namefile::kExact) return 0;
+  return answer(record);
+}
+
 }  // namespace
 
 NM_EXPORT int nmVintaOpen(const char* path) {
@@ -211,34 +222,31 @@ NM_EXPORT int nmVintaClose(int handle) {
 
 NM_EXPORT int nmVintaNameToIO(int handle, const char* name, char* io) {
   Put(io, NM_VINTA_IO_SIZE, {});
-  Reader* r = Get(handle);
-  if (!r) return 0;
-  std::string record;
-  if (r->Find(kNameIndex, NameKey(name), 0, record, kIORecord) != namefile::kExact) return 0;
-  Put(io, NM_VINTA_IO_SIZE, CleanAddress(record));
-  return 1;
+  return Exact(handle, kNameIndex, NameKey(name), 0, kIORecord, [&](const std::string& record) {
+    Put(io, NM_VINTA_IO_SIZE, CleanAddress(record));
+    return 1;
+  });
 }
 
 NM_EXPORT int nmVintaIOToName(int handle, const char* io, char* name) {
   Put(name, NM_VINTA_NAME_SIZE, {});
-  Reader* r = Get(handle);
   std::string key;
-  if (!r || !MakeAddressKey(io, true, key)) return 0;
-  std::string record;
-  if (r->Find(kIOIndex, key, kNameWord, record, kNameRecord) != namefile::kExact || IsEndMarker(record)) return 0;
-  Put(name, NM_VINTA_NAME_SIZE, record);
-  return 1;
+  if (!MakeAddressKey(io, true, key)) return 0;
+  return Exact(handle, kIOIndex, key, kNameWord, kNameRecord, [&](const std::string& record) {
+    if (IsEndMarker(record)) return 0;
+    Put(name, NM_VINTA_NAME_SIZE, record);
+    return 1;
+  });
 }
 
 NM_EXPORT int nmVintaIOToComment(int handle, const char* io, char* comment) {
   Put(comment, NM_VINTA_COMMENT_SIZE, {});
-  Reader* r = Get(handle);
   std::string key;
-  if (!r || !MakeAddressKey(io, false, key)) return 0;
-  std::string record;
-  if (r->Find(kCommentIndex, key, 0, record, kCommentRecord) != namefile::kExact) return 0;
-  Put(comment, NM_VINTA_COMMENT_SIZE, record);
-  return 1;
+  if (!MakeAddressKey(io, false, key)) return 0;
+  return Exact(handle, kCommentIndex, key, 0, kCommentRecord, [&](const std::string& record) {
+    Put(comment, NM_VINTA_COMMENT_SIZE, record);
+    return 1;
+  });
 }
 
 NM_EXPORT int nmVintaIOFindGE(int h, const char* key, char* io, char* name) { return WalkIO(h, Step::GE, key, io, name); }

@@ -3,8 +3,6 @@
 // its interface.
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -282,18 +280,15 @@ TEST_F(IONamingComponentTest, AFileNoSourceCanReadGetsOneMessageInTheProtocolsWo
 
 TEST_F(IONamingComponentTest, ANameFileHeldByTheToolGetsTheLockedFileMessage) {
   const std::string path = WriteNameFile();
-  int tool = open(path.c_str(), O_RDWR);
-  ASSERT_GE(tool, 0);
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  ASSERT_EQ(fcntl(tool, F_OFD_SETLK, &lock), 0);
-  EXPECT_EQ(Open("Paldor H", path), S_FALSE);
-  EXPECT_EQ(Open("MEWTOCOL-COM", path), S_FALSE);
+  {
+    namefiletest::ToolLock tool(path);
+    ASSERT_TRUE(tool.Held());
+    EXPECT_EQ(Open("Paldor H", path), S_FALSE);
+    EXPECT_EQ(Open("MEWTOCOL-COM", path), S_FALSE);
+  }
   EXPECT_EQ(Messages(), (std::vector<std::string>{
                             "Cannot open PALDOR Vinta name file " + path + ".\nIs the project open in PALDOR Vinta?",
                             "Cannot open NAiS Control name file " + path + "."}));
-  close(tool);
   EXPECT_EQ(Open("Paldor H", path), S_OK);
   EXPECT_EQ(Ask(&IIONaming::NameToIO, "Lamp"), "1 Y5");
 }

@@ -1,8 +1,6 @@
 #include "modules/namefiles/NameFileReader.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -252,16 +250,13 @@ TEST_F(NameFileReaderTest, AReadOnlyFileOpensAndAFileHeldForWritingIsDenied) {
 
   // The tool keeps a write lock while its project is open.
   ASSERT_EQ(chmod(path.c_str(), 0644), 0);
-  int tool = open(path.c_str(), O_RDWR);
-  ASSERT_GE(tool, 0);
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  ASSERT_EQ(fcntl(tool, F_OFD_SETLK, &lock), 0);
-  errno = 0;
-  EXPECT_EQ(reader.Open(path), namefile::kNotFound);
-  EXPECT_EQ(errno, EACCES);
-  close(tool);
+  {
+    namefiletest::ToolLock tool(path);
+    ASSERT_TRUE(tool.Held());
+    errno = 0;
+    EXPECT_EQ(reader.Open(path), namefile::kNotFound);
+    EXPECT_EQ(errno, EACCES);
+  }
   EXPECT_EQ(reader.Open(path), 0);
 }
 

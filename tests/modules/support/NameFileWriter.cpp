@@ -1,5 +1,8 @@
 #include "modules/support/NameFileWriter.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -222,6 +225,17 @@ std::vector<Record> NameFileRecords(const std::vector<Signal>& signals, const st
   }
   records.push_back({1, "ZZZZZZ", 0x40000000, Padded("ZZZZZZ", 16, ' ')});
   return records;
+}
+
+ToolLock::ToolLock(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CLOEXEC)) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  held_ = fd_ >= 0 && fcntl(fd_, F_OFD_SETLK, &lock) == 0;
+}
+
+ToolLock::~ToolLock() {
+  if (fd_ >= 0) close(fd_);
 }
 
 void WriteNameFile(const std::string& path, const std::vector<Signal>& signals, const Layout& layout) {

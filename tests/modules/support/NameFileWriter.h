@@ -63,4 +63,19 @@ std::string NameKey(const std::string& name);
 // Writes a name file of the signals.
 void WriteNameFile(const std::string& path, const std::vector<Signal>& signals, const Layout& layout = {});
 
+// Holds a write lock on a file while it lives, as the PLC tool does while its
+// project is open.
+class ToolLock {
+ public:
+  explicit ToolLock(const std::string& path);
+  ~ToolLock();
+  ToolLock(const ToolLock&) = delete;
+  ToolLock& operator=(const ToolLock&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
 }  // namespace namefiletest
