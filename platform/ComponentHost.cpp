@@ -17,7 +17,8 @@ struct LoadedModule {
   DllCanUnloadNowFn canUnloadNow = nullptr;
 };
 
-std::mutex g_mutex;
+// Recursive: an object that a module creates may itself create objects.
+std::recursive_mutex g_mutex;
 std::map<std::string, LoadedModule> g_modules;
 
 PromptAnswer AskHost(const PromptRequest& request) { return UserPrompt::Get().Ask(request); }
@@ -48,7 +49,7 @@ const LoadedModule* Load(const std::string& path, HRESULT& hr) {
 }
 
 HRESULT CallRegistration(const std::string& path, const char* entryPoint) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
   HRESULT hr = S_OK;
   const LoadedModule* m = Load(path, hr);
   if (!m) return hr;
@@ -63,7 +64,7 @@ HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, const IID& iid, vo
   *object = nullptr;
   std::optional<std::string> path = ComponentRegistry::FindModule(clsid);
   if (!path) return REGDB_E_CLASSNOTREG;
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
   HRESULT hr = S_OK;
   const LoadedModule* m = Load(*path, hr);
   if (!m) return hr;
@@ -75,7 +76,7 @@ HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, const IID& iid, vo
 }
 
 void CoFreeUnusedLibraries() {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
   for (auto it = g_modules.begin(); it != g_modules.end();) {
     if (it->second.canUnloadNow && it->second.canUnloadNow() == S_OK) {
       dlclose(it->second.handle);

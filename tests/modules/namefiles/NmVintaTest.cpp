@@ -1,5 +1,7 @@
 #include "modules/namefiles/NmVinta.h"
 
+#include <dlfcn.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -73,6 +75,20 @@ class NmVintaTest : public ::testing::Test {
   std::vector<int> opened;
   int handle = -1;
 };
+
+TEST(NmVintaLibraryTest, ExportsItsFunctionsUnmangledAndNothingElse) {
+  void* library = dlopen(JV_NMVIN32_MODULE, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr);
+  for (const char* name :
+       {"nmVintaOpen", "nmVintaClose", "nmVintaNameToIO", "nmVintaIOToName", "nmVintaIOToComment", "nmVintaIOFindGE",
+        "nmVintaIOFindFirst", "nmVintaIOFindNext", "nmVintaIOFindPrev", "nmVintaIOFindLast", "nmVintaIOFindCurr",
+        "nmVintaNameFindGE", "nmVintaNameFindFirst", "nmVintaNameFindNext", "nmVintaNameFindPrev",
+        "nmVintaNameFindLast", "nmVintaNameFindCurr"})
+    EXPECT_NE(dlsym(library, name), nullptr) << name;
+  // The reader inside stays inside.
+  EXPECT_EQ(dlsym(library, "_ZN8namefile6Reader5CloseEv"), nullptr);
+  dlclose(library);
+}
 
 TEST_F(NmVintaTest, HandlesAreTheLowestFreeSlotsOfTwenty) {
   ASSERT_EQ(handle, 0);
