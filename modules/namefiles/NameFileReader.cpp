@@ -258,8 +258,8 @@ int Reader::FirstNotBelow(std::string_view search, int32_t word) const {
 
 int Reader::Locate(std::string_view search, int32_t word, Position& at) {
   if (ReadNode(root_) != kExact) return kDamagedTree;
-  // Sibling walks are bounded by the number of nodes in the file, so that a
-  // damaged chain of siblings cannot loop.
+  // The walks along siblings are bounded by the number of nodes in the
+  // file, so that a damaged chain of siblings cannot loop.
   int32_t steps = 0;
   while (node_->level > 0) {
     const int16_t level = node_->level;
@@ -277,14 +277,24 @@ int Reader::Locate(std::string_view search, int32_t word, Position& at) {
     at = {node_->number, i};
     return kExact;
   }
-  while (node_->right != -1) {
-    if (++steps > maxNodes_ || ReadNode(node_->right) != kExact || node_->level != 0) return kDamagedTree;
+  const int st = NeighbourLeaf(true, at);
+  if (st == kNotFound) at = {node_->number, node_->count};  // the end of the file
+  return st == kExact || st == kNotFound ? st : kDamagedTree;
+}
+
+// From the leaf in node_, the first entry of the next non-empty leaf to the
+// right, or the last entry of the next one to the left. The walk is bounded
+// by the number of nodes in the file.
+int Reader::NeighbourLeaf(bool rightward, Position& at) {
+  for (int32_t steps = 0; (rightward ? node_->right : node_->left) != -1;) {
+    if (++steps > maxNodes_) return kDamagedTree;
+    if (int st = ReadNode(rightward ? node_->right : node_->left)) return st;
+    if (node_->level != 0) return kDamagedTree;
     if (node_->count > 0) {
-      at = {node_->number, 0};
+      at = {node_->number, rightward ? 0 : node_->count - 1};
       return kExact;
     }
   }
-  at = {node_->number, node_->count};
   return kNotFound;
 }
 
@@ -294,16 +304,7 @@ int Reader::StepForward(Position& at) {
     ++at.pos;
     return kExact;
   }
-  for (int32_t steps = 0; node_->right != -1;) {
-    if (++steps > maxNodes_) return kDamagedTree;
-    if (int st = ReadNode(node_->right)) return st;
-    if (node_->level != 0) return kDamagedTree;
-    if (node_->count > 0) {
-      at = {node_->number, 0};
-      return kExact;
-    }
-  }
-  return kNotFound;
+  return NeighbourLeaf(true, at);
 }
 
 int Reader::StepBackward(Position& at) {
@@ -313,16 +314,7 @@ int Reader::StepBackward(Position& at) {
     at.pos = pos - 1;
     return kExact;
   }
-  for (int32_t steps = 0; node_->left != -1;) {
-    if (++steps > maxNodes_) return kDamagedTree;
-    if (int st = ReadNode(node_->left)) return st;
-    if (node_->level != 0) return kDamagedTree;
-    if (node_->count > 0) {
-      at = {node_->number, node_->count - 1};
-      return kExact;
-    }
-  }
-  return kNotFound;
+  return NeighbourLeaf(false, at);
 }
 
 int Reader::CopyRecord(Position at, std::string& record, size_t maxLength) {

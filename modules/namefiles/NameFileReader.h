@@ -143,6 +143,7 @@ class Reader {
   int ReadNode(int32_t number);
   int FirstNotBelow(std::string_view search, int32_t word) const;
   int Locate(std::string_view search, int32_t word, Position& at);
+  int NeighbourLeaf(bool rightward, Position& at);
   int StepForward(Position& at);
   int StepBackward(Position& at);
   int Step(int k, bool offIndex, int (Reader::*step)(Position&), std::string& record, size_t maxLength);
