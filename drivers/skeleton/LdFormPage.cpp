@@ -1,5 +1,6 @@
 #include "drivers/skeleton/LdFormPage.h"
 
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -290,11 +291,14 @@ QWidget* CLdFormPage::CreateWidget(QWidget* parent) {
       }
       case Kind::Radios: {
         f.buttons.clear();
+        // Each set of radios is exclusive on its own, wherever it sits.
+        auto* set = new QButtonGroup(page);
         for (size_t i = 0; i < f.radios.size(); ++i) {
           const LdRadio& r = f.radios[i];
           auto* button = new QRadioButton(Ui(r.text), page);
           button->setObjectName(objectName(r.id));
           button->setChecked(i == f.checked);
+          set->addButton(button);
           const int id = r.id;
           QObject::connect(button, &QRadioButton::clicked, page, [this, id] { Choose(id); });
           f.buttons.push_back(button);
