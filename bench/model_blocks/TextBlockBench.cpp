@@ -65,30 +65,16 @@ constexpr int kColumns = 40;
 
 char Letter(int i) { return static_cast<char>('a' + i % 26); }
 
-void TypeIntoFixedBlock(benchmark::State& state) {
+// 640 keystrokes; in free-running text the last of every 40 is a carriage
+// return.
+void TypeInto(benchmark::State& state, uint32_t width) {
   Environment();
   for (auto _ : state) {
     DTextBlock block(1);
-    block.Blockwidth().Set(kColumns);
+    block.Blockwidth().Set(width);
     DTextBlock::Cell cell;
     for (int i = 0; i < kRows * kColumns; ++i) {
-      block.TypeChar(cell.row, cell.col, Letter(i));
-      cell = block.NextCell(cell.row, cell.col, Letter(i));
-    }
-    benchmark::DoNotOptimize(block.GetSize());
-  }
-  state.SetItemsProcessed(state.iterations() * kRows * kColumns);
-}
-BENCHMARK(TypeIntoFixedBlock)->Unit(benchmark::kMillisecond);
-
-void TypeIntoFreeRunningBlock(benchmark::State& state) {
-  Environment();
-  for (auto _ : state) {
-    DTextBlock block(1);
-    block.Blockwidth().Set(0);
-    DTextBlock::Cell cell;
-    for (int i = 0; i < kRows * kColumns; ++i) {
-      const char typed = i % kColumns == kColumns - 1 ? '\r' : Letter(i);
+      const char typed = width == 0 && i % kColumns == kColumns - 1 ? '\r' : Letter(i);
       block.TypeChar(cell.row, cell.col, typed);
       cell = block.NextCell(cell.row, cell.col, typed);
     }
@@ -96,6 +82,11 @@ void TypeIntoFreeRunningBlock(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kRows * kColumns);
 }
+
+void TypeIntoFixedBlock(benchmark::State& state) { TypeInto(state, kColumns); }
+BENCHMARK(TypeIntoFixedBlock)->Unit(benchmark::kMillisecond);
+
+void TypeIntoFreeRunningBlock(benchmark::State& state) { TypeInto(state, 0); }
 BENCHMARK(TypeIntoFreeRunningBlock)->Unit(benchmark::kMillisecond);
 
 void AdjustAllTextOfAFullBlock(benchmark::State& state) {

@@ -13,7 +13,7 @@ std::map<int, ObjectDialogLauncher>& Launchers() {
 }
 
 ProjectObjectAccessor g_projectAccessor = nullptr;
-ClockFormatSource g_clockFormats = nullptr;
+SetupClockFormats g_clockFormats = nullptr;
 BlockPictureRenderer g_pictureRenderer = nullptr;
 
 }  // namespace
@@ -40,12 +40,31 @@ int RunObjectDialog(DBase& object, int flag) {
   return result;
 }
 
-void SetClockFormatSource(ClockFormatSource source) { g_clockFormats = source; }
+void SetSetupClockFormats(SetupClockFormats source) { g_clockFormats = source; }
 
-bool GetCurrentClockFormats(std::string& dateFormat, std::string& timeFormat) {
+bool GetSetupClockFormats(std::string& dateFormat, std::string& timeFormat) {
   dateFormat.clear();
   timeFormat.clear();
   return g_clockFormats && g_clockFormats(dateFormat, timeFormat);
+}
+
+uint32_t ClockTextLength(bool weekday, bool date, bool time) {
+  std::string dateFormat, timeFormat;
+  if (!GetSetupClockFormats(dateFormat, timeFormat)) return 0;
+  uint32_t length = 0, parts = 0;
+  if (weekday) {
+    length += 2;
+    ++parts;
+  }
+  if (date) {
+    length += static_cast<uint32_t>(dateFormat.size());
+    ++parts;
+  }
+  if (time) {
+    length += static_cast<uint32_t>(timeFormat.size());
+    ++parts;
+  }
+  return parts > 0 ? length + parts - 1 : 0;
 }
 
 void SetProjectObjectAccessor(ProjectObjectAccessor accessor) { g_projectAccessor = accessor; }

@@ -69,11 +69,16 @@ BlockPictureRenderer GetBlockPictureRenderer();
 // ---- The terminal clock's formats ----
 
 // The date and time formats ("DateFormat", "TimeFormat") of the current
-// project's clock setup; false when there is no clock setup. The layer that
-// knows the terminal setup installs it; without a source there is none.
-using ClockFormatSource = bool (*)(std::string& dateFormat, std::string& timeFormat);
-void SetClockFormatSource(ClockFormatSource source);
-bool GetCurrentClockFormats(std::string& dateFormat, std::string& timeFormat);
+// project's setup clock; false when the project has none. The layer that
+// knows the terminal setup installs the source; without one there is no
+// setup clock.
+using SetupClockFormats = bool (*)(std::string& dateFormat, std::string& timeFormat);
+void SetSetupClockFormats(SetupClockFormats source);
+bool GetSetupClockFormats(std::string& dateFormat, std::string& timeFormat);
+// The characters of a clock text of the chosen parts in those formats: 2 for
+// the day of the week, the date and time formats' lengths, one blank between
+// parts; 0 without a setup clock.
+uint32_t ClockTextLength(bool weekday, bool date, bool time);
 
 // ---- Shared lookups ----
 

@@ -8,6 +8,7 @@
 #include "model/blocks/text/DTxFields.h"
 #include "model/blocks/text/DTxStaticText.h"
 #include "model/blocks/graphic/DGrGroup.h"
+#include "model/blocks/graphic/InstrumentClasses.h"
 #include "model/core/ObjectTypeTable.h"
 
 namespace {
@@ -41,5 +42,6 @@ void RegisterModelBlocksTypes() {
   TypeTableRegisterFactory(42, &Make<DGrGroupObject>);
   RegisterTextClasses<DTextBlock, DTxDigText, DTxText, DTxAnaNumeric, DTxAnaBar, DTxMultipleChoice, DTxJump,
                       DTxDateTime, DTxLibText, DTxStaticChar, DTxStaticString, DTxEndOfBlock>();
+  RegisterInstrumentClasses();
   InstallContentsHooks();
 }

@@ -12,6 +12,7 @@
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/PrintOptions.h"
 #include "model/core/TextFileContext.h"
+#include "platform/StringTable.h"
 
 namespace {
 
@@ -235,6 +236,24 @@ bool DBlock::ValidateWithRules(RecordCodec* rules, Property** failing) {
   return ReportError(ErrorText(rules->ValidateObject(*this, failing)));
 }
 
+bool DBlock::CheckBlockSize(RecordCodec* rules) {
+  auto* blockRules = RulesOf<BlockRules>(rules);
+  int32_t maxSize = blockRules ? blockRules->GetMaxBlockSize() : 0;
+  if (maxSize <= 0 || GetSize() <= maxSize) return true;
+  ErrorText(1024);
+  return ReportError(false);
+}
+
+bool DBlock::CheckObjectLimit(int count) {
+  auto* limit = dynamic_cast<DynamicObjectLimit*>(GetCurrentTerminal());
+  int maximum = limit ? limit->GetMaxDynamicObjectsPerBlock() : 0;
+  if (maximum <= 0 || count <= maximum) return true;
+  char text[256];
+  std::snprintf(text, sizeof text, LoadString(17474).c_str(), count, maximum);
+  SetErrorText(text);
+  return ReportError(false);
+}
+
 bool DBlock::Validate(Property** failing) {
   bool ok = !keys_ || keys_->Validate(failing);
   if (!ok && !IsErrorReporting()) return false;
@@ -366,7 +385,7 @@ int DBlock::CountDynamicObjects() {
 
 bool DBlock::NotifyObjects() {
   ForEachChild([](DBase& child) {
-    if (auto* object = dynamic_cast<DBlockObject*>(&child)) object->OnUpdate();
+    if (auto* object = dynamic_cast<DBlockObject*>(&child)) object->NotifyUpdate();
   });
   return true;
 }

@@ -148,6 +148,12 @@ class DBlock : public DataLevel<DBlock, DContainer> {
   void KeepSupportedStatusBits();
   // The validation of the block header rules (step 4 of Validate).
   bool ValidateWithRules(RecordCodec* rules, Property** failing);
+  // The report-all checks of graphic and text blocks: the block's size
+  // against the largest block of its class's rules (error 1024), and the
+  // objects that count against the terminal's limit of them (string 17474).
+  // Each answers whether the block passed and reports a failure.
+  bool CheckBlockSize(RecordCodec* rules);
+  bool CheckObjectLimit(int count);
 
  private:
   void InitBlock();

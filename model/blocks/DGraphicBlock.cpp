@@ -104,25 +104,11 @@ bool DGraphicBlock::Validate(Property** failing) {
   bool ok = ReportError(ErrorText(rules->ValidateObject(*this, failing)));
   if (!IsErrorReporting()) return ok;
 
-  auto* blockRules = RulesOf<BlockRules>(rules);
-  int32_t maxSize = blockRules ? blockRules->GetMaxBlockSize() : 0;
-  if (maxSize > 0 && GetSize() > maxSize) {
-    ErrorText(1024);
-    ok = ReportError(false) && ok;
-  }
-  auto* limit = dynamic_cast<DynamicObjectLimit*>(GetCurrentTerminal());
-  int maximum = limit ? limit->GetMaxDynamicObjectsPerBlock() : 0;
-  if (maximum > 0) {
-    int count = 0;
-    for (DGrObject* object : GetExpandedObjects())
-      if (!object->IsStatic()) ++count;
-    if (count > maximum) {
-      char text[256];
-      std::snprintf(text, sizeof text, LoadString(17474).c_str(), count, maximum);
-      SetErrorText(text);
-      ok = ReportError(false) && ok;
-    }
-  }
+  ok = CheckBlockSize(rules) && ok;
+  int count = 0;
+  for (DGrObject* object : GetExpandedObjects())
+    if (!object->IsStatic()) ++count;
+  ok = CheckObjectLimit(count) && ok;
   return DBlock::Validate(failing) && ok;
 }
 

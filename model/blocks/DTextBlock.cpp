@@ -334,11 +334,8 @@ bool DTextBlock::Validate(Property** failing) {
   if (!IsErrorReporting()) return checked;
 
   bool ok = checked;
-  auto* blockRules = RulesOf<BlockRules>(rules);
-  const int32_t maxSize = blockRules ? blockRules->GetMaxBlockSize() : 0;
-  if (maxSize > 0 && GetSize() > maxSize) {
-    ErrorText(1024);
-    ok = ReportError(false) && ok;
+  if (!CheckBlockSize(rules)) {
+    ok = false;
   } else if (checked) {
     auto* textRules = RulesOf<TextBlockRules>(rules);
     const uint32_t columns = textRules ? textRules->GetMaxColumns(*this) : 0;
@@ -357,20 +354,12 @@ bool DTextBlock::Validate(Property** failing) {
       }
     }
   }
-  auto* limit = dynamic_cast<DynamicObjectLimit*>(GetCurrentTerminal());
-  const int maximum = limit ? limit->GetMaxDynamicObjectsPerBlock() : 0;
-  if (maximum > 0) {
-    int count = 0;
-    ForEachChild([&](const DBase& child) {
-      if (!static_cast<const DTxObject&>(child).IsStatic()) ++count;
-    });
-    if (count > maximum) {
-      char text[256];
-      std::snprintf(text, sizeof text, LoadString(17474).c_str(), count, maximum);
-      SetErrorText(text);
-      ok = ReportError(false) && ok;
-    }
-  }
+  // Every object that is not static counts, the end-of-block marker too.
+  int count = 0;
+  ForEachChild([&](const DBase& child) {
+    if (!static_cast<const DTxObject&>(child).IsStatic()) ++count;
+  });
+  ok = CheckObjectLimit(count) && ok;
   return DBlock::Validate(failing) && ok;
 }
 

@@ -205,6 +205,7 @@ class DTextBlock : public DataLevel<DTextBlock, DBlock>, public TextObjectOwner 
   // The screen format of a text size (columns, rows) of the terminal.
   void SetScreenSizeFor(uint32_t columns, uint32_t rows);
   bool IsReservedNumber() const;
+  bool IsEditableCell(uint32_t row, uint32_t col, bool insert);
   int ReadLegacySection(LegacyProjectReader& reader);
 
   UIntProperty m_Blockwidth{blockprops::kTextBlockWidth};

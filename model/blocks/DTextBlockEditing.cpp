@@ -447,19 +447,19 @@ Cell DTextBlock::MoveCells(uint32_t row, uint32_t col, int32_t cells) const {
   return {row, static_cast<uint32_t>(std::max<int64_t>(c, 0))};
 }
 
-bool DTextBlock::CanTypeAt(uint32_t row, uint32_t col) {
+// A cell of the text (in free-running text not past its row's line end nor
+// below the last row) that is free, static text or, for an insert, the
+// first cell of a field.
+bool DTextBlock::IsEditableCell(uint32_t row, uint32_t col, bool insert) {
   if (!IsValidCell(static_cast<int32_t>(row), static_cast<int32_t>(col))) return false;
   if (IsFreeRunning() && static_cast<int64_t>(col) > TextStream(*this).RowLimit(row)) return false;
   DTxObject* object = GetObjectAt(row, col);
-  return !object || object->IsStatic();
+  return !object || object->IsStatic() || (insert && object->IsAt(row, col));
 }
 
-bool DTextBlock::CanInsertAt(uint32_t row, uint32_t col) {
-  if (!IsValidCell(static_cast<int32_t>(row), static_cast<int32_t>(col))) return false;
-  if (IsFreeRunning() && static_cast<int64_t>(col) > TextStream(*this).RowLimit(row)) return false;
-  DTxObject* object = GetObjectAt(row, col);
-  return !object || object->IsStatic() || object->IsAt(row, col);
-}
+bool DTextBlock::CanTypeAt(uint32_t row, uint32_t col) { return IsEditableCell(row, col, false); }
+
+bool DTextBlock::CanInsertAt(uint32_t row, uint32_t col) { return IsEditableCell(row, col, true); }
 
 // ------------------------------------------------------------ editing
 
@@ -777,7 +777,7 @@ bool DTextBlock::RefreshObjects() {
   int64_t shift = 0;
   for (auto& item : stream.items) {
     const int64_t before = item.object->GetLength();
-    item.object->OnUpdate();
+    item.object->NotifyUpdate();
     item.start += shift;
     shift += static_cast<int64_t>(item.object->GetLength()) - before;
   }

@@ -135,7 +135,7 @@ int DTextBlock::ReadLegacySection(LegacyProjectReader& reader) {
         auto* legacy = dynamic_cast<LegacyTextField*>(field.get());
         more = legacy->ReadLegacy(reader, handle) != 0;
         if (handle != 0) {
-          field->OnUpdate();
+          field->NotifyUpdate();
           pending[handle] = std::move(field);
         }
       } else {

@@ -110,9 +110,7 @@ class DAlarm : public DataLevel<DAlarm, DContainer> {
   // reader; 0 when the reader does not stand in an "Alarm" section.
   template <class Reader>
   bool ReadLegacy(Reader& reader) {
-    return contents::ReadLegacySection(reader, "Alarm", [this](std::string_view k, std::string_view v) {
-             ReadLegacyLine(k, v);
-           }) != -1;
+    return contents::ReadLegacyItem(reader, "Alarm", *this) != -1;
   }
   // One key line of that section; other keys are ignored.
   void ReadLegacyLine(std::string_view key, std::string_view value);

@@ -83,9 +83,7 @@ class DKey : public DataLevel<DKey, DBase> {
   // last line result.
   template <class Reader>
   bool ReadLegacy(Reader& reader) {
-    return contents::ReadLegacySection(reader, "Key", [this](std::string_view k, std::string_view v) {
-             ReadLegacyLine(k, v);
-           }) == 1;
+    return contents::ReadLegacyItem(reader, "Key", *this) == 1;
   }
   // One key line of that section; other keys are ignored.
   void ReadLegacyLine(std::string_view key, std::string_view value);

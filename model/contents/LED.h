@@ -48,9 +48,7 @@ class DLED : public DataLevel<DLED, DBase> {
   // last line result.
   template <class Reader>
   bool ReadLegacy(Reader& reader) {
-    return contents::ReadLegacySection(reader, "LED", [this](std::string_view k, std::string_view v) {
-             ReadLegacyLine(k, v);
-           }) == 1;
+    return contents::ReadLegacyItem(reader, "LED", *this) == 1;
   }
   // One key line of that section; other keys are ignored.
   void ReadLegacyLine(std::string_view key, std::string_view value);

@@ -140,6 +140,12 @@ int ReadLegacySection(Reader& reader, const char* section, const LegacyLineFn& l
     if (reader.HasKey()) line(reader.GetKey(), reader.GetValue());
   return more ? 1 : 0;
 }
+// The section of a list item that reads its key lines with
+// ReadLegacyLine (key, value).
+template <class Reader, class Item>
+int ReadLegacyItem(Reader& reader, const char* section, Item& item) {
+  return ReadLegacySection(reader, section, [&item](std::string_view k, std::string_view v) { item.ReadLegacyLine(k, v); });
+}
 // The decimal number from a text's first digit on ("F12" gives 12); 0
 // without a digit.
 uint32_t NumberFromFirstDigit(std::string_view text);

@@ -111,9 +111,7 @@ class DTimeChannel : public DataLevel<DTimeChannel, DBase> {
   // reader; 0 when the reader does not stand in a "TimeChannel" section.
   template <class Reader>
   bool ReadLegacy(Reader& reader) {
-    return contents::ReadLegacySection(reader, "TimeChannel", [this](std::string_view k, std::string_view v) {
-             ReadLegacyLine(k, v);
-           }) != -1;
+    return contents::ReadLegacyItem(reader, "TimeChannel", *this) != -1;
   }
   // One key line of that section; other keys are ignored.
   void ReadLegacyLine(std::string_view key, std::string_view value);

@@ -38,7 +38,7 @@ class DBlockObject : public DBase {
   bool KeepTogether(PrintContext&, const PrintOptions&) override { return true; }
   // The update notification: the object brings what it derives from other
   // data (a cached length) up to date.
-  virtual void OnUpdate() {}
+  virtual void NotifyUpdate() {}
   virtual std::string GetIODescription() const;
 
   DBlockObject* CopyBase(const DBlockObject& other) {

@@ -79,15 +79,15 @@ std::span<const TxListItem> DTxDigText::ListingItems() {
   return items;
 }
 
-void DTxDigText::ReadLegacyKey(int id, const LegacyProjectReader& reader) {
-  switch (id) {
-    case 2: m_IO.FromString(reader.GetValue()); break;
-    case 3: m_Man.Set(reader.GetInt() != 0); break;
-    case 4: m_TextOff.Set(std::string(reader.GetValue())); break;
-    case 5: m_TextOn.Set(std::string(reader.GetValue())); break;
-    case 6: txrecipe::SetAddressSubNumber(m_IO, reader.GetInt()); break;
-    default: break;
-  }
+std::span<const LegacyKey> DTxDigText::LegacyKeys() {
+  using C = DTxDigText;
+  static constexpr LegacyKey keys[] = {
+      LegacyOf("Digital", LegacyRead::Section),          LegacyOf("Handle", LegacyRead::Handle),
+      Legacy<C, &C::m_IO>("IO", LegacyRead::Text),         Legacy<C, &C::m_Man>("Man", LegacyRead::Flag),
+      Legacy<C, &C::m_TextOff>("OffText", LegacyRead::Text), Legacy<C, &C::m_TextOn>("OnText", LegacyRead::Text),
+      Legacy<C, &C::m_IO>("IOIndex", LegacyRead::SubNumber),
+  };
+  return keys;
 }
 
 void DTxDigText::GetTableTexts(PrintContext& ctx, TxTableTexts& texts) {
@@ -142,14 +142,17 @@ std::span<const TxListItem> DTxText::ListingItems() {
   return items;
 }
 
-void DTxText::ReadLegacyKey(int id, const LegacyProjectReader& reader) {
-  switch (id) {
-    case 2: m_IO.FromString(reader.GetValue()); break;
-    case 3: m_Positions.Set(static_cast<uint32_t>(reader.GetInt())); break;
-    case 4: m_Man.Set(reader.GetInt() != 0); break;
-    case 5: txrecipe::SetAddressSubNumber(m_IO, reader.GetInt()); break;
-    default: break;
-  }
+std::span<const LegacyKey> DTxText::LegacyKeys() {
+  using C = DTxText;
+  static constexpr LegacyKey keys[] = {
+      LegacyOf("String", LegacyRead::Section),
+      LegacyOf("Handle", LegacyRead::Handle),
+      Legacy<C, &C::m_IO>("IO", LegacyRead::Text),
+      Legacy<C, &C::m_Positions>("Positions", LegacyRead::Number),
+      Legacy<C, &C::m_Man>("Man", LegacyRead::Flag),
+      Legacy<C, &C::m_IO>("IOIndex", LegacyRead::SubNumber),
+  };
+  return keys;
 }
 
 void DTxText::GetTableTexts(PrintContext& ctx, TxTableTexts& texts) {
@@ -185,20 +188,23 @@ std::span<const TxListItem> DTxAnaNumeric::ListingItems() {
   return items;
 }
 
-void DTxAnaNumeric::ReadLegacyKey(int id, const LegacyProjectReader& reader) {
-  switch (id) {
-    case 2: m_IO.FromString(reader.GetValue()); break;
-    case 3: txrecipe::SetAddressSubNumber(m_IO, reader.GetInt()); break;
-    case 4: txrecipe::SetAddressFromAppNumber(m_IO, reader.GetUInt()); break;
-    case 5: m_Positions.Set(static_cast<uint32_t>(reader.GetInt())); break;
-    case 6: m_Decimals.Set(static_cast<uint32_t>(reader.GetInt())); break;
-    case 7: m_Man.Set(reader.GetInt() != 0); break;
-    case 8: m_MinValue.Set(reader.GetDouble()); break;
-    case 9: m_MaxValue.Set(reader.GetDouble()); break;
-    case 10: m_Offset.Set(reader.GetDouble()); break;
-    case 11: m_Gain.Set(reader.GetDouble()); break;
-    default: break;
-  }
+std::span<const LegacyKey> DTxAnaNumeric::LegacyKeys() {
+  using C = DTxAnaNumeric;
+  static constexpr LegacyKey keys[] = {
+      LegacyOf("Analog", LegacyRead::Section),
+      LegacyOf("Handle", LegacyRead::Handle),
+      Legacy<C, &C::m_IO>("IO", LegacyRead::Text),
+      Legacy<C, &C::m_IO>("IOIndex", LegacyRead::SubNumber),
+      Legacy<C, &C::m_IO>("IOApp", LegacyRead::AppNumber),
+      Legacy<C, &C::m_Positions>("Positions", LegacyRead::Number),
+      Legacy<C, &C::m_Decimals>("Decimals", LegacyRead::Number),
+      Legacy<C, &C::m_Man>("Man", LegacyRead::Flag),
+      Legacy<C, &C::m_MinValue>("MinValue", LegacyRead::Double),
+      Legacy<C, &C::m_MaxValue>("MaxValue", LegacyRead::Double),
+      Legacy<C, &C::m_Offset>("Offset", LegacyRead::Double),
+      Legacy<C, &C::m_Gain>("Gain", LegacyRead::Double),
+  };
+  return keys;
 }
 
 void DTxAnaNumeric::GetTableTexts(PrintContext& ctx, TxTableTexts& texts) {
@@ -262,19 +268,22 @@ std::span<const TxListItem> DTxAnaBar::ListingItems() {
   return items;
 }
 
-void DTxAnaBar::ReadLegacyKey(int id, const LegacyProjectReader& reader) {
-  switch (id) {
-    case 2: m_IO.FromString(reader.GetValue()); break;
-    case 3: txrecipe::SetAddressSubNumber(m_IO, reader.GetInt()); break;
-    case 4: txrecipe::SetAddressFromAppNumber(m_IO, reader.GetUInt()); break;
-    case 5: m_Positions.Set(static_cast<uint32_t>(reader.GetInt())); break;
-    case 6: m_MinValue.Set(reader.GetDouble()); break;
-    case 7: m_MaxValue.Set(reader.GetDouble()); break;
-    case 8: m_Offset.Set(reader.GetDouble()); break;
-    case 9: m_Gain.Set(reader.GetDouble()); break;
-    case 10: m_Direction.SetValue(reader.GetInt() == 0 ? kRight : kLeft); break;
-    default: break;
-  }
+std::span<const LegacyKey> DTxAnaBar::LegacyKeys() {
+  using C = DTxAnaBar;
+  static constexpr LegacyKey keys[] = {
+      LegacyOf("Bar graph", LegacyRead::Section),
+      LegacyOf("Handle", LegacyRead::Handle),
+      Legacy<C, &C::m_IO>("IO", LegacyRead::Text),
+      Legacy<C, &C::m_IO>("IOIndex", LegacyRead::SubNumber),
+      Legacy<C, &C::m_IO>("IOApp", LegacyRead::AppNumber),
+      Legacy<C, &C::m_Positions>("Positions", LegacyRead::Number),
+      Legacy<C, &C::m_MinValue>("MinValue", LegacyRead::Double),
+      Legacy<C, &C::m_MaxValue>("MaxValue", LegacyRead::Double),
+      Legacy<C, &C::m_Offset>("Offset", LegacyRead::Double),
+      Legacy<C, &C::m_Gain>("Gain", LegacyRead::Double),
+      LegacyChoice<C, &C::m_Direction>("Direction", kRight, kLeft),
+  };
+  return keys;
 }
 
 void DTxAnaBar::GetTableTexts(PrintContext& ctx, TxTableTexts& texts) {
@@ -301,8 +310,15 @@ std::span<const TxListItem> DTxJump::ListingItems() {
   return items;
 }
 
-void DTxJump::ReadLegacyKey(int id, const LegacyProjectReader& reader) {
-  if (id == 2) m_BlockNo.Set(static_cast<uint32_t>(reader.GetInt()));
+std::span<const LegacyKey> DTxJump::LegacyKeys() {
+  using C = DTxJump;
+  static constexpr LegacyKey keys[] = {
+      LegacyOf("Jump", LegacyRead::Section),
+      LegacyOf("Handle", LegacyRead::Handle),
+      Legacy<C, &C::m_BlockNo>("BlockNo", LegacyRead::Number),
+      LegacyOf("BlockName", LegacyRead::Ignore),
+  };
+  return keys;
 }
 
 std::string DTxJump::GetTargetName() const { return BlockName(m_BlockNo.Get()); }
@@ -341,15 +357,17 @@ std::span<const TxListItem> DTxDateTime::ListingItems() {
   return items;
 }
 
-void DTxDateTime::ReadLegacyKey(int id, const LegacyProjectReader& reader) {
-  bool on = reader.GetInt() != 0;
-  switch (id) {
-    case 2: m_Weekday.Set(on); break;
-    case 3: m_Date.Set(on); break;
-    case 4: m_Time.Set(on); break;
-    case 5: m_Man.Set(on); break;
-    default: break;
-  }
+std::span<const LegacyKey> DTxDateTime::LegacyKeys() {
+  using C = DTxDateTime;
+  static constexpr LegacyKey keys[] = {
+      LegacyOf("Date/Time", LegacyRead::Section),
+      LegacyOf("Handle", LegacyRead::Handle),
+      Legacy<C, &C::m_Weekday>("WeekDay", LegacyRead::Flag),
+      Legacy<C, &C::m_Date>("Date", LegacyRead::Flag),
+      Legacy<C, &C::m_Time>("Time", LegacyRead::Flag),
+      Legacy<C, &C::m_Man>("Man", LegacyRead::Flag),
+  };
+  return keys;
 }
 
 void DTxDateTime::GetTableTexts(PrintContext&, TxTableTexts& texts) {
@@ -359,25 +377,7 @@ void DTxDateTime::GetTableTexts(PrintContext&, TxTableTexts& texts) {
   if (m_Man.Get()) texts.third += txrecipe::ManText();
 }
 
-void DTxDateTime::RecomputeLength() {
-  std::string dateFormat, timeFormat;
-  length_ = 0;
-  if (!GetCurrentClockFormats(dateFormat, timeFormat)) return;
-  uint32_t parts = 0;
-  if (m_Weekday.Get()) {
-    length_ += 2;
-    ++parts;
-  }
-  if (m_Date.Get()) {
-    length_ += static_cast<uint32_t>(dateFormat.size());
-    ++parts;
-  }
-  if (m_Time.Get()) {
-    length_ += static_cast<uint32_t>(timeFormat.size());
-    ++parts;
-  }
-  if (parts > 0) length_ += parts - 1;
-}
+void DTxDateTime::RecomputeLength() { length_ = ClockTextLength(m_Weekday.Get(), m_Date.Get(), m_Time.Get()); }
 
 // ================================================================ DTxLibText
 

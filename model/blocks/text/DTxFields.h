@@ -30,15 +30,13 @@ class DTxDigText : public TxDynamicClass<DTxDigText>, public TxLegacyReader<DTxD
   static inline const PropertyDesc kTextOff = txprops::Keyword("TextOff", kTypeId, kKindTextOff);
   static inline const PropertyDesc kMan = txprops::Keyword("Man", kTypeId, kKindMan);
   static inline const PropertyDesc kSecurityLevel = txprops::SecurityLevel(kTypeId);
-  static constexpr KeywordRow kLegacyKeys[] = {{"Digital", 0}, {"Handle", 1},  {"IO", 2},     {"Man", 3},
-                                               {"OffText", 4}, {"OnText", 5}, {"IOIndex", 6}};
 
   DTxDigText() { FinishConstruction(); }
   DTxDigText(uint32_t row, uint32_t col) : TxDynamicClass(row, col) { FinishConstruction(); }
 
   static bool OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& entry);
   static std::span<const TxListItem> ListingItems();
-  void ReadLegacyKey(int id, const LegacyProjectReader& reader);
+  static std::span<const LegacyKey> LegacyKeys();
   const IOProperty* GetRequiredSignal() const { return &m_IO; }
   void GetTableTexts(PrintContext& ctx, TxTableTexts& texts);
   // The longer of the two texts; 1 when both are empty.
@@ -67,14 +65,12 @@ class DTxText : public TxDynamicClass<DTxText>, public TxLegacyReader<DTxText> {
   static inline const PropertyDesc kPositions = txprops::Keyword("Positions", kTypeId, kKindPositions);
   static inline const PropertyDesc kMan = txprops::Keyword("Man", kTypeId, kKindMan);
   static inline const PropertyDesc kSecurityLevel = txprops::SecurityLevel(kTypeId);
-  static constexpr KeywordRow kLegacyKeys[] = {{"String", 0},    {"Handle", 1}, {"IO", 2},
-                                               {"Positions", 3}, {"Man", 4},    {"IOIndex", 5}};
 
   DTxText() { FinishConstruction(); }
 
   static bool OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& entry);
   static std::span<const TxListItem> ListingItems();
-  void ReadLegacyKey(int id, const LegacyProjectReader& reader);
+  static std::span<const LegacyKey> LegacyKeys();
   const IOProperty* GetRequiredSignal() const { return &m_IO; }
   void GetTableTexts(PrintContext& ctx, TxTableTexts& texts);
   // Positions; 1 when it is 0.
@@ -104,16 +100,13 @@ class DTxAnaNumeric : public TxDynamicClass<DTxAnaNumeric>,
   static inline const PropertyDesc kDecimals = txprops::Keyword("Decimals", kTypeId, kKindDecimals);
   static inline const PropertyDesc kMan = txprops::Keyword("Man", kTypeId, kKindMan);
   static inline const PropertyDesc kSecurityLevel = txprops::SecurityLevel(kTypeId);
-  static constexpr KeywordRow kLegacyKeys[] = {
-      {"Analog", 0},   {"Handle", 1}, {"IO", 2},        {"IOIndex", 3},   {"IOApp", 4},   {"Positions", 5},
-      {"Decimals", 6}, {"Man", 7},    {"MinValue", 8}, {"MaxValue", 9}, {"Offset", 10}, {"Gain", 11}};
 
   DTxAnaNumeric() { FinishConstruction(); }
   DTxAnaNumeric(uint32_t row, uint32_t col) : TxDynamicClass(row, col) { FinishConstruction(); }
 
   static bool OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& entry);
   static std::span<const TxListItem> ListingItems();
-  void ReadLegacyKey(int id, const LegacyProjectReader& reader);
+  static std::span<const LegacyKey> LegacyKeys();
   const IOProperty* GetRequiredSignal() const { return &m_IO; }
   void GetTableTexts(PrintContext& ctx, TxTableTexts& texts);
   // Positions, also when it is 0 (the field then covers no cell).
@@ -153,15 +146,12 @@ class DTxAnaBar : public TxDynamicClass<DTxAnaBar>, public TxLegacyReader<DTxAna
   static inline const PropertyDesc kOffset = txprops::Keyword("Offset", kTypeId, kKindOffset);
   static inline const PropertyDesc kGain = txprops::Keyword("Gain", kTypeId, kKindGain);
   static const PropertyDesc kDirection;
-  static constexpr KeywordRow kLegacyKeys[] = {{"Bar graph", 0}, {"Handle", 1},   {"IO", 2},       {"IOIndex", 3},
-                                               {"IOApp", 4},     {"Positions", 5}, {"MinValue", 6}, {"MaxValue", 7},
-                                               {"Offset", 8},    {"Gain", 9},      {"Direction", 10}};
 
   DTxAnaBar() { FinishConstruction(); }
 
   static bool OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& entry);
   static std::span<const TxListItem> ListingItems();
-  void ReadLegacyKey(int id, const LegacyProjectReader& reader);
+  static std::span<const LegacyKey> LegacyKeys();
   const IOProperty* GetRequiredSignal() const { return &m_IO; }
   void GetTableTexts(PrintContext& ctx, TxTableTexts& texts);
   uint32_t GetLength() const override { return m_Positions.Get(); }
@@ -187,19 +177,13 @@ class DTxMultipleChoice : public TxDynamicClass<DTxMultipleChoice>, public TxLeg
   static inline const PropertyDesc kIO = txprops::Keyword("IO", kTypeId);
   static inline const PropertyDesc kText = txprops::Keyword("Text", kTypeId, kKindText);
   static inline const PropertyDesc kMan = txprops::Keyword("Man", kTypeId, kKindMan);
-  static constexpr KeywordRow kLegacyKeys[] = {
-      {"Choice", 0},  {"Handle", 1},  {"FirstIO", 2}, {"SecondIO", 3}, {"ThirdIO", 4},        {"Text1", 5},
-      {"Text2", 6},   {"Text3", 7},   {"Text4", 8},   {"Text5", 9},    {"Text6", 10},         {"Text7", 11},
-      {"Text8", 12},  {"Man1", 13},   {"Man2", 14},   {"Man3", 15},    {"Man4", 16},          {"Man5", 17},
-      {"Man6", 18},   {"Man7", 19},   {"Man8", 20},   {"FirstIOIndex", 21}, {"SecondIOIndex", 22},
-      {"ThirdIOIndex", 23}};
 
   DTxMultipleChoice() { FinishConstruction(); }
 
   // SecurityLevel; IO_0 to IO_2; then Text_i and Man_i for each choice.
   static bool OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& entry);
   static std::span<const TxListItem> ListingItems() { return {}; }
-  void ReadLegacyKey(int id, const LegacyProjectReader& reader);
+  static std::span<const LegacyKey> LegacyKeys();
   // In the single-signal form (the codec uses the security level) only the
   // first signal is kept.
   void ApplySignalRule();
@@ -230,14 +214,13 @@ class DTxJump : public TxDynamicClass<DTxJump>, public TxLegacyReader<DTxJump> {
   static constexpr int kTypeId = 61;
   static constexpr uint32_t kNameId = 15380;
   static inline const PropertyDesc kBlockNo = txprops::Keyword("BlockNo", kTypeId, kKindBlockNo);
-  static constexpr KeywordRow kLegacyKeys[] = {{"Jump", 0}, {"Handle", 1}, {"BlockNo", 2}, {"BlockName", 3}};
 
   DTxJump() { FinishConstruction(); }
   DTxJump(uint32_t row, uint32_t col) : TxDynamicClass(row, col) { FinishConstruction(); }
 
   static bool OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& entry);
   static std::span<const TxListItem> ListingItems();
-  void ReadLegacyKey(int id, const LegacyProjectReader& reader);
+  static std::span<const LegacyKey> LegacyKeys();
   void GetTableTexts(PrintContext& ctx, TxTableTexts& texts);
   uint32_t GetLength() const override { return 1; }
   // Reports the jump (link kind 1) and lets the pass go on.
@@ -260,14 +243,12 @@ class DTxDateTime : public TxDynamicClass<DTxDateTime>, public TxLegacyReader<DT
   static inline const PropertyDesc kDate = txprops::Keyword("Date", kTypeId, kKindDate);
   static inline const PropertyDesc kMan = txprops::Keyword("Man", kTypeId, kKindMan);
   static inline const PropertyDesc kSecurityLevel = txprops::SecurityLevel(kTypeId);
-  static constexpr KeywordRow kLegacyKeys[] = {{"Date/Time", 0}, {"Handle", 1}, {"WeekDay", 2},
-                                               {"Date", 3},      {"Time", 4},   {"Man", 5}};
 
   DTxDateTime() { FinishConstruction(); }
 
   static bool OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& entry);
   static std::span<const TxListItem> ListingItems();
-  void ReadLegacyKey(int id, const LegacyProjectReader& reader);
+  static std::span<const LegacyKey> LegacyKeys();
   void GetTableTexts(PrintContext& ctx, TxTableTexts& texts);
   // From the clock setup's formats: 2 for the weekday, the date and time
   // formats' lengths, a blank between parts; 0 without a clock setup.

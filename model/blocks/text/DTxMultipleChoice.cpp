@@ -28,16 +28,35 @@ bool DTxMultipleChoice::OwnPropertyWalker(DBase* object, int index, PropertyWalk
   return true;
 }
 
-void DTxMultipleChoice::ReadLegacyKey(int id, const LegacyProjectReader& reader) {
-  if (id >= 2 && id < 2 + kSignals) {
-    m_IO[id - 2].FromString(reader.GetValue());
-  } else if (id >= 5 && id < 5 + kChoices) {
-    m_Text[id - 5].Set(std::string(reader.GetValue()));
-  } else if (id >= 13 && id < 13 + kChoices) {
-    m_Man[id - 13].Set(reader.GetInt() != 0);
-  } else if (id >= 21 && id < 21 + kSignals) {
-    txrecipe::SetAddressSubNumber(m_IO[id - 21], reader.GetInt());
-  }
+std::span<const LegacyKey> DTxMultipleChoice::LegacyKeys() {
+  using C = DTxMultipleChoice;
+  static constexpr LegacyKey keys[] = {
+      LegacyOf("Choice", LegacyRead::Section),
+      LegacyOf("Handle", LegacyRead::Handle),
+      LegacyElement<C, &C::m_IO>("FirstIO", LegacyRead::Text, 0),
+      LegacyElement<C, &C::m_IO>("SecondIO", LegacyRead::Text, 1),
+      LegacyElement<C, &C::m_IO>("ThirdIO", LegacyRead::Text, 2),
+      LegacyElement<C, &C::m_Text>("Text1", LegacyRead::Text, 0),
+      LegacyElement<C, &C::m_Text>("Text2", LegacyRead::Text, 1),
+      LegacyElement<C, &C::m_Text>("Text3", LegacyRead::Text, 2),
+      LegacyElement<C, &C::m_Text>("Text4", LegacyRead::Text, 3),
+      LegacyElement<C, &C::m_Text>("Text5", LegacyRead::Text, 4),
+      LegacyElement<C, &C::m_Text>("Text6", LegacyRead::Text, 5),
+      LegacyElement<C, &C::m_Text>("Text7", LegacyRead::Text, 6),
+      LegacyElement<C, &C::m_Text>("Text8", LegacyRead::Text, 7),
+      LegacyElement<C, &C::m_Man>("Man1", LegacyRead::Flag, 0),
+      LegacyElement<C, &C::m_Man>("Man2", LegacyRead::Flag, 1),
+      LegacyElement<C, &C::m_Man>("Man3", LegacyRead::Flag, 2),
+      LegacyElement<C, &C::m_Man>("Man4", LegacyRead::Flag, 3),
+      LegacyElement<C, &C::m_Man>("Man5", LegacyRead::Flag, 4),
+      LegacyElement<C, &C::m_Man>("Man6", LegacyRead::Flag, 5),
+      LegacyElement<C, &C::m_Man>("Man7", LegacyRead::Flag, 6),
+      LegacyElement<C, &C::m_Man>("Man8", LegacyRead::Flag, 7),
+      LegacyElement<C, &C::m_IO>("FirstIOIndex", LegacyRead::SubNumber, 0),
+      LegacyElement<C, &C::m_IO>("SecondIOIndex", LegacyRead::SubNumber, 1),
+      LegacyElement<C, &C::m_IO>("ThirdIOIndex", LegacyRead::SubNumber, 2),
+  };
+  return keys;
 }
 
 void DTxMultipleChoice::ApplySignalRule() {

@@ -1,7 +1,9 @@
 #include "model/blocks/text/TxObjectClass.h"
 
 #include "app/print/PrintContext.h"
+#include "model/core/EnumProperty.h"
 #include "model/core/ErrorText.h"
+#include "platform/CRuntime.h"
 #include "terminal/models/TerminalModel.h"
 
 // ------------------------------------------------------------ properties
@@ -77,14 +79,6 @@ bool PrintListing(DTxObject& object, PrintContext& ctx, uint32_t nameId, uint32_
   return true;
 }
 
-void RecomputeSizeInOwner(DBase& object) {
-  int32_t before = object.GetSize();
-  object.RecomputeSize();
-  int32_t delta = object.GetSize() - before;
-  if (delta != 0)
-    if (DBase* owner = object.GetOwner()) owner->AdjustSize(delta);
-}
-
 bool QuietlyEqual(DBase& object, const DBase& other) {
   const bool reporting = IsVerifyReporting();
   SetVerifyReporting(false);
@@ -93,30 +87,61 @@ bool QuietlyEqual(DBase& object, const DBase& other) {
   return equal;
 }
 
-int ReadLegacyFields(LegacyProjectReader& reader, std::span<const KeywordRow> keys, int& handle,
-                     const std::function<void(int id)>& apply) {
-  KeywordTable table(keys);
+namespace {
+
+void StoreLegacyValue(const LegacyKey& key, Property& p, const LegacyProjectReader& reader) {
+  switch (key.how) {
+    case LegacyRead::Text: p.FromString(reader.GetValue()); break;
+    case LegacyRead::Number: p.FromString(crt::Itoa(reader.GetInt())); break;
+    case LegacyRead::Flag:
+      if (auto* flag = dynamic_cast<BoolProperty*>(&p)) flag->Set(reader.GetInt() != 0);
+      break;
+    case LegacyRead::Double:
+      if (auto* number = dynamic_cast<DoubleProperty*>(&p)) number->Set(reader.GetDouble());
+      break;
+    case LegacyRead::SubNumber:
+      if (auto* io = dynamic_cast<IOProperty*>(&p)) io->SetIndexRegister(static_cast<uint32_t>(reader.GetInt()));
+      break;
+    case LegacyRead::AppNumber:
+      if (auto* io = dynamic_cast<IOProperty*>(&p))
+        if (TerminalModel* terminal = GetCurrentTerminal())
+          terminal->DecodeIOAppWord(*io, static_cast<int>(reader.GetUInt()));
+      break;
+    case LegacyRead::Choice:
+      if (auto* choice = dynamic_cast<EnumProperty*>(&p))
+        choice->SetValue(reader.GetInt() == 0 ? key.whenZero : key.whenOther);
+      break;
+    case LegacyRead::Section:
+    case LegacyRead::Handle:
+    case LegacyRead::Ignore:
+      break;
+  }
+}
+
+}  // namespace
+
+int ReadLegacyFields(LegacyProjectReader& reader, DBase& object, std::span<const LegacyKey> keys, int& handle) {
+  std::vector<KeywordRow> rows;
+  rows.reserve(keys.size());
+  for (size_t i = 0; i < keys.size(); ++i) rows.push_back({keys[i].keyword, static_cast<int>(i)});
+  KeywordTable table(rows);
   while (!reader.AtEnd() && reader.IsBlank()) reader.ReadLine();
-  if (reader.IsSection() && table.Find(reader.GetSection()) == 0) reader.ReadLine();
+  if (reader.IsSection()) {
+    int id = table.Find(reader.GetSection());
+    if (id >= 0 && keys[static_cast<size_t>(id)].how == LegacyRead::Section) reader.ReadLine();
+  }
   while (!reader.AtEnd() && !reader.IsSection()) {
-    if (reader.HasKey()) {
-      int id = table.Find(reader.GetKey());
-      if (id == 1)
+    int id = reader.HasKey() ? table.Find(reader.GetKey()) : -1;
+    if (id >= 0) {
+      const LegacyKey& key = keys[static_cast<size_t>(id)];
+      if (key.how == LegacyRead::Handle)
         handle = reader.GetInt();
-      else if (id > 1)
-        apply(id);
+      else if (key.get)
+        if (Property* p = key.get(&object, key.element)) StoreLegacyValue(key, *p, reader);
     }
     reader.ReadLine();
   }
   return reader.AtEnd() ? 0 : 1;
-}
-
-void SetAddressSubNumber(IOProperty& signal, int32_t value) {
-  signal.SetIndexRegister(static_cast<uint32_t>(value));
-}
-
-void SetAddressFromAppNumber(IOProperty& signal, uint32_t value) {
-  if (TerminalModel* terminal = GetCurrentTerminal()) terminal->DecodeIOAppWord(signal, static_cast<int>(value));
 }
 
 }  // namespace txrecipe

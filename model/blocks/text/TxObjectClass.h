@@ -10,8 +10,7 @@
 //     DTxXyz() { FinishConstruction(); }            // the codec's defaults
 //     static bool OwnPropertyWalker(...);           // its property table
 //     static std::span<const TxListItem> ListingItems();  // detailed listing
-//     static constexpr KeywordRow kLegacyKeys[] = {{"Xyz", 0}, {"Handle", 1}, ...};
-//     void ReadLegacyKey(int id, const LegacyProjectReader& reader);
+//     static std::span<const LegacyKey> LegacyKeys();  // its old-format section
 //     uint32_t GetLength() const override;
 //     ... the hooks it needs (below) ...
 //   };
@@ -33,12 +32,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 #include <memory>
 #include <span>
 #include <string>
 
 #include "model/blocks/BlockServices.h"
 #include "model/blocks/LegacyProjectReader.h"
+#include "model/contents/ListItemRules.h"
 #include "model/core/BlockObject.h"
 #include "model/core/DataLevel.h"
 #include "model/core/IOProperty.h"
@@ -112,6 +113,43 @@ struct TxTableTexts {
 
 // ---- The reader of a field section of the old text project file ----
 
+// How the value of a key of a field's section is stored.
+enum class LegacyRead : uint8_t {
+  Section,    // the section's own header
+  Handle,     // the reference number by which the block's text places the field
+  Text,       // the value's text through the property's text setter
+  Number,     // the signed value
+  Flag,       // the value is not 0
+  Double,     // the value as "%lf"
+  SubNumber,  // the second numeric part of the address ("IOIndex")
+  AppNumber,  // the address from an older application number, by the current terminal
+  Choice,     // whenZero for the value 0, whenOther for any other
+  Ignore,
+};
+
+struct LegacyKey {
+  const char* keyword;
+  LegacyRead how;
+  Property* (*get)(DBase* object, int element) = nullptr;
+  int element = 0;
+  int32_t whenZero = 0;
+  int32_t whenOther = 0;
+};
+
+constexpr LegacyKey LegacyOf(const char* keyword, LegacyRead how) { return {keyword, how}; }
+template <class C, auto Member>
+constexpr LegacyKey Legacy(const char* keyword, LegacyRead how) {
+  return {keyword, how, &WalkerMember<C, Member>};
+}
+template <class C, auto Member>
+constexpr LegacyKey LegacyElement(const char* keyword, LegacyRead how, int element) {
+  return {keyword, how, &WalkerArrayMember<C, Member>, element};
+}
+template <class C, auto Member>
+constexpr LegacyKey LegacyChoice(const char* keyword, int32_t whenZero, int32_t whenOther) {
+  return {keyword, LegacyRead::Choice, &WalkerMember<C, Member>, 0, whenZero, whenOther};
+}
+
 class LegacyTextField {
  public:
   virtual ~LegacyTextField() = default;
@@ -134,19 +172,12 @@ bool PrintListing(DTxObject& object, PrintContext& ctx, uint32_t nameId, uint32_
 // when the signal is not used.
 std::string SignalText(PrintContext& ctx, DBase& object, IOProperty& signal);
 std::string ManText();
-// The object's size from its codec; the change goes to its owner.
-void RecomputeSizeInOwner(DBase& object);
 // Equality by the class's compare without a verify line.
 bool QuietlyEqual(DBase& object, const DBase& other);
 // The common steps of a field section: blank lines skipped, the section's
-// own header passed, then every key line up to the next section: "Handle"
-// (id 1) to the handle, the other ids of the table to `apply`.
-int ReadLegacyFields(LegacyProjectReader& reader, std::span<const KeywordRow> keys, int& handle,
-                     const std::function<void(int id)>& apply);
-// The second numeric part of an address ("IOIndex"), and an address from the
-// older application number through the current terminal ("IOApp").
-void SetAddressSubNumber(IOProperty& signal, int32_t value);
-void SetAddressFromAppNumber(IOProperty& signal, uint32_t value);
+// own header passed, then every key line up to the next section stored as
+// its row of the table says; keys the table lacks are skipped.
+int ReadLegacyFields(LegacyProjectReader& reader, DBase& object, std::span<const LegacyKey> keys, int& handle);
 
 }  // namespace txrecipe
 
@@ -169,7 +200,7 @@ class TxDynamicClass : public DataLevel<Derived, DTxDynamic> {
   DBase* CopyFrom(const DBase& other) override {
     Level::CopyFrom(other);
     Self().RecomputeLength();
-    txrecipe::RecomputeSizeInOwner(*this);
+    contents::RecomputeSizeInOwner(*this);
     return this;
   }
   bool Compare(const DBase& other) override { return this->ReportValidation(Level::Compare(other), nullptr); }
@@ -201,7 +232,7 @@ class TxDynamicClass : public DataLevel<Derived, DTxDynamic> {
     if (remove) Self().ApplySignalRule();
     return false;
   }
-  void OnUpdate() override { Self().RecomputeLength(); }
+  void NotifyUpdate() override { Self().RecomputeLength(); }
   bool PrintBody(PrintContext& ctx, PrintExtent&, const PrintOptions&) override {
     TxTableTexts texts;
     Self().GetTableTexts(ctx, texts);
@@ -228,15 +259,13 @@ class TxDynamicClass : public DataLevel<Derived, DTxDynamic> {
   const Derived& Self() const { return static_cast<const Derived&>(*this); }
 };
 
-// The old-format reader of a class with a keyword table (kLegacyKeys) and a
-// ReadLegacyKey (id, reader) for every id from 2 on.
+// The old-format reader of a class with a key table (LegacyKeys).
 template <class Derived>
 class TxLegacyReader : public LegacyTextField {
  public:
   int ReadLegacy(LegacyProjectReader& reader, int& handle) override {
     Derived& self = static_cast<Derived&>(*this);
-    int answer = txrecipe::ReadLegacyFields(reader, Derived::kLegacyKeys, handle,
-                                            [&](int id) { self.ReadLegacyKey(id, reader); });
+    int answer = txrecipe::ReadLegacyFields(reader, self, Derived::LegacyKeys(), handle);
     self.ApplySignalRule();
     return answer;
   }

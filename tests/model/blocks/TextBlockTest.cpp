@@ -217,7 +217,7 @@ TEST_F(TextBlockTest, RowsCellsAndRefresh) {
   block.AddTail(String("Date\r", 0, 0));
   auto* clock = new DTxDateTime;
   clock->m_Date.Set(true);
-  clock->OnUpdate();
+  clock->NotifyUpdate();
   clock->Row().Set(1);
   clock->Col().Set(2);
   block.AddTail(clock);

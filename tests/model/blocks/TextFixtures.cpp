@@ -11,7 +11,7 @@ void TextTest::SetUp() {
   dateFormat = "YY-MM-DD";
   timeFormat = "HH:MM";
   hasClock = true;
-  SetClockFormatSource([](std::string& date, std::string& time) {
+  SetSetupClockFormats([](std::string& date, std::string& time) {
     date = dateFormat;
     time = timeFormat;
     return hasClock;
@@ -22,7 +22,7 @@ void TextTest::SetUp() {
 
 void TextTest::TearDown() {
   list.DeleteAll();
-  SetClockFormatSource(nullptr);
+  SetSetupClockFormats(nullptr);
   BlockTest::TearDown();
 }
 

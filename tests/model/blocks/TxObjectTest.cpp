@@ -258,11 +258,11 @@ TEST_F(TxObjectTest, TheDateAndTimeFollowTheClockFormats) {
   DTextBlock& block = MakeBlock(40);
   auto* clock = new DTxDateTime;
   clock->m_Date.Set(true);
-  clock->OnUpdate();
+  clock->NotifyUpdate();
   EXPECT_EQ(clock->GetLength(), 10u);
   clock->m_Weekday.Set(true);
   clock->m_Time.Set(true);
-  clock->OnUpdate();
+  clock->NotifyUpdate();
   EXPECT_EQ(clock->GetLength(), 2u + 10 + 5 + 2);
   block.AddTail(clock);
   dateFormat = "DD.MM.YY";
@@ -301,14 +301,14 @@ TEST_F(TxObjectTest, ALibraryTextIsAsLongAsItsTableOrItsPositions) {
 
   DTxLibText field;
   field.m_No.Set(4);
-  field.OnUpdate();
+  field.NotifyUpdate();
   EXPECT_EQ(field.GetLength(), 24u);
   field.m_Positions.Set(8);
-  field.OnUpdate();
+  field.NotifyUpdate();
   EXPECT_EQ(field.GetLength(), 8u);
   field.m_Positions.Set(0);
   field.m_No.Set(5);
-  field.OnUpdate();
+  field.NotifyUpdate();
   EXPECT_EQ(field.GetLength(), 1u);
   context.SetProject(nullptr);
 }
