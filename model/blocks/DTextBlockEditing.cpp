@@ -225,6 +225,18 @@ bool DTextBlock::NormalizeFrom(Position start, uint32_t maxLength, uint32_t maxB
   bool ok = true;
   Position at = start;
   if (!at) GetFirstChild(at);
+  // The characters from the offset on become the next object; the pass goes
+  // on with it.
+  auto splitOff = [&](DTxStaticString& string, size_t offset, Position next) {
+    std::unique_ptr<DTxStaticString> tail = string.SplitOff(static_cast<uint32_t>(offset));
+    if (!tail) {
+      ok = false;
+      at = next;
+      return;
+    }
+    InsertAfter(at, tail.release());
+    GetNextChild(at);
+  };
   while (at) {
     DTxObject* object = TextAt(at);
     Position next = at;
@@ -280,14 +292,7 @@ bool DTextBlock::NormalizeFrom(Position start, uint32_t maxLength, uint32_t maxB
     // 2. A long run of blanks splits the string.
     size_t run = FindBlankRun(string->View(), maxBlanks);
     if (run != std::string_view::npos) {
-      std::unique_ptr<DTxStaticString> tail = string->SplitOff(static_cast<uint32_t>(run));
-      if (!tail) {
-        ok = false;
-        at = next;
-        continue;
-      }
-      InsertAfter(at, tail.release());
-      GetNextChild(at);
+      splitOff(*string, run, next);
       continue;
     }
     // 3. The neighbour joins, the gap filled with blanks.
@@ -314,14 +319,7 @@ bool DTextBlock::NormalizeFrom(Position start, uint32_t maxLength, uint32_t maxB
       continue;
     }
     if (string->GetLength() > maxLength) {
-      std::unique_ptr<DTxStaticString> tail = string->SplitOff(maxLength);
-      if (!tail) {
-        ok = false;
-        at = next;
-        continue;
-      }
-      InsertAfter(at, tail.release());
-      GetNextChild(at);
+      splitOff(*string, maxLength, next);
       continue;
     }
     at = next;

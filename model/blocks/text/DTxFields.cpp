@@ -106,19 +106,6 @@ bool DTxDigText::IsLess(const DTxDigText& o) const {
                           CompareValues(m_Man.Get(), o.m_Man.Get())}) < 0;
 }
 
-bool DTxDigText::IsGreater(const DTxDigText& o) const {
-  return !IsLess(o) && !txrecipe::QuietlyEqual(const_cast<DTxDigText&>(*this), o);
-}
-
-bool DTxDigText::IsLessThan(const DTxObject& other) const {
-  auto* o = dynamic_cast<const DTxDigText*>(&other);
-  return o && IsLess(*o);
-}
-
-bool DTxDigText::IsGreaterThan(const DTxObject& other) const {
-  auto* o = dynamic_cast<const DTxDigText*>(&other);
-  return o && IsGreater(*o);
-}
 
 // ================================================================ DTxText
 
@@ -225,19 +212,6 @@ bool DTxAnaNumeric::IsLess(const DTxAnaNumeric& o) const {
                           CompareValues(m_SecurityLevel.Get(), o.m_SecurityLevel.Get())}) < 0;
 }
 
-bool DTxAnaNumeric::IsGreater(const DTxAnaNumeric& o) const {
-  return !IsLess(o) && !txrecipe::QuietlyEqual(const_cast<DTxAnaNumeric&>(*this), o);
-}
-
-bool DTxAnaNumeric::IsLessThan(const DTxObject& other) const {
-  auto* o = dynamic_cast<const DTxAnaNumeric*>(&other);
-  return o && IsLess(*o);
-}
-
-bool DTxAnaNumeric::IsGreaterThan(const DTxObject& other) const {
-  auto* o = dynamic_cast<const DTxAnaNumeric*>(&other);
-  return o && IsGreater(*o);
-}
 
 // ================================================================ DTxAnaBar
 

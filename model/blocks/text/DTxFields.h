@@ -19,7 +19,28 @@
 #include "model/contents/Alarm.h"
 #include "model/core/EnumProperty.h"
 
-class DTxDigText : public TxDynamicClass<DTxDigText>, public TxLegacyReader<DTxDigText>, public AlarmFieldOrder {
+// The order an alarm list sorts by, for a class with IsLess: greater is
+// neither less nor equal by the class's compare.
+template <class Derived>
+class TxAlarmField : public AlarmFieldOrder {
+ public:
+  bool IsGreater(const Derived& other) const {
+    auto& self = const_cast<Derived&>(static_cast<const Derived&>(*this));
+    return !self.IsLess(other) && !txrecipe::QuietlyEqual(self, other);
+  }
+  bool IsLessThan(const DTxObject& other) const override {
+    auto* o = dynamic_cast<const Derived*>(&other);
+    return o && static_cast<const Derived&>(*this).IsLess(*o);
+  }
+  bool IsGreaterThan(const DTxObject& other) const override {
+    auto* o = dynamic_cast<const Derived*>(&other);
+    return o && IsGreater(*o);
+  }
+};
+
+class DTxDigText : public TxDynamicClass<DTxDigText>,
+                   public TxLegacyReader<DTxDigText>,
+                   public TxAlarmField<DTxDigText> {
   JV_DECLARE_DATA_CLASS(DTxDigText)
 
  public:
@@ -44,9 +65,6 @@ class DTxDigText : public TxDynamicClass<DTxDigText>, public TxLegacyReader<DTxD
 
   // The alarm list's order: signal, the two texts byte by byte, then Man.
   bool IsLess(const DTxDigText& other) const;
-  bool IsGreater(const DTxDigText& other) const;
-  bool IsLessThan(const DTxObject& other) const override;
-  bool IsGreaterThan(const DTxObject& other) const override;
 
   IOProperty m_IO{kIO};
   CodecTextProperty m_TextOn{kTextOn};
@@ -84,7 +102,7 @@ class DTxText : public TxDynamicClass<DTxText>, public TxLegacyReader<DTxText> {
 
 class DTxAnaNumeric : public TxDynamicClass<DTxAnaNumeric>,
                       public TxLegacyReader<DTxAnaNumeric>,
-                      public AlarmFieldOrder {
+                      public TxAlarmField<DTxAnaNumeric> {
   JV_DECLARE_DATA_CLASS(DTxAnaNumeric)
 
  public:
@@ -115,9 +133,6 @@ class DTxAnaNumeric : public TxDynamicClass<DTxAnaNumeric>,
   // The alarm list's order: signal, Positions, the range and scaling,
   // Decimals, Man, SecurityLevel.
   bool IsLess(const DTxAnaNumeric& other) const;
-  bool IsGreater(const DTxAnaNumeric& other) const;
-  bool IsLessThan(const DTxObject& other) const override;
-  bool IsGreaterThan(const DTxObject& other) const override;
 
   IOProperty m_IO{kIO};
   UIntProperty m_Positions{kPositions};
