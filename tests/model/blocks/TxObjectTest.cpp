@@ -145,7 +145,9 @@ TEST_F(TxObjectTest, ValidationGoesThroughTheCodecAndRequiresTheSignal) {
     EXPECT_TRUE(object->Validate(nullptr));
     SetErrorReporting(true);
     EXPECT_EQ(object->Validate(nullptr), !row.requiresSignal);
-    if (row.requiresSignal) EXPECT_NE(GetErrorList()->back().text.find("The object is not connected to an IO"), std::string::npos);
+    if (row.requiresSignal) {
+      EXPECT_NE(GetErrorList()->back().text.find("The object is not connected to an IO"), std::string::npos);
+    }
     SetErrorReporting(false);
     terminal.Codec(row.type).validate = [](DBase&, Property**) { return 1031; };
     EXPECT_FALSE(object->Validate(nullptr));
