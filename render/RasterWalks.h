@@ -78,8 +78,10 @@ void WalkEllipseRing(int64_t a, int64_t A2, int64_t B2, Visit visit) {
       s += 4 * A2;
       g += s;
     }
-    y -= 1;
+    // The step down is reckoned from the row just plotted; reckoned from
+    // the next row, circles come out narrower than they are tall.
     g += 2 * B2 * (3 - 2 * y);
+    y -= 1;
   }
 }
 
