@@ -18,7 +18,7 @@ class DBlock;
 class DGrDynText;
 class DKeyField;
 class Property;
-class TerminalCanvas;
+class CTerminalCanvas;
 struct DRect;
 
 // The rules of a block class: the codec a terminal model hands out for
@@ -53,7 +53,7 @@ class DynamicObjectLimit {
 class ObjectDrawRules {
  public:
   virtual ~ObjectDrawRules() = default;
-  virtual void DrawObject(TerminalCanvas& canvas, DBase& object, int flags) const = 0;
+  virtual void DrawObject(CTerminalCanvas& canvas, DBase& object, int flags) const = 0;
 };
 
 // The longest text a text property of the codec's class may hold on this
@@ -81,5 +81,5 @@ class TextObjectRules {
 class KeyFieldRules {
  public:
   virtual ~KeyFieldRules() = default;
-  virtual void DrawKeyField(TerminalCanvas& canvas, DKeyField& keyField) const = 0;
+  virtual void DrawKeyField(CTerminalCanvas& canvas, DKeyField& keyField) const = 0;
 };
