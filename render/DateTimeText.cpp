@@ -54,7 +54,7 @@ std::string TimeText(const std::string& format, unsigned hour, unsigned minute, 
 bool TermGetDateTimeFormats(std::string& dateFormat, std::string& timeFormat) {
   dateFormat.clear();
   timeFormat.clear();
-  if (GetDateTimeFormats(dateFormat, timeFormat)) return true;
+  if (RenderDateTimeFormats(dateFormat, timeFormat)) return true;
   dateFormat.clear();
   timeFormat.clear();
   return false;

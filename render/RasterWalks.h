@@ -16,27 +16,20 @@ void StepLine(int x1, int y1, int x2, int y2, Visit visit) {
   const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
   const int sx = x2 > x1 ? 1 : (x2 < x1 ? -1 : 0);
   const int sy = y2 > y1 ? 1 : (y2 < y1 ? -1 : 0);
+  const bool xMajor = dx >= dy;
+  const int major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+  const int stepAlong = xMajor ? sx : sy, stepAcross = xMajor ? sy : sx;
   int x = x1, y = y1, err = 0;
-  if (dx >= dy) {
-    for (int i = 0; i <= dx; ++i) {
-      err += dy;
-      if (err > dx) {
-        err -= dx;
-        y += sy;
-      }
-      visit(i, x, y, true);
-      x += sx;
+  int& along = xMajor ? x : y;
+  int& across = xMajor ? y : x;
+  for (int i = 0; i <= major; ++i) {
+    err += minor;
+    if (err > major) {
+      err -= major;
+      across += stepAcross;
     }
-  } else {
-    for (int i = 0; i <= dy; ++i) {
-      err += dx;
-      if (err > dy) {
-        err -= dy;
-        x += sx;
-      }
-      visit(i, x, y, false);
-      y += sy;
-    }
+    visit(i, x, y, xMajor);
+    along += stepAlong;
   }
 }
 

@@ -30,8 +30,8 @@ class RenderSource {
 
 // The renderers' reads, with the answers of "no project" when no provider
 // is installed.
-bool IsScreenReversed();
-int GetRenderScreenWidth();
-int GetRenderScreenHeight();
-int GetLibraryTableMaxTextLength(int tableNumber);
-bool GetDateTimeFormats(std::string& dateFormat, std::string& timeFormat);
+bool RenderScreenReversed();
+int RenderScreenWidth();
+int RenderScreenHeight();
+int RenderLibraryTextLength(int tableNumber);
+bool RenderDateTimeFormats(std::string& dateFormat, std::string& timeFormat);

@@ -378,7 +378,7 @@ void DrawVUNeedle(int px, int py, int r, int a, int e) {
 void TermVUMeterLayout(int x1, int y1, int x2, int y2, int& left, int& top, int& right, int& bottom, int framed,
                        float min, float max, float labelStep, int& font) {
   if (framed) x1 += 5, y1 += 5, x2 -= 5, y2 -= 5;
-  const int ends = std::max(FormatScaleLabel(min).size(), FormatScaleLabel(max).size());
+  const int ends = static_cast<int>(std::max(FormatScaleLabel(min).size(), FormatScaleLabel(max).size()));
   const int lbl = LabelChars(min, max, labelStep);
   const double count = labelStep != 0 ? (static_cast<double>(max) - min) / labelStep : 0;
   font = FitLabelFont(TermSizeClass(x2 - x1), [&](int f) {
@@ -429,7 +429,7 @@ void TermDrawVUMeter(int x1, int y1, int x2, int y2, int left, int top, int righ
 int TermMeterLayout(int cx, int cy, int r, int spanDegrees, int framed, int& x1, int& y1, int& x2, int& y2,
                     int& font) {
   font = TermSizeClass(2 * r);
-  const int width = GetRenderScreenWidth(), height = GetRenderScreenHeight();
+  const int width = RenderScreenWidth(), height = RenderScreenHeight();
   if (cx < 0 || cy < 0 || cx > width - 1 || cy > height - 1) return 0;
   const MeterArc arc(spanDegrees);
   int xs = 0, ys = 0, xe = 0, ye = 0;
@@ -484,7 +484,8 @@ void TermDrawMeter(int cx, int cy, int x1, int y1, int x2, int y2, int r, int sp
       const int a = angleAt(k * step);
       const float product = k * labelStep;
       const float value = product == -min ? 0.0f : min + product;
-      const std::string text = floatLabels ? FormatScaleLabel(value) : FormatScaleLabel(value);
+      // The meter prints its labels with "%g" whatever floatLabels says.
+      const std::string text = FormatScaleLabel(value);
       const int n = static_cast<int>(text.size());
       const int x = cx + TermCosScaled(r - n * w - 2, a) + (a < 810 ? 1 : 0);
       const int y = cy + TermSinScaled(r - static_cast<int>(1.8 * h), a);

@@ -57,7 +57,7 @@ constexpr int kBannerBodyLimit = 46;
 }  // namespace
 
 void TermDrawLibText(int x, int y, int tableNumber, int length, int font, int framed, int centred) {
-  const int columns = length != 0 ? length : GetLibraryTableMaxTextLength(tableNumber);
+  const int columns = length != 0 ? length : RenderLibraryTextLength(tableNumber);
   DrawTextObject(x, y, font, columns, framed, Placeholder('L', columns), {centred != 0});
 }
 
@@ -186,7 +186,7 @@ void TermDrawCmdPrompt(int x, int y, const char* text, int font, int rows, int c
 }
 
 void TermDrawKeyField(int x1, int y, int x2, int count) {
-  const int h = GetRenderScreenHeight() / 4;
+  const int h = RenderScreenHeight() / 4;
   for (int i = 0, top = y; i < std::min(count, 4); ++i, top += h) TermDrawShadowFrame(x1, top, x2, top + h - 1);
 }
 
@@ -195,7 +195,7 @@ void TermDrawKeyFieldLabel(int key, int row, const char* text) {
   constexpr int kWidth[6] = {39, 38, 38, 38, 38, 38};
   if (key < 0 || key > 5) return;
   const int left = kLeft[key], right = left + kWidth[key];
-  const int y = GetRenderScreenHeight() - 8 * (row + 1);
+  const int y = RenderScreenHeight() - 8 * (row + 1);
   TermFillRectPattern(left, y, right, y + 7, 0);
   TermDrawStringCentredX((left + right) / 2 - 1, y, text, 1 | kStyleInverse);
 }

@@ -22,7 +22,7 @@ bool CTerminalCanvas::Create(uint32_t width, uint32_t height, int bitsPerPixel) 
   if (TerminalModel* terminal = GetCurrentTerminal())
     if (TerminalScreenInfo* screen = terminal->GetScreenInfo()) {
       const int n = std::min(screen->GetColorCount(), bitmap_->GetColorTableEntries());
-      const bool swap = n <= 2 && IsScreenReversed();
+      const bool swap = n <= 2 && RenderScreenReversed();
       for (int i = 0; i < n; ++i) {
         int from = swap && i < 2 ? 1 - i : i;
         bitmap_->SetColor(i, screen->GetColor(from));

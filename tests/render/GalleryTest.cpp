@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,7 +64,7 @@ struct GalleryException {
   int typeId;
   const char* reason;
 };
-constexpr GalleryException kExceptions[] = {{0, "no class (placeholder row)"}};
+constexpr std::array<GalleryException, 0> kExceptions{};
 
 bool IsException(int typeId) {
   for (const GalleryException& e : kExceptions)

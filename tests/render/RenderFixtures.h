@@ -104,26 +104,20 @@ class CanvasFixture : public ::testing::Test {
 
 // The glyph of each code is its code in every row (masked to the set's
 // width), so that placement can be checked bit by bit.
-inline const uint8_t* SyntheticLower(GlyphSet set) {
-  static std::vector<uint8_t> tables[kGlyphSetCount];
-  auto& t = tables[static_cast<int>(set)];
+inline const uint8_t* SyntheticTable(GlyphSet set, int first, int last) {
+  static std::vector<uint8_t> tables[2][kGlyphSetCount];
+  auto& t = tables[first < 128 ? 0 : 1][static_cast<int>(set)];
   if (t.empty()) {
     const GlyphSetFormat& f = FormatOf(set);
-    for (int code = 32; code < 128; ++code)
+    for (int code = first; code <= last; ++code)
       for (int r = 0; r < f.bytesPerGlyph; ++r) t.push_back(static_cast<uint8_t>(code & ((1 << f.width) - 1)));
   }
   return t.data();
 }
+inline const uint8_t* SyntheticLower(GlyphSet set) { return SyntheticTable(set, 32, 127); }
 inline const uint8_t* SyntheticUpper(GlyphSet set, int codePage) {
-  static std::vector<uint8_t> tables[kGlyphSetCount];
-  if (codePage != 437 && codePage != 850 && codePage != 852 && codePage != 866) return nullptr;
-  auto& t = tables[static_cast<int>(set)];
-  if (t.empty()) {
-    const GlyphSetFormat& f = FormatOf(set);
-    for (int code = 128; code < 255; ++code)
-      for (int r = 0; r < f.bytesPerGlyph; ++r) t.push_back(static_cast<uint8_t>(code & ((1 << f.width) - 1)));
-  }
-  return t.data();
+  const bool oem = codePage == 437 || codePage == 850 || codePage == 852 || codePage == 866;
+  return oem ? SyntheticTable(set, 128, 254) : nullptr;
 }
 inline const termA::GlyphSource kSyntheticGlyphs = {&SyntheticLower, &SyntheticUpper};
 

@@ -32,7 +32,7 @@ class ProjectRenderValues : public ListPartTest {
 
 TEST_F(ProjectRenderValues, ComeFromTheCurrentProject) {
   ASSERT_NE(RenderSource::Installed(), nullptr);
-  EXPECT_FALSE(IsScreenReversed());  // a project without the attribute
+  EXPECT_FALSE(RenderScreenReversed());  // a project without the attribute
 
   DTextLibrary library;
   library.GetOrAddTable([] {
@@ -45,26 +45,26 @@ TEST_F(ProjectRenderValues, ComeFromTheCurrentProject) {
     return t;
   }());
   project.textLibrary = &library;
-  EXPECT_EQ(GetLibraryTableMaxTextLength(4), 12);
-  EXPECT_EQ(GetLibraryTableMaxTextLength(5), 0);
+  EXPECT_EQ(RenderLibraryTextLength(4), 12);
+  EXPECT_EQ(RenderLibraryTextLength(5), 0);
 
   std::string date, time;
-  EXPECT_FALSE(GetDateTimeFormats(date, time));
+  EXPECT_FALSE(RenderDateTimeFormats(date, time));
   project.hasClock = true;
   project.dateFormat = "DD.MM.YY";
   project.timeFormat = "HH:MM";
-  EXPECT_TRUE(GetDateTimeFormats(date, time));
+  EXPECT_TRUE(RenderDateTimeFormats(date, time));
   EXPECT_EQ(date + " " + time, "DD.MM.YY HH:MM");
 
-  EXPECT_EQ(GetRenderScreenWidth(), GetScreenPixelWidth());
-  EXPECT_EQ(GetRenderScreenHeight(), GetScreenPixelHeight());
+  EXPECT_EQ(RenderScreenWidth(), GetScreenPixelWidth());
+  EXPECT_EQ(RenderScreenHeight(), GetScreenPixelHeight());
 
   ReversibleProject reversible;
   context.SetProject(reversible.Handle());
-  EXPECT_FALSE(IsScreenReversed());
+  EXPECT_FALSE(RenderScreenReversed());
   reversible.reverse.Set(true);
-  EXPECT_TRUE(IsScreenReversed());
-  EXPECT_EQ(GetLibraryTableMaxTextLength(4), 0);  // that project has no library
+  EXPECT_TRUE(RenderScreenReversed());
+  EXPECT_EQ(RenderLibraryTextLength(4), 0);  // that project has no library
   context.SetProject(project.Handle());
 }
 
