@@ -69,9 +69,9 @@ BlockPictureRenderer GetBlockPictureRenderer();
 // ---- The terminal clock's formats ----
 
 // The date and time formats ("DateFormat", "TimeFormat") of the current
-// project's setup clock; false when the project has none. The layer that
-// knows the terminal setup installs the source; without one there is no
-// setup clock.
+// project's setup clock; false when the project has none.
+// RegisterModelBlocksTypes installs the source that asks the project access;
+// tests install their own; without one there is no setup clock.
 using SetupClockFormats = bool (*)(std::string& dateFormat, std::string& timeFormat);
 void SetSetupClockFormats(SetupClockFormats source);
 bool GetSetupClockFormats(std::string& dateFormat, std::string& timeFormat);

@@ -69,6 +69,16 @@ void TakeProjectDefaultColors(DBase& object) {
 
 DBase* GetCurrentProjectDataObject() { return dynamic_cast<DBase*>(GetCurrentProjectAccess()); }
 
+namespace {
+
+// The current project's clock setup, through its project access.
+bool ProjectClockFormats(std::string& dateFormat, std::string& timeFormat) {
+  ProjectAccess* access = GetCurrentProjectAccess();
+  return access && access->GetClockFormats(dateFormat, timeFormat);
+}
+
+}  // namespace
+
 void InstallContentsHooks() {
   BlockContainerHooks hooks;
   hooks.copyBlock = &CopyBlock;
@@ -78,5 +88,6 @@ void InstallContentsHooks() {
   InstallBlockContainerHooks(hooks);
   SetSymbolReferenceVisitor(&VisitSymbolReferences);
   SetProjectObjectAccessor(&GetCurrentProjectDataObject);
+  SetSetupClockFormats(&ProjectClockFormats);
   DefaultColorTable::SetGraphicObjectPreparation(&TakeProjectDefaultColors);
 }

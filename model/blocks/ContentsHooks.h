@@ -1,8 +1,9 @@
 #pragma once
 // What this library gives the project contents and the core through their
 // seams: the block operations of the block container, the symbol references
-// of the graphic objects, the current project as a data object, and the
-// default colours of a fresh graphic object. RegisterModelBlocksTypes
+// of the graphic objects, the current project as a data object, the default
+// colours of a fresh graphic object, and the formats of the project's clock
+// setup. RegisterModelBlocksTypes
 // installs all of them; the operations are also callable on their own.
 
 #include <functional>

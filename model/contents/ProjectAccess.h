@@ -105,8 +105,10 @@ class ProjectAccess {
   virtual DLEDContainer* GetLEDContainer() = 0;
   virtual DSymbolContainer* GetSymbolContainer() = 0;
   virtual DTextStripContainer* GetTextStripContainer() = 0;
-  // The message library; a project without one answers null.
-  virtual DTextLibrary* GetTextLibrary() { return nullptr; }
+  virtual DTextLibrary* GetTextLibrary() = 0;
+  // The DateFormat and TimeFormat texts of the project's clock setup; false
+  // when it has none.
+  virtual bool GetClockFormats(std::string& dateFormat, std::string& timeFormat) = 0;
 
   // The station settings: the project attribute DefaultVNTPStation; the VNTP
   // client service (false when the project has none); the PLCPort setting of
@@ -152,6 +154,11 @@ DTextLibrary* GetCurrentTextLibrary();
 // The length of the longest text of the current project's message-library
 // table with that number; 0 when there is no such table.
 uint32_t GetLibraryTableMaxTextLength(uint32_t tableNumber);
+
+// Makes the current project's values (Reverse, screen size, message library,
+// clock formats) the terminal screen rendering's; RegisterModelContentsTypes
+// does it.
+void InstallProjectRenderSource();
 
 // The current terminal's screen in pixels; 1 without a terminal, so that
 // callers may divide by them.

@@ -64,8 +64,8 @@ class TestCodec : public coretest::FakeCodec,
   uint32_t GetMaxRowIndex(const DBlock&) const override { return maxRowIndex; }
   uint32_t GetMaxColumns(const DBlock&) const override { return maxColumns; }
   // ObjectDrawRules, KeyFieldRules
-  void DrawObject(TerminalCanvas&, DBase& object, int) const override { drawn.push_back(&object); }
-  void DrawKeyField(TerminalCanvas&, DKeyField&) const override { ++keyFieldDraws; }
+  void DrawObject(CTerminalCanvas&, DBase& object, int) const override { drawn.push_back(&object); }
+  void DrawKeyField(CTerminalCanvas&, DKeyField&) const override { ++keyFieldDraws; }
   // TextObjectRules: 8 pixels per character, 8 high.
   int32_t GetTextWidth(const DGrDynText& o) const override { return 8 * o.GetCharCount(); }
   int32_t GetTextHeight(const DGrDynText&) const override { return 8; }
