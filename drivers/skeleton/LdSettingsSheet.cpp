@@ -7,9 +7,12 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -96,6 +99,49 @@ QWidget* LdCreatePageWidget(QWidget* parent) {
   LdPlaceInDialogUnits(&probe, 0, 0, 222, 106);
   page->setMinimumSize(probe.size());
   return page;
+}
+
+namespace {
+
+// Steps the buddy edit with the arrow keys.
+class ArrowKeys : public QObject {
+ public:
+  ArrowKeys(QLineEdit* edit, std::function<void(int)> step) : QObject(edit), step_(std::move(step)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        step_(key == Qt::Key_Up ? 1 : -1);
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void(int)> step_;
+};
+
+}  // namespace
+
+QWidget* LdAttachUpDown(QWidget* parent, QLineEdit* edit, int id, std::function<void(int)> step) {
+  auto* upDown = new QWidget(parent);
+  upDown->setObjectName(QString::number(id));
+  auto* layout = new QVBoxLayout(upDown);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* up = new QToolButton(upDown);
+  up->setArrowType(Qt::UpArrow);
+  auto* down = new QToolButton(upDown);
+  down->setArrowType(Qt::DownArrow);
+  for (QToolButton* b : {up, down}) {
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout->addWidget(b);
+  }
+  QObject::connect(up, &QToolButton::clicked, upDown, [step] { step(1); });
+  QObject::connect(down, &QToolButton::clicked, upDown, [step] { step(-1); });
+  edit->installEventFilter(new ArrowKeys(edit, std::move(step)));
+  return upDown;
 }
 
 // ---- Version page ----

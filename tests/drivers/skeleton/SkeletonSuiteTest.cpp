@@ -452,8 +452,17 @@ TEST_P(SkeletonSuite, ConfigurationStringsRoundTripAndRefuseUnsafePairs) {
   const std::string before = transaction();
   const int16_t count = ld.GetNoOfConfigurationStrings(h);
   char key[256], value[256];
-  EXPECT_EQ(ld.GetConfigurationString(h, count, key, sizeof key, value, sizeof value), 0);
-  EXPECT_EQ(ErrorCode(ld), -5);
+  // The FA 1:1 link libraries have no setting and answer every index with
+  // an empty pair; the others refuse the index past the last.
+  static const std::set<std::string> kEmptyPairs = {"idec_fa12_drv", "idec_fa3_drv"};
+  if (kEmptyPairs.count(GetParam().name)) {
+    EXPECT_EQ(ld.GetConfigurationString(h, count, key, sizeof key, value, sizeof value), 1);
+    EXPECT_STREQ(key, "");
+    EXPECT_STREQ(value, "");
+  } else {
+    EXPECT_EQ(ld.GetConfigurationString(h, count, key, sizeof key, value, sizeof value), 0);
+    EXPECT_EQ(ErrorCode(ld), -5);
+  }
   ASSERT_EQ(ld.StartConfigurationStrings(h), 1);
   for (int16_t i = 0; i < count; ++i) {
     ASSERT_EQ(ld.GetConfigurationString(h, i, key, sizeof key, value, sizeof value), 1);
