@@ -79,10 +79,7 @@ bool CIdecDriver::Format(const IdecAddress& a, std::string& out) {
   if (a.station != syntax_.stationNone) text = crt::Ultoa(a.station) + ":";
   text += device->prefix;
   text += device->wordBit ? IdecWordBitText(a.number) : crt::Ultoa(a.number);
-  if (a.indexRegister || a.suffix) {
-    if (a.indexRegister >= 1 && a.indexRegister <= 8) text += "I" + crt::Ultoa(a.indexRegister);
-    text += LdSuffixText(a.suffix);
-  }
+  text += LdTailText(a.indexRegister, a.suffix);
   out = text;
   return true;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "drivers/paldor_h/PaldorFamily.h"
 #include "drivers/skeleton/LdScan.h"
 #include "drivers/skeleton/LdTables.h"
 
@@ -85,30 +86,15 @@ bool IsPaldorClassicBitDevice(const PaldorClassicAddress& address, const PaldorC
 
 bool ParsePaldorClassicAddress(char* text, PaldorClassicAddress& out, const PaldorClassicDevices& devices) {
   out = PaldorClassicAddress{};
-  ld::UpperInPlace(text);
-  const std::string_view t(text);
-  if (t.empty() || t == "\n") return true;
-
-  // The station part is read in a scratch area; what does not fit is no
-  // address (cutting it could leave another one).
-  const size_t colon = t.find(':');
-  if ((colon == std::string_view::npos ? t.size() : colon) > kPaldorScratchChars) return false;
-
-  // The device part starts after the leading blanks, or directly after the
-  // station's ':'.
-  size_t start = 0;
-  while (start < t.size() && t[start] == ' ') ++start;
-  out.station = kPaldorClassicNoStation;
-  size_t afterStation = 0;
-  if (colon != std::string_view::npos) {
-    // atoi of the text before the ':'; a station that its 8 bits cannot
-    // hold would silently name another station, and is refused.
-    int64_t station = 0;
-    ld::ScanSigned(t.substr(0, colon), station);
-    if (station < 0 || station > 255) return false;
-    out.station = static_cast<uint8_t>(station);
-    start = afterStation = colon + 1;
-  }
+  std::string_view t;
+  if (paldor::UpperEmptyAddress(text, t)) return true;
+  const paldor::StationPart part = paldor::ReadStationPart(t);
+  if (!part.readable) return false;
+  // A station that its 8 bits cannot hold would silently name another.
+  if (part.present && (part.station < 0 || part.station > 255)) return false;
+  out.station = part.present ? static_cast<uint8_t>(part.station) : kPaldorClassicNoStation;
+  const size_t start = part.device;
+  const size_t afterStation = part.afterStation;
 
   const char letter = start < t.size() ? t[start] : '\0';
   const int base = PaldorClassicBase(devices, letter);
@@ -147,13 +133,7 @@ bool FormatPaldorClassicAddress(std::string& out, const PaldorClassicAddress& a,
   }
   std::snprintf(buf, sizeof buf, base == 16 ? "%c%X" : base == 8 ? "%c%o" : "%c%d", a.device, unsigned{a.number});
   text += buf;
-  if (a.indexRegister || a.suffix) {
-    if (a.indexRegister >= 1 && a.indexRegister <= 8) {
-      std::snprintf(buf, sizeof buf, "I%d", a.indexRegister);
-      text += buf;
-    }
-    text += LdSuffixText(a.suffix);
-  }
+  text += LdTailText(a.indexRegister, a.suffix);
   out = text;
   return true;
 }

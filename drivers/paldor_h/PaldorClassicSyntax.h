@@ -22,10 +22,6 @@ struct PaldorClassicAddress {
 
 inline constexpr uint8_t kPaldorClassicNoStation = 255;
 
-// The part of a text before its first ':' (the whole text without one) is
-// read in a scratch area of this many characters; a longer part is refused.
-inline constexpr size_t kPaldorScratchChars = 19;
-
 struct PaldorClassicDevices {
   const char* letters;     // in table order
   const char* bases;       // per letter: '0' decimal, '1' hexadecimal, '2' octal

@@ -9,10 +9,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "drivers/skeleton/LdFormPage.h"
 #include "drivers/skeleton/LdRecordDriver.h"
+#include "drivers/skeleton/LdScan.h"
 
 namespace paldor {
 
@@ -33,6 +35,46 @@ inline constexpr int kStationRow = 0;
 // holds `DefaultStation`, and an absent `Station` reads as 0.
 inline constexpr LdConfigKey kStationConfig[] = {{"DefaultStation", kStationRow}};
 inline constexpr LdTransactionKey kStationTransaction[] = {{"Station", kStationRow, 0, nullptr, nullptr}};
+
+// The address texts of the family are upper-cased in place; the empty text
+// and a single line feed are the empty address (true).
+inline bool UpperEmptyAddress(char* text, std::string_view& t) {
+  ld::UpperInPlace(text);
+  t = text;
+  return t.empty() || t == "\n";
+}
+
+// The part of an address text before its first ':' (the whole text without
+// one) is read in a scratch area of 20 characters: a longer part is no
+// address (cutting it could leave another one).
+inline constexpr size_t kScratchChars = 19;
+
+// Where the serial syntaxes of the H and W series find station and device.
+struct StationPart {
+  bool readable = true;  // false: the part before the ':' does not fit the scratch area
+  bool present = false;  // a ':' was found
+  // The atoi value of the text before the ':', saturated: a syntax refuses a
+  // station beyond its range rather than keep its low 8 bits.
+  int64_t station = 0;
+  size_t device = 0;        // where the device part starts: after the blanks, or after the ':'
+  size_t afterStation = 0;  // where the text after the station prefix starts (0 without one)
+};
+
+inline StationPart ReadStationPart(std::string_view t) {
+  StationPart part;
+  const size_t colon = t.find(':');
+  if ((colon == std::string_view::npos ? t.size() : colon) > kScratchChars) {
+    part.readable = false;
+    return part;
+  }
+  while (part.device < t.size() && t[part.device] == ' ') ++part.device;
+  if (colon != std::string_view::npos) {
+    part.present = true;
+    ld::ScanSigned(t.substr(0, colon), part.station);
+    part.device = part.afterStation = colon + 1;
+  }
+  return part;
+}
 
 // How a library reaches the PLC, as far as the host asks.
 struct Connection {

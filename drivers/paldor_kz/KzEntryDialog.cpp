@@ -7,10 +7,8 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -55,6 +53,7 @@ bool RunKzDeviceEntry(CKzDeviceEntry& entry) {
   QDialog dialog;
   dialog.setObjectName(QStringLiteral("103"));
   dialog.setWindowTitle(QStringLiteral("KZ-device"));
+  LdApplyDriverPalette(&dialog);
   auto* layout = new QVBoxLayout(&dialog);
 
   auto* type = new QGroupBox(QStringLiteral("Type"), &dialog);
@@ -104,18 +103,7 @@ bool RunKzDeviceEntry(CKzDeviceEntry& entry) {
   QObject::connect(reference, &QLineEdit::textEdited, &dialog,
                    [&](const QString& text) { entry.SetReference(text.toStdString()); });
 
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
-  ok->setObjectName(QStringLiteral("1"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
-  cancel->setObjectName(QStringLiteral("2"));
-  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-  row->addWidget(ok);
-  row->addWidget(cancel);
-  layout->addLayout(row);
+  LdAddOkCancel(dialog, layout);
   return dialog.exec() == QDialog::Accepted;
 }
 

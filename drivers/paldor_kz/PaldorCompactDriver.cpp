@@ -12,9 +12,6 @@ namespace {
 constexpr char kLetters[] = "XYMSTCD";
 constexpr char kBitDevices[] = "MSXYTC";
 
-// The station part of an adapter address is read in a scratch area of 20
-// characters; a longer one is refused.
-constexpr size_t kScratchChars = 19;
 constexpr int kStationMax = 254;
 
 constexpr int kSuffixPre = 5;
@@ -55,16 +52,15 @@ constexpr LdRangeTable kModelRanges[] = {Table("PaldorKZ0", kKz0),     Table("KZ
 bool ParsePaldorCompactAddress(char* text, PaldorCompactAddress& out, bool stationPrefix) {
   out = PaldorCompactAddress{};
   out.station = kPaldorCompactNoStation;
-  ld::UpperInPlace(text);
-  std::string_view t(text);
-  if (t.empty() || t == "\n") return true;
+  std::string_view t;
+  if (paldor::UpperEmptyAddress(text, t)) return true;
   while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
 
   PaldorCompactAddress a;
   a.station = kPaldorCompactNoStation;
   if (const size_t colon = t.find(':'); stationPrefix && colon != std::string_view::npos) {
     const std::string_view station = t.substr(0, colon);
-    if (station.size() > kScratchChars) return false;
+    if (station.size() > paldor::kScratchChars) return false;
     if (!station.empty() && station.front() == 'I') {
       if (station.size() < 2 || station[1] < '1' || station[1] > '8') return false;
       a.station = static_cast<uint8_t>(station[1] - '0');
@@ -117,10 +113,7 @@ bool FormatPaldorCompactAddress(std::string& out, const PaldorCompactAddress& a)
   std::snprintf(buf, sizeof buf, IsOctal(a.device) ? "%c%o" : "%c%d", a.device, unsigned{a.number});
   text += buf;
   if (a.group) text += "-" + std::to_string(a.group);
-  if (a.indexRegister || a.suffix) {
-    if (a.indexRegister >= 1 && a.indexRegister <= 8) text += "I" + std::to_string(a.indexRegister);
-    text += LdSuffixText(a.suffix);
-  }
+  text += LdTailText(a.indexRegister, a.suffix);
   out = text;
   return true;
 }

@@ -79,9 +79,8 @@ class CPaldorModernCpuDriver final : public paldor::CModernDriver<PaldorModernCp
 
   bool Parse(char* text, PaldorModernCpuAddress& out) override {
     out = PaldorModernCpuAddress{};
-    ld::UpperInPlace(text);
-    std::string_view t(text);
-    if (t.empty() || t == "\n") return true;
+    std::string_view t;
+    if (paldor::UpperEmptyAddress(text, t)) return true;
     while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
     size_t length = 0;
     const PaldorModernCpuDevice* device = FindDevice(DeviceCode(t, length));
@@ -116,10 +115,7 @@ class CPaldorModernCpuDriver final : public paldor::CModernDriver<PaldorModernCp
       std::snprintf(buf, sizeof buf, ".%X", a.bit - 1u);
       text += buf;
     }
-    if (a.indexRegister || a.suffix) {
-      if (a.indexRegister >= 1 && a.indexRegister <= 8) text += "I" + std::to_string(a.indexRegister);
-      text += LdSuffixText(a.suffix);
-    }
+    text += LdTailText(a.indexRegister, a.suffix);
     out = text;
     return true;
   }

@@ -36,9 +36,6 @@ constexpr size_t kDeviceCount = std::size(kTexts);
 static_assert(sizeof kCodes - 1 == kDeviceCount && sizeof kBases - 1 == kDeviceCount &&
               sizeof kSupported - 1 == kDeviceCount);
 
-// The station part of a text (or the whole text without ':') is read in a
-// scratch area of 20 characters; a longer one is refused.
-constexpr size_t kScratchChars = 19;
 constexpr int kStationMax = 31;
 
 struct PaldorModernSerialAddress {
@@ -67,25 +64,17 @@ class CPaldorModernSerialUnitDriver final : public paldor::CModernDriver<PaldorM
 
   bool Parse(char* text, PaldorModernSerialAddress& out) override {
     out = PaldorModernSerialAddress{};
-    ld::UpperInPlace(text);
-    const std::string_view t(text);
-    if (t.empty() || t == "\n") return true;
-    const size_t colon = t.find(':');
-    if ((colon == std::string_view::npos ? t.size() : colon) > kScratchChars) return false;
-    size_t start = 0;
-    while (start < t.size() && t[start] == ' ') ++start;
-    size_t afterStation = 0;
+    std::string_view t;
+    if (paldor::UpperEmptyAddress(text, t)) return true;
+    const paldor::StationPart part = paldor::ReadStationPart(t);
+    if (!part.readable) return false;
+    // A station beyond the unit's stations is refused (its low 8 bits would
+    // silently name another).
+    if (part.present && (part.station < 0 || part.station > kStationMax)) return false;
     PaldorModernSerialAddress a;
-    if (colon != std::string_view::npos) {
-      // atoi of the station text; one beyond the syntax's stations is
-      // refused (its low 8 bits would silently name another).
-      int64_t station = 0;
-      ld::ScanSigned(t.substr(0, colon), station);
-      if (station < 0 || station > kStationMax) return false;
-      a.station = static_cast<uint8_t>(station);
-      start = afterStation = colon + 1;
-    }
-    const std::string_view rest = t.substr(start);
+    a.station = static_cast<uint8_t>(part.station);
+    const size_t afterStation = part.afterStation;
+    const std::string_view rest = t.substr(part.device);
     size_t device = 0;
     while (device < kDeviceCount && rest.substr(0, std::strlen(kTexts[device])) != kTexts[device]) ++device;
     if (device == kDeviceCount || kSupported[device] != '1') return false;
@@ -114,8 +103,7 @@ class CPaldorModernSerialUnitDriver final : public paldor::CModernDriver<PaldorM
     else
       std::snprintf(buf, sizeof buf, "%s%ld", kTexts[i], static_cast<long>(a.number));
     text += buf;
-    if (a.indexRegister >= 1 && a.indexRegister <= 8) text += "I" + std::to_string(a.indexRegister);
-    if (a.indexRegister || a.suffix) text += LdSuffixText(a.suffix);
+    text += LdTailText(a.indexRegister, a.suffix);
     out = text;
     return true;
   }

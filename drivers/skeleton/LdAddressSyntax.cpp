@@ -49,6 +49,15 @@ int LdSuffixOfDatatype(int32_t datatype) {
   return -1;
 }
 
+std::string LdTailText(uint8_t indexRegister, uint8_t suffix) {
+  std::string text;
+  if (indexRegister >= 1 && indexRegister <= 8) {
+    text = 'I';
+    text += static_cast<char>('0' + indexRegister);
+  }
+  return text + LdSuffixText(suffix);
+}
+
 const LdDevice* CLdAddressDriver::Device(uint8_t code) const {
   return code >= 1 && code <= syntax_.deviceCount ? &syntax_.devices[code - 1] : nullptr;
 }

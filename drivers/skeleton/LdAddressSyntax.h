@@ -79,6 +79,10 @@ inline constexpr size_t kLdMaxAddressText = 31;
 int32_t LdDatatypeOfSuffix(uint8_t suffix);
 int LdSuffixOfDatatype(int32_t datatype);
 
+// The tail of an address text: "I" and the digit of an index register 1 to
+// 8, then the suffix text (empty when neither is set).
+std::string LdTailText(uint8_t indexRegister, uint8_t suffix);
+
 class CLdAddressDriver : public CLdTableDriver {
  public:
   CLdAddressDriver(const LdDriverSpec& spec, const LdSyntax& syntax) : CLdTableDriver(spec), syntax_(syntax) {}

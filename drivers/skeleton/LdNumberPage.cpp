@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include "drivers/skeleton/LdTableDriver.h"
 #include "drivers/skeleton/LdTables.h"
 #include "platform/CRuntime.h"
 
@@ -72,4 +73,9 @@ QWidget* CLdNumberPage::CreateWidget(QWidget* parent) {
   });
   LdPlaceInDialogUnits(upDown, 153, 39, 10, 12);
   return page;
+}
+
+std::unique_ptr<CLdNumberPage> LdSettingNumberPage(const LdNumberPageSpec& spec, CLdTableDriver& driver, int row) {
+  return std::make_unique<CLdNumberPage>(
+      spec, [&driver, row] { return driver.Setting(row); }, [&driver, row](int32_t v) { driver.SetSetting(row, v); });
 }

@@ -60,14 +60,6 @@ QString OemToUi(const std::string& oem) {
   return QString::fromStdString(CodePage::OemToUtf8(oem, CodePage::GetCurrentOem()));
 }
 
-// Dialog background of the driver libraries: light grey with black text.
-void ApplyDriverPalette(QWidget* w) {
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-  pal.setColor(QPalette::WindowText, Qt::black);
-  w->setPalette(pal);
-  w->setAutoFillBackground(true);
-}
 
 // Checks every page before the sheet closes with OK.
 class SheetDialog : public QDialog {
@@ -123,6 +115,30 @@ class ArrowKeys : public QObject {
 };
 
 }  // namespace
+
+// Dialog background of the driver libraries: light grey with black text.
+void LdApplyDriverPalette(QWidget* w) {
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+  pal.setColor(QPalette::WindowText, Qt::black);
+  w->setPalette(pal);
+  w->setAutoFillBackground(true);
+}
+
+void LdAddOkCancel(QDialog& dialog, QBoxLayout* layout) {
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+  ok->setObjectName(QStringLiteral("1"));
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+  cancel->setObjectName(QStringLiteral("2"));
+  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+}
 
 QWidget* LdAttachUpDown(QWidget* parent, QLineEdit* edit, int id, std::function<void(int)> step) {
   auto* upDown = new QWidget(parent);
@@ -228,24 +244,13 @@ int CLdSettingsSheet::Run() {
 
   SheetDialog dialog(pages_);
   dialog.setWindowTitle(OemToUi(LoadDriverOemString(10001)));
-  ApplyDriverPalette(&dialog);
+  LdApplyDriverPalette(&dialog);
   auto* layout = new QVBoxLayout(&dialog);
   auto* tabs = new QTabWidget(&dialog);
   for (auto& page : pages_) tabs->addTab(page->CreateWidget(tabs), OemToUi(page->Caption()));
   tabs->setCurrentIndex(0);
   layout->addWidget(tabs);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
-  ok->setObjectName(QStringLiteral("1"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
-  cancel->setObjectName(QStringLiteral("2"));
-  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
+  LdAddOkCancel(dialog, layout);
 
   if (dialog.exec() != QDialog::Accepted) return 2;
   for (auto& page : pages_) page->Store();

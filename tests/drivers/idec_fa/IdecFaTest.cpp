@@ -11,16 +11,7 @@ namespace {
 
 constexpr const char* kLibraries[] = {"idec_fa12_drv", "idec_fa3_drv"};
 
-class IdecFa : public drvtest::DriverTest {
- protected:
-  // The last error after a failed ValidateIO of text, starting from -13.
-  int16_t ErrorOf(const char* text) {
-    int16_t index;
-    driver->FindProtocol("none", index);
-    EXPECT_EQ(Validate(text), 0) << text;
-    return LastError();
-  }
-};
+class IdecFa : public drvtest::DriverTest {};
 
 TEST_F(IdecFa, AddressesOfBothLibraries) {
   for (const char* library : kLibraries) {
@@ -67,10 +58,10 @@ TEST_F(IdecFa, AddressesOfBothLibraries) {
     ExpectAdds({{"I317", 1, "I320"}, {"I7", 1, "I10"}, {"D399", -399, "D0"}});
     ExpectDifferences({{"I10", "I7", 1}, {"D10", "M3", 7}, {"D10", "D65935", 0, false}});
     ExpectSplitBuildRoundTrips({"D10I3L", "M7", "TP5RF"});
-    EXPECT_EQ(ErrorOf("H80"), -6);
+    EXPECT_EQ(ValidationError("H80"), -6);
     EXPECT_EQ(drvtest::LastErrorText(driver->GetEntryPoints()), "Invalid address");
-    EXPECT_EQ(ErrorOf(" "), -6) << "a blank reads as no address but is not the empty text";
-    EXPECT_EQ(ErrorOf("I8"), -13) << "a text that does not read sets no error";
+    EXPECT_EQ(ValidationError(" "), -6) << "a blank reads as no address but is not the empty text";
+    EXPECT_EQ(ValidationError("I8"), -13) << "a text that does not read sets no error";
   }
 }
 
@@ -78,7 +69,7 @@ TEST_F(IdecFa, StationsAndRangesOfEachLibrary) {
   Open("idec_fa12_drv");
   ExpectReads({{"1:D10", nullptr}, {"M637", "M637"}, {"M640", nullptr}, {"D399", "D399"}, {"D400", nullptr},
                {"R127", "R127"}, {"R128", nullptr}, {"CP47", "CP47"}, {"C48", nullptr}});
-  EXPECT_EQ(ErrorOf("M640"), -6);
+  EXPECT_EQ(ValidationError("M640"), -6);
   ASSERT_EQ(driver->SelectPLCModel("idecfa11", "MICRO-1"), 1);
   ExpectReads({{"M637", "M637"}, {"M640", nullptr}});
 

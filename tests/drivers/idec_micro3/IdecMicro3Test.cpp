@@ -4,10 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
-
 #include "common/DriverCases.h"
 #include "common/SheetCases.h"
 
@@ -47,14 +43,10 @@ TEST_F(IdecMicro3, ReadsAndChecksAddresses) {
       {"hsc1L", "HSC1L"},
       {"5:D10I2RF", "5:D10I2RF"},
   });
-  int16_t index;
-  driver->FindProtocol("none", index);
-  EXPECT_EQ(Validate("I40"), 0);
-  EXPECT_EQ(LastError(), -6);
+  EXPECT_EQ(ValidationError("I40"), -6);
   EXPECT_EQ(drvtest::LastErrorText(driver->GetEntryPoints()), "Invalid address or station");
-  driver->FindProtocol("none", index);
-  EXPECT_EQ(Validate("W0"), 0);
-  EXPECT_EQ(LastError(), -6) << "W reads, but has no range";
+  EXPECT_EQ(ValidationError("W0"), -6) << "W reads, but has no range";
+  EXPECT_EQ(ValidationError("I8"), -13) << "a text that does not read sets no error";
   ExpectOrders({
       {"HSCP2", "HSC2", -1},  // internal letters U and u
       {"TP5", "T5", -1},      // T and t
@@ -82,17 +74,9 @@ TEST(IdecMicro3Sheet, StationPageWithoutRangeCheck) {
   drvtest::RunSheetCase({"idec_micro3_drv", "", "Driver Configuration", {"Settings", "About"}, 1004,
                          {{1004, "0"}, {1006, "&Default Station:"}}, {}, {}, {{1004, "50"}}, "", {},
                          "DefaultStation=50\n"});
-  DPLCDriver driver(drvtest::LibraryPath("idec_micro3_drv"));
-  std::string shown;
-  drvtest::RunConfigure(driver, [&](QWidget* sheet) {
-    auto* edit = sheet->findChild<QLineEdit*>("1004");
-    edit->setText("31");
-    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
-    QApplication::sendEvent(edit, &up);
-    shown = edit->text().toStdString();
-    drvtest::Press(sheet, "2");
-  });
-  EXPECT_EQ(shown, "0") << "the up-down control ends at 31 (and wraps, as on every page of this layout)";
+  EXPECT_EQ(drvtest::EditAfterArrowKey("idec_micro3_drv", 1004, "30", true), "31");
+  EXPECT_EQ(drvtest::EditAfterArrowKey("idec_micro3_drv", 1004, "31", true), "0")
+      << "the up-down control ends at 31 (and wraps, as on every page of this layout)";
 }
 
 }  // namespace

@@ -20,15 +20,7 @@ namespace {
 constexpr const char* kLibraries[] = {"paldor_hcpu_drv", "paldor_z24_drv", "paldor_hdp_drv",
                                       "paldor_u71_drv",  "paldor_j4_drv",  "paldor_hbus_drv"};
 
-class PaldorH : public drvtest::DriverTest {
- protected:
-  // Sets -13 (FindProtocol of no protocol), so that a call that sets no
-  // error leaves it.
-  void MarkError() {
-    int16_t index;
-    driver->FindProtocol("none", index);
-  }
-};
+class PaldorH : public drvtest::DriverTest {};
 
 TEST_F(PaldorH, SyntaxSharedByAllLibraries) {
   for (const char* library : kLibraries) {
@@ -103,7 +95,7 @@ TEST_F(PaldorH, SyntaxSharedByAllLibraries) {
     ExpectDatatypes({{"D5", 4, 0}, {"D5", 32, 0}});
     ExpectSplitBuildRoundTrips({"01:D5I2L", "W10LH", "X7"});
     ExpectKinds({{"X5", 1, 0}, {"M5", 1, 0}, {"D5", 0, 1}, {"W5", 0, 1}, {"Q5", 0, 0}});
-    MarkError();
+    MarkLastError();
     ExpectDefaultDatatypes({{"D5", -1}, {"X1", -1}, {"Q5", -1}});
     EXPECT_EQ(LastError(), -13) << "GetDefaultDatatype sets no error";
     for (const auto& [text, base] : {std::pair{"X10", 16}, {"B3", 16}, {"D5", 10}, {"t5", 10}, {"c5", 10},
@@ -113,6 +105,10 @@ TEST_F(PaldorH, SyntaxSharedByAllLibraries) {
       EXPECT_EQ(driver->GetEntryPoints().AddressBase(driver->GetDriverHandle(), copy), base) << text;
     }
     EXPECT_EQ(driver->MaxLenAddress(), 10);
+    std::string conv;
+    ASSERT_EQ(driver->IOToConvNotation("01:d100", conv), 1);
+    EXPECT_EQ(conv, "SimplIO=01:D100;") << "the text is upper-cased where it stands";
+    EXPECT_EQ(driver->IOToConvNotation("Q5", conv), 0);
   }
 }
 
@@ -168,9 +164,7 @@ TEST_F(PaldorH, RangesOfTheSpecificModels) {
     for (const drvtest::ReadCase& r : c.reads) ExpectReads({r});
   }
   ASSERT_EQ(driver->SelectPLCModel("Paldor H CPU", "PaldorH1N"), 1);
-  MarkError();
-  EXPECT_EQ(Validate("R0"), 0);
-  EXPECT_EQ(LastError(), -13) << "a failed range check sets no error";
+  EXPECT_EQ(ValidationError("R0"), -13) << "a failed range check sets no error";
   ExpectAdds({{"XFF", 1, "X100"}});  // the stepped address is not checked
 }
 

@@ -33,8 +33,7 @@ class PaldorKz : public drvtest::DriverTest {
   }
   // The last error and its text after a failed ValidateIO.
   std::pair<int16_t, std::string> ErrorOf(const char* text) {
-    EXPECT_EQ(Validate(text), 0) << text;
-    return {LastError(), drvtest::LastErrorText(driver->GetEntryPoints())};
+    return {ValidationError(text), drvtest::LastErrorText(driver->GetEntryPoints())};
   }
 };
 

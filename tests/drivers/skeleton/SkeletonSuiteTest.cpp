@@ -483,6 +483,27 @@ TEST_P(SkeletonSuite, ConfigurationStringsRoundTripAndRefuseUnsafePairs) {
   ld.Exit(h);
 }
 
+// Every library wraps an address for conversion as one text pair and reads
+// it back.
+TEST_P(SkeletonSuite, ConversionNotationIsOnePair) {
+  RawLibrary lib(GetParam().path);
+  const LdEntryPoints& ld = lib.ld();
+  int32_t h = Open(ld);
+  char out[64] = "x";
+  char conv[] = "Other=1\nSimplIO=R5;";
+  EXPECT_EQ(ld.IOFromConvNotation(h, conv, out, sizeof out), 1);
+  EXPECT_STREQ(out, "R5");
+  char none[] = "Other=1;";
+  EXPECT_EQ(ld.IOFromConvNotation(h, none, out, sizeof out), 1);
+  EXPECT_STREQ(out, "");
+  char empty[] = "";
+  if (ld.ValidateIO(h, empty)) {
+    EXPECT_EQ(ld.IOToConvNotation(h, empty, out, sizeof out), 1);
+    EXPECT_STREQ(out, "SimplIO=;");
+  }
+  ld.Exit(h);
+}
+
 INSTANTIATE_TEST_SUITE_P(AllDrivers, SkeletonSuite, ::testing::ValuesIn(drvtest::DeliveredLibraries()),
                          ParamName);
 
