@@ -48,6 +48,7 @@ class DKeyContainer;
 class DLEDContainer;
 class DSymbolContainer;
 class DTextStripContainer;
+class DTextLibrary;
 
 // The project's VNTP client service (type 113) as the station helpers see it.
 struct VNTPClientInfo {
@@ -104,6 +105,10 @@ class ProjectAccess {
   virtual DLEDContainer* GetLEDContainer() = 0;
   virtual DSymbolContainer* GetSymbolContainer() = 0;
   virtual DTextStripContainer* GetTextStripContainer() = 0;
+  virtual DTextLibrary* GetTextLibrary() = 0;
+  // The DateFormat and TimeFormat texts of the project's clock setup; false
+  // when it has none.
+  virtual bool GetClockFormats(std::string& dateFormat, std::string& timeFormat) = 0;
 
   // The station settings: the project attribute DefaultVNTPStation; the VNTP
   // client service (false when the project has none); the PLCPort setting of
@@ -145,6 +150,12 @@ DKeyContainer* GetCurrentKeyContainer();
 DLEDContainer* GetCurrentLEDContainer();
 DSymbolContainer* GetCurrentSymbolContainer();
 DTextStripContainer* GetCurrentTextStripContainer();
+DTextLibrary* GetCurrentTextLibrary();
+
+// Makes the current project's values (Reverse, screen size, message library,
+// clock formats) the terminal screen rendering's; RegisterModelContentsTypes
+// does it.
+void InstallProjectRenderSource();
 
 // The current terminal's screen in pixels; 1 without a terminal, so that
 // callers may divide by them.

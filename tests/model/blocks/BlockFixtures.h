@@ -60,8 +60,8 @@ class TestCodec : public coretest::FakeCodec,
     return it == maxText.end() ? 0 : it->second;
   }
   // ObjectDrawRules, KeyFieldRules
-  void DrawObject(TerminalCanvas&, DBase& object, int) const override { drawn.push_back(&object); }
-  void DrawKeyField(TerminalCanvas&, DKeyField&) const override { ++keyFieldDraws; }
+  void DrawObject(CTerminalCanvas&, DBase& object, int) const override { drawn.push_back(&object); }
+  void DrawKeyField(CTerminalCanvas&, DKeyField&) const override { ++keyFieldDraws; }
   // TextObjectRules: 8 pixels per character, 8 high.
   int32_t GetTextWidth(const DGrDynText& o) const override { return 8 * o.GetCharCount(); }
   int32_t GetTextHeight(const DGrDynText&) const override { return 8; }
@@ -149,7 +149,7 @@ class TestField : public GrObjectClass<TestField, DGrDynFreeSize> {
     return items;
   }
   IOProperty* GetMainSignal() { return &m_Signal; }
-  void GetTableTexts(GrTableTexts& t) const override {
+  void GetTableTexts(PrintContext&, GrTableTexts& t) override {
     t.signal = m_Signal.ToString();
     t.name = m_Label.ToString();
     t.parameters = m_Man.Get() ? grrecipe::ManText() : "";
