@@ -1,0 +1,58 @@
+#include "terminal/setup/DisplayFormatProperty.h"
+
+namespace {
+
+struct Grid {
+  int32_t format;
+  uint32_t rows;
+  uint32_t columns;
+};
+
+// The grid of every format but "Report".
+constexpr Grid kGrids[] = {
+    {DisplayFormatProperty::k16x40, 16, 40}, {DisplayFormatProperty::k8x20, 8, 20},
+    {DisplayFormatProperty::k8x40, 8, 40},   {DisplayFormatProperty::k4x20, 4, 20},
+    {DisplayFormatProperty::k2x20, 2, 20},   {DisplayFormatProperty::k2x16, 2, 16},
+};
+
+const Grid* FindGrid(int32_t format) {
+  for (const Grid& g : kGrids)
+    if (g.format == format) return &g;
+  return nullptr;
+}
+
+}  // namespace
+
+namespace props {
+const EnumChoiceTable kDisplayFormatChoices{
+    {DisplayFormatProperty::kReport, "Report", 11877, nullptr}, {DisplayFormatProperty::k16x40, "16x40", 11879, nullptr},
+    {DisplayFormatProperty::k8x20, "8x20", 11880, nullptr},     {DisplayFormatProperty::k8x40, "8x40", 11875, nullptr},
+    {DisplayFormatProperty::k4x20, "4x20", 11876, nullptr},     {DisplayFormatProperty::k2x20, "2x20", 11878, nullptr},
+    {DisplayFormatProperty::k2x16, "2x16", 11881, nullptr},
+};
+const PropertyDesc kScreenSize{.key = "ScreenSize", .keywordKind = kKindDisplayFormat,
+                               .choices = &kDisplayFormatChoices};
+}  // namespace props
+
+DisplayFormatProperty::DisplayFormatProperty() : EnumProperty(props::kScreenSize, k8x40) {}
+
+uint32_t DisplayFormatProperty::GetRows() const {
+  const Grid* g = FindGrid(GetValue());
+  return g ? g->rows : 0;
+}
+
+uint32_t DisplayFormatProperty::GetColumns() const {
+  const Grid* g = FindGrid(GetValue());
+  return g ? g->columns : 0;
+}
+
+bool DisplayFormatProperty::SetRowsColumns(uint32_t rows, uint32_t columns) {
+  for (const Grid& g : kGrids) {
+    if (g.rows == rows && g.columns == columns) {
+      SetValue(g.format);
+      return true;
+    }
+  }
+  SetValue(kReport);
+  return true;
+}
