@@ -48,6 +48,7 @@ class DKeyContainer;
 class DLEDContainer;
 class DSymbolContainer;
 class DTextStripContainer;
+class DDriverConfig;
 
 // The project's VNTP client service (type 113) as the station helpers see it.
 struct VNTPClientInfo {
@@ -104,6 +105,9 @@ class ProjectAccess {
   virtual DLEDContainer* GetLEDContainer() = 0;
   virtual DSymbolContainer* GetSymbolContainer() = 0;
   virtual DTextStripContainer* GetTextStripContainer() = 0;
+  // The PLC driver's settings kept in the project (the terminal setup lists
+  // them); null when the project keeps none.
+  virtual DDriverConfig* GetDriverConfig() { return nullptr; }
 
   // The station settings: the project attribute DefaultVNTPStation; the VNTP
   // client service (false when the project has none); the PLCPort setting of

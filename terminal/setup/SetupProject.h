@@ -1,0 +1,18 @@
+#pragma once
+// What the setup parts reach of the current project beyond the current
+// context: the project as a data object (its attributes) and its driver
+// configuration.
+
+#include <string_view>
+
+class DBase;
+class DDriverConfig;
+class Property;
+
+// The current project's data object; null without a current project.
+DBase* CurrentProjectObject();
+// Sets the project's attribute of that keyword from the value; false when
+// there is no project or no such attribute.
+bool SetProjectAttribute(std::string_view key, const Property& value);
+// The current project's driver configuration; null without one.
+DDriverConfig* CurrentDriverConfig();
