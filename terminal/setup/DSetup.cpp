@@ -310,21 +310,20 @@ void DSetup::OnDriverChanged() {
   const int32_t after = selection.PLCPort().GetValue();
   // Only the line settings move between the two ports: each keeps its port
   // type, so the setup keeps one RS-232C and one RS-422 configuration.
-  using namespace portcode;
   if (a.LineSettingsDiffer(b)) {
-    if (before == kRS232 && after == kRS422) {
+    if (before == portcode::kRS232 && after == portcode::kRS422) {
       rs232.AssignLineSettings(b);
-    } else if (before == kRS422 && after == kRS232) {
+    } else if (before == portcode::kRS422 && after == portcode::kRS232) {
       rs422.AssignLineSettings(a);
-    } else if (before == after && after == kRS232) {
+    } else if (before == after && after == portcode::kRS232) {
       rs422.AssignLineSettings(b);
-    } else if (before == after && after == kRS422) {
+    } else if (before == after && after == portcode::kRS422) {
       rs232.AssignLineSettings(a);
     } else if (before == after) {
       rs232.AssignLineSettings(a);
       rs422.AssignLineSettings(b);
     }
-  } else if (after != kRS232 && after != kRS422) {
+  } else if (after != portcode::kRS232 && after != portcode::kRS422) {
     rs232.AssignLineSettings(a);
     rs422.AssignLineSettings(b);
   }

@@ -61,6 +61,15 @@ void ApplyPartDefaults(DBase& object, const FakeSetupCodec& codec) {
     u->BgColor().Set(15);
     u->FgColor().Set(0);
     u->WindowColor().Set(3);
+  } else if (auto* s = dynamic_cast<DSetupSystemSignals*>(&object)) {
+    // Every signal and the command text empty.
+    s->VisitProperties([](Property& p, const PropertyWalkerEntry&) {
+      if (p.IsKind(kKindIO) || p.IsKind(kKindString)) p.FromString("");
+      return DBase::Visit::NextLevel;
+    });
+  } else if (auto* n = dynamic_cast<DSetupNoProt*>(&object)) {
+    n->NoProtCtrl().FromString("");
+    n->NoProtOn().FromString("");
   } else if (auto* o = dynamic_cast<DSetupOnline*>(&object)) {
     o->OnlineTimeCh().Set(true);
   } else if (auto* a = dynamic_cast<DSetupAlarm*>(&object)) {
