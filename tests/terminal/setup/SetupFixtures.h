@@ -45,6 +45,7 @@
 
 #include "support/MinimalTerminal.h"
 #include "support/ModelTestState.h"
+#include "support/RecordingPrompt.h"
 #include "support/TestDriver.h"
 
 namespace setuptest {
@@ -230,6 +231,7 @@ class SetupTest : public ::testing::Test {
   void Use(TerminalModel* t) { context.SetTerminal(t); }
 
   ManualClock clock;
+  testsupport::RecordingPrompt prompt;
   FakeSetupTerminal terminal;
   FixedContext context;
   std::unique_ptr<DPLCDriver> driver;
