@@ -34,7 +34,6 @@ class DSetupNoProt;
 class DSetupNetServices;
 class DSetupNetConnections;
 class DSetupNetAccounts;
-class LegacyProjectReader;
 
 class DSetup : public DSetupObject, public NetServicesHost {
   JV_DECLARE_DATA_CLASS(DSetup)
@@ -94,8 +93,10 @@ class DSetup : public DSetupObject, public NetServicesHost {
 
   // The older text project file's "Setup" section at the reader; 0 (nothing
   // read or changed) when the reader is at another section, else the result
-  // of the last line read.
-  int ImportOldSetupSection(LegacyProjectReader& reader);
+  // of the last line read. Defined in OldSetupImport.h over the reader's
+  // interface.
+  template <class Reader>
+  int ImportOldSetupSection(Reader& reader);
 
   // NetServicesHost: the port selection attaches transparent mode to one of
   // the TCP/IP connections.

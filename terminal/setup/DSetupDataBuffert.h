@@ -14,6 +14,12 @@ class DSetupDataBuffert : public SetupPart<DSetupDataBuffert, CodecGetter::DSetu
 
   static bool OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& entry);
   static std::span<const SetupListItem> ListingItems();
+  // The older text project file's "Datalog" section at the reader: its three
+  // keys fill the three properties, other keys are ignored; 0 (nothing read)
+  // at another section, else the result of the last line read. Defined in
+  // OldSetupImport.h over the reader's interface.
+  template <class Reader>
+  int ImportOldDatalogSection(Reader& reader);
 
   IOProperty& IOControl() { return m_IOControl; }
   UIntProperty& Size() { return m_Size; }
