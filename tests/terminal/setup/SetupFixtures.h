@@ -143,12 +143,17 @@ class FakeSetupTerminal : public testsupport::MinimalTerminal {
 
   FakeSetupCodec codec{*this};
   std::set<CodecGetter> handedOut;
+  // Another codec for a getter.
+  std::map<CodecGetter, RecordCodec*> others;
   std::unique_ptr<TerminalScreenInfo> screen;
   bool fourthGeneration = false;
   bool secondBrand = false;
 
  private:
-  RecordCodec* Lookup(CodecGetter g) { return handedOut.count(g) ? &codec : nullptr; }
+  RecordCodec* Lookup(CodecGetter g) {
+    if (auto it = others.find(g); it != others.end()) return it->second;
+    return handedOut.count(g) ? &codec : nullptr;
+  }
 };
 
 // A project as the setup sees it: it owns a setup and hands out its members,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "NetServicesFixtures.h"
 #include "SetupFixtures.h"
 #include "support/PrintToText.h"
 
@@ -307,6 +308,27 @@ TEST_F(SetupTest, ADriverChangeMovesTheLineSettingsWithTheController) {
   EXPECT_EQ(selection.PLCPort().GetValue(), portcode::kXQBPBDP);
   EXPECT_EQ(rs232.Baudrate().Get(), 1200u);
   EXPECT_EQ(rs422.Baudrate().Get(), 1200u);
+}
+
+TEST_F(SetupTest, TheSetupFillsItsServicesOnResetAndAnswersWhereTransparentModeIs) {
+  FakeNetCodec services(terminal, kEightKinds);
+  terminal.others[CodecGetter::DSetupNetServicesCodec] = &services;
+  DSetup setup;
+  EXPECT_TRUE(setup.GetNetServices()->IsEmpty());
+  setup.Reset();
+  EXPECT_EQ(setup.GetNetServices()->GetChildCount(), 8);
+
+  auto* tm = setup.GetNetServices()->FindService<DSetupNetServiceTranspMode>();
+  ASSERT_NE(tm, nullptr);
+  DPortSel& selection = *setup.GetPortSel();
+  selection.SetPortForFunction(portfunction::kTCPIP1, portcode::kEthernetCX);
+  selection.SetPortForFunction(portfunction::kTransparentMode, portcode::kEthernetCX);
+  EXPECT_TRUE(tm->IsEnabled());
+  EXPECT_TRUE(tm->ValidateSelf());
+  // Enabled while transparent mode is elsewhere: the service refuses.
+  selection.TranspModePort().SetValue(portcode::kRS232);
+  EXPECT_FALSE(tm->ValidateSelf());
+  EXPECT_EQ(LastErrorCode(), 1071);
 }
 
 }  // namespace
