@@ -10,6 +10,9 @@
 #                                the two Supports entry points of the Paldor family)
 #     [NO_ITOA]                  the library does not export itoa
 #     [EXCLUDE_EXPORTS <names>]  leaves common entry points out (test libraries only)
+#     [LIBS <targets...>]        routines of other families the library carries
+#                                (static libraries built with jv_driver_routines)
+#     [VERSION_ENTRIES <key> <value> ...]  further texts of the version block
 #     [TEST]                     a test library: not part of the delivered set
 #     [OUTPUT_DIRECTORY <dir>])
 #
@@ -65,7 +68,7 @@ endfunction()
 
 function(_jv_driver_library_build name)
   cmake_parse_arguments(ARG "CLASSIC;NO_ITOA;TEST" "VERSION;DESCRIPTION;OUTPUT_DIRECTORY"
-                        "SOURCES;IMAGES;EXTRA_EXPORTS;EXCLUDE_EXPORTS" ${ARGN})
+                        "SOURCES;IMAGES;EXTRA_EXPORTS;EXCLUDE_EXPORTS;LIBS;VERSION_ENTRIES" ${ARGN})
   if(NOT ARG_OUTPUT_DIRECTORY)
     set(ARG_OUTPUT_DIRECTORY ${JV_DRIVER_OUTPUT_DIR})
   endif()
@@ -78,7 +81,7 @@ function(_jv_driver_library_build name)
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${JV_WARNINGS})
-  target_link_libraries(${name} PRIVATE jv_driver_skeleton jv_platform Qt6::Widgets)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} jv_driver_skeleton jv_platform Qt6::Widgets)
 
   # Driver images: delivered files or generated ones.
   set(resources "")
@@ -174,10 +177,10 @@ extern const size_t kLdResourceCount = ${i};
   target_link_options(${name} PRIVATE "LINKER:--version-script=${map}" "LINKER:--no-undefined")
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${map})
 
-  set(entries "")
+  set(entries ${ARG_VERSION_ENTRIES})
   if(generated_names)
     list(JOIN generated_names " " generated_text)
-    set(entries GeneratedDriverImages "${generated_text}")
+    list(APPEND entries GeneratedDriverImages "${generated_text}")
   endif()
   jv_version_block(${name} VERSION ${ARG_VERSION} DESCRIPTION "${ARG_DESCRIPTION}" ENTRIES ${entries})
 endfunction()
@@ -186,7 +189,8 @@ endfunction()
 macro(_jv_driver_args out)
   set(${out} SOURCES ${ARG_SOURCES} IMAGES ${ARG_IMAGES} DESCRIPTION "${ARG_DESCRIPTION}"
              VERSION ${ARG_VERSION} EXTRA_EXPORTS ${ARG_EXTRA_EXPORTS}
-             EXCLUDE_EXPORTS ${ARG_EXCLUDE_EXPORTS})
+             EXCLUDE_EXPORTS ${ARG_EXCLUDE_EXPORTS} LIBS ${ARG_LIBS}
+             VERSION_ENTRIES ${ARG_VERSION_ENTRIES})
   foreach(flag CLASSIC NO_ITOA TEST)
     if(ARG_${flag})
       list(APPEND ${out} ${flag})
@@ -197,9 +201,22 @@ macro(_jv_driver_args out)
   endif()
 endmacro()
 
+# jv_driver_routines(<target> SOURCES <sources...> [LIBS <targets...>])
+# builds routines that several driver libraries carry (an address reader, a
+# settings page) once, as a static library for the LIBS of jv_driver_library.
+function(jv_driver_routines target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE ${JV_WARNINGS})
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS} Qt6::Widgets)
+endfunction()
+
 function(jv_driver_library name)
   cmake_parse_arguments(ARG "CLASSIC;NO_ITOA;TEST" "VERSION;DESCRIPTION;OUTPUT_DIRECTORY"
-                        "SOURCES;IMAGES;EXTRA_EXPORTS;EXCLUDE_EXPORTS" ${ARGN})
+                        "SOURCES;IMAGES;EXTRA_EXPORTS;EXCLUDE_EXPORTS;LIBS;VERSION_ENTRIES" ${ARGN})
   set(sources "")
   foreach(src IN LISTS ARG_SOURCES)
     get_filename_component(abs "${src}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
@@ -221,7 +238,7 @@ function(jv_driver_library_variant name)
     message(FATAL_ERROR "jv_driver_library_variant(${name}): no driver library ${VAR_FROM}")
   endif()
   cmake_parse_arguments(ARG "CLASSIC;NO_ITOA;TEST" "VERSION;DESCRIPTION;OUTPUT_DIRECTORY"
-                        "SOURCES;IMAGES;EXTRA_EXPORTS;EXCLUDE_EXPORTS" ${stored})
+                        "SOURCES;IMAGES;EXTRA_EXPORTS;EXCLUDE_EXPORTS;LIBS;VERSION_ENTRIES" ${stored})
   set(ARG_TEST ON)
   if(VAR_CLASSIC)
     set(ARG_CLASSIC ON)

@@ -1,13 +1,11 @@
 #include "drivers/mewtocol/MewtocolDriver.h"
 
 #include <array>
+#include <iterator>
 #include <new>
 
 #include "drivers/mewtocol/MewtocolSettingsPage.h"
-#include "drivers/skeleton/LdConfig.h"
-#include "drivers/skeleton/LdError.h"
 #include "drivers/skeleton/LdSettingsSheet.h"
-#include "platform/CRuntime.h"
 
 namespace {
 
@@ -53,6 +51,16 @@ constexpr auto MakeRanges() {
 constexpr auto kRanges = MakeRanges();
 constexpr LdRangeTable kRangeTables[] = {{"MEWTOCOL-COM", kRanges.data(), kRanges.size()}};
 
+constexpr LdSettingDef kSettings[] = {{LdSettingKind::Int16, CMewtocolDriver::kDefaultStation, nullptr}};
+constexpr LdConfigKey kConfig[] = {{CMewtocolDriver::kStationKey, 0}};
+constexpr LdTransactionKey kTransaction[] = {
+    {CMewtocolDriver::kStationKey, 0, CMewtocolDriver::kDefaultStation, nullptr, nullptr}};
+
+constexpr LdDriverSpec kSpec = {
+    "MEWTOCOL-COM", "MEWTOCOL-COM", LdFunctions({1, 2, 3}), 10, 16, {1, 9600, 8, 1, 'O'},
+    kSettings, std::size(kSettings), kConfig, std::size(kConfig),
+    kTransaction, std::size(kTransaction)};
+
 constexpr LdSyntax kSyntax = {
     kDevices, kDeviceCount,
     /*stationMin*/ 1, /*stationMax*/ 64, /*stationNone*/ 254, /*stationLimit*/ 90,
@@ -74,62 +82,8 @@ extern "C" __attribute__((visibility("default"))) int16_t ld_SupportsMewIONaming
   return 1;
 }
 
-CMewtocolDriver::CMewtocolDriver() : CLdAddressDriver(kSyntax) {}
+CMewtocolDriver::CMewtocolDriver() : CLdAddressDriver(kSpec, kSyntax) {}
 
-int16_t CMewtocolDriver::Init() { return InitWith("MEWTOCOL-COM", "MEWTOCOL-COM"); }
-
-int16_t CMewtocolDriver::Configure(int16_t portCount, const int16_t* portCodes,
-                                   const char* const* portNames) {
-  std::vector<std::unique_ptr<CLdSettingsPage>> pages;
-  pages.push_back(std::make_unique<CMewtocolSettingsPage>(*this));
-  return LdRunSettingsSheet({portCount, portCodes, portNames}, std::move(pages));
+std::vector<std::unique_ptr<CLdSettingsPage>> CMewtocolDriver::SettingsPages() {
+  return LdPageList(std::make_unique<CMewtocolSettingsPage>(*this));
 }
-
-int16_t CMewtocolDriver::SetDefaultConfiguration() {
-  defaultStation_ = kDefaultStation;
-  return 1;
-}
-
-int16_t CMewtocolDriver::GetConfigurationString(int16_t i, char* key, uint16_t keyLen,
-                                                char* value, uint16_t valueLen) {
-  if (i != 0) return ld::Fail(ld::kErrIndexOutOfRange);
-  if (!ld::CopyOut(kStationKey, key, keyLen)) return 0;
-  return ld::CopyOut(crt::Itoa(defaultStation_), value, valueLen);
-}
-
-int16_t CMewtocolDriver::EndConfigurationStrings() {
-  return ApplyPendingPairs({kStationKey}, [this](int, const std::string& value) {
-    defaultStation_ = static_cast<int16_t>(crt::Atoi(value));
-  });
-}
-
-std::string CMewtocolDriver::TransactionString() const {
-  std::string text;
-  ld::AppendInfoLine(text, kStationKey, defaultStation_);
-  return text;
-}
-
-int16_t CMewtocolDriver::GetConfigurationTransactionStringLen() {
-  return static_cast<int16_t>(TransactionString().size());
-}
-
-int16_t CMewtocolDriver::GetConfigurationTransactionString(char* buf, uint16_t len) {
-  return ld::CopyOut(TransactionString(), buf, len);
-}
-
-int16_t CMewtocolDriver::SetConfigurationTransactionString(const char* text) {
-  defaultStation_ = static_cast<int16_t>(ld::ReadConfigInt(text ? text : "", kStationKey, kDefaultStation));
-  return 1;
-}
-
-int16_t CMewtocolDriver::GetDefaultSerialCommPar(int16_t* port, int32_t* baud, int16_t* dataBits,
-                                                 int16_t* stopBits, char* parity) {
-  *port = 1;
-  *baud = 9600;
-  *dataBits = 8;
-  *stopBits = 1;
-  *parity = 'O';
-  return 1;
-}
-
-int16_t CMewtocolDriver::GetDefaultClockIO(char* buf, uint16_t len) { return ld::CopyOut("", buf, len); }

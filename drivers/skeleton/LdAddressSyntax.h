@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "drivers/skeleton/LdDriver.h"
+#include "drivers/skeleton/LdTableDriver.h"
 
 struct LdAddress {
   uint32_t spare = 0;
@@ -72,9 +72,9 @@ inline constexpr size_t kLdMaxAddressText = 31;
 int32_t LdDatatypeOfSuffix(uint8_t suffix);
 int LdSuffixOfDatatype(int32_t datatype);
 
-class CLdAddressDriver : public CLdGenericDriver {
+class CLdAddressDriver : public CLdTableDriver {
  public:
-  explicit CLdAddressDriver(const LdSyntax& syntax) : syntax_(syntax) {}
+  CLdAddressDriver(const LdDriverSpec& spec, const LdSyntax& syntax) : CLdTableDriver(spec), syntax_(syntax) {}
 
   // 0 on success, -1 on a syntax error. Sets no error code.
   virtual int ParseAddress(const char* text, LdAddress& out);

@@ -27,4 +27,12 @@ int32_t ReadConfigInt(std::string_view text, std::string_view key, int32_t defau
 std::string ReadConfigText(std::string_view text, std::string_view key,
                            std::string_view defaultValue);
 
+// A text value ended by a line feed, as the integers are: key "=" value
+// "\n". False (nothing appended) for an unsafe key or value.
+bool AppendConfigLine(std::string& out, std::string_view key, std::string_view value);
+// The text after the first "key=" up to the next line feed or the end, or
+// the default.
+std::string ReadConfigLine(std::string_view text, std::string_view key,
+                           std::string_view defaultValue);
+
 }  // namespace ld

@@ -249,7 +249,7 @@ int16_t CLdGenericDriver::GetLanguage(int16_t* language) {
 
 int16_t CLdGenericDriver::GetDatatypeString(int32_t datatype, char* suffix, uint16_t suffixLen,
                                             char* name, uint16_t nameLen, int16_t* code) {
-  const LdDatatypeRow* row = LdFindDatatype(datatype);
+  const LdDatatypeRow* row = DatatypeRow(datatype);
   *code = row ? row->code : 0;
   if (!ld::CopyOut(row ? row->suffix : "", suffix, suffixLen)) return 0;
   return ld::CopyOut(row ? row->name : "", name, nameLen);
@@ -266,7 +266,7 @@ int16_t CLdGenericDriver::GetDatatypeInfo(int32_t datatype, int16_t* kind, int16
   *offset = 0.0;
   *width = 5;
   *decimals = 0;
-  const LdDatatypeRow* row = LdFindDatatype(datatype);
+  const LdDatatypeRow* row = DatatypeRow(datatype);
   if (!row || !row->hasInfo) return 0;
   *kind = row->kind;
   *isSigned = row->isSigned;

@@ -4,8 +4,10 @@
 // CLdDriver has one virtual operation per handle-taking entry point, with the
 // entry point's arguments without the handle; its defaults answer "not
 // supported" (-4, result 0). CLdGenericDriver implements what all drivers
-// share; each library derives one protocol class from it (usually through
-// CLdAddressDriver, which adds the address syntax engine).
+// share; each library derives one protocol class from it, usually through
+// CLdTableDriver (settings and constants as tables) and CLdAddressDriver
+// (the address syntax engine on a device table) or CLdRecordDriver (the
+// address operations on a syntax of the protocol's own).
 
 #include <cstdint>
 #include <memory>
@@ -208,6 +210,11 @@ class CLdGenericDriver : public CLdDriver {
   // The protocol record of the selected protocol (null when the index is out
   // of range, -5).
   const LdProtocolRecord* SelectedProtocol();
+
+  // The row of the library's datatype table that GetDatatypeString and
+  // GetDatatypeInfo answer from (the shared table unless the library has a
+  // variant of its own); null for a flag it does not know.
+  virtual const LdDatatypeRow* DatatypeRow(int32_t flag) const { return LdFindDatatype(flag); }
 
  private:
   std::string protocolName_;

@@ -13,21 +13,6 @@
 
 namespace {
 
-// An unsigned decimal number with optional blanks around it.
-bool ParseUnsigned(const std::string& text, uint32_t& value) {
-  size_t b = text.find_first_not_of(' ');
-  if (b == std::string::npos) return false;
-  size_t e = text.find_last_not_of(' ');
-  uint64_t v = 0;
-  for (size_t i = b; i <= e; ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
-    v = v * 10 + static_cast<uint64_t>(text[i] - '0');
-    if (v > 0xFFFFFFFFull) return false;
-  }
-  value = static_cast<uint32_t>(v);
-  return true;
-}
-
 // Steps the buddy edit with the arrow keys.
 class ArrowKeys : public QObject {
  public:
@@ -65,12 +50,7 @@ void CLdNumberPage::SyncFromWidget() {
 }
 
 std::string CLdNumberPage::Check() const {
-  uint32_t value = 0;
-  if (!ParseUnsigned(text_, value)) return "Please enter a positive integer.";
-  if (spec_.checkRange && (value < spec_.acceptMin || value > spec_.acceptMax))
-    return "Please enter an integer between " + crt::Ultoa(spec_.acceptMin) + " and " +
-           crt::Ultoa(spec_.acceptMax) + ".";
-  return {};
+  return LdCheckUnsigned(text_, {spec_.acceptMin, spec_.acceptMax, spec_.checkRange});
 }
 
 bool CLdNumberPage::Validate(QWidget* dialog) {
@@ -88,12 +68,12 @@ bool CLdNumberPage::Validate(QWidget* dialog) {
 void CLdNumberPage::Store() {
   SyncFromWidget();
   uint32_t value = 0;
-  if (ParseUnsigned(text_, value)) set_(static_cast<int32_t>(value));
+  if (LdParseUnsigned(text_, value)) set_(static_cast<int32_t>(value));
 }
 
 std::string CLdNumberPage::Step(int direction) const {
   uint32_t value = 0;
-  int64_t pos = ParseUnsigned(text_, value) ? int64_t{value} : spec_.spinMin;
+  int64_t pos = LdParseUnsigned(text_, value) ? int64_t{value} : spec_.spinMin;
   if (pos < spec_.spinMin) pos = spec_.spinMin;
   if (pos > spec_.spinMax) pos = spec_.spinMax;
   pos += direction;

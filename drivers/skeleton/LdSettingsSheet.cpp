@@ -19,11 +19,34 @@
 #include "drivers/skeleton/LdDriver.h"
 #include "drivers/skeleton/LdResources.h"
 #include "drivers/skeleton/LdTables.h"
+#include "platform/CRuntime.h"
 #include "platform/CodePage.h"
 #include "platform/VersionBlock.h"
 
 QString LdToUi(const std::string& ansi) {
   return QString::fromStdString(CodePage::AnsiToUtf8(ansi));
+}
+
+bool LdParseUnsigned(const std::string& text, uint32_t& value) {
+  size_t b = text.find_first_not_of(' ');
+  if (b == std::string::npos) return false;
+  size_t e = text.find_last_not_of(' ');
+  uint64_t v = 0;
+  for (size_t i = b; i <= e; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    v = v * 10 + static_cast<uint64_t>(text[i] - '0');
+    if (v > 0xFFFFFFFFull) return false;
+  }
+  value = static_cast<uint32_t>(v);
+  return true;
+}
+
+std::string LdCheckUnsigned(const std::string& text, const LdNumberRule& rule) {
+  uint32_t value = 0;
+  if (!LdParseUnsigned(text, value)) return "Please enter a positive integer.";
+  if (rule.checkRange && (value < rule.min || value > rule.max))
+    return "Please enter an integer between " + crt::Ultoa(rule.min) + " and " + crt::Ultoa(rule.max) + ".";
+  return {};
 }
 
 namespace {
@@ -84,7 +107,8 @@ std::string CLdVersionPage::FormatImageVersion(uint32_t v) {
   return buf;
 }
 
-CLdVersionPage::CLdVersionPage(uint32_t captionId) : caption_(LoadDriverOemString(captionId)) {
+CLdVersionPage::CLdVersionPage(uint32_t captionId, int listId)
+    : caption_(LoadDriverOemString(captionId)), listId_(listId) {
   const std::string path = LdModulePath();
   uint32_t a = 0, b = 0;
   vk_ChkVersion(path.c_str(), &a, &b);
@@ -125,7 +149,7 @@ QWidget* CLdVersionPage::CreateWidget(QWidget* parent) {
   LdPlaceInDialogUnits(separator, 7, 34, 202, 8);
 
   auto* list = new QTreeWidget(page);
-  list->setObjectName(QStringLiteral("1004"));
+  list->setObjectName(QString::number(listId_));
   list->setRootIsDecorated(false);
   list->setColumnCount(3);
   list->setHeaderLabels({QStringLiteral("Protocol"), QStringLiteral("Driver"), QStringLiteral("Version")});
@@ -143,7 +167,8 @@ QWidget* CLdVersionPage::CreateWidget(QWidget* parent) {
 
 // ---- Sheet ----
 
-CLdSettingsSheet::CLdSettingsSheet(Ports ports) : ports_(ports) {}
+CLdSettingsSheet::CLdSettingsSheet(Ports ports, int versionListId)
+    : ports_(ports), versionListId_(versionListId) {}
 CLdSettingsSheet::~CLdSettingsSheet() = default;
 
 void CLdSettingsSheet::AddPage(std::unique_ptr<CLdSettingsPage> page) {
@@ -152,7 +177,7 @@ void CLdSettingsSheet::AddPage(std::unique_ptr<CLdSettingsPage> page) {
 
 int CLdSettingsSheet::Run() {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 2;
-  pages_.push_back(std::make_unique<CLdVersionPage>());
+  pages_.push_back(std::make_unique<CLdVersionPage>(4, versionListId_));
   for (auto& page : pages_) page->Load();
 
   SheetDialog dialog(pages_);
@@ -182,8 +207,9 @@ int CLdSettingsSheet::Run() {
 }
 
 int16_t LdRunSettingsSheet(CLdSettingsSheet::Ports ports,
-                           std::vector<std::unique_ptr<CLdSettingsPage>> pages) {
-  CLdSettingsSheet sheet(ports);
+                           std::vector<std::unique_ptr<CLdSettingsPage>> pages,
+                           int versionListId) {
+  CLdSettingsSheet sheet(ports, versionListId);
   for (auto& page : pages) sheet.AddPage(std::move(page));
   sheet.Run();
   return 1;

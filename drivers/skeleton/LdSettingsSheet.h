@@ -40,8 +40,9 @@ class CLdVersionPage : public CLdSettingsPage {
     std::string driver;
     std::string version;
   };
-  // Reads everything the page shows (caption text id 4, "About").
-  explicit CLdVersionPage(uint32_t captionId = 4);
+  // Reads everything the page shows (caption text id 4, "About"). Libraries
+  // differ in the id of the page's list control.
+  explicit CLdVersionPage(uint32_t captionId = 4, int listId = 1004);
 
   std::string Caption() const override { return caption_; }
   QWidget* CreateWidget(QWidget* parent) override;
@@ -56,6 +57,7 @@ class CLdVersionPage : public CLdSettingsPage {
 
  private:
   std::string caption_;
+  int listId_;
   std::string description_;
   std::string versionLine_;
   std::vector<Row> rows_;
@@ -71,7 +73,7 @@ class CLdSettingsSheet {
     const char* const* names = nullptr;
   };
 
-  explicit CLdSettingsSheet(Ports ports);
+  explicit CLdSettingsSheet(Ports ports, int versionListId = 1004);
   ~CLdSettingsSheet();
   CLdSettingsSheet(const CLdSettingsSheet&) = delete;
   CLdSettingsSheet& operator=(const CLdSettingsSheet&) = delete;
@@ -86,13 +88,23 @@ class CLdSettingsSheet {
 
  private:
   Ports ports_;
+  int versionListId_;
   std::vector<std::unique_ptr<CLdSettingsPage>> pages_;
 };
+
+// The pages given, as the list a sheet takes.
+template <class... Pages>
+std::vector<std::unique_ptr<CLdSettingsPage>> LdPageList(std::unique_ptr<Pages>... pages) {
+  std::vector<std::unique_ptr<CLdSettingsPage>> list;
+  (list.push_back(std::move(pages)), ...);
+  return list;
+}
 
 // Runs a sheet with the given settings pages: the Configure of the protocol
 // classes. Returns 1 whatever the user did.
 int16_t LdRunSettingsSheet(CLdSettingsSheet::Ports ports,
-                           std::vector<std::unique_ptr<CLdSettingsPage>> pages);
+                           std::vector<std::unique_ptr<CLdSettingsPage>> pages,
+                           int versionListId = 1004);
 
 // Opens the library's help file (the library's path with the extension
 // ".hlp") when it exists.
@@ -107,3 +119,17 @@ QWidget* LdCreatePageWidget(QWidget* parent);
 
 // An ANSI text as the widgets show it.
 QString LdToUi(const std::string& ansi);
+
+// What a page's number edit accepts: a whole unsigned number, in min..max
+// when checkRange is set.
+struct LdNumberRule {
+  uint32_t min = 0;
+  uint32_t max = 0xFFFFFFFF;
+  bool checkRange = false;
+};
+
+// The framework's unsigned text exchange: a whole number with optional
+// blanks around it.
+bool LdParseUnsigned(const std::string& text, uint32_t& value);
+// Empty when OK accepts the text; otherwise the message it shows.
+std::string LdCheckUnsigned(const std::string& text, const LdNumberRule& rule);

@@ -55,11 +55,15 @@ constexpr const char* kSuffixes[kLdSuffixCount + 1] = {
 
 int32_t LdNormalizeDatatype(int32_t flag) { return (flag & 1) && flag != 1 ? flag & ~1 : flag; }
 
-const LdDatatypeRow* LdFindDatatype(int32_t flag) {
+const LdDatatypeRow* LdFindDatatypeIn(const LdDatatypeRow* rows, size_t count, int32_t flag) {
   flag = LdNormalizeDatatype(flag);
-  for (const LdDatatypeRow& row : kDatatypes)
-    if (row.flag == flag) return &row;
+  for (size_t i = 0; i < count; ++i)
+    if (rows[i].flag == flag) return &rows[i];
   return nullptr;
+}
+
+const LdDatatypeRow* LdFindDatatype(int32_t flag) {
+  return LdFindDatatypeIn(kDatatypes, sizeof kDatatypes / sizeof kDatatypes[0], flag);
 }
 
 const char* LdSuffixText(int index) {

@@ -89,6 +89,8 @@ struct LdDatatypeRow {
 
 // The row of a flag (after clearing bit 0 of odd flags other than 1), or null.
 const LdDatatypeRow* LdFindDatatype(int32_t flag);
+// The same in a library's own variant of the table.
+const LdDatatypeRow* LdFindDatatypeIn(const LdDatatypeRow* rows, size_t count, int32_t flag);
 int32_t LdNormalizeDatatype(int32_t flag);
 
 // The 18 address suffixes: index 1 "+" to 18 "ALARM"; index 0 none.

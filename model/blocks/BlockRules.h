@@ -16,6 +16,7 @@
 class DBase;
 class DBlock;
 class DGrDynText;
+class DGrObject;
 class DKeyField;
 class Property;
 class TerminalCanvas;
@@ -54,6 +55,25 @@ class ObjectDrawRules {
  public:
   virtual ~ObjectDrawRules() = default;
   virtual void DrawObject(TerminalCanvas& canvas, DBase& object, int flags) const = 0;
+};
+
+// The placing of a graphic object whose codec decides its rectangle on the
+// terminal (a scale that needs room, a dial, an odd size): the codec adjusts
+// the rectangle and hands it to the object's own rule of storing a rectangle
+// (its base class's), which keeps it on the screen.
+class ObjectPlacementRules {
+ public:
+  using BaseSetting = void (*)(DGrObject& object, const DRect& rect);
+  virtual ~ObjectPlacementRules() = default;
+  virtual void SetRect(DGrObject& object, const DRect& rect, BaseSetting base) const = 0;
+};
+
+// The rectangle a graphic object's drawing covers on the terminal, where the
+// codec draws beyond (or around) the object's own rectangle.
+class ObjectDrawRectRules {
+ public:
+  virtual ~ObjectDrawRectRules() = default;
+  virtual DRect GetDrawRect(const DGrObject& object) const = 0;
 };
 
 // The longest text a text property of the codec's class may hold on this

@@ -5,6 +5,7 @@
 #include "model/blocks/DGraphicBlock.h"
 #include "model/blocks/DKeyField.h"
 #include "model/blocks/graphic/DGrGroup.h"
+#include "model/blocks/graphic/InstrumentClasses.h"
 #include "model/core/ObjectTypeTable.h"
 
 namespace {
@@ -29,5 +30,6 @@ void RegisterModelBlocksTypes() {
   TypeTableRegisterFactory(DKeyField::kTypeId, &Make<DKeyField>);
   TypeTableRegisterFactory(DGrGroup::kTypeId, &Make<DGrGroup>);
   TypeTableRegisterFactory(42, &Make<DGrGroupObject>);
+  RegisterInstrumentClasses();
   InstallContentsHooks();
 }

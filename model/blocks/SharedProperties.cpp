@@ -3,7 +3,16 @@
 #include "model/blocks/BlockRules.h"
 #include "model/blocks/BlockServices.h"
 
+namespace {
+
+RecordCodec* SecurityLevelRulesOf(TerminalModel& terminal) { return terminal.GetSecurityLevelRules(); }
+
+}  // namespace
+
 namespace blockprops {
+
+const PropertyDesc kSecurityLevel{.key = "SecurityLevel", .keywordKind = kKindSecurityLevel,
+                                  .rules = &SecurityLevelRulesOf};
 
 const EnumChoiceTable kFrameChoices{
     {kFrameNone, "FALSE", 0, "None"}, {kFrameRaised, "TRUE", 0, "Raised"}, {kFrameInset, "Inset", 0, "Inset"}};

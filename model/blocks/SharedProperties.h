@@ -87,6 +87,10 @@ constexpr PropertyDesc Pattern(int ownerType) {
   return PropertyDesc{.key = "Pattern", .keywordKind = kKindPattern, .ownerType = ownerType,
                       .choices = &props::kPatternChoices};
 }
+constexpr PropertyDesc Adjust(int ownerType) {
+  return PropertyDesc{.key = "Adjust", .keywordKind = kKindAdjust, .ownerType = ownerType,
+                      .choices = &props::kAdjustChoices};
+}
 constexpr PropertyDesc Filled(int ownerType) { return PropertyDesc{.key = "Filled", .ownerType = ownerType}; }
 constexpr PropertyDesc BgColor(int ownerType) {
   return PropertyDesc{.key = "BgColor", .keywordKind = kKindBgColor, .ownerType = ownerType};
@@ -94,6 +98,25 @@ constexpr PropertyDesc BgColor(int ownerType) {
 constexpr PropertyDesc FgColor(int ownerType) {
   return PropertyDesc{.key = "FgColor", .keywordKind = kKindFgColor, .ownerType = ownerType};
 }
+
+// The keywords of a signal's scaling, entry and field, with their role tags.
+constexpr PropertyDesc Tagged(const char* key, int tag, int ownerType, const char* oldKey = nullptr) {
+  return PropertyDesc{.key = key, .oldKey = oldKey, .keywordKind = tag, .ownerType = ownerType};
+}
+constexpr PropertyDesc MinValue(int ownerType) { return Tagged("MinValue", kKindMinValue, ownerType); }
+constexpr PropertyDesc MaxValue(int ownerType) { return Tagged("MaxValue", kKindMaxValue, ownerType); }
+constexpr PropertyDesc Offset(int ownerType) { return Tagged("Offset", kKindOffset, ownerType); }
+constexpr PropertyDesc Gain(int ownerType) { return Tagged("Gain", kKindGain, ownerType); }
+constexpr PropertyDesc Decimals(int ownerType) { return Tagged("Decimals", kKindDecimals, ownerType); }
+constexpr PropertyDesc Positions(int ownerType) { return Tagged("Positions", kKindPositions, ownerType); }
+constexpr PropertyDesc Man(int ownerType) { return Tagged("Man", kKindMan, ownerType); }
+constexpr PropertyDesc Direction(int ownerType, const EnumChoiceTable& choices) {
+  return PropertyDesc{.key = "Direction", .keywordKind = kKindDirection, .ownerType = ownerType, .choices = &choices};
+}
+
+// The security level of an object: active where the terminal model gives
+// security-level rules, and checked by them, whatever the object's class.
+extern const PropertyDesc kSecurityLevel;
 
 // A 32-bit signed value without a range of its own, always active.
 constexpr PropertyDesc PlainInt(const char* key) {

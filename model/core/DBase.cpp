@@ -33,11 +33,11 @@ bool WalkRowTable(const WalkerRow* rows, size_t count, DBase* object, int index,
   for (size_t r = 0; r < count; ++r) {
     const WalkerRow& row = rows[r];
     if (remaining < row.count) {
-      entry.property = row.get(object, remaining);
+      entry.property = row.get(object, row.first + remaining);
       entry.exportFlag = row.exportFlag;
       entry.serialise = row.serialise;
       entry.compare = row.compare;
-      entry.arrayIndex = row.array ? remaining : -1;
+      entry.arrayIndex = row.array ? row.first + remaining : -1;
       return true;
     }
     remaining -= row.count;

@@ -34,6 +34,7 @@ struct WalkerRow {
   bool exportFlag = true;
   bool serialise = true;
   bool compare = true;
+  int first = 0;  // the first element of an array member the row yields
 };
 
 template <class C, auto Member>
@@ -53,9 +54,13 @@ constexpr WalkerRow Prop() {
   return WalkerRow{&WalkerMember<C, Member>, 1, false};
 }
 
-template <class C, auto Member, int N>
+// Elements First .. First + N - 1 of an array member (the whole array by
+// default): a level may yield an array's elements in separate places.
+template <class C, auto Member, int N, int First = 0>
 constexpr WalkerRow PropArray() {
-  return WalkerRow{&WalkerArrayMember<C, Member>, N, true};
+  WalkerRow r{&WalkerArrayMember<C, Member>, N, true};
+  r.first = First;
+  return r;
 }
 
 constexpr WalkerRow NoExport(WalkerRow r) {

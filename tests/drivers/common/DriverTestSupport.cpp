@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -102,6 +105,43 @@ void EnsureApplication() {
   static char name[] = "drivers_tests";
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
+}
+
+QWidget* ModalWidget() {
+  if (QWidget* w = QApplication::activeModalWidget()) return w;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->isModal()) return w;
+  return nullptr;
+}
+
+int16_t RunConfigure(DPLCDriver& driver, const std::function<void(QWidget*)>& act) {
+  EnsureApplication();
+  bool acted = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* sheet = ModalWidget();
+    acted = sheet != nullptr;
+    if (sheet) act(sheet);
+  });
+  const int16_t codes[] = {1, 2};
+  const char* names[] = {"RS232", "RS422"};
+  const int16_t r = driver.Configure(2, codes, names);
+  EXPECT_TRUE(acted) << "the sheet was not shown";
+  return r;
+}
+
+void Press(QWidget* window, const char* id) {
+  auto* b = window->findChild<QPushButton*>(id);
+  ASSERT_NE(b, nullptr) << id;
+  b->click();
+}
+
+void AnswerNextMessage(std::string& text) {
+  QTimer::singleShot(0, [&text] {
+    auto* box = qobject_cast<QMessageBox*>(ModalWidget());
+    ASSERT_NE(box, nullptr);
+    text = box->text().toStdString();
+    box->accept();
+  });
 }
 
 }  // namespace drvtest

@@ -3,12 +3,15 @@
 // of a library (a copy loads with its own handle table and last error), raw
 // access to a library's entry points, and a Qt application for the sheets.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "drivers/host/DPLCDriver.h"
 #include "platform/UserPrompt.h"
 #include "support/RecordingPrompt.h"
+
+class QWidget;
 
 namespace drvtest {
 
@@ -60,5 +63,15 @@ struct RecordingPrompt : testsupport::RecordingPrompt {
 
 // The one Qt application of a test program (offscreen in the tests).
 void EnsureApplication();
+
+// The modal window being shown, or null.
+QWidget* ModalWidget();
+// Runs the driver's ld_Configure with two ports; `act` gets the sheet once it
+// shows and must close it. Fails the test when no sheet was shown.
+int16_t RunConfigure(DPLCDriver& driver, const std::function<void(QWidget*)>& act);
+// Clicks the button with the dialog id ("1" OK, "2" Cancel).
+void Press(QWidget* window, const char* id);
+// Answers the next message box with OK and returns its text through `text`.
+void AnswerNextMessage(std::string& text);
 
 }  // namespace drvtest

@@ -18,12 +18,8 @@
 
 namespace {
 
-QWidget* ModalWidget() {
-  if (QWidget* w = QApplication::activeModalWidget()) return w;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && w->isModal()) return w;
-  return nullptr;
-}
+using drvtest::ModalWidget;
+using drvtest::Press;
 
 class MewtocolSheet : public ::testing::Test {
  protected:
@@ -32,26 +28,8 @@ class MewtocolSheet : public ::testing::Test {
     driver = std::make_unique<DPLCDriver>(drvtest::LibraryPath("mewtocol_drv"));
     ASSERT_TRUE(driver->IsValid());
   }
-  // Runs ld_Configure; `act` gets the sheet once it shows and must close it.
-  int16_t Configure(std::function<void(QWidget*)> act) {
-    bool acted = false;
-    QTimer::singleShot(0, [&] {
-      QWidget* sheet = ModalWidget();
-      acted = sheet != nullptr;
-      if (sheet) act(sheet);
-    });
-    const int16_t codes[] = {1, 2};
-    const char* names[] = {"RS232", "RS422"};
-    int16_t r = driver->Configure(2, codes, names);
-    EXPECT_TRUE(acted) << "the sheet was not shown";
-    return r;
-  }
+  int16_t Configure(std::function<void(QWidget*)> act) { return drvtest::RunConfigure(*driver, act); }
   static QLineEdit* StationEdit(QWidget* sheet) { return sheet->findChild<QLineEdit*>("1004"); }
-  static void Press(QWidget* sheet, const char* id) {
-    auto* b = sheet->findChild<QPushButton*>(id);
-    ASSERT_NE(b, nullptr) << id;
-    b->click();
-  }
   std::string Transaction() {
     std::string t;
     driver->GetConfigurationTransactionString(t);
@@ -91,12 +69,7 @@ TEST_F(MewtocolSheet, OkRefusesStationsOutsideOneTo64) {
   std::string message;
   EXPECT_EQ(Configure([&](QWidget* sheet) {
               StationEdit(sheet)->setText("65");
-              QTimer::singleShot(0, [&] {
-                auto* box = qobject_cast<QMessageBox*>(ModalWidget());
-                ASSERT_NE(box, nullptr);
-                message = box->text().toStdString();
-                box->accept();
-              });
+              drvtest::AnswerNextMessage(message);
               Press(sheet, "1");
               EXPECT_TRUE(sheet->isVisible()) << "the sheet stays open";
               StationEdit(sheet)->setText("12");

@@ -218,11 +218,32 @@ struct DatatypeCase {
   int16_t info;  // GetDatatypeInfo result
 };
 
+// The libraries that carry a variant of the shared datatype table.
+enum class DatatypeVariant {
+  Shared,
+  WithByte,        // "Byte 8-bit" added as code 2, the other codes from 2 one higher
+  WithoutBcdSystem,  // the older table: no entry for 0x8000
+  OwnLimits,       // the shared texts and codes with limits of the library's own
+};
+
+DatatypeVariant VariantOf(const std::string& library) {
+  static const std::pair<const char*, DatatypeVariant> variants[] = {
+      {"vst2_servo_drv", DatatypeVariant::WithByte},
+      {"modbus_slave_drv", DatatypeVariant::WithByte},
+      {"dh485_drv", DatatypeVariant::WithoutBcdSystem},
+      {"memobus_drv", DatatypeVariant::OwnLimits},
+  };
+  for (const auto& [name, variant] : variants)
+    if (library == name) return variant;
+  return DatatypeVariant::Shared;
+}
+
 TEST_P(SkeletonSuite, DatatypeTable) {
   RawLibrary lib(GetParam().path);
   const LdEntryPoints& ld = lib.ld();
   int32_t h = Open(ld);
-  const DatatypeCase cases[] = {
+  const DatatypeVariant variant = VariantOf(GetParam().name);
+  std::vector<DatatypeCase> cases = {
       {1, "", "Bit", 1, 1},
       {2, "", "Signed 16-bit", 2, 1},
       {3, "", "Signed 16-bit", 2, 1},  // odd flags lose bit 0
@@ -242,6 +263,12 @@ TEST_P(SkeletonSuite, DatatypeTable) {
       {0x8000, "SB", "BCD System", 15, 0},
       {0, "", "", 0, 0},
   };
+  for (DatatypeCase& c : cases) {
+    if (variant == DatatypeVariant::WithByte && c.code >= 2) ++c.code;
+    if (variant == DatatypeVariant::WithoutBcdSystem && c.flag == 0x8000) c = {0x8000, "", "", 0, 0};
+  }
+  cases.push_back(variant == DatatypeVariant::WithByte ? DatatypeCase{0x10000, "B", "Byte 8-bit", 2, 1}
+                                                       : DatatypeCase{0x10000, "", "", 0, 0});
   for (const DatatypeCase& c : cases) {
     SCOPED_TRACE(c.flag);
     char suffix[16], name[64];
@@ -260,6 +287,10 @@ TEST_P(SkeletonSuite, DatatypeTable) {
     if (!c.info) {
       EXPECT_EQ(width, 5);
     }
+  }
+  if (variant == DatatypeVariant::OwnLimits) {
+    ld.Exit(h);
+    return;  // its limits are checked with the library
   }
   int16_t kind, isSigned, width, decimals;
   double mn, mx, lo, hi, factor, offset;

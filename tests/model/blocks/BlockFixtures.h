@@ -149,7 +149,7 @@ class TestField : public GrObjectClass<TestField, DGrDynFreeSize> {
     return items;
   }
   IOProperty* GetMainSignal() { return &m_Signal; }
-  void GetTableTexts(GrTableTexts& t) const override {
+  void GetTableTexts(PrintContext&, GrTableTexts& t) override {
     t.signal = m_Signal.ToString();
     t.name = m_Label.ToString();
     t.parameters = m_Man.Get() ? grrecipe::ManText() : "";

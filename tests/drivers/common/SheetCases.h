@@ -1,0 +1,34 @@
+#pragma once
+// A driver's settings sheet as a table: what it shows after loading, what
+// the user types and clicks, what OK refuses, and the transaction string it
+// leaves. Each case runs the sheet twice: Cancel after the changes leaves the
+// transaction string as it was, OK stores them.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace drvtest {
+
+// A control by its dialog id and what it shows: the text of an edit or a
+// static, "checked" or "unchecked" for a radio.
+using ControlText = std::pair<int, std::string>;
+
+struct SheetCase {
+  const char* library;
+  std::string before;  // transaction string set before the sheet opens ("": the defaults)
+  std::string title;
+  std::vector<std::string> tabs;
+  int versionListId;
+  std::vector<ControlText> shown;  // on the first page after loading (all pages are searched)
+  std::vector<int> clicked;        // radios clicked, in order
+  std::vector<ControlText> shownAfterClicks;
+  std::vector<ControlText> typed;  // edits changed before OK
+  std::string refusal;             // the message of the first OK ("": accepted at once)
+  std::vector<ControlText> fixed;  // edits changed after the refusal
+  std::string transaction;         // after OK
+};
+
+void RunSheetCase(const SheetCase& c);
+
+}  // namespace drvtest

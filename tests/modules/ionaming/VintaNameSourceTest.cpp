@@ -1,0 +1,104 @@
+#include "modules/ionaming/VintaNameSource.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "modules/support/NameFileWriter.h"
+#include "platform/TempFolder.h"
+
+namespace {
+
+using ionaming::CVintaNameSource;
+using ionaming::Order;
+using ionaming::Step;
+using namefiletest::Signal;
+
+class VintaNameSourceTest : public ::testing::Test {
+ protected:
+  // Saves the name file as the tool does: a new file renamed over the old
+  // one, with the given modification time.
+  void Save(const std::vector<Signal>& signals, time_t modified) {
+    const std::string next = path + ".new";
+    namefiletest::WriteNameFile(next, signals);
+    const timespec times[2] = {{0, UTIME_OMIT}, {modified, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, next.c_str(), times, 0), 0);
+    ASSERT_EQ(std::rename(next.c_str(), path.c_str()), 0);
+  }
+  static std::string IOOf(CVintaNameSource& s, const std::string& name) {
+    std::string io;
+    int found = s.NameToIO(name, io);
+    return found == 1 ? io : found == 0 ? "(none)" : "(unusable)";
+  }
+
+  TempFolder tmp;
+  const std::string path = tmp / "plant.nam";
+};
+
+TEST_F(VintaNameSourceTest, TextsCrossBetweenAnsiAndTheFilesOemPage) {
+  // "Müller" and "Größe" in code page 850 in the file.
+  Save({{"X1", "M\x81ller", "Gr\x94\xE1" "e"}, {"X2", "Start", ""}}, 1000);
+  CVintaNameSource s(path);
+  ASSERT_EQ(s.Valid(), 1);
+  EXPECT_EQ(IOOf(s, "M\xFCller"), "X1");  // asked in ANSI
+  std::string name, comment, io;
+  ASSERT_EQ(s.IOToName("X1", name), 1);
+  EXPECT_EQ(name, "M\xFCller         ");
+  ASSERT_EQ(s.IOToComment("X1", comment), 1);
+  EXPECT_EQ(comment, "Gr\xF6\xDF" "e");
+  ASSERT_EQ(s.Find(Order::Name, Step::First, io, name), 1);
+  EXPECT_EQ(name, "M\xFCLLER         ");
+  ASSERT_EQ(s.FindGE(Order::IO, "X2", io, name), 1);
+  EXPECT_EQ(io, "X2");
+}
+
+TEST_F(VintaNameSourceTest, ASavedFileIsOpenedAgainBeforeTheNextLookUp) {
+  Save({{"X1", "Start", ""}, {"X2", "Stop", ""}}, 1000);
+  CVintaNameSource s(path);
+  EXPECT_EQ(IOOf(s, "Start"), "X1");
+  std::string io, name;
+  ASSERT_EQ(s.Find(Order::IO, Step::First, io, name), 1);
+
+  Save({{"Y7", "Start", ""}, {"Y8", "Alarm", ""}, {"Y9", "Reset", ""}}, 2000);
+  // A step of a walk goes on in the file it started in...
+  ASSERT_EQ(s.Find(Order::IO, Step::Next, io, name), 1);
+  EXPECT_EQ(io, "X2");
+  // ...until a look-up or the start of a walk opens the saved file.
+  ASSERT_EQ(s.Find(Order::IO, Step::First, io, name), 1);
+  EXPECT_EQ(io, "Y7");
+  EXPECT_EQ(IOOf(s, "Start"), "Y7");
+  EXPECT_EQ(IOOf(s, "Stop"), "(none)");
+}
+
+TEST_F(VintaNameSourceTest, AFileThatIsGoneCannotBeUsedAnyMore) {
+  Save({{"X1", "Start", ""}}, 1000);
+  CVintaNameSource s(path);
+  std::string io, name;
+  ASSERT_EQ(s.Find(Order::Name, Step::First, io, name), 1);
+  ASSERT_EQ(std::remove(path.c_str()), 0);
+  EXPECT_EQ(IOOf(s, "Start"), "(unusable)");
+  EXPECT_EQ(s.Valid(), 0);
+  EXPECT_EQ(s.Find(Order::Name, Step::Next, io, name), 0);
+  Save({{"X1", "Start", ""}}, 1000);  // back again, but the source stays unusable
+  EXPECT_EQ(IOOf(s, "Start"), "(unusable)");
+  EXPECT_EQ(s.IOToName("X1", name), -1);
+  EXPECT_EQ(s.FindGE(Order::Name, "S", io, name), -1);
+}
+
+TEST_F(VintaNameSourceTest, AFileOfAnotherKindIsNotValid) {
+  FILE* f = std::fopen(path.c_str(), "w");
+  std::fputs("CONFIGURATION C RESOURCE R ON P VAR_GLOBAL A AT %IX1 : BOOL; END_VAR\n", f);
+  std::fclose(f);
+  CVintaNameSource s(path);
+  EXPECT_EQ(s.Valid(), 0);
+  EXPECT_EQ(s.FileName(), path);
+  std::string name;
+  EXPECT_EQ(s.IOToName("X1", name), -1);
+}
+
+}  // namespace
