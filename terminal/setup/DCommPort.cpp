@@ -27,6 +27,21 @@ bool DCommPort::OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry&
   return WalkRows(rows, object, index, entry);
 }
 
+bool DCommPort::PrintPort(PrintContext& ctx, uint32_t headingId, std::span<const SetupListItem> first, bool withPort,
+                          const SetupListItem& station) {
+  using C = DCommPort;
+  using K = SetupListKind;
+  static constexpr SetupListItem lineSettings[] = {
+      ListItem<C, &C::m_Port>(K::Value, 15041),     ListItem<C, &C::m_Baudrate>(K::Value, 15042),
+      ListItem<C, &C::m_DataBits>(K::Value, 15045), ListItem<C, &C::m_StopBits>(K::Value, 15044),
+      ListItem<C, &C::m_Parity>(K::Value, 15043),
+  };
+  std::span<const SetupListItem> lines(lineSettings);
+  return setuppart::PrintListItem(*this, ctx, ListSection(headingId)) && setuppart::PrintListing(*this, ctx, first) &&
+         setuppart::PrintListing(*this, ctx, withPort ? lines : lines.subspan(1)) &&
+         setuppart::PrintListItem(*this, ctx, station);
+}
+
 void DCommPort::Reset() {
   DSetupObject::Reset();
   m_Port.SetValue(1);
@@ -50,21 +65,10 @@ bool DPLCPort::OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& 
   return WalkRows(rows, object, index, entry);
 }
 
-std::span<const SetupListItem> DPLCPort::ListingItems() {
-  using C = DPLCPort;
-  using K = SetupListKind;
+bool DPLCPort::PrintBody(PrintContext& ctx, PrintExtent&, const PrintOptions&) {
   // "ThisNode" is never listed.
-  static constexpr SetupListItem items[] = {
-      ListSection(15060),
-      ListItem<C, &C::m_UseHJ71>(K::YesNo, 15061),
-      ListItem<C, &C::m_Port>(K::Value, 15041),
-      ListItem<C, &C::m_Baudrate>(K::Value, 15042),
-      ListItem<C, &C::m_DataBits>(K::Value, 15045),
-      ListItem<C, &C::m_StopBits>(K::Value, 15044),
-      ListItem<C, &C::m_Parity>(K::Value, 15043),
-      ListItem<C, &C::m_Station>(K::Value, 15062),
-  };
-  return items;
+  static constexpr SetupListItem first[] = {ListItem<DPLCPort, &DPLCPort::m_UseHJ71>(SetupListKind::YesNo, 15061)};
+  return PrintPort(ctx, 15060, first, true, ListItem<DPLCPort, &DPLCPort::m_Station>(SetupListKind::Value, 15062));
 }
 
 void DPLCPort::ReapplyDriverDefaults() {
@@ -84,19 +88,8 @@ bool DPTNPort::OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& 
   return WalkRows(rows, object, index, entry);
 }
 
-std::span<const SetupListItem> DPTNPort::ListingItems() {
-  using C = DPTNPort;
-  using K = SetupListKind;
-  static constexpr SetupListItem items[] = {
-      ListSection(15080),
-      ListItem<C, &C::m_Port>(K::Value, 15041),
-      ListItem<C, &C::m_Baudrate>(K::Value, 15042),
-      ListItem<C, &C::m_DataBits>(K::Value, 15045),
-      ListItem<C, &C::m_StopBits>(K::Value, 15044),
-      ListItem<C, &C::m_Parity>(K::Value, 15043),
-      ListItem<C, &C::m_Station>(K::Value, 15081),
-  };
-  return items;
+bool DPTNPort::PrintBody(PrintContext& ctx, PrintExtent&, const PrintOptions&) {
+  return PrintPort(ctx, 15080, {}, true, ListItem<DPTNPort, &DPTNPort::m_Station>(SetupListKind::Value, 15081));
 }
 
 // ---------------------------------------------------------------- network port
@@ -115,19 +108,9 @@ bool DNetPort::OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& 
   return WalkRows(rows, object, index, entry);
 }
 
-std::span<const SetupListItem> DNetPort::ListingItems() {
-  using C = DNetPort;
-  using K = SetupListKind;
+bool DNetPort::PrintBody(PrintContext& ctx, PrintExtent&, const PrintOptions&) {
   // The network port has no port line.
-  static constexpr SetupListItem items[] = {
-      ListSection(15100),
-      ListItem<C, &C::m_Baudrate>(K::Value, 15042),
-      ListItem<C, &C::m_DataBits>(K::Value, 15045),
-      ListItem<C, &C::m_StopBits>(K::Value, 15044),
-      ListItem<C, &C::m_Parity>(K::Value, 15043),
-      ListItem<C, &C::m_Station>(K::Value, 15101),
-  };
-  return items;
+  return PrintPort(ctx, 15100, {}, false, ListItem<DNetPort, &DNetPort::m_Station>(SetupListKind::Value, 15101));
 }
 
 bool DNetPort::IsSupported() const {

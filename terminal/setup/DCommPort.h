@@ -31,6 +31,12 @@ class DCommPort : public DataLevel<DCommPort, DSetupObject> {
   static const PropertyDesc kPort, kBaudrate, kParity, kStopBits, kDataBits;
 
  protected:
+  // The listing of a port: a thin separator and the heading, the lines the
+  // port lists first, the line settings (with or without the port line),
+  // then the station line.
+  bool PrintPort(PrintContext& ctx, uint32_t headingId, std::span<const SetupListItem> first, bool withPort,
+                 const SetupListItem& station);
+
   EnumProperty m_Port{kPort, 1};
   ListedNumberProperty<ULongProperty> m_Baudrate{kBaudrate, setuplists::kBaudrates, 9600};
   EnumProperty m_Parity{kParity, 1};
@@ -46,7 +52,7 @@ class DPLCPort : public SetupPart<DPLCPort, CodecGetter::DPLCPortCodec, DCommPor
   DPLCPort() { FinishConstruction(); }
 
   static bool OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& entry);
-  static std::span<const SetupListItem> ListingItems();
+  bool PrintBody(PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) override;
 
   // The controller port codec's defaults again (the driver's line settings),
   // keeping the choice of "UseHJ71".
@@ -72,7 +78,7 @@ class DPTNPort : public SetupPart<DPTNPort, CodecGetter::DPTNPortCodec, DCommPor
   DPTNPort() { FinishConstruction(); }
 
   static bool OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& entry);
-  static std::span<const SetupListItem> ListingItems();
+  bool PrintBody(PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) override;
 
   UIntProperty& Station() { return m_Station; }
 
@@ -90,7 +96,7 @@ class DNetPort : public SetupPart<DNetPort, CodecGetter::DNetPortCodec, DCommPor
   DNetPort() { FinishConstruction(); }
 
   static bool OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& entry);
-  static std::span<const SetupListItem> ListingItems();
+  bool PrintBody(PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) override;
   // Fourth-generation terminals have no network port of this kind.
   bool IsSupported() const override;
 

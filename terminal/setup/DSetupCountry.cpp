@@ -15,16 +15,6 @@ int ColorCountOf(TerminalModel* terminal) {
   return screen ? screen->GetColorCount() : 0;
 }
 
-// The first property of the object that answers the role tag.
-Property* FindByRole(DBase& object, int role) {
-  Property* found = nullptr;
-  object.VisitProperties([&](Property& p, const PropertyWalkerEntry&) {
-    if (!p.IsKind(role)) return DBase::Visit::Next;
-    found = &p;
-    return DBase::Visit::Stop;
-  });
-  return found;
-}
 }  // namespace
 
 // ---------------------------------------------------------------- country
@@ -107,8 +97,9 @@ void DSetupUI::TakeColorTerminalDefaults() {
   if (!previous || ColorCountOf(previous) != 2 || ColorCountOf(GetCurrentTerminal()) <= 2) return;
   std::unique_ptr<DBase> meter(TypeTableFindFactory(kDefaultColorsTypeId));
   if (!meter || !meter->IsSupported()) return;
-  if (Property* bg = FindByRole(*meter, kKindBgColor)) SetProjectAttribute("DefaultObjectBgColor", *bg);
-  if (Property* fg = FindByRole(*meter, kKindFgColor)) SetProjectAttribute("DefaultObjectFgColor", *fg);
+  ColorProperty color;
+  if (QueryDefaultBackgroundColor(*meter, color)) SetProjectAttribute("DefaultObjectBgColor", color);
+  if (QueryDefaultForegroundColor(*meter, color)) SetProjectAttribute("DefaultObjectFgColor", color);
 }
 
 bool DSetupUI::RemoveUnsupported(bool remove) {

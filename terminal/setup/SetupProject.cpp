@@ -3,6 +3,24 @@
 #include "model/contents/ProjectAccess.h"
 #include "model/core/DBase.h"
 
+namespace {
+DefaultColorQuery g_background = nullptr;
+DefaultColorQuery g_foreground = nullptr;
+}  // namespace
+
+void SetDefaultColorQueries(DefaultColorQuery background, DefaultColorQuery foreground) {
+  g_background = background;
+  g_foreground = foreground;
+}
+
+bool QueryDefaultBackgroundColor(const DBase& object, Property& record) {
+  return g_background && g_background(object, record);
+}
+
+bool QueryDefaultForegroundColor(const DBase& object, Property& record) {
+  return g_foreground && g_foreground(object, record);
+}
+
 DBase* CurrentProjectObject() { return dynamic_cast<DBase*>(GetCurrentProjectAccess()); }
 
 bool SetProjectAttribute(std::string_view key, const Property& value) {

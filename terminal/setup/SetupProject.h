@@ -16,3 +16,11 @@ DBase* CurrentProjectObject();
 bool SetProjectAttribute(std::string_view key, const Property& value);
 // The current project's driver configuration; null without one.
 DDriverConfig* CurrentDriverConfig();
+
+// The default background (foreground) colour a fresh object gives: copied
+// into the record, false when the object has none. The library of the
+// graphic objects installs the two queries; without them no object answers.
+using DefaultColorQuery = bool (*)(const DBase& object, Property& record);
+void SetDefaultColorQueries(DefaultColorQuery background, DefaultColorQuery foreground);
+bool QueryDefaultBackgroundColor(const DBase& object, Property& record);
+bool QueryDefaultForegroundColor(const DBase& object, Property& record);

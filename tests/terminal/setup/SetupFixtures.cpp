@@ -19,17 +19,20 @@ int FakeSetupCodec::CheckLogonScript(DBase& connection, Property** failing) cons
 
 namespace {
 
-void DriverSerialDefaults(int32_t& baud, int16_t& dataBits, int16_t& stopBits, char& parity, int16_t* port = nullptr) {
-  int16_t p = 0;
-  baud = 9600;
-  dataBits = 8;
-  stopBits = 1;
-  parity = 'N';
+// The project driver's recommended line settings (9600, 8, 1, 'N' without
+// a driver), onto a port's parity, stop bits and data bits, and its baud rate
+// when asked.
+template <class Port>
+void TakeDriverLineSettings(Port& port, bool baudToo) {
+  int16_t p = 0, dataBits = 8, stopBits = 1;
+  int32_t baud = 9600;
+  char parity = 'N';
   if (DPLCDriver* driver = GetCurrentDriver()) driver->GetDefaultSerialCommPar(p, baud, dataBits, stopBits, parity);
-  if (port) *port = p;
+  if (baudToo) port.Baudrate().Set(static_cast<uint32_t>(baud));
+  port.Parity().SetValue(parity == 'E' ? 3 : parity == 'O' ? 2 : 1);
+  port.StopBits().Set(static_cast<uint32_t>(stopBits));
+  port.DataBits().Set(static_cast<uint32_t>(dataBits));
 }
-
-int32_t ParityOf(char letter) { return letter == 'E' ? 3 : letter == 'O' ? 2 : 1; }
 
 }  // namespace
 
@@ -102,14 +105,8 @@ void ApplyPartDefaults(DBase& object, const FakeSetupCodec& codec) {
     card->Manufacturer().SetValue(1);
     card->Size().SetValue(1);
   } else if (auto* plc = dynamic_cast<DPLCPort*>(&object)) {
-    int32_t baud;
-    int16_t dataBits, stopBits;
-    char parity;
-    DriverSerialDefaults(baud, dataBits, stopBits, parity);
     plc->Port().SetValue(codec.plcPortDefault);
-    plc->Parity().SetValue(ParityOf(parity));
-    plc->StopBits().Set(static_cast<uint32_t>(stopBits));
-    plc->DataBits().Set(static_cast<uint32_t>(dataBits));
+    TakeDriverLineSettings(*plc, false);
     plc->UseHJ71().Set(false);
     plc->Station().Set(0);
   } else if (auto* ptn = dynamic_cast<DPTNPort*>(&object)) {
@@ -128,14 +125,7 @@ void ApplyPartDefaults(DBase& object, const FakeSetupCodec& codec) {
     net->DataBits().Set(8);
     net->Station().SetValue(1);
   } else if (auto* config = dynamic_cast<DPortConfig*>(&object)) {
-    int32_t baud;
-    int16_t dataBits, stopBits;
-    char parity;
-    DriverSerialDefaults(baud, dataBits, stopBits, parity);
-    config->Baudrate().Set(static_cast<uint32_t>(baud));
-    config->DataBits().Set(static_cast<uint32_t>(dataBits));
-    config->StopBits().Set(static_cast<uint32_t>(stopBits));
-    config->Parity().SetValue(ParityOf(parity));
+    TakeDriverLineSettings(*config, true);
   } else if (auto* sel = dynamic_cast<DPortSel*>(&object)) {
     const int32_t ports[] = {2, 2, 2, 3, 2, 1, 1, 1, 1};
     for (int f = 1; f <= 9; ++f) sel->GetFunctionProperty(f)->SetValue(ports[f - 1]);

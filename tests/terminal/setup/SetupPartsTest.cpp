@@ -7,7 +7,11 @@
 #include <typeinfo>
 
 #include "SetupFixtures.h"
+#include "model/blocks/BlockTypes.h"
+#include "model/blocks/ContentsHooks.h"
+#include "model/blocks/graphic/AnalogInstruments.h"
 #include "support/PrintToText.h"
+#include "terminal/setup/SetupProject.h"
 #include "support/RecordingFrame.h"
 
 namespace setuptest {
@@ -333,6 +337,9 @@ TEST_F(SetupTerminalChangeTest, ToAColourTerminalTheDefaultObjectColoursAreTheVU
   SetupProject& p = MakeProject();
   DSetupUI& ui = *p.setup->GetUI();
   terminal.Use(CodecGetter::DGrAnaVUCodec);
+  SetDefaultColorQueries(
+      [](const DBase& o, Property& r) { return r.AssignFrom(static_cast<const FakeVUMeter&>(o).bg) != nullptr; },
+      [](const DBase& o, Property& r) { return r.AssignFrom(static_cast<const FakeVUMeter&>(o).fg) != nullptr; });
 
   // Until the VU meter class exists the step finds no object.
   old.SetColors(2);
@@ -353,6 +360,27 @@ TEST_F(SetupTerminalChangeTest, ToAColourTerminalTheDefaultObjectColoursAreTheVU
   terminal.Drop(CodecGetter::DGrAnaVUCodec);
   Change(ui);
   EXPECT_EQ(p.defaultBg.Get(), 99u);
+  SetDefaultColorQueries(nullptr, nullptr);
+}
+
+TEST_F(SetupTerminalChangeTest, TheAnalogVUMeterGivesItsBackgroundAndScaleColours) {
+  RegisterModelBlocksTypes();
+  InstallContentsHooks();
+  SetupProject& p = MakeProject();
+  terminal.Use(CodecGetter::DGrAnaVUCodec);
+  terminal.codec.defaults = [this](DBase& o) {
+    if (auto* meter = dynamic_cast<DGrAnaVU*>(&o)) {
+      meter->m_BgColor.Set(5);
+      meter->m_ScaleColor.Set(6);
+    } else {
+      ApplyPartDefaults(o, terminal.codec);
+    }
+  };
+  old.SetColors(2);
+  Change(*p.setup->GetUI());
+  EXPECT_EQ(p.defaultBg.Get(), 5u);
+  EXPECT_EQ(p.defaultFg.Get(), 6u);
+  SetDefaultColorQueries(nullptr, nullptr);
 }
 
 TEST_F(SetupTerminalChangeTest, FromCountingAlarmsToCountingKilobytesTheListSizeTakesTheNewDefault) {
