@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "SetupFixtures.h"
+#include "model/contents/ListPartServices.h"
 #include "support/PrintToText.h"
 #include "terminal/models/ModelClasses.h"
 #include "terminal/setup/network/NetServiceKinds.h"
@@ -254,6 +255,15 @@ TEST_F(PortSelTest, TheControllerTakesTheDriversPort) {
   Answers().port = 5;
   s.ApplyDriverDefaultPort();
   EXPECT_EQ(s.GetPort(kController), portcode::kEthernetCX);
+
+  // A port that changes marks the active document modified.
+  static int modified = 0;
+  InstallActiveDocumentHooks({[] { ++modified; }, [](int) {}});
+  s.SetPortForFunction(kController, portcode::kEthernetCX);
+  EXPECT_EQ(modified, 0);
+  s.SetPortForFunction(kController, portcode::kRS232);
+  EXPECT_EQ(modified, 1);
+  InstallActiveDocumentHooks({});
 }
 
 TEST_F(PortSelTest, AnOnBoardPortThatBecomesAConnectionsPortGetsNetworkLineSettings) {
