@@ -9,7 +9,8 @@ PACKAGES="
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   liblzo2-dev libmspack-dev libsqlite3-dev libsodium-dev
-  poppler-utils xauth
+  poppler-utils xauth zlib1g-dev
+  xfonts-base console-setup-linux
 "
 
 missing=""

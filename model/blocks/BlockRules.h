@@ -19,7 +19,7 @@ class DGrDynText;
 class DGrObject;
 class DKeyField;
 class Property;
-class TerminalCanvas;
+class CTerminalCanvas;
 struct DRect;
 
 // The rules of a block class: the codec a terminal model hands out for
@@ -54,7 +54,7 @@ class DynamicObjectLimit {
 class ObjectDrawRules {
  public:
   virtual ~ObjectDrawRules() = default;
-  virtual void DrawObject(TerminalCanvas& canvas, DBase& object, int flags) const = 0;
+  virtual void DrawObject(CTerminalCanvas& canvas, DBase& object, int flags) const = 0;
 };
 
 // The placing of a graphic object whose codec decides its rectangle on the
@@ -101,5 +101,5 @@ class TextObjectRules {
 class KeyFieldRules {
  public:
   virtual ~KeyFieldRules() = default;
-  virtual void DrawKeyField(TerminalCanvas& canvas, DKeyField& keyField) const = 0;
+  virtual void DrawKeyField(CTerminalCanvas& canvas, DKeyField& keyField) const = 0;
 };

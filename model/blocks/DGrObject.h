@@ -19,7 +19,7 @@
 class DBlock;
 class DGrGroup;
 class PrintContext;
-class TerminalCanvas;
+class CTerminalCanvas;
 
 namespace blockprops {
 extern const PropertyDesc kX;
@@ -101,14 +101,14 @@ class DGrObject : public DataLevel<DGrObject, DBlockObject> {
   bool IsInsideRect(const DRect& rect) const;
 
   // ---- Drawing: static objects in the first pass, dynamic ones in the second ----
-  virtual void Draw(TerminalCanvas& canvas, int flags) { DrawObject(canvas, flags); }
-  virtual void DrawFirstPass(TerminalCanvas& canvas, int flags) {
+  virtual void Draw(CTerminalCanvas& canvas, int flags) { DrawObject(canvas, flags); }
+  virtual void DrawFirstPass(CTerminalCanvas& canvas, int flags) {
     if (IsStatic()) Draw(canvas, flags);
   }
-  virtual void DrawSecondPass(TerminalCanvas& canvas, int flags) {
+  virtual void DrawSecondPass(CTerminalCanvas& canvas, int flags) {
     if (!IsStatic()) Draw(canvas, flags);
   }
-  virtual void DrawObject(TerminalCanvas& canvas, int flags) {}
+  virtual void DrawObject(CTerminalCanvas& canvas, int flags) {}
 
   // The editor's double click at a point: the object's own edit (a group
   // hands it to the member under the point).

@@ -95,6 +95,6 @@ bool DKeyField::PrintBody(PrintContext& ctx, PrintExtent&, const PrintOptions&) 
   return ok;
 }
 
-void DKeyField::DrawPreview(TerminalCanvas& canvas) {
+void DKeyField::DrawPreview(CTerminalCanvas& canvas) {
   if (auto* rules = RulesOf<KeyFieldRules>(CurrentCodecForType(kTypeId))) rules->DrawKeyField(canvas, *this);
 }

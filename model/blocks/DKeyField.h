@@ -9,7 +9,7 @@
 #include "model/blocks/SharedProperties.h"
 #include "model/core/DataLevel.h"
 
-class TerminalCanvas;
+class CTerminalCanvas;
 
 namespace blockprops {
 extern const PropertyDesc kKeyFieldSize;
@@ -45,7 +45,7 @@ class DKeyField : public DataLevel<DKeyField, DBase> {
   bool PrintBody(PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) override;
 
   // The codec draws the key field on the editor's canvas.
-  void DrawPreview(TerminalCanvas& canvas);
+  void DrawPreview(CTerminalCanvas& canvas);
 
   // 0 no rows, 1 the lower row, 2 both rows.
   UIntProperty& Size() { return m_Size; }

@@ -17,7 +17,7 @@ bool Validate(DGrObject& object, Property** failing, const IOProperty* mainSigna
   return ok;
 }
 
-void DrawThroughCodec(DGrObject& object, TerminalCanvas& canvas, int flags) {
+void DrawThroughCodec(DGrObject& object, CTerminalCanvas& canvas, int flags) {
   if (auto* rules = RulesOf<ObjectDrawRules>(CurrentCodecForType(object.GetTypeId())))
     rules->DrawObject(canvas, object, flags);
 }

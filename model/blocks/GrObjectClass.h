@@ -96,7 +96,7 @@ namespace grrecipe {
 // error list in report-all mode, then the main signal when the class has one.
 bool Validate(DGrObject& object, Property** failing, const IOProperty* mainSignal);
 // Drawing goes to the codec (ObjectDrawRules); nothing without one.
-void DrawThroughCodec(DGrObject& object, TerminalCanvas& canvas, int flags);
+void DrawThroughCodec(DGrObject& object, CTerminalCanvas& canvas, int flags);
 // The listing: one table row in table mode (the compact printout), else the
 // heading and one line per item.
 // A class whose listings name it otherwise than its type name passes the
@@ -169,7 +169,7 @@ class GrObjectClass : public DataLevel<Derived, Base> {
     return answer;
   }
 
-  void DrawObject(TerminalCanvas& canvas, int flags) override { grrecipe::DrawThroughCodec(*this, canvas, flags); }
+  void DrawObject(CTerminalCanvas& canvas, int flags) override { grrecipe::DrawThroughCodec(*this, canvas, flags); }
 
   void SetRect(const DRect& rect) override {
     if constexpr (CodecGeometry().setRect) {

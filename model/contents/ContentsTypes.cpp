@@ -9,6 +9,7 @@
 #include "model/contents/ListPartServices.h"
 #include "model/contents/Main.h"
 #include "model/contents/Password.h"
+#include "model/contents/ProjectAccess.h"
 #include "model/contents/TimeChannelContainer.h"
 #include "model/core/ObjectTypeTable.h"
 
@@ -37,4 +38,5 @@ void RegisterModelContentsTypes() {
   RegisterClass<DAlarmContainer>(15);
   RegisterClass<DPassword>(10);
   RegisterListPartTypes();
+  InstallProjectRenderSource();
 }

@@ -5,5 +5,6 @@
 
 // The root object, the typed containers and the list items (keys, LEDs,
 // alarms, alarm groups, time channels, passwords), then the list parts
-// (RegisterListPartTypes): the one registration call of this library.
+// (RegisterListPartTypes), and the project values the terminal screen
+// rendering reads: the one registration call of this library.
 void RegisterModelContentsTypes();

@@ -65,6 +65,7 @@ DKeyContainer* GetCurrentKeyContainer() { return FromCurrent(&ProjectAccess::Get
 DLEDContainer* GetCurrentLEDContainer() { return FromCurrent(&ProjectAccess::GetLEDContainer); }
 DSymbolContainer* GetCurrentSymbolContainer() { return FromCurrent(&ProjectAccess::GetSymbolContainer); }
 DTextStripContainer* GetCurrentTextStripContainer() { return FromCurrent(&ProjectAccess::GetTextStripContainer); }
+DTextLibrary* GetCurrentTextLibrary() { return FromCurrent(&ProjectAccess::GetTextLibrary); }
 
 // ------------------------------------------------------------ screen size
 

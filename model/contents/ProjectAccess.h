@@ -49,6 +49,7 @@ class DLEDContainer;
 class DSymbolContainer;
 class DTextStripContainer;
 class DDriverConfig;
+class DTextLibrary;
 
 // The project's VNTP client service (type 113) as the station helpers see it.
 struct VNTPClientInfo {
@@ -105,6 +106,10 @@ class ProjectAccess {
   virtual DLEDContainer* GetLEDContainer() = 0;
   virtual DSymbolContainer* GetSymbolContainer() = 0;
   virtual DTextStripContainer* GetTextStripContainer() = 0;
+  virtual DTextLibrary* GetTextLibrary() = 0;
+  // The DateFormat and TimeFormat texts of the project's clock setup; false
+  // when it has none.
+  virtual bool GetClockFormats(std::string& dateFormat, std::string& timeFormat) = 0;
   // The PLC driver's settings kept in the project (the terminal setup lists
   // them); null when the project keeps none.
   virtual DDriverConfig* GetDriverConfig() { return nullptr; }
@@ -149,6 +154,12 @@ DKeyContainer* GetCurrentKeyContainer();
 DLEDContainer* GetCurrentLEDContainer();
 DSymbolContainer* GetCurrentSymbolContainer();
 DTextStripContainer* GetCurrentTextStripContainer();
+DTextLibrary* GetCurrentTextLibrary();
+
+// Makes the current project's values (Reverse, screen size, message library,
+// clock formats) the terminal screen rendering's; RegisterModelContentsTypes
+// does it.
+void InstallProjectRenderSource();
 
 // The current terminal's screen in pixels; 1 without a terminal, so that
 // callers may divide by them.

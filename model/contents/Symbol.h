@@ -12,7 +12,7 @@
 
 #include "model/core/DataLevel.h"
 #include "model/core/EnumProperty.h"
-#include "ui/imaging/Dib.h"
+#include "render/Dib.h"
 
 class QPainter;
 struct SymbolTextImport;

@@ -10,6 +10,7 @@
 #include "model/core/Property.h"
 #include "terminal/models/CodecAssignment.h"
 #include "terminal/models/ModelValues.h"
+#include "terminal/models/TerminalFontFiles.h"
 #include "terminal/models/ObjectProperties.h"
 
 namespace {
@@ -366,6 +367,69 @@ bool TerminalQOV50_230::SetFontByIndex(int index, Property& fontProperty) const 
   std::snprintf(size, sizeof size, "%ux%u", list[static_cast<size_t>(index)].width,
                 list[static_cast<size_t>(index)].height);
   font->SetSizeText(size);
+  return true;
+}
+
+// ---- Renderer, fonts and built-in symbols ----
+
+int TerminalQOV50_230::SelectCodePage(int codePage) {
+  const RendererHooks& hooks = GetRendererHooks(values_->renderer);
+  return hooks.selectCodePage ? hooks.selectCodePage(codePage) : 0;
+}
+
+void TerminalQOV50_230::ResetLinePattern() {
+  // Only the models of the third renderer put its pattern back.
+  if (values_->renderer != TerminalRenderer::C) return;
+  if (const RendererHooks& hooks = GetRendererHooks(TerminalRenderer::C); hooks.setLinePattern) hooks.setLinePattern(0);
+}
+
+TerminalBitmapFont* TerminalQOV50_230::GetSystemFont(int size, int reserved, int characterSet) {
+  int resource = 0, scale = 1;
+  const int codePage = CodePageOfCharacterSet(characterSet);
+  switch (values_->systemFont) {
+    case SystemFontRule::Base:
+      return TerminalModel::GetSystemFont(size, reserved, characterSet);
+    case SystemFontRule::Narrow:
+      resource = characterSet == 3 || characterSet == 4 ? 452 : characterSet == 6 ? 451 : 453;
+      break;
+    case SystemFontRule::R300:
+      resource = codePage == 437 ? 445 : codePage == 866 ? 448 : codePage == 852 ? 447 : 446;
+      // The screen's second text size shows the font doubled.
+      if (values_->screen.secondColumns != 0 && size == values_->screen.secondColumns) scale = 2;
+      break;
+    case SystemFontRule::QOV50:
+      resource = characterSet >= 7 && characterSet <= 10 ? 449 : 450;
+      break;
+    case SystemFontRule::R100:
+      resource = 504;
+      break;
+  }
+  const TerminalFontCache& cache = GetTerminalFontCache();
+  return cache.findOrCreateBitmapFont ? cache.findOrCreateBitmapFont(8, 6, 0, 0, 0, 255, resource, scale) : nullptr;
+}
+
+const TerminalFontFile* TerminalQOV50_230::GetTerminalFont(int characterSet) {
+  const char* file = nullptr;
+  switch (values_->terminalFont) {
+    case TerminalFontRule::Base:
+      return TerminalModel::GetTerminalFont(characterSet);
+    case TerminalFontRule::QOV50:
+      file = characterSet >= 7 && characterSet <= 10 ? "Q50MV_6X8.fnt" : "Q50MV_6X8_INT.fnt";
+      break;
+    case TerminalFontRule::R100:
+      file = "R100_850.fnt";
+      break;
+  }
+  const TerminalFontCache& cache = GetTerminalFontCache();
+  if (!cache.loadTerminalFont) return nullptr;
+  for (const TerminalFontFileName& font : kTerminalFontFiles)
+    if (std::string_view(font.file) == file) return cache.loadTerminalFont(font.file, font.face);
+  return nullptr;
+}
+
+bool TerminalQOV50_230::GetBuiltInSymbol(int index, BuiltInSymbolEntry& entry) const {
+  if (index < 0 || static_cast<size_t>(index) >= values_->builtInSymbols.size()) return false;
+  entry = values_->builtInSymbols[static_cast<size_t>(index)];
   return true;
 }
 

@@ -106,6 +106,11 @@ class TerminalQOV50_230 : public TerminalModel {
   int EncodeIOAppWord(const IOProperty& address) const override;
   int GetFontIndex(const Property& fontProperty) const override;
   bool SetFontByIndex(int index, Property& fontProperty) const override;
+  int SelectCodePage(int codePage) override;
+  void ResetLinePattern() override;
+  TerminalBitmapFont* GetSystemFont(int size, int reserved, int characterSet) override;
+  const TerminalFontFile* GetTerminalFont(int characterSet) override;
+  bool GetBuiltInSymbol(int index, BuiltInSymbolEntry& entry) const override;
 
   // Transfer and display constants.
   bool SupportsProjectCheckBeforeSend() const override;

@@ -327,6 +327,53 @@ constexpr Row<MnemonicTable> kMnemonicTables[] = {
     {kR600, MnemonicTable::R600V4},
 };
 
+// The renderer, fonts and built-in symbols of each model.
+constexpr ModelSet kRendererA = kR200Line | kR300Gen;
+constexpr Row<TerminalRenderer> kRenderers[] = {
+    {kRendererA, TerminalRenderer::A}, {kR700Gen, TerminalRenderer::B}, {kQOV90, TerminalRenderer::C}};
+constexpr Row<SystemFontRule> kSystemFonts[] = {
+    {Set({QOV10, QOV10_21X, QOV12, QOV40}) | kR200, SystemFontRule::Narrow},
+    {kR300Gen, SystemFontRule::R300},
+    {Set({QOV50_230, QOV50_300}), SystemFontRule::QOV50},
+    {Set({R50V1, R100V4, R150V4}), SystemFontRule::R100},
+};
+constexpr Row<TerminalFontRule> kTerminalFonts[] = {
+    {Set({QOV50_230, QOV50_300}), TerminalFontRule::QOV50},
+    {Set({R50V1, R100V4, R150V4}), TerminalFontRule::R100},
+};
+
+constexpr BuiltInSymbolEntry kQOV90Symbols[] = {
+    {"rocker0", 171, -1}, {"rocker1", 172, -1}, {"toglsw0", 175, -1}, {"toglsw1", 176, -1}, {"rot0", 173, -1},
+    {"rot1", 174, -1},    {"lamp0", 205, -1},   {"lamp1", 206, -1},   {"keyfld", 167, -1},  {"onekey", 170, -1},
+    {"stop", 204, -1},    {"watch", 203, -1},   {"hourgla", 190, -1}, {"a_up", 197, -1},    {"a_down", 198, -1},
+    {"a_left", 196, -1},  {"a_right", 195, -1}, {"a_up2", 192, -1},   {"a_down2", 191, -1}, {"a_left2", 193, -1},
+    {"a_rght2", 194, -1}, {"h_up", 202, -1},    {"h_down", 200, -1},  {"h_left", 199, -1},  {"h_right", 201, -1},
+    {"vornaks", 166, -1}, {"kvolt", 169, -1},
+};
+constexpr BuiltInSymbolEntry kSmallRSymbols[] = {
+    {"ROCKER0", 171, -1}, {"ROCKER1", 172, -1}, {"TOGLSW0", 175, -1}, {"TOGLSW1", 176, -1}, {"ROT0", 173, -1},
+    {"ROT1", 174, -1},    {"LAMP0", 205, -1},   {"LAMP1", 206, -1},   {"HOURGLA", 190, -1}, {"A_UP", 197, -1},
+    {"A_DOWN", 198, -1},  {"A_LEFT", 196, -1},  {"A_RIGHT", 195, -1},
+};
+// The R700 list; the other colour models change its end.
+#define JV_R700_SYMBOLS                                                                                      \
+  {"A_DOWN", 304, 9}, {"A_LEFT", 305, 9}, {"A_RIGHT", 306, 9}, {"A_UP", 307, 9}, {"DIP0", 308, -1},          \
+      {"DIP1", 309, -1}, {"HOURGLA", 310, 11}, {"ROCKER0", 292, 15}, {"ROCKER1", 293, -1},                    \
+      {"TOGLSW0", 298, -1}, {"TOGLSW1", 299, -1}, {"TOGLSW2", 314, -1}, {"TOGLSW3", 311, -1}, {"ROT0", 294, -1}, \
+      {"ROT1", 295, -1}, {"LAMP0", 287, 11}, {"LAMP1", 288, 11}, {"PUSH0", 278, 9}, {"PUSH1", 279, 9},         \
+      {"PUSH2", 280, 9}, {"PUSH3", 281, 9}, {"VIP0", 301, 9}, {"VIP1", 302, 9}, {"VIP2", 312, 9},              \
+      {"VIP3", 313, 9}, {"ACK", 283, 7}, {"BULB", 284, 0}, {"MAGNIFY", 289, 7}, {"SUN1", 296, 7},               \
+      {"SUN2", 297, 7}, {"WATCH", 300, 15}
+constexpr BuiltInSymbolEntry kR700Symbols[] = {JV_R700_SYMBOLS, {"R700", 285, 9}};
+constexpr BuiltInSymbolEntry kR710Symbols[] = {JV_R700_SYMBOLS, {"H_UP", 326, 9}, {"H_DOWN", 327, 9}, {"R710", 328, 9}};
+constexpr BuiltInSymbolEntry kR900Symbols[] = {JV_R700_SYMBOLS, {"R900", 389, 9}};
+constexpr BuiltInSymbolEntry kR910Symbols[] = {JV_R700_SYMBOLS, {"R910", 416, 9}};
+#undef JV_R700_SYMBOLS
+constexpr Row<std::span<const BuiltInSymbolEntry>> kBuiltInSymbols[] = {
+    {kQOV90, kQOV90Symbols}, {kRendererA, kSmallRSymbols}, {kR700, kR700Symbols},
+    {kR710, kR710Symbols},   {kR900, kR900Symbols},        {kR910, kR910Symbols},
+};
+
 ModelValues Build(ModelId id) {
   const Identity& identity = kIdentities[static_cast<int>(id)];
   ModelValues v{};
@@ -408,6 +455,11 @@ ModelValues Build(ModelId id) {
   v.frame = Pick(kFrames, id, FrameRule::Base);
   v.mnemonics = Pick(kMnemonicTables, id, MnemonicTable::QOV50);
   v.versionWord = id == QOV50_300 ? "340" : nullptr;
+
+  v.renderer = Pick(kRenderers, id, TerminalRenderer::None);
+  v.systemFont = Pick(kSystemFonts, id, SystemFontRule::Base);
+  v.terminalFont = Pick(kTerminalFonts, id, TerminalFontRule::Base);
+  v.builtInSymbols = Pick(kBuiltInSymbols, id, std::span<const BuiltInSymbolEntry>());
   return v;
 }
 

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "terminal/models/ModelClasses.h"
+#include "terminal/models/RendererHooks.h"
 
 // A number range of a model: absent (the getter answers null) or first and
 // count (count 0: an empty range).
@@ -48,6 +50,10 @@ enum class ControllerRule {
   None, QOV10, P, Q, R710V1_20, R700V2, R300V1, R300V1_10, R200V1, All
 };
 enum class DefaultController { PaldorH, PaldorKZ, Demo };
+// The bitmap system font of a model: cell width and strip by character set.
+enum class SystemFontRule { Base, Narrow, R300, QOV50, R100 };
+// The terminal font file of a model by character set.
+enum class TerminalFontRule { Base, QOV50, R100 };
 // The packing of the I/O application word.
 enum class IOAppWordRule { QOV10, QOV40, QOV50_300, RSeries };
 // The frame variant a model speaks.
@@ -143,6 +149,11 @@ struct ModelValues {
   FrameRule frame;
   MnemonicTable mnemonics;
   const char* versionWord;  // sent in place of the caller's file-kind word; null: the caller's
+
+  TerminalRenderer renderer;
+  SystemFontRule systemFont;
+  TerminalFontRule terminalFont;
+  std::span<const BuiltInSymbolEntry> builtInSymbols;
 };
 
 // The values of a model class (built on first use, constant afterwards).

@@ -10,6 +10,8 @@
 #include "model/core/Property.h"
 #include "platform/CRuntime.h"
 #include "terminal/models/ObjectProperties.h"
+#include "terminal/models/RendererHooks.h"
+#include "terminal/models/TerminalFontFiles.h"
 
 TerminalModel::~TerminalModel() {
   for (auto& codec : codecs_) codec.reset();
@@ -73,6 +75,33 @@ bool TerminalModel::FindBuiltInSymbol(std::string_view name, BuiltInSymbolEntry&
     }
   }
   return false;
+}
+
+TerminalBitmapFont* TerminalModel::GetSystemFont(int, int, int characterSet) {
+  // Eight pixels wide, one strip per code page.
+  int resource;
+  switch (CodePageOfCharacterSet(characterSet)) {
+    case 437: resource = 440; break;
+    case 866: resource = 443; break;
+    case 852: resource = 442; break;
+    default: resource = 441; break;
+  }
+  const TerminalFontCache& cache = GetTerminalFontCache();
+  return cache.findOrCreateBitmapFont ? cache.findOrCreateBitmapFont(8, 8, 0, 0, 0, 255, resource, 1) : nullptr;
+}
+
+void TerminalModel::ReleaseSystemFont(TerminalBitmapFont* font) {
+  const TerminalFontCache& cache = GetTerminalFontCache();
+  if (font && cache.releaseBitmapFont) cache.releaseBitmapFont(font);
+}
+
+const TerminalFontFile* TerminalModel::GetTerminalFont(int characterSet) {
+  const int codePage = CodePageOfCharacterSet(characterSet);
+  const TerminalFontCache& cache = GetTerminalFontCache();
+  if (!cache.loadTerminalFont) return nullptr;
+  for (const TerminalFontFileName& font : kTerminalFontFiles)
+    if (font.codePage == codePage) return cache.loadTerminalFont(font.file, font.face);
+  return nullptr;
 }
 
 int TerminalModel::SendVersionRecord(TransferFrame& frame, const std::string& fileKind,

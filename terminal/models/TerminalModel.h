@@ -23,6 +23,8 @@ class FrontPanel;
 class IOProperty;
 class Property;
 class RecordCodec;
+class TerminalBitmapFont;
+class TerminalFontFile;
 class TransferFrame;
 
 // A key's rectangle in screen pixels (left, top, right, bottom, inclusive).
@@ -303,9 +305,21 @@ class TerminalModel {
   // Writes the font size of a font-list index into a font property.
   virtual bool SetFontByIndex(int index, Property& fontProperty) const { return false; }
   // The editor canvas selects the code page (437, 850, 852, 866) before it
-  // draws; the model passes it on to the renderer that draws its screens.
-  virtual void SelectCodePage(int codePage) {}
+  // draws; the model passes it on to the renderer that draws its screens
+  // and answers what that renderer answers (the base does nothing, 0).
+  virtual int SelectCodePage(int codePage) { return 0; }
+  // The renderer's line pattern back to solid, on the models that need it.
   virtual void ResetLinePattern() {}
+  // The terminal's bitmap system font for a character set of the country
+  // setup, from the application's font cache (null without one); the
+  // caller gives it back with ReleaseSystemFont. `size` is the text size of
+  // the screen that asks (the models with a second text size draw it
+  // doubled); `reserved` is not used.
+  virtual TerminalBitmapFont* GetSystemFont(int size, int reserved, int characterSet);
+  void ReleaseSystemFont(TerminalBitmapFont* font);
+  // The terminal font (a font file of the terminal-fonts folder) for a
+  // character set; null without the application's font cache.
+  virtual const TerminalFontFile* GetTerminalFont(int characterSet);
 
   // ---- Default contents of new system blocks ----
   virtual bool InitAlarmBlock(DBlock& block) { return false; }
@@ -336,6 +350,13 @@ class TerminalModel {
   virtual bool SupportsStartupOptions() const { return false; }
   virtual bool SupportsDriverDownload() const { return false; }
   virtual int MapDrawColor(int colorNumber) const { return colorNumber == 0 ? 1 : 0; }
+  // The terminal canvas's background index for a block's colour number: on
+  // two-colour screens 1 for colour 0 and 0 for any other, else the number.
+  virtual int GetCanvasBackground(int colorNumber) {
+    TerminalScreenInfo* screen = GetScreenInfo();
+    if (screen && screen->GetColorCount() <= 2) return colorNumber == 0 ? 1 : 0;
+    return colorNumber;
+  }
   virtual int MapInverseColor(int colorNumber) const { return colorNumber == 1 ? 0 : 15; }
   // Sends the version record (kind 5) with the file-kind word and the version
   // text; 1 when the terminal's answer is good and its reply value is 1.

@@ -21,6 +21,7 @@ class AcceleratedClock : public Clock {
     return static_cast<uint32_t>(us * factor_ / 1000);
   }
   Date TodayUtc() override { return {2026, 1, 1}; }
+  LocalTime NowLocal() override { return {2026, 1, 1, 0, 0, 0, 4}; }
   void SleepMs(uint32_t ms) override {
     std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int64_t>(ms) * 1000 / factor_));
   }

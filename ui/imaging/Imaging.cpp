@@ -255,31 +255,6 @@ bool Resize(const QImage& in, int width, int height, QImage& out) {
   return true;
 }
 
-QImage DibToImage(const Dib& dib) {
-  if (dib.GetCompression() != 0) return QImage();
-  int w = dib.GetWidth(), h = dib.GetHeight();
-  if (dib.GetBitCount() == 24) {
-    QImage out(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y) {
-      const uint8_t* row = dib.GetRow(y);
-      QRgb* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
-      for (int x = 0; x < w; ++x) dst[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
-    }
-    return out;
-  }
-  QImage out(w, h, QImage::Format_Indexed8);
-  QList<QRgb> table;
-  for (int i = 0; i < dib.GetColorTableEntries(); ++i) table.append(dib.GetColor(i) | 0xFF000000u);
-  // Indexes beyond a short colour table show black rather than failing.
-  while (table.size() < (1 << dib.GetBitCount())) table.append(0xFF000000u);
-  out.setColorTable(table);
-  for (int y = 0; y < h; ++y) {
-    uchar* dst = out.scanLine(y);
-    for (int x = 0; x < w; ++x) dst[x] = static_cast<uchar>(dib.GetPixel(x, y));
-  }
-  return out;
-}
-
 std::unique_ptr<Dib> ImageToDib(const QImage& image, int bitsPerPixel) {
   if (image.isNull()) return nullptr;
   int bits = BitsFor(bitsPerPixel);

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/imaging/Dib.h"
+#include "render/Dib.h"
 
 class QPainter;
 class QWindow;
@@ -52,10 +52,8 @@ bool ChangeColorResolution(const QImage& in, int bitsPerPixel, const std::vector
 // colour indexes (nearest pixel); others are smoothed.
 bool Resize(const QImage& in, int width, int height, QImage& out);
 
-// The bitmap as a picture: 1-, 4- and 8-bit bitmaps become indexed pictures
-// with the bitmap's colour table, 24-bit ones RGB pictures. A compressed
-// bitmap gives a null picture.
-QImage DibToImage(const Dib& dib);
+// The bitmap as a picture (DIBToBitmap of the bitmap helpers).
+inline QImage DibToImage(const Dib& dib) { return DIBToBitmap(dib); }
 
 // The picture as a bitmap of bitsPerPixel (1, 4, 8 or 24). An indexed
 // picture keeps its indexes and colour table when they fit that depth;

@@ -377,17 +377,17 @@ DRect DGrGroup::GetDrawRect() const {
 
 // ------------------------------------------------------------ drawing, editing
 
-void DGrGroup::Draw(TerminalCanvas& canvas, int flags) {
+void DGrGroup::Draw(CTerminalCanvas& canvas, int flags) {
   size_t cursor = 0;
   for (DGrObject* m = GetFirstMember(cursor); m; m = GetNextMember(cursor)) m->Draw(canvas, flags);
 }
 
-void DGrGroup::DrawFirstPass(TerminalCanvas& canvas, int flags) {
+void DGrGroup::DrawFirstPass(CTerminalCanvas& canvas, int flags) {
   size_t cursor = 0;
   for (DGrObject* m = GetFirstMember(cursor); m; m = GetNextMember(cursor)) m->DrawFirstPass(canvas, flags);
 }
 
-void DGrGroup::DrawSecondPass(TerminalCanvas& canvas, int flags) {
+void DGrGroup::DrawSecondPass(CTerminalCanvas& canvas, int flags) {
   size_t cursor = 0;
   for (DGrObject* m = GetFirstMember(cursor); m; m = GetNextMember(cursor)) m->DrawSecondPass(canvas, flags);
 }

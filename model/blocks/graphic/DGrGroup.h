@@ -154,9 +154,9 @@ class DGrGroup : public DataLevel<DGrGroup, DGrDynFreeSize> {
   uint32_t GetTypeNameId() const override { return kNameId; }
   void SetRect(const DRect& rect) override;
   DRect GetDrawRect() const override;
-  void Draw(TerminalCanvas& canvas, int flags) override;
-  void DrawFirstPass(TerminalCanvas& canvas, int flags) override;
-  void DrawSecondPass(TerminalCanvas& canvas, int flags) override;
+  void Draw(CTerminalCanvas& canvas, int flags) override;
+  void DrawFirstPass(CTerminalCanvas& canvas, int flags) override;
+  void DrawSecondPass(CTerminalCanvas& canvas, int flags) override;
   int EditAt(const DPoint& point) override;
   int Edit(int flag) override { return 0; }
 

@@ -60,8 +60,8 @@ class TestCodec : public coretest::FakeCodec,
     return it == maxText.end() ? 0 : it->second;
   }
   // ObjectDrawRules, KeyFieldRules
-  void DrawObject(TerminalCanvas&, DBase& object, int) const override { drawn.push_back(&object); }
-  void DrawKeyField(TerminalCanvas&, DKeyField&) const override { ++keyFieldDraws; }
+  void DrawObject(CTerminalCanvas&, DBase& object, int) const override { drawn.push_back(&object); }
+  void DrawKeyField(CTerminalCanvas&, DKeyField&) const override { ++keyFieldDraws; }
   // TextObjectRules: 8 pixels per character, 8 high.
   int32_t GetTextWidth(const DGrDynText& o) const override { return 8 * o.GetCharCount(); }
   int32_t GetTextHeight(const DGrDynText&) const override { return 8; }

@@ -6,10 +6,10 @@
 namespace blocktest {
 namespace {
 
-TerminalCanvas& NoCanvas() {
+CTerminalCanvas& NoCanvas() {
   // The test codec records the draw calls and never touches the canvas.
   alignas(std::max_align_t) static char storage[64];
-  return *reinterpret_cast<TerminalCanvas*>(storage);
+  return *reinterpret_cast<CTerminalCanvas*>(storage);
 }
 
 // An analog clock's size family: always square.

@@ -181,7 +181,7 @@ TEST_F(GrRecipeTest, Validation) {
 TEST_F(GrRecipeTest, DrawingGoesToTheCodec) {
   TestField field;
   alignas(std::max_align_t) char storage[64];
-  field.Draw(*reinterpret_cast<TerminalCanvas*>(storage), 0);
+  field.Draw(*reinterpret_cast<CTerminalCanvas*>(storage), 0);
   ASSERT_EQ(terminal.Codec(TestField::kTypeId).drawn.size(), 1u);
   EXPECT_EQ(terminal.Codec(TestField::kTypeId).drawn[0], &field);
 }

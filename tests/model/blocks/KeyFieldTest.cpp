@@ -66,7 +66,7 @@ TEST_F(KeyFieldTest, CodecDefaultsValidationAndDrawing) {
   EXPECT_EQ(field.Size().Get(), 1u);
   EXPECT_TRUE(field.Validate(nullptr));
   alignas(std::max_align_t) char storage[64];
-  field.DrawPreview(*reinterpret_cast<TerminalCanvas*>(storage));
+  field.DrawPreview(*reinterpret_cast<CTerminalCanvas*>(storage));
   EXPECT_EQ(terminal.Codec(DKeyField::kTypeId).keyFieldDraws, 1);
 
   terminal.Drop(DKeyField::kTypeId);

@@ -179,6 +179,12 @@ class FakeProject : public DContainer, public ProjectAccess {
   DLEDContainer* GetLEDContainer() override { return leds; }
   DSymbolContainer* GetSymbolContainer() override { return nullptr; }
   DTextStripContainer* GetTextStripContainer() override { return nullptr; }
+  DTextLibrary* GetTextLibrary() override { return textLibrary; }
+  bool GetClockFormats(std::string& date, std::string& time) override {
+    date = dateFormat;
+    time = timeFormat;
+    return hasClock;
+  }
   int32_t GetDefaultVNTPStation() override { return defaultStation; }
   bool GetVNTPClient(VNTPClientInfo& info) override {
     if (!hasClient) return false;
@@ -212,6 +218,9 @@ class FakeProject : public DContainer, public ProjectAccess {
   VNTPClientInfo client;
   int32_t plcPort = 2;
   int membersCreated = 0;
+  DTextLibrary* textLibrary = nullptr;
+  bool hasClock = false;
+  std::string dateFormat, timeFormat;
 };
 
 // A block as the containers see it: a data object of a block type with a

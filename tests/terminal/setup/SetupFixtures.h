@@ -198,6 +198,14 @@ class SetupProject : public DataLevel<SetupProject, DBase>, public ProjectAccess
   DLEDContainer* GetLEDContainer() override { return nullptr; }
   DSymbolContainer* GetSymbolContainer() override { return nullptr; }
   DTextStripContainer* GetTextStripContainer() override { return nullptr; }
+  DTextLibrary* GetTextLibrary() override { return nullptr; }
+  bool GetClockFormats(std::string& date, std::string& time) override {
+    DSetupClock* clock = GetSetupClock();
+    if (!clock) return false;
+    date = clock->DateFormat().Get();
+    time = clock->TimeFormat().Get();
+    return true;
+  }
   DDriverConfig* GetDriverConfig() override { return &driverConfig; }
   int32_t GetDefaultVNTPStation() override { return 0; }
   bool GetVNTPClient(VNTPClientInfo&) override { return false; }

@@ -9,7 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ui/imaging/Dib.h"
+#include "render/Dib.h"
+#include "support/DibPattern.h"
 #include "ui/imaging/Imaging.h"
 
 namespace {
@@ -21,87 +22,7 @@ std::string TempPath(const std::string& name) {
   return (dir / name).string();
 }
 
-// A bitmap whose pixel (x, y) is (x * 7 + y * 3) modulo the colour count.
-std::unique_ptr<Dib> Pattern(int w, int h, int bits) {
-  auto dib = Dib::Create(w, h, bits);
-  int colors = 1 << bits;
-  for (int i = 0; i < colors; ++i) dib->SetColor(i, static_cast<uint32_t>(i * 0x010203));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) dib->SetPixel(x, y, (x * 7 + y * 3) % colors);
-  return dib;
-}
-
-TEST(Dib, LayoutAndPixelsOfEachDepth) {
-  for (int bits : {1, 4, 8}) {
-    auto dib = Pattern(13, 5, bits);
-    ASSERT_TRUE(dib) << bits;
-    size_t stride = ((bits * 13 + 31) / 32) * 4;
-    EXPECT_EQ(dib->GetStride(), stride);
-    EXPECT_EQ(dib->GetByteCount(), 40 + (4u << bits) + stride * 5);
-    for (int y = 0; y < 5; ++y)
-      for (int x = 0; x < 13; ++x) EXPECT_EQ(dib->GetPixel(x, y), (x * 7 + y * 3) % (1 << bits));
-    EXPECT_EQ(dib->GetPixel(13, 0), -1);
-    EXPECT_FALSE(dib->SetPixel(0, 5, 1));
-    // The top row is stored last.
-    EXPECT_EQ(dib->GetPixelAddress(0, 0), dib->GetBits() + stride * 4);
-  }
-  EXPECT_FALSE(Dib::Create(0, 5, 8));
-  EXPECT_FALSE(Dib::Create(5, Dib::kMaxDimension + 1, 8));
-  EXPECT_EQ(Dib::Create(3, 3, 3)->GetBitCount(), 4);
-}
-
-TEST(Dib, FromBytesTakesOnlyConsistentBitmaps) {
-  auto dib = Pattern(10, 4, 8);
-  std::vector<uint8_t> bytes = dib->GetBytes();
-  auto back = Dib::FromBytes(bytes.data(), bytes.size());
-  ASSERT_TRUE(back);
-  EXPECT_TRUE(CompareDIBs(dib.get(), back.get()));
-
-  std::string why;
-  std::vector<uint8_t> shortened(bytes.begin(), bytes.end() - 1);
-  EXPECT_FALSE(Dib::FromBytes(shortened.data(), shortened.size(), &why));
-  EXPECT_EQ(why, "bitmap sizes do not match its data");
-  std::vector<uint8_t> huge = bytes;
-  huge[4] = 0xFF, huge[5] = 0xFF, huge[6] = 0xFF, huge[7] = 0x7F;  // width 2^31-1
-  EXPECT_FALSE(Dib::FromBytes(huge.data(), huge.size(), &why));
-  std::vector<uint8_t> topDown = bytes;
-  topDown[11] = 0xFF;  // negative height
-  EXPECT_FALSE(Dib::FromBytes(topDown.data(), topDown.size()));
-  std::vector<uint8_t> compressed = bytes;
-  compressed[16] = 1;
-  EXPECT_FALSE(Dib::FromBytes(compressed.data(), compressed.size()));
-  auto kept = Dib::FromBytes(compressed.data(), compressed.size(), nullptr, true);
-  ASSERT_TRUE(kept);
-  EXPECT_EQ(kept->GetCompression(), 1u);
-  EXPECT_TRUE(imaging::DibToImage(*kept).isNull());
-  EXPECT_FALSE(Dib::FromBytes(bytes.data(), 39));
-}
-
-TEST(Dib, CompareCropAndFill) {
-  auto a = Pattern(9, 3, 1);
-  auto b = CopyDIB(a.get());
-  // Padding bits after the last pixel do not count.
-  b->GetRow(1)[1] ^= 0x01;
-  EXPECT_TRUE(CompareDIBs(a.get(), b.get()));
-  b->SetPixel(8, 1, 1 - b->GetPixel(8, 1));
-  EXPECT_FALSE(CompareDIBs(a.get(), b.get()));
-
-  auto big = Pattern(20, 10, 8);
-  auto part = CropDIB(*big, 15, 8, 30, 30);
-  ASSERT_TRUE(part);
-  EXPECT_EQ(part->GetWidth(), 5);
-  EXPECT_EQ(part->GetHeight(), 2);
-  EXPECT_EQ(part->GetPixel(0, 0), big->GetPixel(15, 8));
-  EXPECT_EQ(part->GetColor(5), big->GetColor(5));
-  EXPECT_FALSE(CropDIB(*big, 25, 0, 30, 5));
-
-  auto four = Dib::Create(3, 2, 4);
-  FillDIB(*four, 0x0B);
-  for (size_t i = 0; i < four->GetBitsSize(); ++i) EXPECT_EQ(four->GetBits()[i], 0xBB);
-  auto one = Dib::Create(3, 2, 1);
-  FillDIB(*one, 1);
-  EXPECT_EQ(one->GetBits()[0], 0xFF);
-}
+std::unique_ptr<Dib> Pattern(int w, int h, int bits) { return testsupport::DibPattern(w, h, bits); }
 
 TEST(Imaging, BitmapAndPictureRoundTripExactly) {
   for (int bits : {1, 4, 8}) {
@@ -200,9 +121,6 @@ TEST(Imaging, SavesBitmapFilesOfTheGivenDepth) {
   EXPECT_EQ(back.pixel(1, 1), qRgb(255, 0, 0));
   EXPECT_EQ(back.pixel(8, 6), qRgb(0, 0, 255));
 
-  EXPECT_EQ(SaveDIBFile(nullptr, path), kSaveNoBitmap);
-  auto dib = Pattern(3, 3, 8);
-  EXPECT_EQ(SaveDIBFile(dib.get(), TempPath("no-such-dir/x/y.bmp")), kSaveCannotOpen);
 }
 
 TEST(Imaging, LoadFailsWithoutAPicture) {

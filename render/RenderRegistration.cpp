@@ -1,0 +1,27 @@
+#include "render/RenderRegistration.h"
+
+#include "render/RendererA.h"
+#include "render/TerminalFonts.h"
+#include "terminal/models/RendererHooks.h"
+
+namespace {
+
+void SetLinePatternA(int index) { termA::TermSetLinePattern(index); }
+
+const TerminalFontFile* LoadFontFile(const char* fileName, const char* faceName) {
+  return LoadTerminalFont(fileName ? fileName : "", faceName ? faceName : "");
+}
+
+}  // namespace
+
+void RegisterTerminalRendering() {
+  RendererHooks a;
+  a.selectCodePage = &termA::TermSelectCodePage;
+  a.setLinePattern = &SetLinePatternA;
+  RegisterRendererHooks(TerminalRenderer::A, a);
+  TerminalFontCache cache;
+  cache.findOrCreateBitmapFont = &FindOrCreateBitmapFont;
+  cache.releaseBitmapFont = &ReleaseBitmapFont;
+  cache.loadTerminalFont = &LoadFontFile;
+  RegisterTerminalFontCache(cache);
+}

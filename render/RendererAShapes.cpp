@@ -1,0 +1,240 @@
+// Renderer A: its state, line patterns, code pages and the line and shape
+// primitives.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "render/PixelBackEnd.h"
+#include "render/RasterWalks.h"
+#include "render/RendererA.h"
+#include "render/RendererAInternal.h"
+#include "render/ShapeRecipes.h"
+#include "render/Sine.h"
+
+namespace termA {
+
+uint8_t DrawMode = 1;
+uint8_t LineWidth = 1;
+uint8_t LinePattern = 0;
+uint8_t PatternFlags[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+uint8_t PatternTable[4] = {0xFF, 0xAA, 0x55, 0xFF};
+
+void TermSetLinePattern(int index) {
+  // A file can carry any number; everything above the table draws dashed.
+  if (index < 0 || index > 3) index = 1;
+  LinePattern = static_cast<uint8_t>(index);
+  const uint8_t b = PatternTable[index];
+  PatternTable[3] = b;
+  for (int i = 0; i < 8; ++i) PatternFlags[i] = (b >> (7 - i)) & 1;
+}
+
+int TermGetLinePattern() { return LinePattern; }
+
+int TermSizeClass(int length) {
+  if (length < 70) return 0;
+  if (length < 130) return 1;
+  if (length < 210) return 2;
+  return 3;
+}
+
+void TermPolarPoint(int cx, int cy, int r, int angle, int& x, int& y, int draw) {
+  const int ur = static_cast<uint16_t>(r), ua = static_cast<uint16_t>(angle);
+  x = cx + TermCosScaled(ur, ua);
+  y = cy + TermSinScaled(ur, ua);
+  if (draw) TermDrawLine(cx, cy, x, y, 0);
+}
+
+void ResetRendererA() {
+  DrawMode = 1;
+  LineWidth = 1;
+  const uint8_t table[4] = {0xFF, 0xAA, 0x55, 0xFF};
+  std::memcpy(PatternTable, table, sizeof table);
+  TermSetLinePattern(0);
+  ResetGlyphState();
+}
+
+namespace {
+
+bool Patterned(int step) { return PatternFlags[step % 8] != 0; }
+
+}  // namespace
+
+// ------------------------------------------------------------ lines
+
+void TermDrawLine(int x1, int y1, int x2, int y2, int pattern) {
+  const int w = LineWidth;
+  const bool horizontal = y1 == y2, vertical = x1 == x2 && !horizontal;
+  if ((horizontal || vertical) && w <= 1) {
+    // A dashed line takes the screen checkerboard: the same pixels for every
+    // line, whatever its start.
+    if (pattern != 0) TermSetLinePattern(((horizontal ? y1 : x1) & 1) + 1);
+    if (horizontal)
+      TermDrawPatternHLine(x1, y1, x2);
+    else
+      TermDrawPatternVLine(x1, y1, y2);
+    if (pattern != 0) TermSetLinePattern(0);
+    return;
+  }
+  if (horizontal || vertical) {
+    const int from = -(w / 2), to = from + w - 1;
+    if (horizontal)
+      TermFillRectPattern(x1, y1 + from, x2, y1 + to, pattern);
+    else
+      TermFillRectPattern(x1 + from, y1, x1 + to, y2, pattern);
+    return;
+  }
+  TermSetLinePattern(pattern);
+  const int half = w / 2;
+  StepLine(x1, y1, x2, y2, [&](int i, int x, int y, bool xMajor) {
+    if (!Patterned(i)) return;
+    for (int j = -half; j <= half; ++j) {
+      if (xMajor)
+        TermPlotPixel(x, y + j);
+      else
+        TermPlotPixel(x + j, y);
+    }
+  });
+  TermSetLinePattern(0);
+}
+
+void TermFillRectPattern(int x1, int y1, int x2, int y2, int pattern) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  if ((y2 - y1) / 2 > x2 - x1) {
+    for (int x = x1; x <= x2; ++x) {
+      if (pattern != 0) TermSetLinePattern((x & 1) + 1);
+      TermDrawPatternVLine(x, y1, y2);
+    }
+  } else {
+    for (int y = y1; y <= y2; ++y) {
+      if (pattern != 0) TermSetLinePattern((y & 1) + 1);
+      TermDrawPatternHLine(x1, y, x2);
+    }
+  }
+  if (pattern != 0) TermSetLinePattern(0);
+}
+
+void TermDrawRectangle(int x1, int y1, int x2, int y2, int pattern) {
+  const int w = LineWidth;
+  if (w <= 1) {
+    if (pattern != 0) TermSetLinePattern(pattern);
+    TermDrawFrame(x1, y1, x2, y2);
+    if (pattern != 0) TermSetLinePattern(0);
+    return;
+  }
+  const int a = (w - 1) / 2, b = w / 2;
+  TermDrawLine(x1 - b, y1, x2 + a, y1, pattern);
+  TermDrawLine(x1 - b, y2, x2 + a, y2, pattern);
+  TermDrawLine(x1, y1 + b, x1, y2 - b, pattern);
+  TermDrawLine(x2, y1 + b, x2, y2 - b, pattern);
+}
+
+void TermDrawShadowFrame(int x1, int y1, int x2, int y2) {
+  ComposeShadowFrame(
+      x1, y1, x2, y2, [](int a, int b, int c, int d) { TermDrawRectangle(a, b, c, d, 0); },
+      [](int a, int b, int c, int d) { TermDrawLine(a, b, c, d, 0); });
+}
+
+void TermDrawObjectFrame(int x1, int y1, int x2, int y2, int clearFirst, int kind) {
+  const uint8_t saved = LineWidth;
+  LineWidth = 1;
+  if (clearFirst) TermClearRect(x1, y1, x2, y2);
+  if (kind == 3)
+    TermDrawShadowFrame(x1, y1, x2, y2);
+  else
+    TermDrawRectangle(x1, y1, x2, y2, 0);
+  LineWidth = saved;
+}
+
+// ------------------------------------------------------------ ellipses
+
+namespace {
+
+// Every ring of an ellipse or arc of LineWidth rings: a = r - w / 2, then
+// one more per ring. ring(a, A2, B2).
+template <class Ring>
+void ForEachRing(int r, Ring ring) {
+  const int w = LineWidth;
+  for (int k = 0; k < w; ++k) ring(r - w / 2 + k);
+}
+
+}  // namespace
+
+void TermDrawEllipse(int cx, int cy, int r, float aspect, int pattern) {
+  if (pattern != 0) TermSetLinePattern(pattern);
+  const float k2 = aspect * aspect;
+  ForEachRing(r, [&](int a) {
+    const int64_t A2 = static_cast<int64_t>(a) * a;
+    const int64_t B2 = static_cast<int64_t>(static_cast<float>(A2) / k2);
+    int step = 0;
+    WalkEllipseRing(a, A2, B2, [&](int x, int y, EllipseRegion) {
+      if (Patterned(step)) {
+        TermPlotPixel(cx + x, cy + y);
+        TermPlotPixel(cx + x, cy - y);
+        TermPlotPixel(cx - x, cy + y);
+        TermPlotPixel(cx - x, cy - y);
+      }
+      ++step;
+    });
+  });
+  if (pattern != 0) TermSetLinePattern(0);
+}
+
+void TermFillEllipse(int cx, int cy, int r, float aspect, int pattern) {
+  const int p = pattern != 0 ? 1 : 0;
+  const float k2 = aspect * aspect;
+  ForEachRing(r, [&](int a) {
+    const int64_t A2 = static_cast<int64_t>(a) * a;
+    const int64_t B2 = static_cast<int64_t>(static_cast<float>(A2) / k2);
+    WalkEllipseRing(a, A2, B2, [&](int x, int y, EllipseRegion) {
+      TermDrawLine(cx + x, cy - y, cx + x, cy + y, p);
+      TermDrawLine(cx - x, cy - y, cx - x, cy + y, p);
+    });
+  });
+}
+
+int TermDrawArc(int cx, int cy, int r, int start, int end, float aspect, int pattern) {
+  const ArcOctants octants(start, end);
+  if (pattern != 0) TermSetLinePattern(pattern);
+  int largestY = 0;
+  bool any = false;
+  ForEachRing(r, [&](int ring) {
+    const int64_t a = static_cast<uint8_t>(ring);
+    const int64_t A2 = a * a;
+    int64_t B2, g;
+    if (aspect != 1.0f) {
+      B2 = static_cast<int64_t>(static_cast<float>(A2) / (aspect * aspect));
+      g = static_cast<int64_t>(std::sqrt(static_cast<double>(B2)));
+    } else {
+      B2 = A2;
+      g = a;
+    }
+    const int xs = cx + static_cast<int>(g * TermCosDegrees(start) / 32767);
+    const int xe = cx + static_cast<int>(g * TermCosDegrees(end) / 32767);
+    int step = 0;
+    EllipseRegion current = EllipseRegion::First;
+    WalkEllipseRing(a, A2, B2, [&](int x, int y, EllipseRegion region) {
+      // The pattern starts again in the second region.
+      if (region != current) {
+        current = region;
+        step = 0;
+      }
+      const int* octant = kArcPointOctants[region == EllipseRegion::First ? 0 : 1];
+      const int px[4] = {cx + x, cx - x, cx - x, cx + x};
+      const int py[4] = {cy + y, cy + y, cy - y, cy - y};
+      if (Patterned(step))
+        for (int i = 0; i < 4; ++i)
+          if (octants.Keeps(octant[i], px[i], xs, xe)) {
+            TermPlotPixel(px[i], py[i]);
+            largestY = any ? std::max(largestY, py[i]) : py[i];
+            any = true;
+          }
+      ++step;
+    });
+  });
+  if (pattern != 0) TermSetLinePattern(0);
+  return any ? largestY : 0;
+}
+
+}  // namespace termA

@@ -1,0 +1,144 @@
+// Every graphic-object class of the object-type table whose codec exists on
+// an R300 V4.00 is drawn on its canvas: nothing crashes and the changed
+// area stays within the object's drawing rectangle. Classes and codecs
+// join the gallery as their libraries register them. Until the rectangle
+// has its own class and codec, the fixture stands in for them: a sample
+// rectangle class and a codec that draws any object as renderer A's frame
+// and a text.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "codec/CodecFamilies.h"
+#include "codec/RecordCodec.h"
+#include "model/blocks/BlockRules.h"
+#include "model/blocks/BlockServices.h"
+#include "model/blocks/BlockTypes.h"
+#include "model/blocks/DGrBases.h"
+#include "model/blocks/GrObjectClass.h"
+#include "model/contents/ContentsTypes.h"
+#include "model/core/CurrentContext.h"
+#include "model/core/ObjectTypeTable.h"
+#include "render/RenderFixtures.h"
+#include "render/RenderRegistration.h"
+#include "support/ModelTestState.h"
+#include "terminal/models/CodecAssignment.h"
+#include "terminal/models/ModelClasses.h"
+
+namespace rendertest {
+namespace {
+
+// The sample rectangle (type 49).
+class GalleryRectangle : public GrObjectClass<GalleryRectangle, DGrShape> {
+  JV_DECLARE_DATA_CLASS(GalleryRectangle)
+ public:
+  static constexpr int kTypeId = 49;
+  static constexpr uint32_t kNameId = 14900;
+  GalleryRectangle() { FinishConstruction(); }
+  static bool OwnPropertyWalker(DBase*, int, PropertyWalkerEntry&) { return false; }
+};
+JV_IMPLEMENT_DATA_CLASS(GalleryRectangle)
+
+// Draws an object as its frame with a letter in it, through renderer A.
+class GalleryCodec : public RecordCodec, public ObjectDrawRules {
+ public:
+  explicit GalleryCodec(TerminalModel& owner) : RecordCodec(owner) {}
+  bool Write(TransferFrame&, DBase&) const override { return true; }
+  bool Read(TransferFrame&, DBase&) const override { return true; }
+  void DrawObject(CTerminalCanvas&, DBase& object, int) const override {
+    auto& g = dynamic_cast<DGrObject&>(object);
+    const DRect r = g.GetRect();
+    termA::LineWidth = 1;
+    termA::TermDrawObjectFrame(r.Left(), r.Top(), r.Right(), r.Bottom(), 1, 3);
+    termA::TermDrawString(r.Left() + 5, r.Top() + 5, "R\x8E", 1);
+  }
+};
+
+// Classes that draw beyond their drawing rectangle, with the reason. None
+// so far; a class that must is listed here rather than the test weakened.
+struct GalleryException {
+  int typeId;
+  const char* reason;
+};
+constexpr std::array<GalleryException, 0> kExceptions{};
+
+bool IsException(int typeId) {
+  for (const GalleryException& e : kExceptions)
+    if (e.typeId == typeId) return true;
+  return false;
+}
+
+class Gallery : public CanvasFixture {
+ protected:
+  void SetUp() override {
+    RegisterModelCoreTypes();
+    RegisterModelContentsTypes();
+    RegisterModelBlocksTypes();
+    RegisterCodecFamilies();
+    RegisterTerminalRendering();
+    testsupport::ResetDataModelModes();
+    if (!TypeTableHasFactory(GalleryRectangle::kTypeId))
+      TypeTableRegisterFactory(GalleryRectangle::kTypeId, [] { return static_cast<DBase*>(new GalleryRectangle); });
+    family_ = FindAssignedFamily(CodecGetter::DGrRectangleCodec, ModelId::R300V4);
+    if (family_ && !FindCodecFamily(family_))
+      RegisterCodecFamily(family_, [](TerminalModel& m) -> std::unique_ptr<RecordCodec> {
+        return std::make_unique<GalleryCodec>(m);
+      });
+    else
+      family_ = nullptr;
+    model_ = CreateModelOfClass(ModelId::R300V4);
+    context_.SetTerminal(model_.get());
+    CanvasFixture::SetUp();
+    canvas = std::make_unique<CTerminalColorCanvas>(240, 64, 15);
+    window.canvas = canvas.get();
+    SetRasterTarget(canvas.get());
+  }
+  void TearDown() override {
+    CanvasFixture::TearDown();
+    if (family_) UnregisterCodecFamily(family_);
+  }
+
+  const char* family_ = nullptr;
+  FakeRenderSource project_;
+  FixedContext context_;
+  std::unique_ptr<TerminalQOV50_230> model_;
+};
+
+TEST_F(Gallery, EveryClassWithACodecDrawsWithinItsRectangle) {
+  int count = 0;
+  const ObjectTypeRow* rows = TypeTableRows(count);
+  std::vector<std::string> drawn;
+  for (int i = 0; i < count; ++i) {
+    const int id = rows[i].typeId;
+    if (!TypeTableHasFactory(id)) continue;
+    std::unique_ptr<DBase> object(TypeTableFindFactory(id));
+    auto* graphic = dynamic_cast<DGrObject*>(object.get());
+    if (!graphic) continue;
+    if (!RulesOf<ObjectDrawRules>(model_->GetCodecForType(id))) continue;
+    graphic->SetRect(DRect(40, 8, 150, 50));
+    canvas->Clear();
+    termA::ResetRendererA();
+    model_->SelectCodePage(850);
+    graphic->Draw(*canvas, 0);
+    drawn.push_back(rows[i].keyword);
+    if (IsException(id)) continue;
+    const DRect area = graphic->GetDrawRect();
+    if (!canvas->IsChanged()) continue;  // a class may show nothing at all
+    uint32_t l, t, r, b;
+    canvas->GetDirtyRect(l, t, r, b);
+    EXPECT_GE(static_cast<int>(l), area.Left()) << rows[i].keyword;
+    EXPECT_GE(static_cast<int>(t), area.Top()) << rows[i].keyword;
+    EXPECT_LE(static_cast<int>(r), area.Right()) << rows[i].keyword;
+    EXPECT_LE(static_cast<int>(b), area.Bottom()) << rows[i].keyword;
+  }
+  EXPECT_FALSE(drawn.empty());
+  // The stand-in codec drew the frame and a letter of the upper half.
+  if (family_) EXPECT_GT(SetPixels().size(), 100u);
+}
+
+}  // namespace
+}  // namespace rendertest
