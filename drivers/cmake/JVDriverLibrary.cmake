@@ -13,6 +13,9 @@
 #     [LIBS <targets...>]        routines of other families the library carries
 #                                (static libraries built with jv_driver_routines)
 #     [VERSION_ENTRIES <key> <value> ...]  further texts of the version block
+#     [ROW <n>]                  the row of the sources' library table that this
+#                                library is (JV_DRIVER_ROW), for libraries that
+#                                share one source and differ only in data
 #     [TEST]                     a test library: not part of the delivered set
 #     [OUTPUT_DIRECTORY <dir>])
 #
@@ -67,7 +70,7 @@ function(_jv_driver_exports out classic)
 endfunction()
 
 function(_jv_driver_library_build name)
-  cmake_parse_arguments(ARG "CLASSIC;NO_ITOA;TEST" "VERSION;DESCRIPTION;OUTPUT_DIRECTORY"
+  cmake_parse_arguments(ARG "CLASSIC;NO_ITOA;TEST" "VERSION;DESCRIPTION;OUTPUT_DIRECTORY;ROW"
                         "SOURCES;IMAGES;EXTRA_EXPORTS;EXCLUDE_EXPORTS;LIBS;VERSION_ENTRIES" ${ARGN})
   if(NOT ARG_OUTPUT_DIRECTORY)
     set(ARG_OUTPUT_DIRECTORY ${JV_DRIVER_OUTPUT_DIR})
@@ -82,6 +85,9 @@ function(_jv_driver_library_build name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${JV_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} jv_driver_skeleton jv_platform Qt6::Widgets)
+  if(NOT "${ARG_ROW}" STREQUAL "")
+    target_compile_definitions(${name} PRIVATE JV_DRIVER_ROW=${ARG_ROW})
+  endif()
 
   # Driver images: delivered files or generated ones.
   set(resources "")
@@ -199,6 +205,9 @@ macro(_jv_driver_args out)
   if(ARG_OUTPUT_DIRECTORY)
     list(APPEND ${out} OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY})
   endif()
+  if(NOT "${ARG_ROW}" STREQUAL "")
+    list(APPEND ${out} ROW ${ARG_ROW})
+  endif()
 endmacro()
 
 # jv_driver_routines(<target> SOURCES <sources...> [LIBS <targets...>])
@@ -215,7 +224,7 @@ function(jv_driver_routines target)
 endfunction()
 
 function(jv_driver_library name)
-  cmake_parse_arguments(ARG "CLASSIC;NO_ITOA;TEST" "VERSION;DESCRIPTION;OUTPUT_DIRECTORY"
+  cmake_parse_arguments(ARG "CLASSIC;NO_ITOA;TEST" "VERSION;DESCRIPTION;OUTPUT_DIRECTORY;ROW"
                         "SOURCES;IMAGES;EXTRA_EXPORTS;EXCLUDE_EXPORTS;LIBS;VERSION_ENTRIES" ${ARGN})
   set(sources "")
   foreach(src IN LISTS ARG_SOURCES)
@@ -237,7 +246,7 @@ function(jv_driver_library_variant name)
   if(NOT stored)
     message(FATAL_ERROR "jv_driver_library_variant(${name}): no driver library ${VAR_FROM}")
   endif()
-  cmake_parse_arguments(ARG "CLASSIC;NO_ITOA;TEST" "VERSION;DESCRIPTION;OUTPUT_DIRECTORY"
+  cmake_parse_arguments(ARG "CLASSIC;NO_ITOA;TEST" "VERSION;DESCRIPTION;OUTPUT_DIRECTORY;ROW"
                         "SOURCES;IMAGES;EXTRA_EXPORTS;EXCLUDE_EXPORTS;LIBS;VERSION_ENTRIES" ${stored})
   set(ARG_TEST ON)
   if(VAR_CLASSIC)

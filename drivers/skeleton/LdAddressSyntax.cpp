@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr const char* kConvKey = "SimplIO";
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F'); }
 int HexValue(char c) { return IsDigit(c) ? c - '0' : c - 'A' + 10; }
@@ -49,6 +47,15 @@ int LdSuffixOfDatatype(int32_t datatype) {
   for (const SuffixMap& m : kSuffixDatatypes)
     if (m.datatype == datatype) return m.suffix;
   return -1;
+}
+
+std::string LdTailText(uint8_t indexRegister, uint8_t suffix) {
+  std::string text;
+  if (indexRegister >= 1 && indexRegister <= 8) {
+    text = 'I';
+    text += static_cast<char>('0' + indexRegister);
+  }
+  return text + LdSuffixText(suffix);
 }
 
 const LdDevice* CLdAddressDriver::Device(uint8_t code) const {
@@ -155,18 +162,24 @@ int CLdAddressDriver::FormatAddress(const LdAddress& address, std::string& out,
   return out.empty() ? -1 : 0;
 }
 
-int16_t CLdAddressDriver::CheckAddressRange(const std::string& model, const LdAddress& address) {
-  for (size_t t = 0; t < syntax_.rangeCount; ++t) {
-    const LdRangeTable& table = syntax_.ranges[t];
-    if (!crt::EqualsNoCase(table.model, model)) continue;
-    bool stationOk = address.station <= syntax_.stationLimit || address.station == syntax_.stationNone;
-    for (size_t i = 0; i < table.count && stationOk; ++i) {
-      const LdRange& r = table.entries[i];
-      if (r.device == address.device && r.lowest <= address.number && address.number <= r.highest)
-        return 1;
-    }
-    break;
+const LdRangeTable* LdFindRangeTable(const LdRangeTable* tables, size_t count, std::string_view model) {
+  for (size_t t = 0; t < count; ++t)
+    if (crt::EqualsNoCase(tables[t].model, model)) return &tables[t];
+  return nullptr;
+}
+
+bool LdInRange(const LdRangeTable& table, uint8_t device, uint32_t number) {
+  for (size_t i = 0; i < table.count; ++i) {
+    const LdRange& r = table.entries[i];
+    if (r.device == device && r.lowest <= number && number <= r.highest) return true;
   }
+  return false;
+}
+
+int16_t CLdAddressDriver::CheckAddressRange(const std::string& model, const LdAddress& address) {
+  const LdRangeTable* table = LdFindRangeTable(syntax_.ranges, syntax_.rangeCount, model);
+  const bool stationOk = address.station <= syntax_.stationLimit || address.station == syntax_.stationNone;
+  if (table && stationOk && LdInRange(*table, address.device, address.number)) return 1;
   return ld::Fail(ld::kErrValidation, syntax_.rangeMessage);
 }
 
@@ -180,17 +193,6 @@ int16_t CLdAddressDriver::ValidateIO(char* address) {
   if (ParseAddress(address, a) != 0) return 0;
   if (*address == '\0') return 1;
   return CheckAddressRange(SelectedModelName(), a);
-}
-
-int16_t CLdAddressDriver::IOToConvNotation(char* address, char* buf, uint16_t len) {
-  if (!ValidateIO(address)) return 0;
-  std::string conv;
-  if (!ld::AppendConfigPair(conv, kConvKey, address)) return 0;
-  return ld::CopyOut(conv, buf, len);
-}
-
-int16_t CLdAddressDriver::IOFromConvNotation(char* conv, char* buf, uint16_t len) {
-  return ld::CopyOut(ld::ReadConfigText(conv, kConvKey, ""), buf, len);
 }
 
 int16_t CLdAddressDriver::SubtractIO(char* a, char* b, int32_t* difference) {

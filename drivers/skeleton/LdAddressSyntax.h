@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "drivers/skeleton/LdTableDriver.h"
 
@@ -48,6 +49,12 @@ struct LdRangeTable {
   size_t count;
 };
 
+// The range table of a model (names compared without regard to case), or
+// null when the model has none.
+const LdRangeTable* LdFindRangeTable(const LdRangeTable* tables, size_t count, std::string_view model);
+// True when one of the table's ranges of the device holds the number.
+bool LdInRange(const LdRangeTable& table, uint8_t device, uint32_t number);
+
 struct LdSyntax {
   // In matching order: a longer prefix comes before a shorter one that
   // begins with the same letters.
@@ -72,6 +79,10 @@ inline constexpr size_t kLdMaxAddressText = 31;
 int32_t LdDatatypeOfSuffix(uint8_t suffix);
 int LdSuffixOfDatatype(int32_t datatype);
 
+// The tail of an address text: "I" and the digit of an index register 1 to
+// 8, then the suffix text (empty when neither is set).
+std::string LdTailText(uint8_t indexRegister, uint8_t suffix);
+
 class CLdAddressDriver : public CLdTableDriver {
  public:
   CLdAddressDriver(const LdDriverSpec& spec, const LdSyntax& syntax) : CLdTableDriver(spec), syntax_(syntax) {}
@@ -86,8 +97,6 @@ class CLdAddressDriver : public CLdTableDriver {
   virtual bool IsBitAddress(const LdAddress& address);
 
   int16_t ValidateIO(char* address) override;
-  int16_t IOToConvNotation(char* address, char* buf, uint16_t len) override;
-  int16_t IOFromConvNotation(char* conv, char* buf, uint16_t len) override;
   int16_t SubtractIO(char* a, char* b, int32_t* difference) override;
   int16_t AddIO(char* address, int32_t n, char* buf, uint16_t len) override;
   int16_t CmpIO(char* a, char* b, int16_t* order) override;

@@ -289,6 +289,23 @@ int16_t CLdGenericDriver::IsDatatypeSupported(char* address, int32_t datatype) {
   return ValidateIO(built) ? 1 : 0;
 }
 
+// ---- The conversion notation: one text pair "SimplIO=<address>;" ----
+
+namespace {
+constexpr const char* kConvKey = "SimplIO";
+}  // namespace
+
+int16_t CLdGenericDriver::IOToConvNotation(char* address, char* buf, uint16_t len) {
+  if (!ValidateIO(address)) return 0;
+  std::string conv;
+  if (!ld::AppendConfigPair(conv, kConvKey, address)) return 0;
+  return ld::CopyOut(conv, buf, len);
+}
+
+int16_t CLdGenericDriver::IOFromConvNotation(char* conv, char* buf, uint16_t len) {
+  return ld::CopyOut(ld::ReadConfigText(conv, kConvKey, ""), buf, len);
+}
+
 // ---- Compound validation, resources, pending configuration pairs ----
 
 int16_t CLdGenericDriver::CompoundClear() {

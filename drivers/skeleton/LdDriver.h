@@ -163,6 +163,10 @@ class CLdGenericDriver : public CLdDriver {
                                      int32_t length) override;
   int16_t SetLanguage(int16_t language) override;
   int16_t GetLanguage(int16_t* language) override;
+  // Every library writes an address for conversion the same way: the pair
+  // SimplIO=<address>; of a valid address.
+  int16_t IOToConvNotation(char* address, char* buf, uint16_t len) override;
+  int16_t IOFromConvNotation(char* conv, char* buf, uint16_t len) override;
   int16_t IsDatatypeSupported(char* address, int32_t datatype) override;
   int16_t GetDatatypeString(int32_t datatype, char* suffix, uint16_t suffixLen, char* name,
                             uint16_t nameLen, int16_t* code) override;

@@ -102,6 +102,16 @@ CLdFormPage& CLdFormPage::Note(const char* text) {
   return *this;
 }
 
+CLdFormPage& CLdFormPage::Enabled(int id, std::function<bool(const CLdFormPage&)> when) {
+  if (Field* f = FindField(id)) f->enabledWhen = std::move(when);
+  return *this;
+}
+
+bool CLdFormPage::FieldEnabled(int id) const {
+  const Field* f = FindField(id);
+  return f && f->enabled;
+}
+
 std::string CLdFormPage::Caption() const { return LoadDriverOemString(captionId_); }
 
 const CLdFormPage::Field* CLdFormPage::FindField(int id) const {
@@ -142,7 +152,7 @@ void CLdFormPage::Load() {
     for (size_t i = 0; i < f.buttons.size(); ++i)
       if (f.buttons[i]) f.buttons[i]->setChecked(i == f.checked);
   }
-  UpdateStatics();
+  UpdateComputed();
 }
 
 void CLdFormPage::SyncFromWidgets() {
@@ -153,8 +163,12 @@ void CLdFormPage::SyncFromWidgets() {
   }
 }
 
-void CLdFormPage::UpdateStatics() {
+void CLdFormPage::UpdateComputed() {
   for (Field& f : fields_) {
+    if (f.enabledWhen) {
+      f.enabled = f.enabledWhen(*this);
+      if (f.edit) f.edit->setEnabled(f.enabled);
+    }
     if (f.kind != Kind::Static || !f.source) continue;
     f.text = f.source(*this);
     if (f.staticLabel) f.staticLabel->setText(Ui(f.text));
@@ -185,7 +199,7 @@ void CLdFormPage::Choose(int radioId) {
     if (f->radios[i].id == radioId) f->checked = i;
   for (size_t i = 0; i < f->buttons.size(); ++i)
     if (f->buttons[i]) f->buttons[i]->setChecked(i == f->checked);
-  UpdateStatics();
+  UpdateComputed();
 }
 
 std::string CLdFormPage::StaticText(int id) const {
@@ -199,6 +213,8 @@ std::string CLdFormPage::CheckField(const Field& f) const {
   } else if (f.kind == Kind::Text) {
     if (f.textRule.maxLength > 0 && f.text.size() > static_cast<size_t>(f.textRule.maxLength))
       return "Please enter no more than " + crt::Itoa(f.textRule.maxLength) + " characters.";
+    if (f.textRule.accepts && !f.textRule.accepts(f.text))
+      return f.textRule.refusal ? f.textRule.refusal : "Please enter a valid value.";
   }
   return {};
 }
@@ -283,6 +299,7 @@ QWidget* CLdFormPage::CreateWidget(QWidget* parent) {
               new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^;=\\n\\r]*")), f.edit));
         }
         if (f.kind == Kind::Text && f.textRule.maxLength > 0) f.edit->setMaxLength(f.textRule.maxLength);
+        f.edit->setEnabled(f.enabled);
         g->addWidget(label, row, 0);
         g->addWidget(f.edit, row, 1);
         if (!f.after.empty()) g->addWidget(new QLabel(Ui(f.after), page), row, 2);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QLabel>
@@ -26,6 +27,10 @@
 struct LdTextRule {
   int maxLength = 0;        // 0: any length; else OK refuses a longer text
   bool digitsOnly = false;  // only digits can be typed
+  // What OK takes beyond the length (null: any text), and the message it
+  // shows for a text it refuses.
+  bool (*accepts)(std::string_view text) = nullptr;
+  const char* refusal = nullptr;
 };
 
 class CLdTableDriver;
@@ -64,6 +69,10 @@ class CLdFormPage : public CLdSettingsPage {
   CLdFormPage& Static(int id, const char* label, Source source);
   // A line of text across the page.
   CLdFormPage& Note(const char* text);
+  // Whether the edit with the id can be used, computed when the page opens
+  // and after every click on a radio. A disabled edit is still loaded and
+  // stored.
+  CLdFormPage& Enabled(int id, std::function<bool(const CLdFormPage&)> when);
 
   std::string Caption() const override;
   QWidget* CreateWidget(QWidget* parent) override;
@@ -79,6 +88,7 @@ class CLdFormPage : public CLdSettingsPage {
   // Checks a radio as a click does (the computed texts follow).
   void Choose(int radioId);
   std::string StaticText(int id) const;
+  bool FieldEnabled(int id) const;
   // Empty when OK would accept the page; otherwise the message it shows.
   std::string Check() const;
 
@@ -98,9 +108,11 @@ class CLdFormPage : public CLdSettingsPage {
     std::function<std::string()> getText;
     std::function<void(const std::string&)> setText;
     Source source;
+    std::function<bool(const CLdFormPage&)> enabledWhen;
     // State.
     std::string text;
     size_t checked = 0;
+    bool enabled = true;
     // Widgets while the page is shown.
     QPointer<QLineEdit> edit;
     QPointer<QLabel> staticLabel;
@@ -111,7 +123,8 @@ class CLdFormPage : public CLdSettingsPage {
   const Field* FindField(int id) const;
   Field* FindField(int id);
   void SyncFromWidgets();
-  void UpdateStatics();
+  // The computed texts and enabled states.
+  void UpdateComputed();
   std::string CheckField(const Field& field) const;
 
   uint32_t captionId_;

@@ -1,38 +1,12 @@
 #include "drivers/skeleton/LdNumberPage.h"
 
-#include <QEvent>
-#include <QVBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QToolButton>
 
+#include "drivers/skeleton/LdTableDriver.h"
 #include "drivers/skeleton/LdTables.h"
 #include "platform/CRuntime.h"
-
-namespace {
-
-// Steps the buddy edit with the arrow keys.
-class ArrowKeys : public QObject {
- public:
-  ArrowKeys(QLineEdit* edit, std::function<void(int)> step) : QObject(edit), step_(std::move(step)) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress) {
-      int key = static_cast<QKeyEvent*>(event)->key();
-      if (key == Qt::Key_Up || key == Qt::Key_Down) {
-        step_(key == Qt::Key_Up ? 1 : -1);
-        return true;
-      }
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  std::function<void(int)> step_;
-};
-
-}  // namespace
 
 CLdNumberPage::CLdNumberPage(const LdNumberPageSpec& spec, std::function<int32_t()> get,
                              std::function<void(int32_t)> set)
@@ -92,27 +66,16 @@ QWidget* CLdNumberPage::CreateWidget(QWidget* parent) {
   LdPlaceInDialogUnits(edit_, 113, 39, 40, 12);
   label->setBuddy(edit_);
 
-  auto* upDown = new QWidget(page);
-  upDown->setObjectName(QStringLiteral("1005"));
-  LdPlaceInDialogUnits(upDown, 153, 39, 10, 12);
-  auto* layout = new QVBoxLayout(upDown);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  auto step = [this](int direction) {
+  QWidget* upDown = LdAttachUpDown(page, edit_, 1005, [this](int direction) {
     SyncFromWidget();
     text_ = Step(direction);
     edit_->setText(LdToUi(text_));
-  };
-  auto* up = new QToolButton(upDown);
-  up->setArrowType(Qt::UpArrow);
-  auto* down = new QToolButton(upDown);
-  down->setArrowType(Qt::DownArrow);
-  for (QToolButton* b : {up, down}) {
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    layout->addWidget(b);
-  }
-  QObject::connect(up, &QToolButton::clicked, page, [step] { step(1); });
-  QObject::connect(down, &QToolButton::clicked, page, [step] { step(-1); });
-  edit_->installEventFilter(new ArrowKeys(edit_, step));
+  });
+  LdPlaceInDialogUnits(upDown, 153, 39, 10, 12);
   return page;
+}
+
+std::unique_ptr<CLdNumberPage> LdSettingNumberPage(const LdNumberPageSpec& spec, CLdTableDriver& driver, int row) {
+  return std::make_unique<CLdNumberPage>(
+      spec, [&driver, row] { return driver.Setting(row); }, [&driver, row](int32_t v) { driver.SetSetting(row, v); });
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "drivers/skeleton/LdSettingsSheet.h"
@@ -48,3 +49,8 @@ class CLdNumberPage : public CLdSettingsPage {
   std::string text_;
   class QLineEdit* edit_ = nullptr;
 };
+
+class CLdTableDriver;
+
+// The page bound to a setting of a table-driven protocol class.
+std::unique_ptr<CLdNumberPage> LdSettingNumberPage(const LdNumberPageSpec& spec, CLdTableDriver& driver, int row);

@@ -60,8 +60,14 @@ class CLdRecordDriver : public CLdTableDriver {
   }
   // The suffix index BuildIO writes for a datatype, -1 for none.
   virtual int SuffixOfDatatype(int32_t datatype) { return LdSuffixOfDatatype(datatype); }
+  // The same for a datatype built onto the base address (some syntaxes
+  // write a datatype only on some devices).
+  virtual int SuffixOnBase(const Rec& /*base*/, int32_t datatype) { return SuffixOfDatatype(datatype); }
+  // What validation answers for a text that cannot be read: 0 without an
+  // error code, unless the syntax sets one.
+  virtual int16_t Unreadable() { return 0; }
 
-  bool Valid(char* text, Rec& out) { return Parse(text, out) && CheckRange(text, out); }
+  bool Valid(char* text, Rec& out) { return Parse(text, out) ? CheckRange(text, out) != 0 : Unreadable() != 0; }
 
   int16_t ValidateIO(char* address) override {
     Rec r{};
@@ -104,7 +110,7 @@ class CLdRecordDriver : public CLdTableDriver {
   int16_t BuildIO(char* base, int32_t datatype, int16_t index, char* buf, uint16_t len) override {
     Rec r{};
     if (!Parse(base, r)) return 0;
-    const int suffix = SuffixOfDatatype(datatype);
+    const int suffix = SuffixOnBase(r, datatype);
     if (suffix < 0) return 0;
     r.suffix = static_cast<uint8_t>(suffix);
     r.indexRegister = static_cast<uint8_t>(index & 0xFF);

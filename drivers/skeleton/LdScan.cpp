@@ -38,6 +38,7 @@ StationPrefix TakeStationPrefix(std::string_view& rest) {
   prefix.present = true;
   prefix.text = rest.substr(0, colon);
   prefix.value = crt::Atoi(prefix.text);
+  ScanSigned(prefix.text, prefix.number);
   rest.remove_prefix(colon + 1);
   return prefix;
 }
@@ -66,7 +67,7 @@ int64_t LeadingNumber(std::string_view text, int base, size_t* count) {
   return value;
 }
 
-bool ScanSigned(std::string_view text, int64_t& value, size_t* used) {
+bool ScanSigned(std::string_view text, int64_t& value, size_t* used, int base) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' ||
                              text[i] == '\r' || text[i] == '\v' || text[i] == '\f'))
@@ -74,7 +75,7 @@ bool ScanSigned(std::string_view text, int64_t& value, size_t* used) {
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   size_t digits = 0;
-  int64_t v = LeadingNumber(text.substr(i), 10, &digits);
+  int64_t v = LeadingNumber(text.substr(i), base, &digits);
   if (digits == 0) return false;
   value = negative ? -v : v;
   if (used) *used = i + digits;

@@ -37,6 +37,9 @@ struct StationPrefix {
   bool present = false;
   std::string_view text;
   int32_t value = 0;
+  // The same number without the 32-bit wrap of atoi (saturated at
+  // kScanLimit), for syntaxes that refuse a station beyond their range.
+  int64_t number = 0;
 };
 StationPrefix TakeStationPrefix(std::string_view& rest);
 
@@ -45,8 +48,9 @@ StationPrefix TakeStationPrefix(std::string_view& rest);
 int64_t LeadingNumber(std::string_view text, int base, size_t* count = nullptr);
 
 // scanf "%d" (and "%hd" before its range check): leading blanks, an optional
-// sign, at least one digit. False when no digit follows.
-bool ScanSigned(std::string_view text, int64_t& value, size_t* used = nullptr);
+// sign, at least one digit. False when no digit follows. With base 16 or 8,
+// the "%x" and "%o" forms (digits of the base only, upper-case letters).
+bool ScanSigned(std::string_view text, int64_t& value, size_t* used = nullptr, int base = 10);
 
 // The datatype suffix found in text: the indexes highest down to 1 are tried
 // in that order, each anywhere in text; the first found is the answer, 0 when

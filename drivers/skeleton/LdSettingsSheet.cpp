@@ -7,9 +7,12 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -57,14 +60,6 @@ QString OemToUi(const std::string& oem) {
   return QString::fromStdString(CodePage::OemToUtf8(oem, CodePage::GetCurrentOem()));
 }
 
-// Dialog background of the driver libraries: light grey with black text.
-void ApplyDriverPalette(QWidget* w) {
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-  pal.setColor(QPalette::WindowText, Qt::black);
-  w->setPalette(pal);
-  w->setAutoFillBackground(true);
-}
 
 // Checks every page before the sheet closes with OK.
 class SheetDialog : public QDialog {
@@ -96,6 +91,73 @@ QWidget* LdCreatePageWidget(QWidget* parent) {
   LdPlaceInDialogUnits(&probe, 0, 0, 222, 106);
   page->setMinimumSize(probe.size());
   return page;
+}
+
+namespace {
+
+// Steps the buddy edit with the arrow keys.
+class ArrowKeys : public QObject {
+ public:
+  ArrowKeys(QLineEdit* edit, std::function<void(int)> step) : QObject(edit), step_(std::move(step)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        step_(key == Qt::Key_Up ? 1 : -1);
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void(int)> step_;
+};
+
+}  // namespace
+
+// Dialog background of the driver libraries: light grey with black text.
+void LdApplyDriverPalette(QWidget* w) {
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+  pal.setColor(QPalette::WindowText, Qt::black);
+  w->setPalette(pal);
+  w->setAutoFillBackground(true);
+}
+
+void LdAddOkCancel(QDialog& dialog, QBoxLayout* layout) {
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+  ok->setObjectName(QStringLiteral("1"));
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+  cancel->setObjectName(QStringLiteral("2"));
+  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+}
+
+QWidget* LdAttachUpDown(QWidget* parent, QLineEdit* edit, int id, std::function<void(int)> step) {
+  auto* upDown = new QWidget(parent);
+  upDown->setObjectName(QString::number(id));
+  auto* layout = new QVBoxLayout(upDown);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* up = new QToolButton(upDown);
+  up->setArrowType(Qt::UpArrow);
+  auto* down = new QToolButton(upDown);
+  down->setArrowType(Qt::DownArrow);
+  for (QToolButton* b : {up, down}) {
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout->addWidget(b);
+  }
+  QObject::connect(up, &QToolButton::clicked, upDown, [step] { step(1); });
+  QObject::connect(down, &QToolButton::clicked, upDown, [step] { step(-1); });
+  edit->installEventFilter(new ArrowKeys(edit, std::move(step)));
+  return upDown;
 }
 
 // ---- Version page ----
@@ -182,24 +244,13 @@ int CLdSettingsSheet::Run() {
 
   SheetDialog dialog(pages_);
   dialog.setWindowTitle(OemToUi(LoadDriverOemString(10001)));
-  ApplyDriverPalette(&dialog);
+  LdApplyDriverPalette(&dialog);
   auto* layout = new QVBoxLayout(&dialog);
   auto* tabs = new QTabWidget(&dialog);
   for (auto& page : pages_) tabs->addTab(page->CreateWidget(tabs), OemToUi(page->Caption()));
   tabs->setCurrentIndex(0);
   layout->addWidget(tabs);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
-  ok->setObjectName(QStringLiteral("1"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
-  cancel->setObjectName(QStringLiteral("2"));
-  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
+  LdAddOkCancel(dialog, layout);
 
   if (dialog.exec() != QDialog::Accepted) return 2;
   for (auto& page : pages_) page->Store();

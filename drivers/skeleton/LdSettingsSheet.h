@@ -6,12 +6,16 @@
 // buttons "1" (OK) and "2" (Cancel).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QString>
 
+class QBoxLayout;
+class QDialog;
+class QLineEdit;
 class QWidget;
 
 // One page of the sheet.
@@ -113,6 +117,16 @@ void LdShowHelp(int32_t command, int32_t data);
 // Dialog units to pixels for widgets of the driver's dialogs: x and width by
 // the font's average character width / 4, y and height by its height / 8.
 void LdPlaceInDialogUnits(QWidget* widget, int x, int y, int width, int height);
+
+// The look of every dialog of a driver library: light grey with black text.
+void LdApplyDriverPalette(QWidget* widget);
+// The OK ("1") and Cancel ("2") buttons of a driver library's dialog, in a
+// row at the end of layout; OK accepts the dialog, Cancel rejects it.
+void LdAddOkCancel(QDialog& dialog, QBoxLayout* layout);
+
+// An up-down control (two arrow buttons, object name id) for an edit: the
+// buttons and the arrow keys in the edit call step with +1 or -1.
+QWidget* LdAttachUpDown(QWidget* parent, QLineEdit* edit, int id, std::function<void(int)> step);
 
 // A page widget of the standard page size (222 x 106 dialog units).
 QWidget* LdCreatePageWidget(QWidget* parent);

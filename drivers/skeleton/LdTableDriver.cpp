@@ -52,6 +52,8 @@ void CLdTableDriver::SetSetting(int row, int32_t value) {
 
 bool CLdTableDriver::SetTextSetting(int row, const std::string& text) {
   if (!ld::IsSafeConfigText(text)) return false;
+  const auto accepts = spec_.settings[row].accepts;
+  if (accepts && !accepts(text)) return false;
   texts_[static_cast<size_t>(row)] = text;
   return true;
 }

@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "drivers/skeleton/LdDriver.h"
@@ -31,6 +32,9 @@ struct LdSettingDef {
   LdSettingKind kind;
   int32_t defaultValue;     // SetDefaultConfiguration (integers)
   const char* defaultText;  // SetDefaultConfiguration (texts; null: empty)
+  // Texts: what the setting takes beyond a safe text (null: any safe text);
+  // a text it refuses leaves the setting as it was.
+  bool (*accepts)(std::string_view text) = nullptr;
 };
 
 // Selections that a transaction string pair may stand for besides settings.
@@ -116,7 +120,7 @@ class CLdTableDriver : public CLdGenericDriver {
   void SetSetting(int row, int32_t value);
   const std::string& TextSetting(int row) const { return texts_[static_cast<size_t>(row)]; }
   // False (the setting unchanged) for a text that could not stand in the
-  // transaction string.
+  // transaction string or that the setting does not take.
   bool SetTextSetting(int row, const std::string& text);
 
   std::string TransactionString();

@@ -152,9 +152,7 @@ class CInverterDriver : public CLdRecordDriver<InverterAddress> {
   }
 
   std::vector<std::unique_ptr<CLdSettingsPage>> SettingsPages() override {
-    return LdPageList(std::make_unique<CLdNumberPage>(
-        LdNumberPageSpec{7, "&Default Station:", false, 0, 0, 0, 31}, [this] { return Setting(0); },
-        [this](int32_t v) { SetSetting(0, v); }));
+    return LdPageList(LdSettingNumberPage({7, "&Default Station:", false, 0, 0, 0, 31}, *this, 0));
   }
 };
 

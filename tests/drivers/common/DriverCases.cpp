@@ -28,6 +28,17 @@ int16_t DriverTest::Validate(const std::string& text) {
 
 int16_t DriverTest::LastError() { return ld().GetLastError(0); }
 
+void DriverTest::MarkLastError() {
+  int16_t index;
+  driver->FindProtocol("no such protocol", index);
+}
+
+int16_t DriverTest::ValidationError(const std::string& text) {
+  MarkLastError();
+  EXPECT_EQ(Validate(text), 0) << text;
+  return LastError();
+}
+
 void DriverTest::ExpectReads(std::initializer_list<ReadCase> cases) {
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "text \"" << c.text << "\"");

@@ -118,6 +118,12 @@ class DriverTest : public ::testing::Test {
   // The library's own answers.
   int16_t Validate(const std::string& text);
   int16_t LastError();
+  // Sets the last error to -13 (a failed look-up), so that a call that sets
+  // no error is seen to leave it.
+  void MarkLastError();
+  // ValidateIO of text must answer 0; the last error it leaves (-13 when it
+  // sets none).
+  int16_t ValidationError(const std::string& text);
 
   void ExpectReads(std::initializer_list<ReadCase> cases);
   void ExpectSplits(std::initializer_list<SplitCase> cases);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -94,6 +96,22 @@ void RunSheetCase(const SheetCase& c) {
             1);
   EXPECT_EQ(message, c.refusal);
   EXPECT_EQ(Transaction(driver), c.transaction) << "after OK";
+}
+
+std::string EditAfterArrowKey(const char* library, int editId, const std::string& text, bool up) {
+  DPLCDriver driver(LibraryPath(library));
+  std::string shown = "<not shown>";
+  RunConfigure(driver, [&](QWidget* sheet) {
+    auto* edit = sheet->findChild<QLineEdit*>(QString::number(editId));
+    if (edit) {
+      edit->setText(QString::fromStdString(text));
+      QKeyEvent key(QEvent::KeyPress, up ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+      QApplication::sendEvent(edit, &key);
+      shown = edit->text().toStdString();
+    }
+    Press(sheet, "2");
+  });
+  return shown;
 }
 
 }  // namespace drvtest

@@ -31,4 +31,9 @@ struct SheetCase {
 
 void RunSheetCase(const SheetCase& c);
 
+// The text of the number edit editId on the library's sheet after text is
+// typed into it and one arrow key (up or down) is pressed there; Cancel
+// closes the sheet.
+std::string EditAfterArrowKey(const char* library, int editId, const std::string& text, bool up);
+
 }  // namespace drvtest

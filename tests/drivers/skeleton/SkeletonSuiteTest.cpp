@@ -452,8 +452,17 @@ TEST_P(SkeletonSuite, ConfigurationStringsRoundTripAndRefuseUnsafePairs) {
   const std::string before = transaction();
   const int16_t count = ld.GetNoOfConfigurationStrings(h);
   char key[256], value[256];
-  EXPECT_EQ(ld.GetConfigurationString(h, count, key, sizeof key, value, sizeof value), 0);
-  EXPECT_EQ(ErrorCode(ld), -5);
+  // The FA 1:1 link libraries have no setting and answer every index with
+  // an empty pair; the others refuse the index past the last.
+  static const std::set<std::string> kEmptyPairs = {"idec_fa12_drv", "idec_fa3_drv"};
+  if (kEmptyPairs.count(GetParam().name)) {
+    EXPECT_EQ(ld.GetConfigurationString(h, count, key, sizeof key, value, sizeof value), 1);
+    EXPECT_STREQ(key, "");
+    EXPECT_STREQ(value, "");
+  } else {
+    EXPECT_EQ(ld.GetConfigurationString(h, count, key, sizeof key, value, sizeof value), 0);
+    EXPECT_EQ(ErrorCode(ld), -5);
+  }
   ASSERT_EQ(ld.StartConfigurationStrings(h), 1);
   for (int16_t i = 0; i < count; ++i) {
     ASSERT_EQ(ld.GetConfigurationString(h, i, key, sizeof key, value, sizeof value), 1);
@@ -471,6 +480,27 @@ TEST_P(SkeletonSuite, ConfigurationStringsRoundTripAndRefuseUnsafePairs) {
   ld.Exit(h);
   h = h2;
   EXPECT_EQ(transaction(), before);
+  ld.Exit(h);
+}
+
+// Every library wraps an address for conversion as one text pair and reads
+// it back.
+TEST_P(SkeletonSuite, ConversionNotationIsOnePair) {
+  RawLibrary lib(GetParam().path);
+  const LdEntryPoints& ld = lib.ld();
+  int32_t h = Open(ld);
+  char out[64] = "x";
+  char conv[] = "Other=1\nSimplIO=R5;";
+  EXPECT_EQ(ld.IOFromConvNotation(h, conv, out, sizeof out), 1);
+  EXPECT_STREQ(out, "R5");
+  char none[] = "Other=1;";
+  EXPECT_EQ(ld.IOFromConvNotation(h, none, out, sizeof out), 1);
+  EXPECT_STREQ(out, "");
+  char empty[] = "";
+  if (ld.ValidateIO(h, empty)) {
+    EXPECT_EQ(ld.IOToConvNotation(h, empty, out, sizeof out), 1);
+    EXPECT_STREQ(out, "SimplIO=;");
+  }
   ld.Exit(h);
 }
 

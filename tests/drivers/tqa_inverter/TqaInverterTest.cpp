@@ -3,10 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
-
 #include "common/DriverCases.h"
 #include "common/SheetCases.h"
 
@@ -15,13 +11,6 @@ namespace {
 class TqaInverter : public drvtest::DriverTest {
  protected:
   void SetUp() override { Open("tqa_inverter_drv"); }
-  // The last error after ValidateIO of text, starting from -13.
-  int16_t ErrorOf(const char* text) {
-    int16_t index;
-    driver->FindProtocol("none", index);
-    EXPECT_EQ(Validate(text), 0) << text;
-    return LastError();
-  }
 };
 
 TEST_F(TqaInverter, ReadsAndChecksAddresses) {
@@ -63,14 +52,14 @@ TEST_F(TqaInverter, ReadsAndChecksAddresses) {
       {"P", nullptr},
   });
   // Parse failures set no error; a readable address out of range sets -6.
-  EXPECT_EQ(ErrorOf("P400"), -13);
-  EXPECT_EQ(ErrorOf("B64"), -13);
-  EXPECT_EQ(ErrorOf("P992"), -6);
+  EXPECT_EQ(ValidationError("P400"), -13);
+  EXPECT_EQ(ValidationError("B64"), -13);
+  EXPECT_EQ(ValidationError("P992"), -6);
   EXPECT_EQ(drvtest::LastErrorText(driver->GetEntryPoints()), "Invalid address or station");
-  EXPECT_EQ(ErrorOf("SP5"), -6);
-  EXPECT_EQ(ErrorOf("X5"), -6);
-  EXPECT_EQ(ErrorOf("5:"), -6);
-  EXPECT_EQ(ErrorOf(" "), -6);
+  EXPECT_EQ(ValidationError("SP5"), -6);
+  EXPECT_EQ(ValidationError("X5"), -6);
+  EXPECT_EQ(ValidationError("5:"), -6);
+  EXPECT_EQ(ValidationError(" "), -6);
   ASSERT_EQ(driver->SelectPLCModel("TQ-A", "TQ-E"), 1);
   ExpectReads({{"P5", "P5"}, {"SP5", nullptr}});
 }
@@ -99,17 +88,8 @@ TEST(TqaInverterSheet, StationPageWithoutRangeCheck) {
   drvtest::RunSheetCase({"tqa_inverter_drv", "", "Driver Configuration", {"Settings", "About"}, 1004,
                          {{1004, "0"}, {1006, "&Default Station:"}}, {}, {}, {{1004, "500"}}, "", {},
                          "DefaultStation=500\n"});
-  DPLCDriver driver(drvtest::LibraryPath("tqa_inverter_drv"));
-  std::string shown;
-  drvtest::RunConfigure(driver, [&](QWidget* sheet) {
-    auto* edit = sheet->findChild<QLineEdit*>("1004");
-    edit->setText("31");
-    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
-    QApplication::sendEvent(edit, &up);
-    shown = edit->text().toStdString();
-    drvtest::Press(sheet, "2");
-  });
-  EXPECT_EQ(shown, "0") << "the up-down control runs from 0 to 31 and wraps";
+  EXPECT_EQ(drvtest::EditAfterArrowKey("tqa_inverter_drv", 1004, "31", true), "0")
+      << "the up-down control runs from 0 to 31 and wraps";
 }
 
 }  // namespace
