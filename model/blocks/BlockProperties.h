@@ -1,13 +1,14 @@
 #pragma once
 // The property kinds of a block header that behave differently from the
-// core kinds: the name whose longest length the block rules answer, the
-// password that is a secret of the user's, and the properties that know
-// their block (so that the rules can tell the kind of block they belong to).
+// core kinds: the name whose longest length the block rules answer and the
+// properties that know their block (so that the rules can tell the kind of
+// block they belong to). The block password is the core's secret text.
 
 #include <memory>
 #include <string>
 
 #include "model/core/Property.h"
+#include "model/core/SecretTextProperty.h"
 
 class DBlock;
 
@@ -18,41 +19,6 @@ class BlockNameProperty : public StringProperty {
   using StringProperty::StringProperty;
   uint32_t GetMaxLength() const override;
   std::unique_ptr<Property> MakeProbe() const override { return std::make_unique<BlockNameProperty>(*this); }
-};
-
-// A password the user entered. In memory it is the clear text (Get(); the
-// record codec sends it to the terminal as it is); in the project file and
-// in the import/export text file it is stored protected, and files that hold
-// it in the clear are still read. Its text form (ToString, which listings,
-// the verify log and the conversion report show) is a mask, never the
-// secret.
-//
-// A stored text that cannot be decrypted (another user's file, or a damaged
-// one) is reported to the user and kept as it was read, so that saving the
-// project again does not lose it; the property is then locked: its clear
-// text is empty until the user sets a new password.
-class SecretTextProperty : public StringProperty {
- public:
-  using StringProperty::StringProperty;
-
-  bool Equals(const Property& other) const override;
-  void Assign(const Property& other) override;
-  std::string ToString() const override;
-  void FromString(std::string_view text) override;
-  void Serialize(Archive& ar) override;
-  bool ExportText(TextFileContext& ctx, int arrayIndex) const override;
-  bool ImportText(TextFileContext& ctx, int arrayIndex) override;
-  std::unique_ptr<Property> MakeProbe() const override { return std::make_unique<SecretTextProperty>(*this); }
-
-  bool IsLocked() const { return !sealed_.empty(); }
-  static constexpr const char* kMask = "********";
-
- private:
-  // The stored form; empty (and false) when it cannot be made.
-  bool StoredForm(std::string& out) const;
-  void TakeStoredForm(const std::string& stored);
-
-  std::string sealed_;  // a stored form that could not be decrypted
 };
 
 // A property that knows the block it belongs to; the rules can ask for it.

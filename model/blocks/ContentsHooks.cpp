@@ -11,6 +11,7 @@
 #include "model/contents/ProjectAccess.h"
 #include "model/contents/SymbolNames.h"
 #include "model/core/DefaultColorTable.h"
+#include "terminal/setup/SetupProject.h"
 
 namespace {
 
@@ -90,4 +91,15 @@ void InstallContentsHooks() {
   SetProjectObjectAccessor(&GetCurrentProjectDataObject);
   SetSetupClockFormats(&ProjectClockFormats);
   DefaultColorTable::SetGraphicObjectPreparation(&TakeProjectDefaultColors);
+  // What the terminal options take from a fresh graphic object when the
+  // project moves to a colour terminal.
+  SetDefaultColorQueries(
+      [](const DBase& o, Property& r) {
+        auto* g = dynamic_cast<const DGrObject*>(&o);
+        return g && g->GetBackgroundColor(r);
+      },
+      [](const DBase& o, Property& r) {
+        auto* g = dynamic_cast<const DGrObject*>(&o);
+        return g && g->GetForegroundColor(r);
+      });
 }

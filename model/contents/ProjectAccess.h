@@ -48,6 +48,7 @@ class DKeyContainer;
 class DLEDContainer;
 class DSymbolContainer;
 class DTextStripContainer;
+class DDriverConfig;
 class DTextLibrary;
 
 // The project's VNTP client service (type 113) as the station helpers see it.
@@ -109,6 +110,9 @@ class ProjectAccess {
   // The DateFormat and TimeFormat texts of the project's clock setup; false
   // when it has none.
   virtual bool GetClockFormats(std::string& dateFormat, std::string& timeFormat) = 0;
+  // The PLC driver's settings kept in the project (the terminal setup lists
+  // them); null when the project keeps none.
+  virtual DDriverConfig* GetDriverConfig() { return nullptr; }
 
   // The station settings: the project attribute DefaultVNTPStation; the VNTP
   // client service (false when the project has none); the PLCPort setting of

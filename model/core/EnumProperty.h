@@ -22,6 +22,8 @@ struct EnumChoice {
 // A static table of choices; display texts are loaded once, on first use.
 struct EnumChoiceTable {
   EnumChoiceTable(std::initializer_list<EnumChoice> rows) : rows_(rows) {}
+  // The choices of a table whose rows carry more than the choice.
+  explicit EnumChoiceTable(std::vector<EnumChoice> rows) : rows_(std::move(rows)) {}
   int GetCount() const { return static_cast<int>(rows_.size()); }
   const EnumChoice& GetRow(int i) const { return rows_[static_cast<size_t>(i)]; }
   // The display text of row i (terminal code page).

@@ -134,6 +134,9 @@ class TerminalQOV50_230 : public TerminalModel {
                                  std::string& model) const override;
   bool SupportsControllerCode(int modelCode, uint32_t protocolFlags) const override;
   bool IsFourthGeneration() const override;
+  int GetPortFunction(int function, int code) const override;
+  int GetPortFunctionList(int function, int* list, int max) const override;
+  bool IsExpansionPortFunction(int code) const override;
   int GetDefaultBaudRate() const override;
   bool OmitsIOAppWord() const override;
   bool IsSecondBrand() const override;

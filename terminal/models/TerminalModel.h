@@ -384,9 +384,31 @@ class TerminalModel {
     a = b = c = d = 1;
     return true;
   }
+  // ---- Port functions ----
+  // The flags of a port function (1 printer, 2 no-protocol mode, 3 PC tools,
+  // 4 controller, 5 transparent mode, 6 network, 7 and 8 TCP/IP connections,
+  // 9 modem) at a port code (1 "None", 2 and 3 the on-board ports, 4-13 the
+  // ports of expansion cards; 0 asks about the function itself): 0x001 the
+  // terminal has the function (at codes 2-13: may use the port), 0x002 it
+  // must have a port, 0x004 it needs its port alone, 0x008 it is coupled to
+  // the functions of GetPortFunctionList, 0x010 the coupling leaves code 9
+  // alone, 0x100 the code is allowed, 0x200 the code is its fixed port.
   virtual int GetPortFunction(int function, int code) const { return 0; }
+  // The functions a coupled function drags along (at most max); the count.
   virtual int GetPortFunctionList(int function, int* list, int max) const { return 0; }
+  // Whether the terminal has the port of the code.
   virtual bool IsExpansionPortFunction(int code) const { return false; }
+  // Whether the port of the code is there now: "None" always, the on-board
+  // ports of the terminal, and a card port while a card of the current
+  // expansion-port setup offers it.
+  bool IsPortAvailable(int code) const;
+  // The function's fixed port: the first available code 2-13 that carries
+  // 0x200 for it; 0 when none.
+  int GetFixedPort(int function) const;
+  // Nonzero when the controller (4) or the transparent mode (5) may use the
+  // port of the code by the PLC driver's verdict; every other function may.
+  // Without a driver the verdict allows, as a library lacking the entry does.
+  int CheckPortFunctionWithDriver(int function, int code) const;
   virtual int GetDefaultBaudRate() const { return 2400; }
   virtual bool OmitsIOAppWord() const { return false; }
   virtual bool IsSecondBrand() const { return false; }
@@ -478,6 +500,17 @@ class SymbolNameRules {
 // installs the probe; without one no card is counted.
 using MemoryCardProbe = int (*)(bool secondPortToo);
 void SetMemoryCardProbe(MemoryCardProbe probe);
+
+// What the port rules ask of the current project's terminal setup: whether a
+// card of its expansion-port setup offers a port code, and the port code of
+// TCP/IP connection 1 or 2 in its port selection (0 without). The terminal
+// setup installs them; without them no card offers a port and no connection
+// has one.
+struct PortSetupProbes {
+  bool (*cardOffersPort)(int code) = nullptr;
+  int (*connectionPort)(int connection) = nullptr;
+};
+void SetPortSetupProbes(const PortSetupProbes& probes);
 
 // ---- Terminal types and the model factory ----
 

@@ -62,23 +62,14 @@ bool DSetupNetService::WalkKindRows(const WalkerRow* rows, size_t count, DBase* 
   return rows && WalkRowTable(rows, count, object, index - kServiceRows, entry);
 }
 
-void DSetupNetService::Serialize(Archive& ar) {
-  DBase::Serialize(ar);
-  SerializeProperties(ar, *this, GetPropertyWalker(0));
-}
-
 void DSetupNetService::Reset() {
   if (const DSetupNetServicesCodecRules* rules = CurrentNetServicesRules()) rules->ResetService(*this);
 }
 
 DBase* DSetupNetService::CopyFrom(const DBase& other) {
-  CopyBaseProperties(other);
-  // A walker reads its own class's members, so it walks the other object only
-  // when that is of the same class; another service gives the two service
-  // properties.
-  if (typeid(*this) == typeid(other))
-    AssignProperties(*this, other, GetPropertyWalker(0));
-  else if (dynamic_cast<const DSetupNetService*>(&other))
+  NetSetupItem::CopyFrom(other);
+  // Another kind of service gives the two service properties.
+  if (typeid(*this) != typeid(other) && dynamic_cast<const DSetupNetService*>(&other))
     AssignProperties(*this, other, &DSetupNetService::ServiceWalker);
   return this;
 }
@@ -104,19 +95,6 @@ bool DSetupNetService::Validate(Property** failing) {
   const DSetupNetServicesCodecRules* rules = CurrentNetServicesRules();
   if (!rules) return false;
   return ReportError(ErrorText(ValidateService(*rules, failing)));
-}
-
-bool DSetupNetService::Compare(const DBase& other) {
-  if (typeid(*this) != typeid(other) || GetTypeId() != other.GetTypeId()) return false;
-  return CompareProperties(*this, const_cast<DBase&>(other), GetPropertyWalker(0));
-}
-
-bool DSetupNetService::ExportProperties(TextFileContext& ctx) {
-  return DBase::ExportProperties(ctx) && ExportWalkerProperties(ctx, *this, GetPropertyWalker(0));
-}
-
-bool DSetupNetService::ImportLine(TextFileContext& ctx) {
-  return ImportWalkerLine(ctx, *this, GetPropertyWalker(0)) || DBase::ImportLine(ctx);
 }
 
 const NetServicesHost* DSetupNetService::FindHost() const {

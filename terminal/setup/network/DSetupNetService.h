@@ -4,12 +4,8 @@
 // client, WWW server, and three kinds no terminal offers): whether it is
 // switched on, the TCP port it listens on, and the settings of its kind.
 //
-// Unlike the other data classes a service has one walker level only: level 0
-// yields NetServiceEnabled, NetServicePort and then the kind's own
-// properties; there is no level after it, so walks over every level (I/O
-// conversion, cross-reference) see the service properties only. Archive and
-// text file hold the DBase level first and then that one level; copy takes
-// both.
+// A service has one walker level only (NetSetupItem): NetServiceEnabled,
+// NetServicePort and then the kind's own properties.
 //
 // The plain class serves the four kinds without settings of their own; its
 // type id is a member set by construction, never archived or exported. An
@@ -20,8 +16,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "model/core/DBase.h"
 #include "model/core/IOProperty.h"
+#include "terminal/setup/network/NetSetupItem.h"
 #include "terminal/setup/network/NetServicesRules.h"
 
 class RecordCodec;
@@ -90,7 +86,7 @@ class NetServiceUIntProperty : public UIntProperty {
   Check check_;
 };
 
-class DSetupNetService : public DBase {
+class DSetupNetService : public NetSetupItem {
   JV_DECLARE_DATA_CLASS(DSetupNetService)
 
  public:
@@ -101,16 +97,12 @@ class DSetupNetService : public DBase {
   // The plain class's walker: NetServiceEnabled, NetServicePort.
   static bool ServiceWalker(DBase* object, int index, PropertyWalkerEntry& entry);
 
-  void Serialize(Archive& ar) override;
   // The codec's defaults for the kind; nothing without a codec.
   void Reset() override;
   DBase* CopyFrom(const DBase& other) override;
   bool IsSupported() const override;
   bool Validate(Property** failing) override;
   int GetTypeId() const override { return typeId_; }
-  bool Compare(const DBase& other) override;
-  bool ExportProperties(TextFileContext& ctx) override;
-  bool ImportLine(TextFileContext& ctx) override;
   DBase* CreateSameType() const override { return new DSetupNetService(typeId_); }
   PropertyWalker GetPropertyWalker(int level) const override {
     return level == 0 ? &DSetupNetService::ServiceWalker : nullptr;

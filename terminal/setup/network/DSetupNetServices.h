@@ -7,31 +7,22 @@
 //
 // Other parts of the program reach a service only through FindServiceByType.
 
-#include "model/core/DContainer.h"
 #include "terminal/setup/network/DSetupNetService.h"
+#include "terminal/setup/network/NetSetupList.h"
 
-class DSetupNetServices : public DContainer {
+class DSetupNetServices : public NetSetupList<DSetupNetService, CodecGetter::DSetupNetServicesCodec> {
   JV_DECLARE_DATA_CLASS(DSetupNetServices)
 
  public:
   static constexpr int kTypeId = 109;
 
-  void Serialize(Archive& ar) override;
   // Deletes every service, then adds the supported ones with their defaults.
   void Reset() override;
-  // The terminal model hands out a network-services codec.
-  bool IsSupported() const override;
   int GetTypeId() const override { return kTypeId; }
   // Sorts both containers by type id and compares the services pairwise.
   bool Compare(const DBase& other) override;
-  bool SendRecord(TransferFrame& frame) override;
-  bool ReceiveRecord(TransferFrame& frame) override;
   DBase* CreateSameType() const override { return new DSetupNetServices; }
   bool RemoveUnsupported(bool remove) override;
-  bool PrintBody(PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) override;
-  bool WantsNewPage(PrintContext& ctx, const PrintOptions& options) override;
-  bool KeepTogether(PrintContext& ctx, const PrintOptions& options) override;
-  bool IsPrinted(PrintContext& ctx, const PrintOptions& options) override;
   bool AcceptsChildType(int typeId) const override { return netservice::IsServiceType(typeId); }
 
   // Adds, at the head, a service with the codec's defaults for every kind
