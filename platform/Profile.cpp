@@ -44,6 +44,16 @@ std::string UserConfigFolder() {
   return dir + "/Vornaks";
 }
 
+std::string UserDataFolder() {
+  std::string dir = EnvOrEmpty("JV_DATA_DIR");
+  if (!dir.empty()) return dir;
+  dir = EnvOrEmpty("JV_TEST_TMP");
+  if (!dir.empty()) return dir + "/data";
+  dir = EnvOrEmpty("XDG_DATA_HOME");
+  if (dir.empty() || dir.front() != '/') dir = HomeFolder() + "/.local/share";
+  return dir + "/Vornaks";
+}
+
 Profile& Profile::App() {
   std::lock_guard<std::mutex> lock(g_appMutex);
   if (!g_app) g_app = new Profile("JVQ");  // lives as long as the process

@@ -25,6 +25,10 @@
 // The folder of the per-user files of the maker's programs (profile, key
 // file), resolved from the environment on each call.
 std::string UserConfigFolder();
+// The folder of the per-user data files (the terminal data folders):
+// $JV_DATA_DIR when set, else "data" in $JV_TEST_TMP for test programs, else
+// "Vornaks" in $XDG_DATA_HOME (or ~/.local/share).
+std::string UserDataFolder();
 
 class Profile {
  public:

@@ -68,7 +68,7 @@ void TakeProjectDefaultColors(DBase& object) {
   if (CopyProjectAttribute("DefaultObjectFgColor", color)) fresh->TakeDefaultForegroundColor(color);
 }
 
-DBase* GetCurrentProjectDataObject() { return dynamic_cast<DBase*>(GetCurrentProjectAccess()); }
+DBase* GetCurrentProjectDataObject() { return GetCurrentProjectData(); }
 
 namespace {
 

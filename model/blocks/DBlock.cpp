@@ -1,5 +1,7 @@
 #include "model/blocks/DBlock.h"
 
+#include "model/core/PendingCodec.h"
+
 #include <cstdio>
 
 #include "app/print/PrintContext.h"
@@ -269,7 +271,7 @@ bool DBlock::Validate(Property** failing) {
 bool DBlock::ExportText(TextFileContext& ctx) {
   if (!DBase::ExportText(ctx)) return false;
   if (keys_ && !ExportChildSection(ctx, *keys_)) return false;
-  if (keyField_ && keyField_->IsSupported() && !ExportChildSection(ctx, *keyField_)) return false;
+  if (keyField_ && IsKeptOnTerminal(*keyField_) && !ExportChildSection(ctx, *keyField_)) return false;
   return ExportChildren(ctx);
 }
 

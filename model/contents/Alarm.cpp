@@ -216,7 +216,7 @@ std::unique_ptr<DTxObject> DAlarm::MakeStaticString(uint32_t column, const std::
   return std::unique_ptr<DTxObject>(object);
 }
 
-DBase* DAlarm::CurrentProjectObject() { return dynamic_cast<DBase*>(GetCurrentProjectAccess()); }
+DBase* DAlarm::CurrentProjectObject() { return GetCurrentProjectData(); }
 
 // ------------------------------------------------------------ copy, import
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "model/contents/ProjectAccess.h"
+#include "model/core/DProject.h"
 #include "model/core/ObjectTypeTable.h"
 
 namespace {
@@ -52,7 +53,10 @@ void DMain::ProjectAccessEnded(ProjectAccess* access) {
 
 bool DMain::AdoptNewProject(std::unique_ptr<DBase> project) {
   if (!project || !project->IsValidObject()) return false;
+  // The project class keeps its access beside it; test projects are their
+  // own access.
   auto* access = dynamic_cast<ProjectAccess*>(project.get());
+  if (!access) access = ProjectAccess::Find(dynamic_cast<DProject*>(project.get()));
   if (!access) return false;
   current_ = access;
   access->CreateMembers();

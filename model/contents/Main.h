@@ -61,6 +61,7 @@ class DMain : public DContainer, public CurrentContext {
   IONameSource* TagLink() override;
   TerminalModel* SwapProjectTerminal(TerminalModel* terminal) override;
   DefaultColorTable* ColorTable() override;
+  DProject* ReplaceProject(DProject* project) override { return SetCurrent(project); }
 
   // A project's access ends: it stops being current wherever it was.
   static void ProjectAccessEnded(ProjectAccess* access);

@@ -6,6 +6,7 @@
 #include "model/contents/Main.h"
 #include "model/contents/TextLibrary.h"
 #include "model/core/CurrentContext.h"
+#include "model/core/DBase.h"
 #include "platform/CRuntime.h"
 #include "terminal/models/TerminalModel.h"
 
@@ -34,6 +35,8 @@ ProjectAccess::~ProjectAccess() {
   DMain::ProjectAccessEnded(this);
 }
 
+DBase* ProjectAccess::GetProjectObject() { return dynamic_cast<DBase*>(this); }
+
 ProjectAccess* ProjectAccess::Find(const DProject* project) {
   if (!project) return nullptr;
   auto it = Registry().find(project);
@@ -41,6 +44,11 @@ ProjectAccess* ProjectAccess::Find(const DProject* project) {
 }
 
 ProjectAccess* GetCurrentProjectAccess() { return ProjectAccess::Find(GetCurrentProject()); }
+
+DBase* GetCurrentProjectData() {
+  ProjectAccess* access = GetCurrentProjectAccess();
+  return access ? access->GetProjectObject() : nullptr;
+}
 
 DSetup* GetCurrentSetup() { return FromCurrent(&ProjectAccess::GetSetup); }
 DSetupSystemSignals* GetCurrentSetupSystemSignals() { return FromCurrent(&ProjectAccess::GetSetupSystemSignals); }

@@ -66,6 +66,9 @@ class ProjectAccess {
   virtual ~ProjectAccess();
 
   DProject* GetProject() const { return self_; }
+  // The project as a data object (its attributes); a test project that is
+  // its own access answers itself.
+  virtual DBase* GetProjectObject();
   // The access of a live project; null for null or an unknown pointer.
   static ProjectAccess* Find(const DProject* project);
 
@@ -127,6 +130,8 @@ class ProjectAccess {
 
 // The current project's access (null without a current project).
 ProjectAccess* GetCurrentProjectAccess();
+// The current project as a data object (null without one).
+DBase* GetCurrentProjectData();
 
 // The members of the current project; null when there is no root object, no
 // current project or no such member.

@@ -12,7 +12,7 @@ class ProjectRenderSource : public RenderSource {
   bool IsScreenReversed() override {
     // The project's Reverse attribute, found by its keyword among the
     // project's own properties.
-    const DBase* project = dynamic_cast<DBase*>(GetCurrentProjectAccess());
+    const DBase* project = GetCurrentProjectData();
     bool reversed = false;
     if (project)
       project->VisitProperties([&](Property& p, const PropertyWalkerEntry&) {

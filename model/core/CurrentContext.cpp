@@ -15,6 +15,7 @@ TerminalModel* GetCurrentTerminal() { return g_context ? g_context->Terminal() :
 DPLCDriver* GetCurrentDriver() { return g_context ? g_context->Driver() : nullptr; }
 IONameSource* GetCurrentTagLink() { return g_context ? g_context->TagLink() : nullptr; }
 DefaultColorTable* GetCurrentColorTable() { return g_context ? g_context->ColorTable() : nullptr; }
+DProject* ReplaceCurrentProject(DProject* project) { return g_context ? g_context->ReplaceProject(project) : nullptr; }
 
 DPLCDriver* GetConversionDriver() { return g_conversionDriver; }
 DPLCDriver* SetConversionDriver(DPLCDriver* driver) { return g_conversionDriver = driver; }

@@ -25,6 +25,9 @@ class CurrentContext {
   virtual TerminalModel* SwapProjectTerminal(TerminalModel* terminal) = 0;
   // The current project's default colour table, or null when it has none.
   virtual DefaultColorTable* ColorTable() = 0;
+  // Makes a project (null allowed) the current one and answers the previous
+  // one; a context without projects of its own changes nothing.
+  virtual DProject* ReplaceProject(DProject* project) { return nullptr; }
 
   // Installs the provider (null: no current project at all). Not owned.
   static void Install(CurrentContext* context);
@@ -37,6 +40,8 @@ TerminalModel* GetCurrentTerminal();
 DPLCDriver* GetCurrentDriver();
 IONameSource* GetCurrentTagLink();
 DefaultColorTable* GetCurrentColorTable();
+// ReplaceProject of the installed context (null without one).
+DProject* ReplaceCurrentProject(DProject* project);
 
 // The conversion context of the project-wide passes after a driver or terminal
 // change: the old driver (whose notation addresses are converted from) and a
@@ -70,6 +75,11 @@ class FixedContext : public CurrentContext {
 
   void SetMain(DMain* m) { main_ = m; }
   void SetProject(DProject* p) { project_ = p; }
+  DProject* ReplaceProject(DProject* p) override {
+    DProject* previous = project_;
+    project_ = p;
+    return previous;
+  }
   void SetTerminal(TerminalModel* t) { terminal_ = t; }
   void SetDriver(DPLCDriver* d) { driver_ = d; }
   void SetTagLink(IONameSource* l) { tagLink_ = l; }

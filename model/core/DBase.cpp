@@ -1,4 +1,5 @@
 #include "model/core/DBase.h"
+#include "model/core/PendingCodec.h"
 
 #include <memory>
 
@@ -90,7 +91,8 @@ void DBase::SetModified(bool flag) {
 bool DBase::IsSupported() const {
   int type = GetTypeId();
   if (type == 64 || type == 101) return true;
-  return CurrentCodecOf(type) != nullptr;
+  ClearCodecPendingMark();
+  return CurrentCodecOf(type) != nullptr || IsCodecPendingMarked();
 }
 
 bool DBase::Validate(Property**) { return true; }

@@ -6,8 +6,10 @@
 #include "app/print/PrintExtent.h"
 #include "model/core/ErrorText.h"
 #include "model/core/ObjectTypeTable.h"
+#include "model/core/PendingCodec.h"
 #include "model/core/SmallUtilities.h"
 #include "model/core/TextFileContext.h"
+#include "platform/FileException.h"
 
 JV_IMPLEMENT_DATA_CLASS(DContainer)
 
@@ -373,6 +375,11 @@ bool DContainer::ImportChildren(TextFileContext& ctx) {
   while (!ctx.IsAtEnd() && ctx.IsDeeperSection()) {
     int type = TypeTableFindTypeId(ctx.GetSectionName());
     std::unique_ptr<DBase> child;
+    // An object of a class this build lacks would be lost on the next save:
+    // the file is refused instead of read in part.
+    if (type != 0 && AcceptsChildType(type) && !TypeTableHasFactory(type))
+      throw FileException(FileException::Cause::Generic, ctx.GetFileName(),
+                          "section \"" + ctx.GetSectionName() + "\" holds a class this program cannot read");
     if (type != 0 && AcceptsChildType(type)) child.reset(TypeTableFindFactory(type));
     if (child) {
       ctx.NextLine();
@@ -414,13 +421,13 @@ bool DContainer::Validate(Property** failing) {
 bool DContainer::RemoveUnsupported(bool remove) {
   if (!remove) {
     for (auto& c : children_)
-      if (!c->IsSupported() || c->RemoveUnsupported(false)) return true;
+      if (!IsKeptOnTerminal(*c) || c->RemoveUnsupported(false)) return true;
     return false;
   }
   bool removed = false;
   for (auto it = children_.begin(); it != children_.end();) {
     auto next = std::next(it);
-    if (!(*it)->IsSupported()) {
+    if (!IsKeptOnTerminal(**it)) {
       if (cursor_ == it) cursor_ = children_.end();
       DeleteAt(Position(it));
       removed = true;

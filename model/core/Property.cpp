@@ -1,4 +1,5 @@
 #include "model/core/Property.h"
+#include "model/core/PendingCodec.h"
 
 #include <cstdio>
 
@@ -32,13 +33,17 @@ RecordCodec* Property::FindRules() const {
 
 bool Property::IsActive() const {
   if (!HasRules()) return true;
+  ClearCodecPendingMark();
   RecordCodec* rules = FindRules();
-  return rules && rules->IsPropertyActive(*this);
+  if (!rules) return IsCodecPendingMarked();
+  return rules->IsPropertyActive(*this);
 }
 
 bool Property::CheckWithRules(const Property& probe) const {
+  ClearCodecPendingMark();
   RecordCodec* rules = FindRules();
-  if (!rules) return desc_->validWithoutRules;
+  // A codec not built yet cannot judge the value: it stands.
+  if (!rules) return desc_->validWithoutRules || IsCodecPendingMarked();
   return ErrorText(rules->CheckPropertyValue(probe));
 }
 

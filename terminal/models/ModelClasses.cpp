@@ -1,5 +1,7 @@
 #include "terminal/models/ModelClasses.h"
 
+#include "model/core/PendingCodec.h"
+
 #include <cstdio>
 
 #include "codec/RecordCodec.h"
@@ -289,7 +291,10 @@ RecordCodec* TerminalQOV50_230::AssignedCodec(CodecGetter getter) {
   const char* family = FindAssignedFamily(getter, id_);
   if (!family) return nullptr;
   CodecFactory factory = FindCodecFamily(family);
-  if (!factory) return nullptr;  // a family that is not built yet
+  if (!factory) {  // a family that is not built yet
+    MarkCodecPending();
+    return nullptr;
+  }
   member = factory(*this);       // null when it could not be made
   return member.get();
 }

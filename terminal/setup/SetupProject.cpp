@@ -21,7 +21,7 @@ bool QueryDefaultForegroundColor(const DBase& object, Property& record) {
   return g_foreground && g_foreground(object, record);
 }
 
-DBase* CurrentProjectObject() { return dynamic_cast<DBase*>(GetCurrentProjectAccess()); }
+DBase* CurrentProjectObject() { return GetCurrentProjectData(); }
 
 bool SetProjectAttribute(std::string_view key, const Property& value) {
   DBase* project = CurrentProjectObject();

@@ -1,0 +1,134 @@
+// Opens and saves a synthetic project of 10,000 objects (graphic objects in
+// graphic blocks, alarms, keys, symbols) as a binary project file and as an
+// import/export text file, in memory (the file entry's bytes), on the
+// project test terminal with the in-memory test driver.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "codec/CodecFamilies.h"
+#include "model/blocks/BlockTypes.h"
+#include "model/contents/AlarmContainer.h"
+#include "model/contents/BlockContainer.h"
+#include "model/contents/ContentsTypes.h"
+#include "model/contents/KeyContainer.h"
+#include "model/contents/Main.h"
+#include "model/contents/ProjectAccess.h"
+#include "model/contents/Symbol.h"
+#include "model/contents/SymbolContainer.h"
+#include "model/core/DProject.h"
+#include "model/core/ObjectTypeTable.h"
+#include "model/project/ProjectFile.h"
+#include "model/project/ProjectTypes.h"
+#include "platform/UserPrompt.h"
+#include "support/ProjectTestHardware.h"
+#include "terminal/setup/SetupTypes.h"
+
+namespace {
+
+constexpr int kGraphicObjects = 6000;
+constexpr int kAlarms = 2000;
+constexpr int kKeys = 1000;
+constexpr int kSymbols = 1000;
+constexpr int kObjectsPerBlock = 150;
+
+// Every question takes its default answer, silently.
+class QuietPrompt : public UserPrompt {
+ public:
+  PromptAnswer Ask(const PromptRequest& r) override { return r.defaultAnswer; }
+};
+
+struct World {
+  World() {
+    UserPrompt::Install(&prompt);
+    RegisterModelCoreTypes();
+    RegisterModelContentsTypes();
+    RegisterModelBlocksTypes();
+    RegisterTerminalSetupTypes();
+    RegisterCodecFamilies();
+    RegisterProjectTypes();
+    root = std::make_unique<DMain>();
+    project = std::make_unique<DProject>(testsupport::ProjectTestTerminal::kType,
+                                         DriverIdentity("test_drv", "TEST", "TEST-PLC"));
+    project->CreateMembers();
+    ReplaceCurrentProject(project.get());
+    Fill();
+    binary = ProjectFileBytes(*project, ProjectFileKind::Binary);
+    text = ProjectFileBytes(*project, ProjectFileKind::ImportExport);
+  }
+
+  // The graphic classes this build has.
+  static std::vector<int> GraphicTypes() {
+    std::vector<int> types;
+    int count = 0;
+    const ObjectTypeRow* rows = TypeTableRows(count);
+    for (int i = 0; i < count; ++i) {
+      std::string cls = rows[i].className ? rows[i].className : "";
+      if (cls.rfind("DGr", 0) == 0 && cls != "DGrGroup" && TypeTableHasFactory(rows[i].typeId))
+        types.push_back(rows[i].typeId);
+    }
+    return types;
+  }
+
+  void Fill() {
+    ProjectAccess* access = ProjectAccess::Find(project.get());
+    std::vector<int> types = GraphicTypes();
+    for (int i = 0; i < kGraphicObjects && !types.empty(); ++i) {
+      auto* block = dynamic_cast<DContainer*>(
+          access->GetBlockContainer()->GetOrCreateBlock(static_cast<uint32_t>(1 + i / kObjectsPerBlock), true));
+      if (DBase* object = TypeTableFindFactory(types[static_cast<size_t>(i) % types.size()])) block->AddTail(object);
+    }
+    for (int i = 0; i < kAlarms; ++i) access->GetAlarmContainer()->AppendAlarm(DAlarm());
+    for (int i = 0; i < kKeys; ++i) access->GetKeyContainer()->GetOrCreateKey(static_cast<uint32_t>(1 + i));
+    for (int i = 0; i < kSymbols; ++i) {
+      auto* symbol = new DSymbol;
+      symbol->SetName("SYM" + std::to_string(i));
+      access->GetSymbolContainer()->AddTail(symbol);
+    }
+    project->RecomputeSize();
+  }
+
+  QuietPrompt prompt;
+  testsupport::ProjectTestHardware hardware;
+  std::unique_ptr<DMain> root;
+  std::unique_ptr<DProject> project;
+  std::string binary;
+  std::string text;
+};
+
+World& TheWorld() {
+  static World world;
+  return world;
+}
+
+void BM_SaveBinary(benchmark::State& state) {
+  World& w = TheWorld();
+  for (auto _ : state) benchmark::DoNotOptimize(ProjectFileBytes(*w.project, ProjectFileKind::Binary));
+  state.counters["bytes"] = static_cast<double>(w.binary.size());
+}
+
+void BM_OpenBinary(benchmark::State& state) {
+  World& w = TheWorld();
+  for (auto _ : state) benchmark::DoNotOptimize(OpenProjectBytes(w.binary, "bench.jvq"));
+}
+
+void BM_SaveText(benchmark::State& state) {
+  World& w = TheWorld();
+  for (auto _ : state) benchmark::DoNotOptimize(ProjectFileBytes(*w.project, ProjectFileKind::ImportExport));
+  state.counters["bytes"] = static_cast<double>(w.text.size());
+}
+
+void BM_OpenText(benchmark::State& state) {
+  World& w = TheWorld();
+  for (auto _ : state) benchmark::DoNotOptimize(OpenProjectBytes(w.text, "bench.jva"));
+}
+
+}  // namespace
+
+BENCHMARK(BM_SaveBinary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenBinary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenText)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

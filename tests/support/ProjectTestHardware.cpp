@@ -1,0 +1,57 @@
+#include "support/ProjectTestHardware.h"
+
+#include "terminal/models/TerminalModel.h"
+
+namespace testsupport {
+
+ProjectTestTerminal::ProjectTestTerminal() : memory(nextMemory) {
+  ledSet_ = std::make_unique<TerminalCount>(static_cast<unsigned>(nextLEDs));
+  screenInfo_ = std::make_unique<TerminalScreenInfo>(2, 40, 16, 1, 320, 240, 16);
+  codec.maxTrends = nextMaxTrends;
+}
+
+namespace {
+
+std::unique_ptr<TerminalModel> CreateTerminal(int type) {
+  if (type == ProjectTestTerminal::kType) return std::make_unique<ProjectTestTerminal>();
+  return CreateTerminalModel(type);
+}
+
+int FindType(const std::string& key) {
+  if (key == "TESTTERMINAL") return ProjectTestTerminal::kType;
+  return FindTerminalTypeByName(key);
+}
+
+std::unique_ptr<DPLCDriver> LoadDriver(const DriverIdentity& identity, int) {
+  if (!ProjectTestHardware::loadsByIdentity || identity.GetDriver() != "test_drv") return nullptr;
+  return MakeTestDriver();
+}
+
+std::unique_ptr<DPLCDriver> LoadFirst(int) { return ProjectTestHardware::loadsFirst ? MakeTestDriver() : nullptr; }
+
+std::unique_ptr<DPLCDriver> LoadLegacyUnit(const std::string& name, const std::string&, bool, bool, int) {
+  ProjectTestHardware::legacyNames.push_back(name);
+  return ProjectTestHardware::loadsLegacy ? MakeTestDriver() : nullptr;
+}
+
+std::unique_ptr<DPLCDriver> LoadLegacyName(const std::string& name, int) {
+  ProjectTestHardware::legacyNames.push_back(name);
+  return ProjectTestHardware::loadsLegacy ? MakeTestDriver() : nullptr;
+}
+
+}  // namespace
+
+ProjectTestHardware::ProjectTestHardware()
+    : previous_(SetProjectHardwareSource(
+          {&CreateTerminal, &FindType, &LoadDriver, &LoadFirst, &LoadLegacyUnit, &LoadLegacyName})) {
+  loadsByIdentity = loadsFirst = loadsLegacy = true;
+  legacyNames.clear();
+  ProjectTestTerminal::nextLEDs = 8;
+  ProjectTestTerminal::nextMemory = 1 << 20;
+  ProjectTestTerminal::nextMaxTrends = 0;
+  test_driver::Reset();
+}
+
+ProjectTestHardware::~ProjectTestHardware() { SetProjectHardwareSource(previous_); }
+
+}  // namespace testsupport

@@ -1,0 +1,81 @@
+#pragma once
+// What project tests bind their projects to: the real terminal models by
+// type number (type 99 is the project test terminal below) and the in-memory
+// test driver ("test_drv", protocol "TEST", model "TEST-PLC") for every
+// driver look-up the test allows.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "codec/RecordCodec.h"
+#include "model/core/DProject.h"
+#include "support/MinimalTerminal.h"
+#include "support/TestDriver.h"
+
+namespace testsupport {
+
+// A codec that takes every object and property: the terminal has the class.
+class AcceptingCodec : public RecordCodec, public TrendLimitRules {
+ public:
+  explicit AcceptingCodec(TerminalModel& owner) : RecordCodec(owner) {}
+  bool Write(TransferFrame&, DBase&) const override { return true; }
+  bool Read(TransferFrame&, DBase&) const override { return true; }
+  int GetMaxTrends() const override { return maxTrends; }
+  int maxTrends = 0;
+};
+
+// Type 99: a graphic colour terminal of family "QOV" that hands out an
+// accepting codec for every class but the network setup (whose parts make
+// their entries from the terminal's own rules), with a settable LED count
+// and memory.
+class ProjectTestTerminal : public MinimalTerminal {
+ public:
+  static constexpr int kType = 99;
+  ProjectTestTerminal();
+  std::string GetFamilyName() const override { return family; }
+  std::string GetTypeKey() const override { return "TESTTERMINAL"; }
+  int GetMemorySize() const override { return memory; }
+  bool IsColorTerminal() const override { return true; }
+  bool IsFourthGeneration() const override { return true; }
+  int GetDefaultBackgroundColor() const override { return 7; }
+  int GetDefaultForegroundColor() const override { return 1; }
+#define JV_TEST_GETTER(name) \
+  RecordCodec* Get##name() override { return Hands(CodecGetter::name) ? &codec : nullptr; }
+  JV_TERMINAL_CODEC_GETTERS(JV_TEST_GETTER)
+#undef JV_TEST_GETTER
+  static bool Hands(CodecGetter g) {
+    return g != CodecGetter::DSetupNetServicesCodec && g != CodecGetter::DSetupNetConnCodec &&
+           g != CodecGetter::DSetupNetAccountCodec;
+  }
+
+  AcceptingCodec codec{*this};
+  std::string family = "QOV";
+  int memory = 1 << 20;
+  // The values the next terminals of type 99 get.
+  static inline int nextLEDs = 8;
+  static inline int nextMemory = 1 << 20;
+  static inline int nextMaxTrends = 0;
+};
+
+// Installs itself as the project hardware for its lifetime.
+class ProjectTestHardware {
+ public:
+  ProjectTestHardware();
+  ~ProjectTestHardware();
+  ProjectTestHardware(const ProjectTestHardware&) = delete;
+  ProjectTestHardware& operator=(const ProjectTestHardware&) = delete;
+
+  // Whether the test driver loads by its identity, as a first driver of a
+  // terminal, and through the legacy controller table.
+  static inline bool loadsByIdentity = true;
+  static inline bool loadsFirst = true;
+  static inline bool loadsLegacy = true;
+  // The legacy controller names asked for, in order.
+  static inline std::vector<std::string> legacyNames;
+
+ private:
+  ProjectHardwareSource previous_;
+};
+
+}  // namespace testsupport
