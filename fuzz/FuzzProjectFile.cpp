@@ -7,38 +7,21 @@
 #include <memory>
 #include <string>
 
-#include "codec/CodecFamilies.h"
-#include "model/blocks/BlockTypes.h"
-#include "model/contents/ContentsTypes.h"
 #include "model/contents/Main.h"
 #include "model/core/DProject.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/project/ProjectFile.h"
-#include "model/project/ProjectTypes.h"
 #include "platform/FileException.h"
-#include "platform/UserPrompt.h"
 #include "support/ProjectTestHardware.h"
-#include "terminal/setup/SetupTypes.h"
 
 namespace {
 
-class QuietPrompt : public UserPrompt {
- public:
-  PromptAnswer Ask(const PromptRequest& r) override { return r.defaultAnswer; }
-};
-
 struct World {
   World() {
-    UserPrompt::Install(&prompt);
-    RegisterModelCoreTypes();
-    RegisterModelContentsTypes();
-    RegisterModelBlocksTypes();
-    RegisterTerminalSetupTypes();
-    RegisterCodecFamilies();
-    RegisterProjectTypes();
+    testsupport::RegisterProjectClasses();
     root = std::make_unique<DMain>();
   }
-  QuietPrompt prompt;
+  testsupport::DefaultAnswerPrompt prompt;
   testsupport::ProjectTestHardware hardware;
   std::unique_ptr<DMain> root;
 };

@@ -8,11 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "codec/CodecFamilies.h"
-#include "model/blocks/BlockTypes.h"
 #include "model/contents/AlarmContainer.h"
 #include "model/contents/BlockContainer.h"
-#include "model/contents/ContentsTypes.h"
 #include "model/contents/KeyContainer.h"
 #include "model/contents/Main.h"
 #include "model/contents/ProjectAccess.h"
@@ -21,10 +18,7 @@
 #include "model/core/DProject.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/project/ProjectFile.h"
-#include "model/project/ProjectTypes.h"
-#include "platform/UserPrompt.h"
 #include "support/ProjectTestHardware.h"
-#include "terminal/setup/SetupTypes.h"
 
 namespace {
 
@@ -34,21 +28,9 @@ constexpr int kKeys = 1000;
 constexpr int kSymbols = 1000;
 constexpr int kObjectsPerBlock = 150;
 
-// Every question takes its default answer, silently.
-class QuietPrompt : public UserPrompt {
- public:
-  PromptAnswer Ask(const PromptRequest& r) override { return r.defaultAnswer; }
-};
-
 struct World {
   World() {
-    UserPrompt::Install(&prompt);
-    RegisterModelCoreTypes();
-    RegisterModelContentsTypes();
-    RegisterModelBlocksTypes();
-    RegisterTerminalSetupTypes();
-    RegisterCodecFamilies();
-    RegisterProjectTypes();
+    testsupport::RegisterProjectClasses();
     root = std::make_unique<DMain>();
     project = std::make_unique<DProject>(testsupport::ProjectTestTerminal::kType,
                                          DriverIdentity("test_drv", "TEST", "TEST-PLC"));
@@ -90,7 +72,7 @@ struct World {
     project->RecomputeSize();
   }
 
-  QuietPrompt prompt;
+  testsupport::DefaultAnswerPrompt prompt;
   testsupport::ProjectTestHardware hardware;
   std::unique_ptr<DMain> root;
   std::unique_ptr<DProject> project;
@@ -103,32 +85,25 @@ World& TheWorld() {
   return world;
 }
 
-void BM_SaveBinary(benchmark::State& state) {
-  World& w = TheWorld();
-  for (auto _ : state) benchmark::DoNotOptimize(ProjectFileBytes(*w.project, ProjectFileKind::Binary));
-  state.counters["bytes"] = static_cast<double>(w.binary.size());
+const std::string& Bytes(World& w, ProjectFileKind kind) {
+  return kind == ProjectFileKind::Binary ? w.binary : w.text;
 }
 
-void BM_OpenBinary(benchmark::State& state) {
+void Save(benchmark::State& state, ProjectFileKind kind) {
   World& w = TheWorld();
-  for (auto _ : state) benchmark::DoNotOptimize(OpenProjectBytes(w.binary, "bench.jvq"));
+  for (auto _ : state) benchmark::DoNotOptimize(ProjectFileBytes(*w.project, kind));
+  state.counters["bytes"] = static_cast<double>(Bytes(w, kind).size());
 }
 
-void BM_SaveText(benchmark::State& state) {
+void Open(benchmark::State& state, ProjectFileKind kind) {
   World& w = TheWorld();
-  for (auto _ : state) benchmark::DoNotOptimize(ProjectFileBytes(*w.project, ProjectFileKind::ImportExport));
-  state.counters["bytes"] = static_cast<double>(w.text.size());
-}
-
-void BM_OpenText(benchmark::State& state) {
-  World& w = TheWorld();
-  for (auto _ : state) benchmark::DoNotOptimize(OpenProjectBytes(w.text, "bench.jva"));
+  for (auto _ : state) benchmark::DoNotOptimize(OpenProjectBytes(Bytes(w, kind), "bench"));
 }
 
 }  // namespace
 
-BENCHMARK(BM_SaveBinary)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenBinary)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveText)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenText)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Save, binary, ProjectFileKind::Binary)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Open, binary, ProjectFileKind::Binary)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Save, text, ProjectFileKind::ImportExport)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Open, text, ProjectFileKind::ImportExport)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

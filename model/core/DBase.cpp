@@ -1,5 +1,4 @@
 #include "model/core/DBase.h"
-#include "model/core/PendingCodec.h"
 
 #include <memory>
 
@@ -91,8 +90,7 @@ void DBase::SetModified(bool flag) {
 bool DBase::IsSupported() const {
   int type = GetTypeId();
   if (type == 64 || type == 101) return true;
-  ClearCodecPendingMark();
-  return CurrentCodecOf(type) != nullptr || IsCodecPendingMarked();
+  return CurrentCodecOf(type) != nullptr;
 }
 
 bool DBase::Validate(Property**) { return true; }

@@ -93,8 +93,8 @@ class ProjectServices {
   // I/O check, station prefixes, PLC port rule), given the result so far.
   virtual bool ValidateProjectRules(bool result) { return result; }
   virtual bool SyncDriverAndPorts(int flag) { return true; }
-  // The symbol-size recomputation switch around the removal pass; answers
-  // the previous state.
+  // Suspends (or resumes) the symbols' size recomputation around the
+  // removal pass; answers whether it was suspended before.
   virtual bool SuspendSymbolSizes(bool suspend) { return false; }
   // Reads an old text project file's first pass (the setup section) and its
   // project part into the project, which is current.

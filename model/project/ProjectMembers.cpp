@@ -12,6 +12,7 @@
 #include "model/contents/KeyContainer.h"
 #include "model/contents/LEDContainer.h"
 #include "model/contents/Password.h"
+#include "model/contents/Symbol.h"
 #include "model/contents/SymbolContainer.h"
 #include "model/contents/TextLibrary.h"
 #include "model/contents/TextStrip.h"
@@ -228,6 +229,12 @@ bool ProjectMembers::RemoveLEDsBeyondTerminal(bool remove) {
   return any;
 }
 
+bool ProjectMembers::SuspendSymbolSizes(bool suspend) {
+  bool suspended = !DSymbol::IsSizeRecompute();
+  DSymbol::SetSizeRecompute(!suspend);
+  return suspended;
+}
+
 bool ProjectMembers::AnyBlockInconsistent() {
   bool changed = false;
   ForEachBlock(GetBlockContainer(), [&](DBlock& block) {
@@ -404,13 +411,13 @@ void ProjectMembers::SyncFromPorts() {
     LoadDriverConfig();
   }
   DSetupNoProt* noProt = setup->GetNoProt();
-  DSetupSystemSignals* signals = setup->GetSystemSignals();
-  if (noProt && signals) {
-    noProt->NoProtCtrl().Assign(signals->IONoProtCtrl());
+  DSetupSystemSignals* systemSignals = setup->GetSystemSignals();
+  if (noProt && systemSignals) {
+    noProt->NoProtCtrl().Assign(systemSignals->IONoProtCtrl());
     if (!noProt->NoProtOn().IsEmpty()) {
-      std::string commands = signals->Commands().Get();
+      std::string commands = systemSignals->Commands().Get();
       commands += " NP" + noProt->NoProtOn().GetAddress();
-      signals->Commands().Set(commands);
+      systemSignals->Commands().Set(commands);
     }
   }
 }
@@ -451,10 +458,10 @@ void ProjectMembers::SyncToPorts() {
   }
   std::string nameFile;
   if (driver && driver->BWC_GetPaldorIONaming(nameFile)) project_.IONaming().Set(nameFile);
-  DSetupSystemSignals* signals = setup->GetSystemSignals();
+  DSetupSystemSignals* systemSignals = setup->GetSystemSignals();
   DSetupNoProt* noProt = setup->GetNoProt();
-  if (signals && noProt) {
-    const std::string& commands = signals->Commands().Get();
+  if (systemSignals && noProt) {
+    const std::string& commands = systemSignals->Commands().Get();
     size_t at = commands.find("NP");
     if (at != std::string::npos) {
       size_t end = commands.find(' ', at);

@@ -65,6 +65,7 @@ class ProjectMembers : public ProjectAccess, public ProjectServices {
   int CountTrends() override;
   bool ValidateProjectRules(bool result) override;
   bool SyncDriverAndPorts(int flag) override;
+  bool SuspendSymbolSizes(bool suspend) override;
   bool ReadOldSetupPass(std::istream& stream) override;
   bool LoadOldTextProject(std::istream& stream) override;
   bool ReadsOldTextProjects() const override { return true; }

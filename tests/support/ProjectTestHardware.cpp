@@ -1,6 +1,12 @@
 #include "support/ProjectTestHardware.h"
 
+#include "codec/CodecFamilies.h"
+#include "model/blocks/BlockTypes.h"
+#include "model/contents/ContentsTypes.h"
+#include "model/core/ObjectTypeTable.h"
+#include "model/project/ProjectTypes.h"
 #include "terminal/models/TerminalModel.h"
+#include "terminal/setup/SetupTypes.h"
 
 namespace testsupport {
 
@@ -53,5 +59,14 @@ ProjectTestHardware::ProjectTestHardware()
 }
 
 ProjectTestHardware::~ProjectTestHardware() { SetProjectHardwareSource(previous_); }
+
+void RegisterProjectClasses() {
+  RegisterModelCoreTypes();
+  RegisterModelContentsTypes();
+  RegisterModelBlocksTypes();
+  RegisterTerminalSetupTypes();
+  RegisterCodecFamilies();
+  RegisterProjectTypes();
+}
 
 }  // namespace testsupport

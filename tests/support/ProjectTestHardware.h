@@ -10,6 +10,7 @@
 
 #include "codec/RecordCodec.h"
 #include "model/core/DProject.h"
+#include "platform/UserPrompt.h"
 #include "support/MinimalTerminal.h"
 #include "support/TestDriver.h"
 
@@ -21,6 +22,8 @@ class AcceptingCodec : public RecordCodec, public TrendLimitRules {
   explicit AcceptingCodec(TerminalModel& owner) : RecordCodec(owner) {}
   bool Write(TransferFrame&, DBase&) const override { return true; }
   bool Read(TransferFrame&, DBase&) const override { return true; }
+  // Every object takes a few terminal bytes, so that sizes add up.
+  int GetRecordSize(const DBase&) const override { return 4; }
   int GetMaxTrends() const override { return maxTrends; }
   int maxTrends = 0;
 };
@@ -76,6 +79,25 @@ class ProjectTestHardware {
 
  private:
   ProjectHardwareSource previous_;
+};
+
+}  // namespace testsupport
+
+namespace testsupport {
+
+// Registers every class a project holds (the member libraries, the codec
+// families and the project class), as the program does at start-up.
+void RegisterProjectClasses();
+
+// A prompt that answers every question with its default answer, silently
+// (benchmarks and fuzz targets).
+class DefaultAnswerPrompt : public UserPrompt {
+ public:
+  DefaultAnswerPrompt() { UserPrompt::Install(this); }
+  ~DefaultAnswerPrompt() override { UserPrompt::Install(nullptr); }
+  DefaultAnswerPrompt(const DefaultAnswerPrompt&) = delete;
+  DefaultAnswerPrompt& operator=(const DefaultAnswerPrompt&) = delete;
+  PromptAnswer Ask(const PromptRequest& r) override { return r.defaultAnswer; }
 };
 
 }  // namespace testsupport

@@ -8,15 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "codec/CodecFamilies.h"
-#include "model/blocks/BlockTypes.h"
-#include "model/contents/ContentsTypes.h"
 #include "model/contents/Main.h"
 #include "model/core/DProject.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/SmallUtilities.h"
 #include "model/project/ProjectFile.h"
-#include "model/project/ProjectTypes.h"
 #include "platform/Clock.h"
 #include "platform/FileException.h"
 #include "platform/Profile.h"
@@ -24,7 +20,6 @@
 #include "support/ProjectTestHardware.h"
 #include "support/RecordingPrompt.h"
 #include "terminal/models/TerminalModel.h"
-#include "terminal/setup/SetupTypes.h"
 
 namespace projecttest {
 
@@ -33,12 +28,7 @@ class ProjectTest : public ::testing::Test {
   void SetUp() override {
     Clock::Install(&clock);
     clock.SetDate({2026, 12, 17});
-    RegisterModelCoreTypes();
-    RegisterModelContentsTypes();
-    RegisterModelBlocksTypes();
-    RegisterTerminalSetupTypes();
-    RegisterCodecFamilies();
-    RegisterProjectTypes();
+    testsupport::RegisterProjectClasses();
     testsupport::ResetDataModelModes();
     SetSizeTracking(true);
     Profile::App().DeleteProfileKey("General", "Terminal");

@@ -11,6 +11,9 @@
 #include "model/contents/LEDContainer.h"
 #include "model/contents/ProjectAccess.h"
 #include "model/core/ErrorText.h"
+#include "support/TestDriver.h"
+#include "terminal/setup/DCommPort.h"
+#include "terminal/setup/DPortSel.h"
 #include "terminal/setup/DSetup.h"
 #include "terminal/setup/DSetupClock.h"
 #include "terminal/setup/DSetupDataBuffert.h"
@@ -161,6 +164,67 @@ TEST_F(ProjectTest, OldTextProjectWithUnknownControllerNamesWhatFailed) {
     EXPECT_EQ(e.GetFileName(), "old.prj");
     EXPECT_NE(std::string(e.what()).find("NOSUCHPLC"), std::string::npos);
   }
+}
+
+}  // namespace
+}  // namespace projecttest
+
+namespace projecttest {
+namespace {
+
+TEST_F(ProjectTest, PLCPortNoneNeedsAVNTPClient) {
+  std::unique_ptr<DProject> p = TestTerminalProject();
+  DSetup* setup = ProjectAccess::Find(p.get())->GetSetup();
+  ASSERT_NE(setup, nullptr);
+  ASSERT_NE(setup->GetPortSel(), nullptr);
+  setup->GetPortSel()->PLCPort().SetValue(1);
+  EXPECT_FALSE(p->Validate(nullptr));
+  EXPECT_EQ(ErrorTextCopy(), "PLC Port must be connected if not VNTP client or if VNTP server");
+  setup->GetPortSel()->PLCPort().SetValue(2);
+  EXPECT_TRUE(p->Validate(nullptr));
+}
+
+TEST_F(ProjectTest, IOAddressesConvertThroughTheOldDriver) {
+  std::unique_ptr<DProject> p = TestTerminalProject();
+  DLEDContainer* leds = ProjectAccess::Find(p.get())->GetLEDContainer();
+  leds->GetOrCreateLED(3)->IO().FromString("d7");
+  std::unique_ptr<DPLCDriver> old = MakeTestDriver();
+  SetConversionDriver(old.get());
+  EXPECT_TRUE(p->ConvertIOAddresses());
+  SetConversionDriver(nullptr);
+  EXPECT_GT(test_driver::Calls("IOToConvNotation"), 0);
+  EXPECT_EQ(leds->FindLED(3)->IO().GetAddress(), "D7");
+}
+
+TEST_F(ProjectTest, OlderTextFileTakesTheDriverSideFromThePorts) {
+  std::unique_ptr<DProject> p = TestTerminalProject();
+  DSetup* setup = ProjectAccess::Find(p.get())->GetSetup();
+  setup->GetPLCPort()->Port().SetValue(3);
+  std::string text = ProjectFileBytes(*p, ProjectFileKind::ImportExport);
+  size_t at = text.find("SupportsLoadable=TRUE\n");
+  ASSERT_NE(at, std::string::npos);
+  text.erase(at, std::string("SupportsLoadable=TRUE\n").size());
+  std::unique_ptr<DProject> back = OpenProjectBytes(text, "old.jva");
+  DSetup* read = ProjectAccess::Find(back.get())->GetSetup();
+  EXPECT_EQ(read->GetPortSel()->PLCPort().GetValue(), 3);
+}
+
+TEST_F(ProjectTest, HardwareSelectionAndDescription) {
+  DProject& p = NewProject();
+  int type = 0;
+  DriverIdentity identity;
+  ASSERT_TRUE(p.GetHardwareSelection(type, identity));
+  EXPECT_EQ(type, 10);
+  EXPECT_EQ(identity, DriverIdentity("test_drv", "TEST", "TEST-PLC"));
+  std::string name, driverText;
+  EXPECT_TRUE(p.GetHardwareDescription(name, driverText));
+  TerminalListEntry entry;
+  ASSERT_TRUE(FindTerminalListEntryByType(10, entry));
+  EXPECT_EQ(name, entry.name);
+  EXPECT_NE(driverText.find('/'), std::string::npos);
+  // A type without a model changes nothing.
+  EXPECT_FALSE(p.SetHardware(32, identity));
+  EXPECT_EQ(p.GetTerminal()->GetTypeNumber(), 10);
 }
 
 }  // namespace

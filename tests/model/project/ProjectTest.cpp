@@ -30,6 +30,7 @@ DProject& Fill(DProject& project) {
   access->GetAlarmContainer()->AppendAlarm(alarm);
   project.Uid().Set("operator");
   project.TCPIPAdress().Set("10.0.0.7");
+  project.RecomputeSize();
   return project;
 }
 
@@ -91,6 +92,19 @@ TEST_F(ProjectTest, BothFileKindsRoundTrip) {
     ExpectRoundTrip(NewProject(), kind);
     EXPECT_TRUE(prompt.asked.empty());
   }
+}
+
+TEST_F(ProjectTest, MemberOfAClassThisBuildLacksIsANullReference) {
+  // Without the document header's class the project has no header, and the
+  // file keeps its place with a null reference.
+  TypeTableRegisterFactory(88, nullptr);
+  std::unique_ptr<DProject> p = TestTerminalProject();
+  EXPECT_EQ(p->GetMember(DProject::kDocHeader), nullptr);
+  std::string bytes = ProjectFileBytes(*p, ProjectFileKind::Binary);
+  EXPECT_EQ(OpenProjectBytes(bytes, "p")->GetMember(DProject::kDocHeader), nullptr);
+  // A build with the class reads a fresh default header there.
+  testsupport::RegisterProjectClasses();
+  EXPECT_NE(OpenProjectBytes(bytes, "p")->GetMember(DProject::kDocHeader), nullptr);
 }
 
 TEST_F(ProjectTest, TextFileStartsWithItsHeaderAndListsTheMembersInOrder) {
@@ -203,6 +217,23 @@ TEST_F(ProjectTest, DamagedFilesAreFileErrorsNamingTheFile) {
     EXPECT_THROW(OpenProjectBytes(noise, "noise.jvq"), FileException);
   }
   EXPECT_THROW(OpenProjectBytes("; Velodan import/export file, format 2\n\n[Other]\n", "np.jva"), FileException);
+  // A member of another class, and a tag link in use, which this build
+  // cannot read.
+  std::string bytes = ProjectFileBytes(p, ProjectFileKind::Binary);
+  size_t name = bytes.find("DTextLibrary");
+  ASSERT_NE(name, std::string::npos);
+  std::string wrongClass = bytes;
+  wrongClass.replace(name, 12, "DTimeChannel");
+  EXPECT_THROW(OpenProjectBytes(wrongClass, "wrong.jvq"), FileException);
+  std::string tagLink = bytes;
+  tagLink[name - 8] = 1;  // the link's flag before the next member's class record
+  try {
+    OpenProjectBytes(tagLink, "link.jvq");
+    ADD_FAILURE() << "no error";
+  } catch (const FileException& e) {
+    EXPECT_EQ(e.GetFileName(), "link.jvq");
+    EXPECT_NE(std::string(e.what()).find("tag link"), std::string::npos) << e.what();
+  }
 }
 
 TEST_F(ProjectTest, SaveWritesNothingWhenReadingOrQuestionFails) {
@@ -304,20 +335,16 @@ TEST_F(ProjectTest, RemovalDeletesTheLEDsBeyondTheTerminal) {
   EXPECT_EQ(leds->FindLED(9), nullptr);
 }
 
-TEST_F(ProjectTest, ProjectSizeAndTrendLimits) {
+TEST_F(ProjectTest, ProjectLargerThanTheTerminalMemory) {
   testsupport::ProjectTestTerminal::nextMemory = 0;
-  testsupport::ProjectTestTerminal::nextMaxTrends = 1;
   DProject p(testsupport::ProjectTestTerminal::kType, DriverIdentity("test_drv", "TEST", "TEST-PLC"));
   p.CreateMembers();
   DProject* previous = ReplaceCurrentProject(&p);
   ProjectAccess::Find(&p)->GetAlarmContainer()->AppendAlarm(DAlarm());
   p.RecomputeSize();
-  SetErrorReporting(true);
-  if (p.GetSize() > 0) {
-    EXPECT_FALSE(p.Validate(nullptr));
-    EXPECT_EQ(LastErrorCode(), 1023);
-  }
-  SetErrorReporting(false);
+  ASSERT_GT(p.GetSize(), 0);
+  EXPECT_FALSE(p.Validate(nullptr));
+  EXPECT_EQ(LastErrorCode(), 1023);
   ReplaceCurrentProject(previous);
 }
 
