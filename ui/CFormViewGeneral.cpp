@@ -1,5 +1,6 @@
 #include "ui/CFormViewGeneral.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>

@@ -91,6 +91,7 @@ QWidget* MakeControl(QWidget& parent, const ControlSpec& spec, QButtonGroup*& ra
       t->setRootIsDecorated(false);
       t->setAllColumnsShowFocus(true);
       t->setColumnCount(0);
+      t->header()->setStretchLastSection(false);
       return t;
     }
   }
