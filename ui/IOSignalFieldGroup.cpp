@@ -346,6 +346,9 @@ void IOSignalFieldGroup::ApplyAsTyped(IOProperty& target, bool retries) {
       apply(text);
     }
   }
+  // The name of the address the signal has now (a typed name's address
+  // keeps that name).
+  if (GetCurrentTagLink()) target.UpdateName();
   if (!retries) return;
   // A bare address takes the driver's default datatype.
   const bool unchanged = target.GetAddress() == before;
@@ -358,6 +361,7 @@ void IOSignalFieldGroup::ApplyAsTyped(IOProperty& target, bool retries) {
   if (driver && target.SplitAddress(base, idx, dt, n) && crt::EqualsNoCase(base, address)) {
     int32_t defaultDt = 0;
     if (driver->GetDefaultDatatype(base, defaultDt)) target.SetAddressOrName(base, idx, defaultDt, previousName);
+    if (GetCurrentTagLink()) target.UpdateName();
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "codec/RecordCodec.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/ErrorText.h"
 #include "model/core/IONameSource.h"
@@ -51,6 +52,10 @@ class Names : public IONameSource {
   bool NameFindCurr(std::string&, std::string&) override { return false; }
 };
 
+struct AppGuard {
+  AppGuard() { uitest::EnsureApplication(); }
+};
+
 class SignalGroup : public testing::Test {
  protected:
   void SetUp() override {
@@ -73,6 +78,7 @@ class SignalGroup : public testing::Test {
   }
   std::string Text(QWidget* w) { return IOSignalFieldGroup::GetControlText(w); }
 
+  AppGuard app;
   LoadableTerminal terminal;
   std::unique_ptr<DPLCDriver> driver;
   Names names;
