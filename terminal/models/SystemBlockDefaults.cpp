@@ -12,7 +12,7 @@ constexpr int kRectangle = 49, kKeyBox = 43, kTouchKey = 52, kStaticSymbol = 50,
 
 // ---- settings the screens share ----
 constexpr Setting kPanel[] = {{"Filled", "TRUE"}, {"Frame", "Inset"}, {"FgColor", "1"}};
-constexpr Setting kBorder[] = {{"Filled", "FALSE"}, {"Frame", "TRUE"}, {"FgColor", "2"}};
+constexpr Setting kBorder[] = {{"Filled", "FALSE"}, {"Frame", "Raised"}, {"FgColor", "2"}};
 constexpr Setting kThinLine[] = {{"LineWidth", "1"}, {"Pattern", "Solid"}};
 constexpr Setting kFourKeys[] = {{"Positions", "4"}};
 constexpr Setting kSixKeys[] = {{"Positions", "6"}};

@@ -205,7 +205,7 @@ bool DGrLine::LiesInside(int32_t width, int32_t height) const {
 }
 
 bool DGrLine::RemoveUnsupported(bool remove) {
-  GrObjectClass::RemoveUnsupported(remove);
+  // The line's own fit replaces the rectangle rule of other objects.
   TerminalModel* previous = GetConversionTerminal();
   TerminalModel* current = GetCurrentTerminal();
   if (!remove || !previous || !current) return false;

@@ -80,7 +80,8 @@ class DGrLine : public GrObjectClass<DGrLine, DGrPrimitive> {
   // Lines of old files end one pixel short in the negative direction: their
   // negative extents grow by 2 once the line width is read.
   bool ImportLine(TextFileContext& ctx) override;
-  // Besides the recipe's steps, fits the line to a smaller screen.
+  // Fits the line to a smaller screen (and gives it the new terminal's
+  // line colour when it leaves a two-colour one).
   bool RemoveUnsupported(bool remove) override;
   bool IsLine() const override { return true; }
 

@@ -8,9 +8,11 @@
 #include "../contents/ContentsFixtures.h"
 #include "GrInstrumentFakes.h"
 #include "GrPictureFakes.h"
+#include "model/blocks/graphic/StaticTexts.h"
 #include "model/contents/BlockContainer.h"
 #include "model/contents/Key.h"
 #include "model/core/ErrorText.h"
+#include "render/TerminalCanvas.h"
 
 namespace grclass {
 namespace {
@@ -334,14 +336,14 @@ TEST_F(GrKeyTest, TheCodecsRefuseWhatTheirGenerationLacks) {
   };
   InstallCodec(DGrTouchKey::kTypeId, std::make_unique<TouchKeyCodec>(terminal, touchkey::Generation::V1));
   DGrTouchKey key;
-  EXPECT_FALSE(key.m_Type.IsValidText("LogSet"));
+  EXPECT_FALSE(key.m_Type.IsValidText("Change login password"));  // "LogSet"
   EXPECT_EQ(ErrorTextCopy(), "Entry is not valid");
   EXPECT_TRUE(key.m_BlockNo.IsValidText("990"));
   EXPECT_TRUE(key.m_BlockNo.IsValidText("989"));
   EXPECT_FALSE(key.m_BlockNo.IsValidText("995"));
   EXPECT_EQ(ErrorTextCopy(), "Block number is not valid");
   InstallCodec(DGrTouchKey::kTypeId, std::make_unique<TouchKeyCodec>(terminal, touchkey::Generation::V4));
-  EXPECT_TRUE(key.m_Type.IsValidText("LogSet"));
+  EXPECT_TRUE(key.m_Type.IsValidText("Change login password"));
 }
 
 TEST_F(GrKeyTest, TouchKeysAndJumpsReportTheirBlockLinks) {

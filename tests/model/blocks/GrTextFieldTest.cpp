@@ -118,14 +118,18 @@ TEST_F(GrTextFieldTest, AMultipleChoiceWritesItsChoicesInTurnAndListsAllEight) {
   EXPECT_EQ(back.m_Text[7].Get(), "Last");
   EXPECT_TRUE(back.m_Man[5].Get());
 
+  // The choice lines reach past the page's columns where the manoeuvrable
+  // mark stands, so only the texts come back from the page.
   std::vector<std::string> lines = Listing(choice, true);
   EXPECT_EQ(lines.size(), 9u);
-  EXPECT_TRUE(HoldsInOrder(lines, {"MULTIPLE CHOICE", "0", "1 Auto MAN", "2", "7"}));
+  EXPECT_TRUE(HoldsInOrder(lines, {"MULTIPLE CHOICE", "0", "1 Auto", "2", "7"}));
 }
 
 TEST_F(GrTextFieldTest, ATextLongerThanTheCodecAllowsIsRefused) {
   terminal.Codec(DGrMultipleChoice::kTypeId).maxText["Text"] = 4;
-  terminal.Codec(DGrMultipleChoice::kTypeId).checks["Text"] = 1013;
+  terminal.Codec(DGrMultipleChoice::kTypeId).checks["Text"] = [](const Property& p) {
+    return p.ToString().size() > 4 ? 1013 : 0;
+  };
   DGrMultipleChoice choice;
   EXPECT_EQ(choice.m_Text[2].GetMaxLength(), 4u);
   EXPECT_FALSE(SetTextChecked(choice.m_Text[2], "Longer"));
