@@ -89,10 +89,13 @@ std::unique_ptr<DGrObject> DGrStaticText::NextInSeries(const DGrObject* second, 
 // ------------------------------------------------------------ message text
 
 const PropertyDesc DGrLibText::kNo{.key = "No", .keywordKind = kKindNo, .ownerType = kTypeId};
-const PropertyDesc DGrLibText::kSecurityLevel{.key = "SecurityLevel", .keywordKind = kKindSecurityLevel,
-                                              .ownerType = kTypeId};
 const PropertyDesc DGrLibText::kStartIndex{.key = "StartIndex", .ownerType = kTypeId};
 const PropertyDesc DGrLibText::kEndIndex{.key = "EndIndex", .ownerType = kTypeId};
+
+bool LibTextSecurityLevel::IsActive() const {
+  RecordCodec* codec = CurrentCodecForType(DGrLibText::kTypeId);
+  return codec && codec->IsPropertyActive(*this);
+}
 
 bool DGrLibText::OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& entry) {
   using C = DGrLibText;

@@ -6,7 +6,7 @@
 
 #include "model/blocks/GrObjectClass.h"
 #include "model/blocks/graphic/GraphicKeys.h"
-#include "model/blocks/graphic/GraphicProperties.h"
+#include "terminal/setup/SetupProperties.h"
 
 class DGrStaticText : public GrObjectClass<DGrStaticText, DGrDynText> {
   JV_DECLARE_DATA_CLASS(DGrStaticText)
@@ -40,6 +40,16 @@ class DGrStaticText : public GrObjectClass<DGrStaticText, DGrDynText> {
 // beginnings differ or the numbers do not fit 32 bits.
 bool ContinueSeriesText(const std::string& first, const std::string& second, std::string& next);
 
+// The message text's security level: checked by the terminal's
+// security-level rules as everywhere, used where the message-text codec
+// says so.
+class LibTextSecurityLevel : public UIntProperty {
+ public:
+  using UIntProperty::UIntProperty;
+  bool IsActive() const override;
+  std::unique_ptr<Property> MakeProbe() const override { return std::make_unique<LibTextSecurityLevel>(*this); }
+};
+
 class DGrLibText : public GrObjectClass<DGrLibText, DGrDynText> {
   JV_DECLARE_DATA_CLASS(DGrLibText)
 
@@ -49,7 +59,7 @@ class DGrLibText : public GrObjectClass<DGrLibText, DGrDynText> {
   static constexpr uint32_t kNameId = 11168;
   static constexpr uint32_t kListingNameId = 15450;
   using Keys = GraphicKeys<kTypeId>;
-  static const PropertyDesc kNo, kSecurityLevel, kStartIndex, kEndIndex;
+  static const PropertyDesc kNo, kStartIndex, kEndIndex;
 
   DGrLibText() { FinishConstruction(); }
   static bool OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& entry);
@@ -66,14 +76,14 @@ class DGrLibText : public GrObjectClass<DGrLibText, DGrDynText> {
   int32_t GetCharCount() const override;
   int32_t GetFrameType() const override { return m_Frame.GetValue(); }
 
-  WordSignalProperty m_IO{Keys::kIO};
+  RegisterIOProperty m_IO{Keys::kIO};
   EnumProperty m_Adjust{Keys::kAdjust, 3};
   EnumProperty m_Frame{Keys::kFrame, kFrameNone};
   ColorProperty m_TextColor{Keys::kTextColor};
   ColorProperty m_BgColor{Keys::kBgColor};
   UIntProperty m_No{kNo};
   UIntProperty m_Positions{Keys::kPositions};
-  UIntProperty m_SecurityLevel{kSecurityLevel};
+  LibTextSecurityLevel m_SecurityLevel{blockprops::kSecurityLevel};
   UIntProperty m_StartIndex{kStartIndex};
   UIntProperty m_EndIndex{kEndIndex};
 };

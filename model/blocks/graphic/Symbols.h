@@ -12,7 +12,7 @@
 
 #include "model/blocks/GrObjectClass.h"
 #include "model/blocks/graphic/GraphicKeys.h"
-#include "model/blocks/graphic/GraphicProperties.h"
+#include "terminal/setup/SetupProperties.h"
 
 class Dib;
 
@@ -191,9 +191,9 @@ class DGrMultiSymbol : public GrSymbolObject<DGrMultiSymbol> {
   // The first symbol with a name.
   const StringProperty* ShownSymbol() const;
 
-  WordSignalProperty m_IO{Keys::kIO};
-  WordSignalProperty m_IOMove{kIOMove};
-  WordSignalProperty m_IOMoveY{kIOMoveY};
+  RegisterIOProperty m_IO{Keys::kIO};
+  RegisterIOProperty m_IOMove{kIOMove};
+  RegisterIOProperty m_IOMoveY{kIOMoveY};
   StringProperty m_Symbol[kSymbols]{StringProperty(Keys::kSymbol), StringProperty(Keys::kSymbol),
                                     StringProperty(Keys::kSymbol), StringProperty(Keys::kSymbol),
                                     StringProperty(Keys::kSymbol), StringProperty(Keys::kSymbol),

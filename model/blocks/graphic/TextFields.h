@@ -7,7 +7,7 @@
 
 #include "model/blocks/GrObjectClass.h"
 #include "model/blocks/graphic/GraphicKeys.h"
-#include "model/blocks/graphic/GraphicProperties.h"
+#include "terminal/setup/SetupProperties.h"
 
 class DGrMultipleChoice : public GrObjectClass<DGrMultipleChoice, DGrDynText> {
   JV_DECLARE_DATA_CLASS(DGrMultipleChoice)
@@ -33,7 +33,7 @@ class DGrMultipleChoice : public GrObjectClass<DGrMultipleChoice, DGrDynText> {
   int32_t GetCharCount() const override;
   int32_t GetFrameType() const override { return m_Frame.GetValue(); }
 
-  WordSignalProperty m_IO{Keys::kIO};
+  RegisterIOProperty m_IO{Keys::kIO};
   EnumProperty m_Adjust{Keys::kAdjust, 2};
   EnumProperty m_Frame{Keys::kFrame, kFrameNone};
   ColorProperty m_TextColor{Keys::kTextColor};

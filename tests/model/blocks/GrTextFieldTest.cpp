@@ -10,6 +10,7 @@
 #include "model/blocks/graphic/StaticTexts.h"
 #include "model/contents/TextLibrary.h"
 #include "model/core/ErrorText.h"
+#include "terminal/models/ModelClasses.h"
 
 namespace grclass {
 namespace {
@@ -333,6 +334,32 @@ TEST_F(GrTextFieldTest, ACommandPromptsDefaultsChecksAndFileOrder) {
 
   terminal.Drop(DGrTCPIPCmdPrompt::kTypeId);
   EXPECT_EQ(prompt.GetWidth(), 0);
+
+  // The large models' font: 1 on a screen 320 wide, 2 on a wider one.
+  for (auto [id, font] : {std::pair{ModelId::R700V4, 1}, {ModelId::R900V4, 2}}) {
+    std::unique_ptr<TerminalQOV50_230> model = CreateModelOfClass(id);
+    context.SetTerminal(model.get());
+    DGrTCPIPCmdPrompt onModel;
+    onModel.TakeModelDefaults(true);
+    RulesFontProperty expected(onModel.Font());
+    ASSERT_TRUE(model->SetFontByIndex(font, expected));
+    EXPECT_EQ(onModel.Font().GetSizeText(), expected.GetSizeText()) << GetModelClassName(id);
+    EXPECT_EQ(model->GetFontIndex(onModel.Font()), font) << GetModelClassName(id);
+    context.SetTerminal(&terminal);
+  }
+}
+
+TEST_F(GrTextFieldTest, AJumpsTargetNumberHasTheDigitsItsCodecAllows) {
+  class JumpCodec : public GrFakeCodec, public JumpRules {
+   public:
+    using GrFakeCodec::GrFakeCodec;
+    int GetMaxBlockNoDigits() const override { return 2; }
+  };
+  DGrJump jump(5, 6);
+  EXPECT_EQ(jump.GetBlockNoDigits(), DGrJump::kDefaultBlockNoDigits);
+  InstallCodec(DGrJump::kTypeId, std::make_unique<JumpCodec>(terminal));
+  EXPECT_EQ(jump.GetBlockNoDigits(), 2);
+  EXPECT_EQ(jump.GetRowOrX(), 5);
 }
 
 }  // namespace
