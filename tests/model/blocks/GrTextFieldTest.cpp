@@ -256,27 +256,22 @@ TEST_F(GrTextFieldTest, AStaticTextIsNoLongerThanTheScreenAndTheCodecAllow) {
   EXPECT_EQ(text.GetMaxTextLength(), 40u);
 }
 
-struct LibraryProject : contentstest::FakeProject {
-  DTextLibrary* GetTextLibrary() override { return library; }
-  DTextLibrary* library = nullptr;
-};
-
 TEST_F(GrTextFieldTest, AMessageTextIsAsLongAsItsLibraryTable) {
   DGrLibText message;
   message.m_No.Set(4);
   EXPECT_EQ(message.GetCharCount(), 1) << "no library";
   EXPECT_EQ(message.GetTypeNameId(), 11168u);
 
-  LibraryProject project;
-  project.library = project.Own(new DTextLibrary);
+  contentstest::FakeProject project;
+  project.textLibrary = project.Own(new DTextLibrary);
   context.SetProject(project.Handle());
   DTextLibraryTable table;
   table.m_No.Set(4);
-  DTextLibraryText text;
-  text.m_No.Set(1);
-  text.m_Text.Set(std::string(12, 'x'));
-  table.GetOrAddText(text);
-  project.library->GetOrAddTable(table);
+  DTextLibraryText longest;
+  longest.m_No.Set(1);
+  longest.m_Text.Set(std::string(12, 'x'));
+  table.GetOrAddText(longest);
+  project.textLibrary->GetOrAddTable(table);
   EXPECT_EQ(message.GetCharCount(), 12);
   message.m_No.Set(5);
   EXPECT_EQ(message.GetCharCount(), 1);
