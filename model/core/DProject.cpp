@@ -142,8 +142,10 @@ bool g_showTerminalAround = true;
 
 // ------------------------------------------------------------ hardware
 
-std::unique_ptr<TerminalModel> DefaultCreateTerminal(int type) { return CreateTerminalModel(type); }
-int DefaultFindTerminalType(const std::string& key) { return FindTerminalTypeByName(key); }
+TerminalTypeServices g_types;
+
+std::unique_ptr<TerminalModel> DefaultCreateTerminal(int type) { return g_types.create ? g_types.create(type) : nullptr; }
+int DefaultFindTerminalType(const std::string& key) { return g_types.findByName ? g_types.findByName(key) : 0; }
 std::unique_ptr<DPLCDriver> DefaultLoadDriver(const DriverIdentity& identity, int type) {
   return LoadDriverByIdentity(identity, type);
 }
@@ -200,9 +202,9 @@ const std::string& TerminalDisplayName(int type) {
   static std::vector<std::pair<int, std::string>> names;
   for (const auto& [t, name] : names)
     if (t == type) return name;
-  std::unique_ptr<TerminalModel> model = CreateTerminalModel(type);
+  std::unique_ptr<TerminalModel> model = g_types.create ? g_types.create(type) : nullptr;
   std::string name = model ? model->GetFullName() : std::string();
-  if (name.empty() || name == "Unknown terminal!") name = GetTerminalTypeKey(type);
+  if ((name.empty() || name == "Unknown terminal!") && g_types.typeKey) name = g_types.typeKey(type);
   names.emplace_back(type, std::move(name));
   return names.back().second;
 }
@@ -210,8 +212,8 @@ const std::string& TerminalDisplayName(int type) {
 bool ListedType(int index, int& type) {
   int n = 0;
   for (int t : kTerminalListOrder) {
-    if (t == 11 && !TerminalTypeGate::IsGateB()) continue;
-    if (t == 21 && !TerminalTypeGate::IsGateA()) continue;
+    if (t == 11 && !(g_types.gateB && g_types.gateB())) continue;
+    if (t == 21 && !(g_types.gateA && g_types.gateA())) continue;
     if (n++ == index) {
       type = t;
       return true;
@@ -228,6 +230,8 @@ std::string MemberName(int row) {
 }  // namespace
 
 // ------------------------------------------------------------ free functions
+
+void SetTerminalTypeServices(const TerminalTypeServices& services) { g_types = services; }
 
 const ApplicationTexts& GetApplicationTexts() { return g_appTexts; }
 void SetApplicationTexts(const ApplicationTexts& texts) { g_appTexts = texts; }
@@ -339,11 +343,14 @@ void DProject::BindFromProfile() {
   identity.LoadDefault();
   bool installed = !identity.GetDriver().empty() && !identity.GetProtocol().empty() && !identity.GetModel().empty() &&
                    g_hardware.loadDriver(identity, entry.typeNumber) != nullptr;
-  if (!installed) model->GetDefaultController(identity);
-  if (model->SupportsLoadableDrivers() || model->SupportsController(identity)) {
+  auto defaultController = [&] {
+    if (g_types.defaultController) g_types.defaultController(*model, identity);
+  };
+  if (!installed) defaultController();
+  if (model->SupportsLoadableDrivers() || (g_types.acceptsController && g_types.acceptsController(*model, identity))) {
     SetHardware(entry.typeNumber, identity);
   } else {
-    model->GetDefaultController(identity);
+    defaultController();
     SetHardware(entry.typeNumber, identity);
     Profile::App().WriteProfileString("General", "Terminal", name);
     identity.SaveAsDefault();

@@ -67,6 +67,21 @@ struct ProjectHardwareSource {
                                                        bool unitFlag, bool dpFlag, int terminalType) = nullptr;
   std::unique_ptr<DPLCDriver> (*loadLegacyModelName)(const std::string& name, int terminalType) = nullptr;
 };
+// What the project asks of the terminal-model library, which stands above
+// this one: the project library installs it (RegisterProjectTypes). Until
+// then no terminal can be made.
+struct TerminalTypeServices {
+  std::unique_ptr<TerminalModel> (*create)(int typeNumber) = nullptr;
+  int (*findByName)(const std::string& key) = nullptr;
+  std::string (*typeKey)(int typeNumber) = nullptr;
+  // The admission switches of types 21 (A) and 11 (B).
+  bool (*gateA)() = nullptr;
+  bool (*gateB)() = nullptr;
+  bool (*defaultController)(const TerminalModel& model, DriverIdentity& identity) = nullptr;
+  bool (*acceptsController)(const TerminalModel& model, const DriverIdentity& identity) = nullptr;
+};
+void SetTerminalTypeServices(const TerminalTypeServices& services);
+
 // Installs a source (fields left null keep the defaults); the previous one
 // is answered.
 ProjectHardwareSource SetProjectHardwareSource(const ProjectHardwareSource& source);

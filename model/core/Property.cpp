@@ -1,12 +1,14 @@
 #include "model/core/Property.h"
 #include "model/core/PendingCodec.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "codec/RecordCodec.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/ErrorText.h"
 #include "model/core/OemText.h"
+#include "model/core/SmallUtilities.h"
 #include "model/core/TextFileContext.h"
 #include "platform/Archive.h"
 #include "platform/CRuntime.h"
@@ -45,6 +47,17 @@ bool Property::CheckWithRules(const Property& probe) const {
   // A codec not built yet cannot judge the value: it stands.
   if (!rules) return desc_->validWithoutRules || IsCodecPendingMarked();
   return ErrorText(rules->CheckPropertyValue(probe));
+}
+
+uint32_t Property::GetHexValue() const {
+  const std::string text = ToString();
+  return ParseHexText(text.data(), static_cast<int>(std::min<size_t>(text.size(), 4)));
+}
+
+void Property::SetHexValue(uint32_t value) {
+  char digits[4];
+  WriteHexDigits(digits, value, 4);
+  FromString(std::string_view(digits, 4));
 }
 
 bool Property::KeyMatchesLine(const TextFileContext& ctx, int arrayIndex) const {

@@ -1,7 +1,5 @@
 #include "terminal/models/ModelClasses.h"
 
-#include "model/core/PendingCodec.h"
-
 #include <cstdio>
 
 #include "codec/RecordCodec.h"
@@ -10,11 +8,13 @@
 #include "model/core/CurrentContext.h"
 #include "model/core/DBase.h"
 #include "model/core/IOProperty.h"
+#include "model/core/PendingCodec.h"
 #include "model/core/Property.h"
 #include "terminal/models/CodecAssignment.h"
 #include "terminal/models/ModelValues.h"
 #include "terminal/models/TerminalFontFiles.h"
 #include "terminal/models/ObjectProperties.h"
+#include "terminal/models/SystemBlockDefaults.h"
 
 namespace {
 
@@ -558,4 +558,27 @@ std::unique_ptr<TerminalQOV50_230> CreateModelOfClass(ModelId id) {
       break;
   }
   return nullptr;
+}
+
+// ------------------------------------------------------------ default screens
+
+namespace {
+
+bool FillDefaultScreen(DBlock& block, sysblock::Kind kind, ModelId model, int number) {
+  const sysblock::Screen* screen = sysblock::FindScreen(kind, model);
+  return screen && sysblock::Fill(block, number, *screen);
+}
+
+}  // namespace
+
+bool TerminalQOV50_230::InitAlarmBlock(DBlock& block) {
+  return FillDefaultScreen(block, sysblock::Kind::AlarmBlock, id_, GetAlarmBlockNumber());
+}
+
+bool TerminalQOV50_230::InitSystemMonitorBlock(DBlock& block) {
+  return FillDefaultScreen(block, sysblock::Kind::SystemMonitorBlock, id_, GetSystemBlock992());
+}
+
+bool TerminalQOV50_230::InitAlarmTextBlock(DBlock& block) {
+  return FillDefaultScreen(block, sysblock::Kind::AlarmTextBlock, id_, GetAlarmBlockNumber());
 }

@@ -2,9 +2,8 @@
 // an R300 V4.00 is drawn on its canvas: nothing crashes and the changed
 // area stays within the object's drawing rectangle. Classes and codecs
 // join the gallery as their libraries register them. Until the rectangle
-// has its own class and codec, the fixture stands in for them: a sample
-// rectangle class and a codec that draws any object as renderer A's frame
-// and a text.
+// codec exists, the fixture stands in for it: a codec that draws any object
+// as renderer A's frame and a text.
 
 #include <gtest/gtest.h>
 
@@ -19,7 +18,6 @@
 #include "model/blocks/BlockServices.h"
 #include "model/blocks/BlockTypes.h"
 #include "model/blocks/DGrBases.h"
-#include "model/blocks/GrObjectClass.h"
 #include "model/contents/ContentsTypes.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/ObjectTypeTable.h"
@@ -31,17 +29,6 @@
 
 namespace rendertest {
 namespace {
-
-// The sample rectangle (type 49).
-class GalleryRectangle : public GrObjectClass<GalleryRectangle, DGrShape> {
-  JV_DECLARE_DATA_CLASS(GalleryRectangle)
- public:
-  static constexpr int kTypeId = 49;
-  static constexpr uint32_t kNameId = 14900;
-  GalleryRectangle() { FinishConstruction(); }
-  static bool OwnPropertyWalker(DBase*, int, PropertyWalkerEntry&) { return false; }
-};
-JV_IMPLEMENT_DATA_CLASS(GalleryRectangle)
 
 // Draws an object as its frame with a letter in it, through renderer A.
 class GalleryCodec : public RecordCodec, public ObjectDrawRules {
@@ -81,8 +68,6 @@ class Gallery : public CanvasFixture {
     RegisterCodecFamilies();
     RegisterTerminalRendering();
     testsupport::ResetDataModelModes();
-    if (!TypeTableHasFactory(GalleryRectangle::kTypeId))
-      TypeTableRegisterFactory(GalleryRectangle::kTypeId, [] { return static_cast<DBase*>(new GalleryRectangle); });
     family_ = FindAssignedFamily(CodecGetter::DGrRectangleCodec, ModelId::R300V4);
     if (family_ && !FindCodecFamily(family_))
       RegisterCodecFamily(family_, [](TerminalModel& m) -> std::unique_ptr<RecordCodec> {
