@@ -13,3 +13,14 @@ void ComposeShadowFrame(int x1, int y1, int x2, int y2, Rectangle rectangle, Lin
   line(x2 - 1, y1 + 1, x2 - 1, y2 - 1);
   line(x1 + 1, y2 - 1, x2 - 1, y2 - 1);
 }
+
+// A rectangle outline of lines `width` pixels wide: the top and bottom lines
+// reach over the corners, the sides run between them.
+template <class Line>
+void ComposeWideRectangle(int x1, int y1, int x2, int y2, int width, Line line) {
+  const int half = width / 2, h2 = (width - 1) / 2;
+  line(x1 - half, y1, x2 + h2, y1);
+  line(x1 - half, y2, x2 + h2, y2);
+  line(x1, y1 + half, x1, y2 - half);
+  line(x2, y1 + half, x2, y2 - half);
+}
