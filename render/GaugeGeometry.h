@@ -188,3 +188,21 @@ void WalkTimeMarks(int64_t span, int64_t interval, int64_t width, int64_t endTim
   const int64_t phase = (endTime % interval) * width / span;
   for (int64_t k = 0; k <= c + 1; ++k) mark(k, static_cast<int>(k * width / c - phase), c);
 }
+
+// The marks of a clock face on radius rm: the hours at 30 and 60 degrees
+// mirrored into the four quadrants and those on the axes go to mark(x, y);
+// with `dots` the minute dots every 6 degrees of the first quadrant,
+// mirrored likewise, to dot(x, y). cosScaled and sinScaled are the
+// renderer's scaled sine.
+template <class Scaled, class Mark, class Dot>
+void ComposeClockFace(int cx, int cy, int rm, bool dots, Scaled cosScaled, Scaled sinScaled, Mark mark, Dot dot) {
+  auto mirrored = [&](int a, auto put) {
+    const int dx = cosScaled(rm, a), dy = sinScaled(rm, a);
+    put(cx + dx, cy + dy), put(cx - dx, cy + dy), put(cx - dx, cy - dy), put(cx + dx, cy - dy);
+  };
+  mirrored(90, mark);
+  mirrored(180, mark);
+  mark(cx + rm, cy), mark(cx - rm, cy), mark(cx, cy + rm), mark(cx, cy - rm);
+  if (dots)
+    for (int a = 0; a <= 252; a += 18) mirrored(a, dot);
+}

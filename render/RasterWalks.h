@@ -123,6 +123,15 @@ void WalkEllipse(int r, int width, float aspect, Visit visit) {
   });
 }
 
+// The four points (cx +- x, cy +- y) of an ellipse step.
+template <class Plot>
+void PlotSymmetric(int cx, int cy, int x, int y, Plot plot) {
+  plot(cx + x, cy + y);
+  plot(cx + x, cy - y);
+  plot(cx - x, cy + y);
+  plot(cx - x, cy - y);
+}
+
 // Which points of an octant an arc keeps.
 enum class ArcOctant : uint8_t { None, Whole, FromStart, ToEnd, BothEnds };
 

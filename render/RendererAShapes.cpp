@@ -20,14 +20,7 @@ uint8_t LinePattern = 0;
 uint8_t PatternFlags[8] = {1, 1, 1, 1, 1, 1, 1, 1};
 uint8_t PatternTable[4] = {0xFF, 0xAA, 0x55, 0xFF};
 
-void TermSetLinePattern(int index) {
-  // A file can carry any number; everything above the table draws dashed.
-  if (index < 0 || index > 3) index = 1;
-  LinePattern = static_cast<uint8_t>(index);
-  const uint8_t b = PatternTable[index];
-  PatternTable[3] = b;
-  for (int i = 0; i < 8; ++i) PatternFlags[i] = (b >> (7 - i)) & 1;
-}
+void TermSetLinePattern(int index) { LinePattern = SelectLinePattern(PatternTable, PatternFlags, index); }
 
 int TermGetLinePattern() { return LinePattern; }
 
@@ -141,10 +134,7 @@ void TermDrawEllipse(int cx, int cy, int r, float aspect, int pattern) {
   if (pattern != 0) TermSetLinePattern(pattern);
   WalkEllipse(r, LineWidth, aspect, [&](int step, int x, int y) {
     if (!Patterned(step)) return;
-    TermPlotPixel(cx + x, cy + y);
-    TermPlotPixel(cx + x, cy - y);
-    TermPlotPixel(cx - x, cy + y);
-    TermPlotPixel(cx - x, cy - y);
+    PlotSymmetric(cx, cy, x, y, TermPlotPixel);
   });
   if (pattern != 0) TermSetLinePattern(0);
 }

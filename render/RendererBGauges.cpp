@@ -416,16 +416,8 @@ void TermDrawAnalogClock(int cx, int cy, int radius, int secondsShown, int frame
     else
       TermSetPixel(x, y, markColour);
   };
-  // Each point of the first quadrant mirrored into all four.
-  auto mirrored = [&](int a, auto put) {
-    const int dx = TermCosScaled(rm, a), dy = TermSinScaled(rm, a);
-    put(cx + dx, cy + dy), put(cx - dx, cy + dy), put(cx - dx, cy - dy), put(cx + dx, cy - dy);
-  };
-  mirrored(90, mark);
-  mirrored(180, mark);
-  mark(cx + rm, cy), mark(cx - rm, cy), mark(cx, cy + rm), mark(cx, cy - rm);
-  if (large)
-    for (int a = 0; a <= 252; a += 18) mirrored(a, [&](int x, int y) { TermSetPixel(x, y, markColour); });
+  ComposeClockFace(cx, cy, rm, large, TermCosScaled, TermSinScaled, mark,
+                   [&](int x, int y) { TermSetPixel(x, y, markColour); });
   if (handsShown) TermDrawClockHands(cx - r, cy - r, r, secondsShown, face, markColour, handColour, 11, 10, 20, nullptr, 1);
 }
 

@@ -115,10 +115,7 @@ void TermDrawObjectFrame(int x1, int y1, int x2, int y2, int colour, int kind) {
 void TermDrawEllipse(int cx, int cy, int r, int colour, float aspect) {
   if (colour == kNoColour) return;
   WalkEllipse(r, LineWidth, aspect, [&](int, int x, int y) {
-    TermSetPixel(cx + x, cy + y, colour);
-    TermSetPixel(cx + x, cy - y, colour);
-    TermSetPixel(cx - x, cy + y, colour);
-    TermSetPixel(cx - x, cy - y, colour);
+    PlotSymmetric(cx, cy, x, y, [colour](int px, int py) { TermSetPixel(px, py, colour); });
   });
 }
 

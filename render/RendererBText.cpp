@@ -65,16 +65,7 @@ const uint8_t* LowerOf(GlyphSet set) {
 // Renderer B's own 6 x 8 pointer; the other three are shared with A.
 const uint8_t* g_upper6x8 = nullptr;
 
-const uint8_t* UpperOf(GlyphSet set) {
-  const SharedUpperGlyphs& shared = SharedUpperGlyphTables();
-  switch (set) {
-    case GlyphSet::Set4x5: return shared.set4x5;
-    case GlyphSet::Set6x8: return g_upper6x8;
-    case GlyphSet::Set8x8: return shared.set8x8;
-    case GlyphSet::Set8x16: return shared.set8x16;
-  }
-  return nullptr;
-}
+const uint8_t* UpperOf(GlyphSet set) { return SelectedUpperGlyphs(set, g_upper6x8); }
 
 constexpr TextStyle kDefaultStyle{2, 0, 0, true};
 std::array<TextStyle, 8> g_slots = {kDefaultStyle};
@@ -100,11 +91,7 @@ constexpr NumberFormatRule kNumbers{0x0F, false, true, true, false};
 
 int TermSelectCodePage(int codePage) {
   if (codePage != 437 && codePage != 850 && codePage != 852 && codePage != 866) return codePage;
-  SharedUpperGlyphs& shared = SharedUpperGlyphTables();
-  shared.set4x5 = GetUpperGlyphs(GlyphSet::Set4x5, codePage);
-  g_upper6x8 = GetUpperGlyphs(GlyphSet::Set6x8, codePage);
-  shared.set8x8 = GetUpperGlyphs(GlyphSet::Set8x8, codePage);
-  shared.set8x16 = GetUpperGlyphs(GlyphSet::Set8x16, codePage);
+  SelectSharedUpperGlyphs(&GetUpperGlyphs, codePage, g_upper6x8);
   return codePage;
 }
 

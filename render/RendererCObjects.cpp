@@ -144,20 +144,26 @@ void TermDrawDigitalClock(int x, int y, int weekday, int date, int time, int fon
 
 // ------------------------------------------------------------ scales
 
-int TermDrawScaleInt(int x1, int y1, int x2, int y2, int32_t min, int32_t max, int32_t minorStep, int32_t majorStep,
-                     int kind, int side, int startAtOne, int font) {
+namespace {
+
+int DrawScaleWith(const ScaleRule& rule, int x1, int y1, int x2, int y2, double min, double max, double minorStep,
+                  double majorStep, int kind, int side, int startAtOne, int font) {
   const Cell c = CellOf(font);
   ScaleSink sink{font};
-  return DrawLinearScale(kIntScale, sink, x1, y1, x2, y2, min, max, minorStep, majorStep, kind, side, startAtOne,
-                         c.w, c.h);
+  return DrawLinearScale(rule, sink, x1, y1, x2, y2, min, max, minorStep, majorStep, kind, side, startAtOne, c.w,
+                         c.h);
+}
+
+}  // namespace
+
+int TermDrawScaleInt(int x1, int y1, int x2, int y2, int32_t min, int32_t max, int32_t minorStep, int32_t majorStep,
+                     int kind, int side, int startAtOne, int font) {
+  return DrawScaleWith(kIntScale, x1, y1, x2, y2, min, max, minorStep, majorStep, kind, side, startAtOne, font);
 }
 
 int TermDrawScaleFloat(int x1, int y1, int x2, int y2, float min, float max, float minorStep, float majorStep,
                        int kind, int side, int startAtOne, int font) {
-  const Cell c = CellOf(font);
-  ScaleSink sink{font};
-  return DrawLinearScale(kFloatScale, sink, x1, y1, x2, y2, min, max, minorStep, majorStep, kind, side, startAtOne,
-                         c.w, c.h);
+  return DrawScaleWith(kFloatScale, x1, y1, x2, y2, min, max, minorStep, majorStep, kind, side, startAtOne, font);
 }
 
 // ------------------------------------------------------------ bar graph
@@ -332,15 +338,7 @@ void TermDrawAnalogClock(int cx, int cy, int radius, int framed) {
     else
       TermPlotPixelOn(x, y);
   };
-  auto mirrored = [&](int a, auto put) {
-    const int dx = TermCosScaled(rm, a), dy = TermSinScaled(rm, a);
-    put(cx + dx, cy + dy), put(cx - dx, cy + dy), put(cx - dx, cy - dy), put(cx + dx, cy - dy);
-  };
-  mirrored(90, mark);
-  mirrored(180, mark);
-  mark(cx + rm, cy), mark(cx - rm, cy), mark(cx, cy + rm), mark(cx, cy - rm);
-  if (large)
-    for (int a = 0; a <= 252; a += 18) mirrored(a, TermPlotPixelOn);
+  ComposeClockFace(cx, cy, rm, large, TermCosScaled, TermSinScaled, mark, TermPlotPixelOn);
   TermFillEllipse(cx, cy, std::max(r / 15, 1), 1.0f);
 }
 

@@ -45,14 +45,7 @@ int CheckerPattern(int x, int y) { return ((x ^ y) & 1) == 0 ? 1 : 2; }
 
 }  // namespace
 
-void TermSetLinePattern(int index) {
-  // A file can carry any number; everything above the table draws dashed.
-  if (index < 0 || index > 3) index = 1;
-  g_pattern = static_cast<uint8_t>(index);
-  const uint8_t b = PatternTable[index];
-  PatternTable[3] = b;
-  for (int i = 0; i < 8; ++i) PatternFlags[i] = (b >> (7 - i)) & 1;
-}
+void TermSetLinePattern(int index) { g_pattern = SelectLinePattern(PatternTable, PatternFlags, index); }
 
 int TermGetLinePattern() { return g_pattern; }
 
@@ -223,10 +216,7 @@ void TermDrawPolarLine(int cx, int cy, int r, int angle) {
 void TermDrawEllipse(int cx, int cy, int r, float aspect) {
   WalkEllipse(r, LineWidthC, aspect, [&](int step, int x, int y) {
     if (!Patterned(step)) return;
-    TermPlotPixelOn(cx + x, cy + y);
-    TermPlotPixelOn(cx + x, cy - y);
-    TermPlotPixelOn(cx - x, cy + y);
-    TermPlotPixelOn(cx - x, cy - y);
+    PlotSymmetric(cx, cy, x, y, TermPlotPixelOn);
   });
 }
 

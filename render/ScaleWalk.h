@@ -59,14 +59,15 @@ int DrawLinearScale(const ScaleRule& rule, Sink& sink, int x1, int y1, int x2, i
 
   const double n = minorStep != 0 ? range / minorStep : 0;
   const double d = n != 0 ? length / n : 0;
-  if (BoundedMarkCount(range, minorStep) >= 0)
+  // A step larger than the range (a count of 0) draws none of its marks.
+  if (BoundedMarkCount(range, minorStep) > 0)
     for (int64_t k = 0; k <= n; ++k) tick(position(k * d, k == n), 2);
 
   const int64_t labels = BoundedMarkCount(range, majorStep);
-  if (labels < 0) return 0;
+  if (labels <= 0) return 0;
   const double m = range / majorStep;
   int ratio = 0;
-  if (rule.aligned && minorStep != 0 && BoundedMarkCount(range, minorStep) >= 0) {
+  if (rule.aligned && minorStep != 0 && BoundedMarkCount(range, minorStep) > 0) {
     ratio = static_cast<int>(majorStep / minorStep);
     if (majorStep != minorStep * ratio) ratio = 0;
   }

@@ -55,6 +55,20 @@ class ColourFixture : public CanvasFixture {
     return on;
   }
 
+  // Every pixel colour 1, so that what a drawing clears shows.
+  void FillTestBackground() {
+    for (uint32_t y = 0; y < canvas->GetHeight(); ++y)
+      canvas->DrawHorizontalRun(0, static_cast<int>(canvas->GetWidth()) - 1, static_cast<int>(y), 1, 1);
+  }
+
+  // The pixels of colour c of a drawing on a cleared canvas.
+  std::set<Pixel> Of(int c, const std::function<void()>& draw) {
+    std::set<Pixel> on;
+    for (auto [p, colour] : Drawn(draw))
+      if (colour == c) on.insert(p);
+    return on;
+  }
+
   // The pixels of colour c.
   std::set<Pixel> InColour(int c) const {
     std::set<Pixel> on;
@@ -62,6 +76,18 @@ class ColourFixture : public CanvasFixture {
       if (colour == c) on.insert(p);
     return on;
   }
+};
+
+// A 320 x 240 screen (the R700's) with the project's values.
+class ColourScreenFixture : public ColourFixture {
+ protected:
+  void SetUp() override {
+    ColourFixture::SetUp();
+    Reset(320, 240);
+    project_.width = 320;
+    project_.height = 240;
+  }
+  FakeRenderSource project_;
 };
 
 }  // namespace rendertest

@@ -11,23 +11,12 @@ namespace {
 
 using namespace termB;
 
-class RendererBObjects : public ColourFixture {
+class RendererBObjects : public ColourScreenFixture {
  protected:
   void SetUp() override {
-    ColourFixture::SetUp();
-    Reset(320, 240);
-    project_.width = 320;
-    project_.height = 240;
+    ColourScreenFixture::SetUp();
     TermSelectCodePage(850);
   }
-  // The pixels of colour c of a drawing.
-  std::set<Pixel> Of(int c, const std::function<void()>& draw) {
-    std::set<Pixel> on;
-    for (auto [p, colour] : Drawn(draw))
-      if (colour == c) on.insert(p);
-    return on;
-  }
-  FakeRenderSource project_;
 };
 
 TEST_F(RendererBObjects, FieldRectangles) {

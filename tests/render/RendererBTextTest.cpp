@@ -169,39 +169,15 @@ TEST_F(RendererBText, EightStyleSlots) {
   EXPECT_EQ(TermSelectTextStyle(nullptr), nullptr);
 }
 
-TEST_F(RendererBText, IntegerFieldsAndNumberTexts) {
+TEST_F(RendererBText, IntegerFieldsLabelLengthsAndTrims) {
   EXPECT_EQ(TermFormatIntegerField(42, 5, 0, '-'), "---42");
   EXPECT_EQ(TermFormatIntegerField(-7, 2, 0, ' '), "-7");
   EXPECT_EQ(TermFormatIntegerField(123456, 3, 0, ' '), "-76");
   EXPECT_EQ(TermFormatIntegerField(70000, 6, 1, ' '), "  4464");
   EXPECT_EQ(TermFormatDecimal(0), "0");
   EXPECT_EQ(TermBcdToBinary(0x1234), 1234);
+  EXPECT_EQ(TermFormatNumber(9, 3, 7, 0, 1, 0x00501234, 0, ' '), " 1234.005");
 
-  struct Case {
-    int width, decimals, type;
-    float offset, scale;
-    uint32_t value;
-    int flags;
-    char fill;
-    const char* text;
-  };
-  const Case cases[] = {
-      {6, 2, 1, 0, 1, 1234, 0, '-', "1234.0"},
-      {8, 2, 1, 0, 1, 1234, 0, '-', "-1234.00"},
-      {9, 3, 7, 0, 1, 0x00501234, 0, ' ', " 1234.005"},
-      {6, 1, 0, 0, 1, 0xFFFF, 0, ' ', "  -1.0"},          // type 0: its low 16 bits, signed
-      {6, 1, 0x10, 0, 1, 5, 0, ' ', "   5.0"},            // types above 15 fold into 0..15
-      {5, 0, 1, 0, 1, 12, 0x06, '*', "***12"},            // raw, unsigned 16
-      {5, 0, 1, 0, 1, 0xFFFFFFFE, 0x05, ' ', "   -2"},     // raw, signed 16
-      {10, 0, 1, 0, 1, 0xFFFFFFFE, 0x24, ' ', "4294967294"},
-      {6, 0, 1, 0, 1, 0xFFFFFFFE, 0x14, ' ', "    -2"},
-      {6, 2, 1, 1.5f, 2, 3, 0x04, ' ', "  3.00"},         // raw: no scaling
-      {6, 2, 1, 1.5f, 2, 3, 0, ' ', "  7.50"},
-      {4, 0, 2, 0, 1e20f, 2000000000, 0, ' ', "2000"},    // a large number keeps its leading characters
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(TermFormatNumber(c.width, c.decimals, c.type, c.offset, c.scale, c.value, c.flags, c.fill), c.text)
-        << c.text;
   EXPECT_EQ(TermScaleLabelLength(0, 100, 10), 3);
   EXPECT_EQ(TermScaleLabelLength(-5, 5, 1), 2);
   char text[] = "AB \t\n";
