@@ -4,6 +4,7 @@
 // hands, the VU scale's fixed-point angle steps and the shape of a needle.
 // Angles are in units of a third of a degree (Sine.h).
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -50,6 +51,23 @@ struct MeterArc {
     if (start == end) end -= 3;
   }
 };
+
+// The box of a meter dial before its frame: across the whole circle for a
+// sweep of 180 degrees or more, else from the start point to the end
+// point; from the top of the circle to one row below the start point, but
+// at least 3 rows below the centre. polar(r, angle, x, y) is the renderer's
+// polar point.
+template <class Polar>
+void MeterBox(int cx, int cy, int r, int spanDegrees, Polar polar, int& x1, int& y1, int& x2, int& y2) {
+  const MeterArc arc(spanDegrees);
+  int xs = 0, ys = 0, xe = 0, ye = 0;
+  polar(r, arc.start, xs, ys);
+  polar(r, arc.end, xe, ye);
+  y2 = std::max(ys + 1, cy + 3);
+  x1 = spanDegrees >= 180 ? cx - r : xs;
+  x2 = spanDegrees >= 180 ? cx + r : xe;
+  y1 = cy - r;
+}
 
 // The clock's hands at a time: lengths from the dial radius g and angles.
 struct ClockHands {

@@ -399,19 +399,8 @@ int TermMeterLayout(int cx, int cy, int r, int spanDegrees, int framed, int& x1,
   font = TermSizeClass(2 * r);
   const int width = RenderScreenWidth(), height = RenderScreenHeight();
   if (cx < 0 || cy < 0 || cx > width - 1 || cy > height - 1) return 0;
-  const MeterArc arc(spanDegrees);
-  int xs = 0, ys = 0, xe = 0, ye = 0;
-  TermPolarPoint(cx, cy, r, arc.start, xs, ys, 0);
-  TermPolarPoint(cx, cy, r, arc.end, xe, ye, 0);
-  y2 = std::max(ys + 1, cy + 3);
-  if (spanDegrees >= 180) {
-    x1 = cx - r;
-    x2 = cx + r;
-  } else {
-    x1 = xs;
-    x2 = xe;
-  }
-  y1 = cy - r;
+  MeterBox(cx, cy, r, spanDegrees, [&](int radius, int a, int& x, int& y) { TermPolarPoint(cx, cy, radius, a, x, y, 0); },
+           x1, y1, x2, y2);
   if (framed) x1 -= 4, y1 -= 4, x2 += 4, y2 += 4;
   return x1 >= 0 && y1 >= 0 && x2 <= width - 1 && y2 <= height - 1 ? 1 : 0;
 }

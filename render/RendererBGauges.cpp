@@ -309,14 +309,8 @@ int TermMeterLayout(int cx, int cy, int radius, int sweep, int framed, int& x1, 
   font = TermSizeClass(2 * radius);
   const int width = RenderScreenWidth(), height = RenderScreenHeight();
   if (cx < 0 || cy < 0 || cx > width - 1 || cy > height - 1) return 0;
-  const MeterArc arc(sweep);
-  int xs = 0, ys = 0, xe = 0, ye = 0;
-  TermPolarPoint(cx, cy, radius, arc.start, xs, ys, 0, kNoColour);
-  TermPolarPoint(cx, cy, radius, arc.end, xe, ye, 0, kNoColour);
-  y2 = std::max(ys + 1, cy + 3);
-  x1 = 3 * sweep >= 540 ? cx - radius : xs;
-  x2 = 3 * sweep >= 540 ? cx + radius : xe;
-  y1 = cy - radius;
+  MeterBox(cx, cy, radius, sweep,
+           [&](int r, int a, int& x, int& y) { TermPolarPoint(cx, cy, r, a, x, y, 0, kNoColour); }, x1, y1, x2, y2);
   if (framed) x1 -= 4, y1 -= 4, x2 += 4, y2 += 7;
   return x1 >= 0 && y1 >= 0 && x2 <= width - 1 && y2 <= height - 1 ? 1 : 0;
 }

@@ -267,14 +267,8 @@ void TermDrawVUNeedle(int cx, int pivotY, int length, int angle, int limitY) {
 // ------------------------------------------------------------ meter
 
 int TermMeterLayout(int cx, int cy, int radius, int sweep, int framed, int& x1, int& y1, int& x2, int& y2) {
-  const MeterArc arc(sweep);
-  int xs = 0, ys = 0, xe = 0, ye = 0;
-  TermPolarPoint(cx, cy, radius, arc.start, xs, ys, 0);
-  TermPolarPoint(cx, cy, radius, arc.end, xe, ye, 0);
-  y2 = std::max(ys + 1, cy + 3);
-  x1 = 3 * sweep >= 540 ? cx - radius : xs;
-  x2 = 3 * sweep >= 540 ? cx + radius : xe;
-  y1 = cy - radius;
+  MeterBox(cx, cy, radius, sweep, [&](int r, int a, int& x, int& y) { TermPolarPoint(cx, cy, r, a, x, y, 0); }, x1,
+           y1, x2, y2);
   if (framed) x1 -= 4, y1 -= 4, x2 += 4, y2 += 4;
   return 1;
 }
