@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@ std::string Shown(QWidget* sheet, int id) {
   const QString name = QString::number(id);
   if (auto* edit = sheet->findChild<QLineEdit*>(name)) return edit->text().toStdString();
   if (auto* radio = sheet->findChild<QRadioButton*>(name)) return radio->isChecked() ? "checked" : "unchecked";
+  if (auto* box = sheet->findChild<QCheckBox*>(name)) return box->isChecked() ? "checked" : "unchecked";
   if (auto* label = sheet->findChild<QLabel*>(name)) return label->text().toStdString();
   return "<no control " + std::to_string(id) + ">";
 }
@@ -37,9 +39,10 @@ void Type(QWidget* sheet, const std::vector<ControlText>& typed) {
 
 void Click(QWidget* sheet, const std::vector<int>& clicked) {
   for (int id : clicked) {
-    auto* radio = sheet->findChild<QRadioButton*>(QString::number(id));
-    ASSERT_NE(radio, nullptr) << "radio " << id;
-    radio->click();
+    // A radio or a check box.
+    auto* button = sheet->findChild<QAbstractButton*>(QString::number(id));
+    ASSERT_NE(button, nullptr) << "button " << id;
+    button->click();
   }
 }
 
