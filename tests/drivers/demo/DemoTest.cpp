@@ -44,7 +44,7 @@ TEST_F(Demo, ReadsBitsAndWords) {
       {"D", nullptr},
   });
   EXPECT_EQ(ValidationError("D101"), -13) << "no error code";
-  ExpectSplits({{"D5L", "D5", 16, 0}, {"D5RD", "D5", 2, 0}, {"M5L", "M5L", 1, 0}, {"D5I3SB", "D5", 1024, 3}});
+  ExpectSplits({{"D5L", "D5", 16, 0}, {"D5RD", "D5", 2, 0}, {"M5L", "M5", 1, 0}, {"D5I3SB", "D5", 1024, 3}});
   ExpectKinds({{"M5", 1, 0}, {"D5", 0, 1}, {"", 0, 0}, {"D101", 0, 0}});
   EXPECT_EQ(driver->AddressBase("D5"), 10);
   char text[] = "D101";
@@ -82,7 +82,7 @@ TEST_F(Demo, ChannelValues) {
   EXPECT_EQ(value, "250");
   ASSERT_EQ(driver->GetConfigurationString(21, key, value), 1);
   EXPECT_EQ(value, "-5");
-  ASSERT_EQ(driver->SetDefaultConfiguration(), 1);
+  ASSERT_EQ(driver->GetEntryPoints().SetDefaultConfiguration(driver->GetDriverHandle()), 1);
   ASSERT_EQ(driver->GetConfigurationString(14, key, value), 1);
   EXPECT_EQ(value, "250") << "the defaults are set only when the driver object is created";
 

@@ -104,10 +104,10 @@ TEST_F(S7Dp, SingleAndMultiDbAccess) {
   ExpectTransactions({{"MultiDB=1\n", "MultiDB=1\n"}});
   ExpectReads({{"DB10.DBX4.5", "DB10.DBX4.5"}, {"DB10.DBW4", "DB10.DBW4"}, {"DB10.DBD4", "DB10.DBD4"},
                {"DBW4", nullptr}, {"DBX4.5", nullptr}});
-  ASSERT_EQ(driver->SetDefaultConfiguration(), 1);
+  ASSERT_EQ(driver->GetEntryPoints().SetDefaultConfiguration(driver->GetDriverHandle()), 1);
   EXPECT_EQ(Transaction(), "MultiDB=1\n") << "multi DB access survives the defaults";
   ExpectTransactions({{"MultiDB=5\n", "MultiDB=5\n"}});
-  ASSERT_EQ(driver->SetDefaultConfiguration(), 1);
+  ASSERT_EQ(driver->GetEntryPoints().SetDefaultConfiguration(driver->GetDriverHandle()), 1);
   EXPECT_EQ(Transaction(), "MultiDB=0\n");
   ExpectConfigurationStrings({{"MultiDB", "0"}});
 }
