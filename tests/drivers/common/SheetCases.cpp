@@ -29,6 +29,17 @@ void ExpectShown(QWidget* sheet, const std::vector<ControlText>& shown) {
   for (const auto& [id, text] : shown) EXPECT_EQ(Shown(sheet, id), text) << "control " << id;
 }
 
+void ExpectEnabled(QWidget* sheet, const std::vector<int>& ids, bool enabled) {
+  for (int id : ids) {
+    // An edit or a button: the version page's list may carry the same id.
+    const QString name = QString::number(id);
+    QWidget* control = sheet->findChild<QLineEdit*>(name);
+    if (!control) control = sheet->findChild<QAbstractButton*>(name);
+    ASSERT_NE(control, nullptr) << "control " << id;
+    EXPECT_EQ(control->isEnabled(), enabled) << "control " << id;
+  }
+}
+
 void Type(QWidget* sheet, const std::vector<ControlText>& typed) {
   for (const auto& [id, text] : typed) {
     auto* edit = sheet->findChild<QLineEdit*>(QString::number(id));
@@ -85,8 +96,10 @@ void RunSheetCase(const SheetCase& c) {
               EXPECT_NE(sheet->findChild<QTreeWidget*>(QString::number(c.versionListId)), nullptr)
                   << "the version page's list";
               ExpectShown(sheet, c.shown);
+              ExpectEnabled(sheet, c.disabledUntilClicks, false);
               Click(sheet, c.clicked);
               ExpectShown(sheet, c.shownAfterClicks);
+              ExpectEnabled(sheet, c.disabledUntilClicks, true);
               Type(sheet, c.typed);
               if (!c.refusal.empty()) {
                 AnswerNextMessage(message);

@@ -27,6 +27,8 @@ struct SheetCase {
   std::string refusal;             // the message of the first OK ("": accepted at once)
   std::vector<ControlText> fixed;  // edits changed after the refusal
   std::string transaction;         // after OK
+  // Edits and buttons disabled after loading that the clicks enable.
+  std::vector<int> disabledUntilClicks = {};
 };
 
 void RunSheetCase(const SheetCase& c);

@@ -83,7 +83,7 @@ TEST(PmacSheet, StationNumberPage) {
   drvtest::RunSheetCase({"pmac_drv", "", "Driver Configuration", {"Settings", "About"}, 1004,
                          {{1012, "unchecked"}, {1004, "0"}, {1006, "0"}}, {1012}, {{1012, "checked"}},
                          {{1004, "16"}, {1006, "500"}}, "Please enter an integer between 0 and 15.", {{1004, "15"}},
-                         "DefaultStation=15\nStationUsed=1\nTimeBetweenPolls=500\n"});
+                         "DefaultStation=15\nStationUsed=1\nTimeBetweenPolls=500\n", {1004}});
   EXPECT_EQ(drvtest::EditAfterArrowKey("pmac_drv", 1004, "15", true), "0");
 }
 
