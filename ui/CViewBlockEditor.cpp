@@ -81,25 +81,22 @@ void CViewBlockEditor::IdleCheck() {
   }
 }
 
-QColor CViewBlockEditor::GetBackgroundColor() const {
+// On a two-colour terminal white on black, swapped by Reverse; otherwise the
+// palette colour of the block's property.
+QColor CViewBlockEditor::BlockColor(bool background) const {
   TerminalModel* t = GetCurrentTerminal();
   TerminalScreenInfo* screen = t ? t->GetScreenInfo() : nullptr;
   DProject* p = GetCurrentProject();
   const bool reverse = p && p->Reverse().Get();
-  if (!screen || screen->GetColorCount() <= 2) return reverse ? QColor(0, 0, 0) : QColor(255, 255, 255);
+  const QColor light(255, 255, 255), dark(0, 0, 0);
+  if (!screen || screen->GetColorCount() <= 2) return (background != reverse) ? light : dark;
   auto* block = dynamic_cast<DBlock*>(GetBlock());
-  return block ? PaletteColor(*screen, block->BgColor().Get()) : QColor(255, 255, 255);
+  if (!block) return background ? light : dark;
+  return PaletteColor(*screen, background ? block->BgColor().Get() : block->FgColor().Get());
 }
 
-QColor CViewBlockEditor::GetForegroundColor() const {
-  TerminalModel* t = GetCurrentTerminal();
-  TerminalScreenInfo* screen = t ? t->GetScreenInfo() : nullptr;
-  DProject* p = GetCurrentProject();
-  const bool reverse = p && p->Reverse().Get();
-  if (!screen || screen->GetColorCount() <= 2) return reverse ? QColor(255, 255, 255) : QColor(0, 0, 0);
-  auto* block = dynamic_cast<DBlock*>(GetBlock());
-  return block ? PaletteColor(*screen, block->FgColor().Get()) : QColor(0, 0, 0);
-}
+QColor CViewBlockEditor::GetBackgroundColor() const { return BlockColor(true); }
+QColor CViewBlockEditor::GetForegroundColor() const { return BlockColor(false); }
 
 void CViewBlockEditor::OnUpdate(QWidget* sender, int hint, const void* hintObject) {
   const auto* number = static_cast<const UIntProperty*>(hintObject);

@@ -57,6 +57,7 @@ class CViewBlockEditor : public QAbstractScrollArea, public CommandTarget, publi
 
  private:
   void RequestClose();
+  QColor BlockColor(bool background) const;
 
   int32_t size_ = 0;
   UIntProperty number_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ShellProjectFixture.h"
+
 #include <QApplication>
 #include <QMdiArea>
 
@@ -28,14 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void EnsureApplication() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
-
 std::string Scratch(const std::string& name) {
   const char* tmp = std::getenv("JV_TEST_TMP");
   const fs::path folder = fs::path(tmp ? tmp : "/tmp") / "documents";
@@ -55,31 +49,18 @@ bool ScriptedSave(std::string& path, int& kind) {
   return true;
 }
 
-class Documents : public testing::Test {
+class Documents : public testsupport::ShellProjectFixture {
  protected:
   void SetUp() override {
-    EnsureApplication();
-    EnsureScratchProfile();
-    RegisterProgramTypes();
-    testsupport::ResetDataModelModes();
-    Profile::App().DeleteProfileKey("General", "Terminal");
-    DriverIdentity("test_drv", "TEST", "TEST-PLC").SaveAsDefault();
-    root = std::make_unique<DMain>();
+    ShellProjectFixture::SetUp();
     SetSavePrompt(ScriptedSave);
     g_savePath.clear();
     g_saveAsked = 0;
   }
   void TearDown() override {
-    tmpl.reset();
-    root.reset();
     SetSavePrompt(nullptr);
-    testsupport::ResetDataModelModes();
+    ShellProjectFixture::TearDown();
   }
-
-  testsupport::ProjectTestHardware hardware;
-  testsupport::RecordingPrompt prompt;
-  std::unique_ptr<DMain> root;
-  std::unique_ptr<CJVDocTemplate> tmpl = std::make_unique<CJVDocTemplate>();
 };
 
 TEST_F(Documents, ANewDocumentIsAnUntitledTextProject) {

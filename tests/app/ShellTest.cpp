@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/QtTestApplication.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QMenuBar>
@@ -16,13 +18,7 @@
 
 namespace {
 
-void EnsureApplication() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
+using uitest::EnsureApplication;
 
 TEST(DocumentNames, TheSaveDialogsProposal) {
   EXPECT_EQ(CJVWinDoc::ProposedName("Project1"), "Project1.jva");

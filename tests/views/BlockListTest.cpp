@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ShellProjectFixture.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
@@ -22,25 +24,11 @@
 
 namespace {
 
-void EnsureApplication() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "views_tests";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
-
-class BlockList : public testing::Test {
+class BlockList : public testsupport::ShellProjectFixture {
  protected:
   void SetUp() override {
-    EnsureApplication();
-    EnsureScratchProfile();
-    RegisterProgramTypes();
-    testsupport::ResetDataModelModes();
-    Profile::App().DeleteProfileKey("General", "Terminal");
-    DriverIdentity("test_drv", "TEST", "TEST-PLC").SaveAsDefault();
-    root = std::make_unique<DMain>();
-    doc = tmpl.OpenDocumentFile(nullptr, true);
+    ShellProjectFixture::SetUp();
+    doc = tmpl->OpenDocumentFile(nullptr, true);
     ASSERT_NE(doc, nullptr);
     blocks = dynamic_cast<DBlockContainer*>(doc->GetProject()->GetMember(DProject::kBlocks));
     ASSERT_NE(blocks, nullptr);
@@ -51,9 +39,7 @@ class BlockList : public testing::Test {
   }
   void TearDown() override {
     view.reset();
-    tmpl.CloseAllDocumentsWithoutAsking();
-    root.reset();
-    testsupport::ResetDataModelModes();
+    ShellProjectFixture::TearDown();
   }
   bool Enabled(int id) { return view->Control(id)->isEnabled(); }
   void Select(std::initializer_list<int> rows) {
@@ -62,10 +48,6 @@ class BlockList : public testing::Test {
     view->UpdateButtons();
   }
 
-  testsupport::ProjectTestHardware hardware;
-  testsupport::RecordingPrompt prompt;
-  std::unique_ptr<DMain> root;
-  CJVDocTemplate tmpl;
   CJVWinDoc* doc = nullptr;
   DBlockContainer* blocks = nullptr;
   std::unique_ptr<CViewBlockList> view;
