@@ -14,6 +14,8 @@
 #include <functional>
 #include <string>
 
+#include "app/ShellIcons.h"
+
 // The first font height from 60 down (in steps of 2) at which the title
 // fits the box; 10 when none above 10 fits. measure gives the extent of the
 // title at a height.
@@ -59,7 +61,3 @@ class SplashDialog : public QWidget {
   int titleHeight_ = 60;
   uint32_t start_ = 0;
 };
-
-// The program's own pictures, drawn at start.
-QImage SplashPicture();        // bitmap 386
-QImage ProgramIcon(int size);  // the program icon

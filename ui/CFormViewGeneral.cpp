@@ -2,6 +2,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QEvent>
 #include <QHeaderView>
 #include <QMdiSubWindow>
@@ -14,7 +19,10 @@
 #include "model/core/CurrentContext.h"
 #include "platform/CRuntime.h"
 #include "platform/Profile.h"
+#include "app/print/ProjectPrint.h"
 #include "platform/StringTable.h"
+#include "platform/UserPrompt.h"
+#include "ui/ToolWindows.h"
 
 namespace {
 // The check state of the last button that got the focus in any form view;
@@ -209,4 +217,100 @@ void CFormViewGeneral::ShowModified(bool modified) {
   if (tracker_->IsModified() == modified) return;
   tracker_->SetModifiedBit(modified);
   if (QWidget* frame = Frame()) frame->setWindowTitle(CaptionWithModifiedMark(frame->windowTitle(), modified));
+}
+
+namespace {
+constexpr int kEditCopy = 57634;
+constexpr int kEditCut = 57635;
+constexpr int kEditPaste = 57637;
+constexpr int kFilePrint = 57607;
+constexpr int kFilePrintDirect = 57608;
+constexpr int kFilePrintPreview = 57609;
+
+QLineEdit* FocusedEdit(const QWidget& view) {
+  auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  return e && view.isAncestorOf(e) ? e : nullptr;
+}
+
+bool ClipboardHasText() {
+  const QClipboard* c = QApplication::clipboard();
+  return c && !c->text().isEmpty();
+}
+}  // namespace
+
+std::string CFormViewGeneral::GetPrintJobName() const {
+  QWidget* frame = Frame();
+  const std::string title = frame ? ToAnsi(CaptionWithModifiedMark(frame->windowTitle(), false)) : GetPrintTitle();
+  return title.substr(0, 31);
+}
+
+bool CFormViewGeneral::PrintProject(bool direct) {
+  // The palettes stay hidden on every way out of the job.
+  ToolWindowSuspension suspended;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(FromAnsi(GetPrintJobName()));
+  if (!direct) {
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return false;
+  }
+  if (!printer.isValid() || PrintProjectTo(printer, true) == 0) {
+    ShowMessage("Could not start print job.", {}, PromptIcon::Warning);
+    return false;
+  }
+  return true;
+}
+
+bool CFormViewGeneral::PrintPreview() {
+  ToolWindowSuspension suspended;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(FromAnsi(GetPrintJobName()));
+  QPrintPreviewDialog preview(&printer, this);
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [](QPrinter* p) { PrintProjectTo(*p, true); });
+  preview.exec();
+  return true;
+}
+
+bool CFormViewGeneral::OnCommand(int id) {
+  switch (id) {
+    case kEditCopy:
+      if (QLineEdit* e = FocusedEdit(*this)) e->copy();
+      return true;
+    case kEditCut:
+      if (QLineEdit* e = FocusedEdit(*this)) e->cut();
+      return true;
+    case kEditPaste:
+      if (QLineEdit* e = FocusedEdit(*this); e && !e->isReadOnly() && ClipboardHasText()) e->paste();
+      return true;
+    case kFilePrint:
+    case kFilePrintDirect:
+      PrintProject(id == kFilePrintDirect);
+      return true;
+    case kFilePrintPreview:
+      PrintPreview();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CFormViewGeneral::OnUpdateCommand(int id, CommandState& s) {
+  switch (id) {
+    case kEditCopy:
+    case kEditCut: {
+      QLineEdit* e = FocusedEdit(*this);
+      s.enabled = e && e->hasSelectedText();
+      return true;
+    }
+    case kEditPaste: {
+      QLineEdit* e = FocusedEdit(*this);
+      s.enabled = e && !e->isReadOnly() && ClipboardHasText();
+      return true;
+    }
+    case kFilePrint:
+    case kFilePrintDirect:
+    case kFilePrintPreview:
+      return true;
+    default:
+      return false;
+  }
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/CommandTarget.h"
 #include "ui/DialogTemplate.h"
 #include "ui/FieldBinding.h"
 
@@ -18,7 +19,7 @@ class DProject;
 class QTreeWidget;
 class IOReferenceList;
 
-class CFormViewGeneral : public QWidget, public FieldTable {
+class CFormViewGeneral : public QWidget, public FieldTable, public ProjectView, public CommandTarget {
  public:
   CFormViewGeneral(const DialogTemplate* tmpl, QWidget* parent = nullptr);
   ~CFormViewGeneral() override;
@@ -33,12 +34,9 @@ class CFormViewGeneral : public QWidget, public FieldTable {
   virtual void Store() {}
   virtual void Init() {}
   virtual bool CanClose() { return ConfirmDiscard(); }
-  virtual std::string GetPrintTitle() const;
+  std::string GetPrintTitle() const override;
   virtual bool CollectSelectionIOReferences(IOReferenceList& list) { return false; }
   virtual QTreeWidget* GetListCtrl() { return nullptr; }
-  // A view update of its document (hint and hint object as the views pass
-  // them).
-  virtual void OnUpdate(CFormViewGeneral* sender, int hint, const void* hintObject) {}
 
   // The initial update: the data exchange into the controls, Init, the
   // layout, then the saved placement and column widths.
@@ -62,6 +60,18 @@ class CFormViewGeneral : public QWidget, public FieldTable {
   void SavePlacement();
   // Restores them; false when no placement was saved.
   bool RestorePlacement();
+
+  // The print job's name: the document's title (the frame's caption here),
+  // at most 31 characters.
+  virtual std::string GetPrintJobName() const;
+  // Prints the project (with the print dialog unless direct); false when
+  // the job could not be started.
+  bool PrintProject(bool direct);
+  bool PrintPreview();
+
+  // Copy, cut and paste of the focused edit; printing.
+  bool OnCommand(int id) override;
+  bool OnUpdateCommand(int id, CommandState& state) override;
 
   // The size of the template the form was made from, in pixels.
   QSize TemplateSize() const { return templateSize_; }

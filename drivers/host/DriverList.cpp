@@ -218,6 +218,14 @@ std::string DriverRegistrationPath() {
     if (end == std::string::npos) break;
     start = end + 1;
   }
+#ifdef JV_INSTALL_CONFIG_DIR
+  // The registration of the install itself, found without any variable.
+  {
+    const std::string installed = std::string(JV_INSTALL_CONFIG_DIR) + "/" + kFileName;
+    std::error_code ec;
+    if (fs::exists(installed, ec)) return installed;
+  }
+#endif
   return first.empty() ? std::string("/etc/xdg/") + kFileName : first;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/QtTestApplication.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -22,13 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void EnsureApplication() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
+using uitest::EnsureApplication;
 
 std::string Scratch(const std::string& name) {
   const char* tmp = std::getenv("JV_TEST_TMP");

@@ -12,7 +12,7 @@
 #include "ui/ErrorListDialog.h"
 #include "ui/FullRowListCtrl.h"
 #include "ui/PercentBar.h"
-#include "ui/UiTestSupport.h"
+#include "support/QtTestApplication.h"
 
 namespace {
 
@@ -82,10 +82,6 @@ TEST(FitText, ShortensWithDotsOrLeavesWhole) {
   EXPECT_EQ(FitTextToWidth(text, dots + 3, fm), text);
 }
 
-struct AppGuard {
-  AppGuard() { uitest::EnsureApplication(); }
-};
-
 class ListFixture : public testing::Test {
  protected:
   void SetUp() override {
@@ -103,7 +99,7 @@ class ListFixture : public testing::Test {
     const QRect r = list.visualItemRect(list.topLevelItem(row));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, mods, r.center());
   }
-  AppGuard app;
+  uitest::ApplicationGuard app;
   FullRowListCtrl list;
   std::vector<int> codes;
   int veto = 0;

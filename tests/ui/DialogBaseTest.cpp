@@ -18,7 +18,7 @@
 #include "ui/CDiaGeneral.h"
 #include "ui/CFormViewGeneral.h"
 #include "ui/ToolWindows.h"
-#include "ui/UiTestSupport.h"
+#include "support/QtTestApplication.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "ui/DialogTemplate.h"
 #include "ui/FieldDesc.h"
 #include "ui/KeyFilters.h"
-#include "ui/UiTestSupport.h"
+#include "support/QtTestApplication.h"
 
 namespace {
 

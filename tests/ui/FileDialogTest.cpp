@@ -6,7 +6,7 @@
 #include "model/contents/Main.h"
 #include "support/RecordingPrompt.h"
 #include "ui/FileDialogs.h"
-#include "ui/UiTestSupport.h"
+#include "support/QtTestApplication.h"
 
 namespace fs = std::filesystem;
 

@@ -13,7 +13,7 @@
 #include "support/MinimalTerminal.h"
 #include "support/TestDriver.h"
 #include "ui/IOSignalFieldGroup.h"
-#include "ui/UiTestSupport.h"
+#include "support/QtTestApplication.h"
 
 namespace {
 
@@ -52,10 +52,6 @@ class Names : public IONameSource {
   bool NameFindCurr(std::string&, std::string&) override { return false; }
 };
 
-struct AppGuard {
-  AppGuard() { uitest::EnsureApplication(); }
-};
-
 class SignalGroup : public testing::Test {
  protected:
   void SetUp() override {
@@ -78,7 +74,7 @@ class SignalGroup : public testing::Test {
   }
   std::string Text(QWidget* w) { return IOSignalFieldGroup::GetControlText(w); }
 
-  AppGuard app;
+  uitest::ApplicationGuard app;
   LoadableTerminal terminal;
   std::unique_ptr<DPLCDriver> driver;
   Names names;

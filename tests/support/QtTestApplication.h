@@ -9,7 +9,7 @@ namespace uitest {
 inline void EnsureApplication() {
   if (QApplication::instance()) return;
   static int argc = 1;
-  static char name[] = "ui_tests";
+  static char name[] = "jv_widget_tests";
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
 }
@@ -21,5 +21,11 @@ inline void ShowActive(QWidget& w) {
   QApplication::setActiveWindow(&w);
   QApplication::processEvents();
 }
+
+// The first member of a fixture that holds widgets: the application is
+// made before them.
+struct ApplicationGuard {
+  ApplicationGuard() { EnsureApplication(); }
+};
 
 }  // namespace uitest

@@ -1,0 +1,406 @@
+#include "app/Application.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QScreen>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/ChildFrame.h"
+#include "app/MainFrame.h"
+#include "app/ProgressDialog.h"
+#include "app/SplashDialog.h"
+#include "app/TipDialog.h"
+#include "app/print/ProjectPrint.h"
+#include "drivers/host/DPLCDriver.h"
+#include "drivers/host/DriverList.h"
+#include "model/contents/Main.h"
+#include "model/core/DProject.h"
+#include "platform/CRuntime.h"
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/Profile.h"
+#include "platform/StringTable.h"
+#include "platform/UserPrompt.h"
+#include "platform/VersionBlock.h"
+#include "terminal/models/TerminalModel.h"
+#include "terminal/setup/DJVPort.h"
+#include "ui/DialogTemplate.h"
+#include "ui/FileDialogs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+CJVWinApp* g_app = nullptr;
+constexpr const char* kGeneral = "General";
+constexpr const char* kRecentSection = "Recent File List";
+constexpr size_t kRecentCount = 4;
+
+bool SaveDialogPrompt(std::string& path, int& kind) {
+  CJVWinApp* app = CJVWinApp::Instance();
+  return app && app->PromptProjectFileName(path, 61441, false, kind);
+}
+
+const ControlSpec kAboutControls[] = {
+    {-1, ControlKind::Frame, nullptr, 7, 7, 32, 32},
+    {749, ControlKind::Static, nullptr, 45, 8, 170, 10},
+    {750, ControlKind::Static, nullptr, 45, 20, 170, 10},
+    {748, ControlKind::Static, nullptr, 45, 32, 170, 20},
+    {1, ControlKind::DefPushButton, "OK", 165, 58, 50, 14},
+};
+const DialogTemplate kAboutTemplate{100, "About", 222, 79, kAboutControls};
+
+}  // namespace
+
+CommandLineInfo CommandLineInfo::Parse(const QStringList& args) {
+  CommandLineInfo info;
+  info.empty = args.isEmpty();
+  for (int i = 0; i < args.size(); ++i) {
+    const std::string a = ToAnsi(args[i]);
+    if (a == "-savesplash") {
+      info.saveSplash = true;
+    } else if (a == "-syncalarms") {
+      info.syncAlarms = true;
+    } else if ((a == "-p" || a == "/p") && i + 1 < args.size()) {
+      info.shell = Shell::Print;
+      info.fileName = ToAnsi(args[++i]);
+    } else if ((a == "-pt" || a == "/pt") && i + 2 < args.size()) {
+      info.shell = Shell::PrintTo;
+      info.fileName = ToAnsi(args[++i]);
+      info.printer = ToAnsi(args[++i]);
+    } else if (info.fileName.empty() && !a.empty() && a[0] != '-') {
+      info.shell = Shell::Open;
+      info.fileName = a;
+    }
+  }
+  return info;
+}
+
+SavedPlacement SavedPlacement::Read(int desktopRight, int desktopBottom) {
+  Profile& profile = Profile::App();
+  SavedPlacement p;
+  int w = 0, h = 0;
+  const std::string size = profile.GetProfileString(kGeneral, "ScreenSize");
+  const bool sizeMatches =
+      std::sscanf(size.c_str(), "%d,%d", &w, &h) == 2 && w == desktopRight + 1 && h == desktopBottom + 1;
+  const std::string window = profile.GetProfileString(kGeneral, "AppWindow");
+  const bool placed = std::sscanf(window.c_str(), "%d,%d,%d,%d", &p.left, &p.top, &p.right, &p.bottom) == 4;
+  p.usable = sizeMatches && placed;
+  p.maximized = profile.GetProfileInt(kGeneral, "Maximized", 0) != 0;
+  return p;
+}
+
+CJVWinApp::CJVWinApp() { g_app = this; }
+
+CJVWinApp::~CJVWinApp() {
+  docTemplate_.CloseAllDocumentsWithoutAsking();
+  mainFrame_.reset();
+  splash_.reset();
+  root_.reset();
+  if (g_app == this) g_app = nullptr;
+}
+
+CJVWinApp* CJVWinApp::Instance() { return g_app; }
+
+void CJVWinApp::ReadVersionStrings() {
+  const std::string path = ToAnsi(QCoreApplication::applicationFilePath());
+  vk_ChkVersion(path.c_str(), &versionWordA_, &versionWordB_);
+  auto read = [&path](const char* key) {
+    char buffer[260] = {};
+    vk_GetVerStr(path.c_str(), key, buffer, 260);
+    return std::string(buffer);
+  };
+  companyName_ = read("CompanyName");
+  fileDescription_ = read("FileDescription");
+  fileVersion_ = read("FileVersion");
+  char formatted[260] = {};
+  vk_FmtVersion(formatted, versionWordA_, versionWordB_, 0, 1);
+  versionText_ = LoadString(565) + " " + formatted;
+  internalName_ = read("InternalName");
+  originalFileName_ = read("OriginalFileName");
+  legalCopyright_ = read("LegalCopyright");
+  productName_ = read("ProductName");
+  productVersion_ = read("ProductVersion");
+  distrCompany_ = read("DistrCompany");
+  if (fileDescription_.empty()) fileDescription_ = "JVQ";
+  ApplicationTexts texts;
+  if (!companyName_.empty()) texts.company = companyName_;
+  if (!productName_.empty()) texts.productName = productName_;
+  if (!productVersion_.empty()) texts.productVersion = productVersion_;
+  if (!fileVersion_.empty()) texts.fileVersion = fileVersion_;
+  SetApplicationTexts(texts);
+}
+
+void CJVWinApp::LoadRecentFiles() {
+  recent_.clear();
+  for (size_t i = 1; i <= kRecentCount; ++i) {
+    const std::string f = Profile::App().GetProfileString(kRecentSection, "File" + std::to_string(i));
+    if (!f.empty()) recent_.push_back(f);
+  }
+}
+
+void CJVWinApp::AddToRecentFileList(const std::string& path) {
+  std::error_code ec;
+  const std::string full = fs::absolute(path, ec).lexically_normal().string();
+  std::erase(recent_, full);
+  recent_.push_front(full);
+  while (recent_.size() > kRecentCount) recent_.pop_back();
+  for (size_t i = 0; i < kRecentCount; ++i)
+    Profile::App().WriteProfileString(kRecentSection, "File" + std::to_string(i + 1), i < recent_.size() ? recent_[i] : "");
+}
+
+void CJVWinApp::ReadTransferSettings() {
+  if (auto* port = dynamic_cast<DJVPort*>(root_->GetPort())) ::ReadTransferSettings(*port);
+  root_->SetProjectDirectory(
+      Profile::App().GetProfileString("Project directories", "ProjectDir", root_->GetProjectDirectory()));
+}
+
+void CJVWinApp::WriteTransferSettings() {
+  if (!root_) return;
+  if (auto* port = dynamic_cast<DJVPort*>(root_->GetPort())) ::WriteTransferSettings(*port);
+  Profile::App().WriteProfileString("Project directories", "ProjectDir", root_->GetProjectDirectory());
+}
+
+bool CJVWinApp::InitInstance(const QStringList& arguments) {
+  ReadVersionStrings();
+  commandLine_ = CommandLineInfo::Parse(arguments);
+  if (!commandLine_.IsPrint()) {
+    splash_ = std::make_unique<SplashDialog>(LoadString(565) + " " + fileVersion_, legalCopyright_);
+    splash_->show();
+    splash_->repaint();
+  }
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect desk = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+  const SavedPlacement placement = SavedPlacement::Read(desk.right(), desk.bottom());
+
+  root_ = std::make_unique<DMain>();
+  if (!root_->IsValidObject()) return false;
+
+  std::vector<std::string> drivers;
+  if (ListDriverFiles(drivers, 0) == 0) {
+    ShowMessage("Can't find any HMI drivers. Please check your registration file!\n" + DriverRegistrationPath(), {},
+                PromptIcon::None);
+    return false;
+  }
+  LoadRecentFiles();
+  SetSavePrompt(SaveDialogPrompt);
+
+  mainFrame_ = std::make_unique<CMainFrame>();
+  if (!mainFrame_->OnCreate()) return false;
+  mainFrame_->setAcceptDrops(true);
+  if (placement.usable) {
+    mainFrame_->setGeometry(placement.left, placement.top, placement.right - placement.left,
+                            placement.bottom - placement.top);
+    if (placement.maximized)
+      mainFrame_->showMaximized();
+    else
+      mainFrame_->show();
+  } else if (!commandLine_.IsPrint()) {
+    mainFrame_->resize(std::min(1024, desk.width()), std::min(768, desk.height()));
+    mainFrame_->show();
+  }
+  if (!commandLine_.empty && !commandLine_.saveSplash && commandLine_.IsPrint()) mainFrame_->hide();
+  if (splash_) splash_->raise();
+
+  Profile& profile = Profile::App();
+  admission_[0] = profile.GetProfileString(kGeneral, "R700_120z", "No") == "Yes";
+  admission_[1] = profile.GetProfileString(kGeneral, "R150_400", "No") == "Yes";
+  TerminalTypeGate::SetGateA(admission_[0]);
+  TerminalTypeGate::SetGateB(admission_[1]);
+  ReadTransferSettings();
+
+  bool result = true;
+  if (!commandLine_.empty) {
+    if (commandLine_.saveSplash) {
+      if (splash_) splash_->SavePicture(".");
+    } else if (commandLine_.syncAlarms) {
+      syncAlarms_ = true;
+    } else if (!commandLine_.IsPrint()) {
+      if (!commandLine_.fileName.empty()) OpenDocument(commandLine_.fileName);
+    } else {
+      const std::string file = commandLine_.fileName;
+      if (CJVWinDoc* doc = docTemplate_.OpenDocumentFile(&file, false))
+        PrintDocument(*doc, commandLine_.shell == CommandLineInfo::Shell::PrintTo ? commandLine_.printer : "");
+      result = false;
+    }
+  }
+  // No handler for the floating-point signal: on this platform an integer
+  // division by zero would raise it again for ever.
+  SetDriverAppFlags(ComputeDriverAppFlags());
+  if (result) ShowTipAtStartup();
+  return result;
+}
+
+void CJVWinApp::ShowTipAtStartup() {
+  if (!TipDialog::ShouldShowAtStartup()) return;
+  TipDialog tip(nullptr);
+  if (tip.ShowAtStartup()) tip.exec();
+}
+
+int CJVWinApp::ExitInstance() {
+  WriteTransferSettings();
+  return 0;
+}
+
+void CJVWinApp::CloseSplash() {
+  if (!splash_) return;
+  splash_->close();
+  splash_.reset();
+  if (mainFrame_) mainFrame_->update();
+}
+
+bool CJVWinApp::OnIdle(int count) {
+  // Nothing at idle while a project file is read or written: the progress
+  // dialog's pump runs this loop then.
+  if (ProgressDialog::Current()) return false;
+  if (count == 0 && mainFrame_) mainFrame_->UpdateCommandStates();
+  if (splash_) {
+    if (Clock::Get().NowMs() - splash_->StartTime() <= static_cast<uint32_t>(SplashDialog::kDisplayMs)) return true;
+    CloseSplash();
+  }
+  return false;
+}
+
+bool CJVWinApp::PromptProjectFileName(std::string& path, uint32_t titleId, bool open, int& kind) {
+  CProjectFileDialog dlg(path, titleId, kind, open, mainFrame_.get());
+  if (dlg.DoModal() != QDialog::Accepted) return false;
+  path = dlg.GetPathName();
+  if (!open) kind = dlg.GetKind();
+  return true;
+}
+
+bool CJVWinApp::OpenDocument(const std::string& path) {
+  std::error_code ec;
+  const std::string full = fs::absolute(path, ec).lexically_normal().string();
+  for (const auto& doc : docTemplate_.Documents()) {
+    if (doc->GetPathName() == full && !doc->Frames().empty()) {
+      mainFrame_->MdiArea().setActiveSubWindow(doc->Frames().front());
+      return true;
+    }
+  }
+  return docTemplate_.OpenDocumentFile(&full, true) != nullptr;
+}
+
+void CJVWinApp::OnFileNew() {
+  // Without the project settings dialog a new project takes the default
+  // terminal and driver of the profile.
+  docTemplate_.OpenDocumentFile(nullptr, true);
+}
+
+void CJVWinApp::OnFileOpen() {
+  std::string path;
+  int kind = 1;
+  if (!PromptProjectFileName(path, 61440, true, kind)) return;
+  if (OpenDocument(path)) ConvertOldProjectDocument();
+}
+
+void CJVWinApp::OnOpenRecentFile(int id) {
+  const size_t i = static_cast<size_t>(id - ID_FILE_MRU_FIRST);
+  if (i >= recent_.size()) return;
+  const std::string path = recent_[i];
+  if (!fs::exists(path)) {
+    ShowMessage("Failed to open document.\n" + path, {}, PromptIcon::Warning);
+    std::erase(recent_, path);
+    return;
+  }
+  if (!OpenDocument(path)) return;
+  ConvertOldProjectDocument();
+  if (CJVWinDoc* doc = GetActiveDocument()) root_->SetProjectDirectory(CJVFileDialog::FolderOf(doc->GetPathName()));
+}
+
+void CJVWinApp::ConvertOldProjectDocument() {
+  CJVWinDoc* doc = GetActiveDocument();
+  if (!doc || doc->GetFileKind() != kFileOldText) return;
+  doc->SetFileKind(kFileText);
+  fs::path p(doc->GetPathName());
+  p.replace_extension(".JVA");
+  const std::string converted = p.string();
+  doc->SetPathName(converted, false);
+  ShowMessage(LoadString(10080), {}, PromptIcon::Information);
+  // A file of the new name exists already: the first save asks through
+  // the save dialog, with its overwrite question.
+  std::error_code ec;
+  if (fs::exists(converted, ec)) doc->RequireSaveAs();
+}
+
+bool CJVWinApp::PrintDocument(CJVWinDoc& doc, const std::string& printer) {
+  DProject* previous = SetCurrentProject(doc.GetProject());
+  int pages = 0;
+  if (printer.size() > 4 && crt::EqualsNoCase(printer.substr(printer.size() - 4), ".pdf")) {
+    QPdfWriter writer(FromAnsi(printer));
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    pages = PrintProjectTo(writer, true);
+  } else {
+    QPrinter qprinter(QPrinter::HighResolution);
+    if (!printer.empty()) qprinter.setPrinterName(FromAnsi(printer));
+    pages = qprinter.isValid() ? PrintProjectTo(qprinter, true) : 0;
+  }
+  SetCurrentProject(previous);
+  return pages > 0;
+}
+
+void CJVWinApp::OnAppAbout() {
+  QDialog dlg(mainFrame_.get());
+  BuildDialogControls(dlg, kAboutTemplate);
+  dlg.setWindowTitle(FromAnsi("About " + fileDescription_));
+  if (auto* l = FindControlAs<QLabel>(dlg, 749)) l->setText(FromAnsi(fileDescription_));
+  if (auto* l = FindControlAs<QLabel>(dlg, 750)) l->setText(FromAnsi(versionText_));
+  if (auto* l = FindControlAs<QLabel>(dlg, 748)) l->setText(FromAnsi(legalCopyright_));
+  if (auto* ok = FindControlAs<QAbstractButton>(dlg, 1)) QObject::connect(ok, &QAbstractButton::clicked, &dlg, &QDialog::accept);
+  dlg.exec();
+}
+
+void CJVWinApp::OnTipOfTheDay() {
+  TipDialog tip(nullptr);
+  tip.exec();
+}
+
+bool CJVWinApp::OnCommand(int id) {
+  switch (id) {
+    case ID_FILE_NEW: OnFileNew(); return true;
+    case ID_FILE_OPEN: OnFileOpen(); return true;
+    case ID_APP_ABOUT: OnAppAbout(); return true;
+    case ID_TIP_OF_THE_DAY: OnTipOfTheDay(); return true;
+    case ID_APP_EXIT:
+      if (mainFrame_) mainFrame_->close();
+      return true;
+    default:
+      if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) {
+        OnOpenRecentFile(id);
+        return true;
+      }
+      return false;
+  }
+}
+
+bool CJVWinApp::OnUpdateCommand(int id, CommandState& s) {
+  switch (id) {
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+    case ID_APP_ABOUT:
+    case ID_TIP_OF_THE_DAY:
+    case ID_APP_EXIT:
+      return true;
+    default:
+      if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) {
+        const size_t i = static_cast<size_t>(id - ID_FILE_MRU_FIRST);
+        s.enabled = i < recent_.size();
+        s.text = i < recent_.size() ? "&" + std::to_string(i + 1) + " " + recent_[i]
+                                    : (i == 0 ? std::string("Recent File") : std::string());
+        return true;
+      }
+      return false;
+  }
+}
+
+bool GetAdmissionFlag(int i) {
+  CJVWinApp* app = CJVWinApp::Instance();
+  return app && i >= 0 && i < 2 && app->AdmissionFlag(i);
+}

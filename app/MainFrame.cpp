@@ -1,0 +1,401 @@
+#include "app/MainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <cstdio>
+
+#include "app/Application.h"
+#include "app/ChildFrame.h"
+#include "app/Document.h"
+#include "app/ProgressDialog.h"
+#include "app/ShellIcons.h"
+#include "model/contents/Main.h"
+#include "model/core/CurrentContext.h"
+#include "model/core/DProject.h"
+#include "platform/Profile.h"
+#include "platform/StringTable.h"
+#include "platform/UserPrompt.h"
+#include "ui/DialogTemplate.h"
+
+namespace {
+
+constexpr const char* kGeneral = "General";
+
+// The display options of "General" with their defaults.
+struct OptionRow {
+  const char* key;
+  int defaultValue;
+};
+constexpr OptionRow kOptions[] = {
+    {"ShowGraphicBlockPalette", 1}, {"ShowTextBlockPalette", 1}, {"MDIMaximized", 0},
+    {"ShowAlignPalette", 1},        {"ShowDiagramPalette", 1},   {"ShowBackgroundBlock", 1},
+    {"ShowTerminalAround", 1},      {"BlockListAsDefault", 0},   {"UseOemFont", 0},
+    {"ShowSymbolEditorPalette", 1}, {"ShowToolTips", 1},
+};
+// The palettes' saved places; until the palettes exist they are written
+// back as they were read.
+constexpr const char* kPaletteKeys[] = {"GraphicBlockPalette", "TextBlockPalette", "AlignPalette", "DiagramPalette",
+                                        "SymbolEditorPalette"};
+
+bool IsHelpCommand(int id) {
+  return id == ID_HELP_INDEX || id == ID_HELP_USING || id == ID_CONTEXT_HELP || id == ID_HELP || id == ID_DEFAULT_HELP;
+}
+
+QRect Desktop() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry() : QRect(0, 0, 1024, 768);
+}
+
+std::string EscapeAmpersands(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    out += c;
+    if (c == '&') out += '&';
+  }
+  return out;
+}
+
+}  // namespace
+
+void MdiBackground::PaintBackgroundText(QPainter& p, const QRect& client, const QString& text) {
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(std::max(1, client.height() / 6));
+  font.setWeight(QFont::Normal);
+  p.setFont(font);
+  p.setPen(QColor(255, 0, 0));
+  const QFontMetrics fm(font);
+  // Aligned bottom-centre at the middle of the area.
+  const int x = client.width() / 2 - fm.horizontalAdvance(text) / 2;
+  const int y = client.height() / 2 - fm.descent();
+  p.drawText(x, y, text);
+}
+
+void MdiBackground::paintEvent(QPaintEvent* e) {
+  QMdiArea::paintEvent(e);
+  QPainter p(viewport());
+  PaintBackgroundText(p, viewport()->rect(), text_);
+}
+
+void MdiBackground::resizeEvent(QResizeEvent* e) {
+  QMdiArea::resizeEvent(e);
+  viewport()->update();
+}
+
+std::string ProjectLineText(const std::string& terminalName, int32_t projectSize, const std::string& driverText) {
+  char size[64];
+  std::snprintf(size, sizeof size, " %ld kB ", static_cast<long>((static_cast<int64_t>(projectSize) + 1023) / 1024));
+  return terminalName + "    " + LoadString(15502) + size + "  " + EscapeAmpersands(driverText);
+}
+
+CMainFrame::CMainFrame() : mdi_(new MdiBackground(this)) {
+  setCentralWidget(mdi_);
+  mdi_->setObjectName(QStringLiteral("mdi"));
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+    if (auto* f = dynamic_cast<CJVMdiChildWnd*>(w)) f->OnActivated();
+    PostMenuAdjustment();
+  });
+}
+
+CMainFrame::~CMainFrame() = default;
+
+int CMainFrame::GetOption(const char* key) const {
+  auto it = options_.find(key);
+  return it == options_.end() ? 0 : it->second;
+}
+
+void CMainFrame::SetOption(const char* key, int value) { options_[key] = value; }
+
+bool CMainFrame::OnCreate() {
+  Profile& profile = Profile::App();
+  const bool showToolBar = profile.GetProfileInt(kGeneral, "ShowToolBar", 1) != 0;
+  const bool showStatusBar = profile.GetProfileInt(kGeneral, "ShowStatusBar", 1) != 0;
+  if (DMain* root = GetCurrentMain()) root->SetDraftMoveAndSize(profile.GetProfileInt(kGeneral, "DraftMoveAndSize", 0));
+  for (const OptionRow& o : kOptions) options_[o.key] = profile.GetProfileInt(kGeneral, o.key, o.defaultValue);
+  // The first view of a document: the block manager diagram unless the
+  // block list is the default (or the diagram is not in this build).
+  const bool blockList = options_["BlockListAsDefault"] || !HasViewFactory(kViewBlockDiagram);
+  SetPendingViewKind(blockList ? kViewBlockList : kViewBlockDiagram);
+  if (CJVWinApp* app = GetApplication()) app->GetDocTemplate().SetFirstViewKind(GetPendingViewKind());
+  BuildMenus();
+  BuildToolbar();
+  toolbar_->setVisible(showToolBar);
+  BuildStatusBar();
+  statusBar()->setVisible(showStatusBar);
+  setWindowIcon(QIcon(QPixmap::fromImage(ProgramIcon(64))));
+  if (CJVWinApp* app = GetApplication()) {
+    setWindowTitle(FromAnsi(app->GetFileDescription()));
+    mdi_->SetText(FromAnsi(app->GetVersionText()));
+  }
+  auto* idle = new QTimer(this);
+  connect(idle, &QTimer::timeout, this, [this] {
+    // Nothing at idle while a file is read or written.
+    if (!ProgressDialog::Current()) UpdateCommandStates();
+  });
+  idle->start(250);
+  return true;
+}
+
+QAction* CMainFrame::Action(int id) const {
+  auto it = actions_.find(id);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::BuildMenus() {
+  for (const MenuTable* t : {&DocumentMenu(), &FrameMenu()}) {
+    for (const MenuRow& r : t->rows) {
+      if (!r.id || actions_.count(r.id)) continue;
+      auto* a = new QAction(this);
+      a->setObjectName(QString::number(r.id));
+      a->setText(FromAnsi(CommandText(r.id)));
+      const std::string shortcut = CommandShortcut(r.id);
+      if (!shortcut.empty()) a->setShortcut(QKeySequence(QString::fromStdString(shortcut)));
+      const int id = r.id;
+      connect(a, &QAction::triggered, this, [this, id] { RouteCommand(id); });
+      actions_[r.id] = a;
+    }
+  }
+  FillMenuBar(FrameMenu(), false);
+}
+
+void CMainFrame::FillMenuBar(const MenuTable& table, bool document) {
+  menuBar()->clear();
+  documentPopups_.clear();
+  documentMenu_ = document;
+  std::vector<QMenu*> popups;
+  for (size_t i = 0; i < table.popups.size(); ++i) {
+    QMenu* m = menuBar()->addMenu(FromAnsi(table.popups[i]));
+    connect(m, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+    popups.push_back(m);
+    if (document) documentPopups_[static_cast<int>(i)] = m;
+  }
+  std::map<std::pair<int, std::string>, QMenu*> submenus;
+  for (const MenuRow& r : table.rows) {
+    QMenu* m = popups[static_cast<size_t>(r.popup)];
+    if (r.submenu) {
+      auto key = std::make_pair(r.popup, std::string(r.submenu));
+      if (!submenus.count(key)) submenus[key] = m->addMenu(FromAnsi(r.submenu));
+      m = submenus[key];
+    }
+    if (!r.id)
+      m->addSeparator();
+    else
+      m->addAction(actions_[r.id]);
+  }
+  // The About item names the program.
+  if (CJVWinApp* app = GetApplication())
+    if (QAction* about = Action(ID_APP_ABOUT)) about->setText(FromAnsi("About " + app->GetFileDescription()));
+  UpdateCommandStates();
+}
+
+void CMainFrame::BuildToolbar() {
+  toolbar_ = addToolBar(QStringLiteral("Main"));
+  toolbar_->setObjectName(QStringLiteral("59392"));
+  for (int id : ToolbarButtons()) {
+    if (!id) {
+      toolbar_->addSeparator();
+      continue;
+    }
+    QAction* a = Action(id);
+    if (!a) {
+      a = new QAction(this);
+      a->setObjectName(QString::number(id));
+      connect(a, &QAction::triggered, this, [this, id] { RouteCommand(id); });
+      actions_[id] = a;
+    }
+    a->setIcon(QIcon(QPixmap::fromImage(ToolbarIcon(id, 16))));
+    if (a->text().isEmpty()) a->setText(FromAnsi(ToolbarTip(id)));
+    a->setToolTip(FromAnsi(ToolbarTip(id)));
+    toolbar_->addAction(a);
+  }
+  // The project line and its two companions, right of the last button.
+  for (int id : {20015, 20016, 20017}) {
+    auto* label = new QLabel(toolbar_);
+    label->setObjectName(QString::number(id));
+    label->setContentsMargins(10, 0, 0, 0);
+    toolbar_->addWidget(label);
+    if (id == 20015) projectLine_ = label;
+  }
+}
+
+void CMainFrame::BuildStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName(QStringLiteral("59393"));
+  for (int id : {59142, 59143, 59139, 59137, 59138, 59140, 59145}) {
+    auto* pane = new QLabel(bar);
+    pane->setObjectName(QString::number(id));
+    pane->setEnabled(id != 59142 && id != 59143 && id != 59145);
+    bar->addPermanentWidget(pane);
+  }
+}
+
+bool CMainFrame::RouteCommand(int id) {
+  if (auto* view = dynamic_cast<CommandTarget*>(GetActiveView()); view && view->OnCommand(id)) return true;
+  if (CJVWinDoc* doc = GetActiveDocument(); doc && doc->OnCommand(id)) return true;
+  if (OnCommand(id)) return true;
+  CJVWinApp* app = GetApplication();
+  return app && app->OnCommand(id);
+}
+
+CommandState CMainFrame::RouteUpdate(int id, bool* handled) {
+  CommandState s;
+  bool h = false;
+  if (auto* view = dynamic_cast<CommandTarget*>(GetActiveView())) h = view->OnUpdateCommand(id, s);
+  if (!h)
+    if (CJVWinDoc* doc = GetActiveDocument()) h = doc->OnUpdateCommand(id, s);
+  if (!h) h = OnUpdateCommand(id, s);
+  if (!h)
+    if (CJVWinApp* app = GetApplication()) h = app->OnUpdateCommand(id, s);
+  if (handled) *handled = h;
+  return s;
+}
+
+void CMainFrame::UpdateCommandStates() {
+  const bool document = GetActiveChildFrame() != nullptr;
+  if (document != documentMenu_) {
+    FillMenuBar(document ? DocumentMenu() : FrameMenu(), document);
+    if (document) AdjustMenu();
+  }
+  for (auto& [id, action] : actions_) {
+    bool handled = false;
+    const CommandState s = RouteUpdate(id, &handled);
+    if (!handled) {
+      action->setEnabled(false);
+      action->setStatusTip(QString::fromLatin1(IsHelpCommand(id) ? kNoHelpFile : kNotInThisBuild));
+      continue;
+    }
+    action->setEnabled(s.enabled);
+    action->setCheckable(s.checkable || s.checked);
+    action->setChecked(s.checked);
+    if (!s.text.empty()) action->setText(FromAnsi(s.text));
+    action->setStatusTip({});
+  }
+  UpdateProjectLine();
+}
+
+void CMainFrame::UpdateProjectLine() {
+  if (!projectLine_) return;
+  std::string text;
+  if (DProject* p = GetCurrentProject()) {
+    std::string name, driver;
+    if (p->GetHardwareDescription(name, driver)) text = ProjectLineText(name, p->GetSize(), driver);
+  }
+  if (projectLine_->text() != FromAnsi(text)) projectLine_->setText(FromAnsi(text));
+}
+
+void CMainFrame::PostMenuAdjustment() {
+  if (adjustmentPosted_) return;
+  adjustmentPosted_ = true;
+  QTimer::singleShot(0, this, [this] {
+    adjustmentPosted_ = false;
+    AdjustMenu();
+  });
+}
+
+void CMainFrame::AdjustMenu() {
+  CJVMdiChildWnd* frame = GetActiveChildFrame();
+  if (!frame) return;
+  if (!documentMenu_) FillMenuBar(DocumentMenu(), true);
+  const std::vector<int> kept = PopupsKeptForViewKind(frame->GetViewKind());
+  for (int popup : kOptionalPopups) {
+    const bool keep = std::find(kept.begin(), kept.end(), popup) != kept.end();
+    if (QMenu* m = documentPopups_[popup]) m->menuAction()->setVisible(keep);
+  }
+  if (CJVWinApp* app = GetApplication())
+    if (QAction* about = Action(ID_APP_ABOUT)) about->setText(FromAnsi("About " + app->GetFileDescription()));
+  lastKind_ = frame->GetViewKind();
+}
+
+bool CMainFrame::IsPopupShown(int popup) const {
+  auto it = documentPopups_.find(popup);
+  return it != documentPopups_.end() && it->second && it->second->menuAction()->isVisible();
+}
+
+bool CMainFrame::OnCommand(int id) {
+  switch (id) {
+    case ID_VIEW_TOOLBAR: toolbar_->setVisible(!toolbar_->isVisible()); return true;
+    case ID_VIEW_STATUS_BAR: statusBar()->setVisible(!statusBar()->isVisible()); return true;
+    case ID_USE_BLOCK_LIST: {
+      const int on = !options_["BlockListAsDefault"];
+      options_["BlockListAsDefault"] = on;
+      SetPendingViewKind(on ? kViewBlockList : kViewBlockDiagram);
+      if (CJVWinApp* app = GetApplication()) app->GetDocTemplate().SetFirstViewKind(GetPendingViewKind());
+      return true;
+    }
+    case ID_USE_TERMINAL_FONT:
+      options_["UseOemFont"] = !options_["UseOemFont"];
+      UpdateActiveDocumentViews(nullptr, 30, nullptr);
+      return true;
+    case ID_WINDOW_CASCADE: mdi_->cascadeSubWindows(); return true;
+    case ID_WINDOW_TILE_HORZ: mdi_->tileSubWindows(); return true;
+    case ID_WINDOW_ARRANGE: mdi_->tileSubWindows(); return true;
+    case ID_DRIVERS_FROM_INTERNET:
+    case ID_DRIVERS_FROM_DISK:
+      if (GetCurrentProject()) {
+        ShowMessage("Please close all open projects before downloading drivers", {}, PromptIcon::Error);
+        return true;
+      }
+      ShowMessage("The driver download is not part of this build yet.", {}, PromptIcon::Information);
+      return true;
+    default: return false;
+  }
+}
+
+bool CMainFrame::OnUpdateCommand(int id, CommandState& s) {
+  switch (id) {
+    case ID_VIEW_TOOLBAR: s.checked = toolbar_ && toolbar_->isVisible(); s.checkable = true; return true;
+    case ID_VIEW_STATUS_BAR: s.checked = statusBar()->isVisible(); s.checkable = true; return true;
+    case ID_USE_BLOCK_LIST:
+      // Without the block manager diagram the block list is the only first view.
+      s.enabled = HasViewFactory(kViewBlockDiagram);
+      s.checked = options_["BlockListAsDefault"] || !HasViewFactory(kViewBlockDiagram);
+      s.checkable = true;
+      return true;
+    case ID_USE_TERMINAL_FONT: s.checked = options_["UseOemFont"] != 0; s.checkable = true; return true;
+    case ID_WINDOW_CASCADE:
+    case ID_WINDOW_TILE_HORZ:
+    case ID_WINDOW_ARRANGE: s.enabled = !mdi_->subWindowList().isEmpty(); return true;
+    case ID_DRIVERS_FROM_INTERNET:
+    case ID_DRIVERS_FROM_DISK: s.enabled = true; return true;
+    default: return false;
+  }
+}
+
+void CMainFrame::SaveState() {
+  Profile& profile = Profile::App();
+  const QRect desk = Desktop();
+  char text[80];
+  std::snprintf(text, sizeof text, "%d,%d", desk.x() + desk.width(), desk.y() + desk.height());
+  profile.WriteProfileString(kGeneral, "ScreenSize", text);
+  const QRect r = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+  std::snprintf(text, sizeof text, "%d,%d,%d,%d", r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+  profile.WriteProfileString(kGeneral, "AppWindow", text);
+  profile.WriteProfileInt(kGeneral, "Maximized", isMaximized() ? 1 : 0);
+  profile.WriteProfileInt(kGeneral, "ShowToolBar", toolbar_ && toolbar_->isVisible() ? 1 : 0);
+  profile.WriteProfileInt(kGeneral, "ShowStatusBar", statusBar()->isVisible() ? 1 : 0);
+  if (DMain* root = GetCurrentMain()) options_["DraftMoveAndSize"] = root->GetDraftMoveAndSize();
+  for (const OptionRow& o : kOptions) profile.WriteProfileInt(kGeneral, o.key, options_[o.key]);
+  profile.WriteProfileInt(kGeneral, "DraftMoveAndSize", options_["DraftMoveAndSize"]);
+  for (const char* key : kPaletteKeys) {
+    const std::string value = profile.GetProfileString(kGeneral, key);
+    if (!value.empty()) profile.WriteProfileString(kGeneral, key, value);
+  }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* e) {
+  CJVWinApp* app = GetApplication();
+  if (app && !app->GetDocTemplate().CloseAllDocuments()) {
+    e->ignore();
+    return;
+  }
+  SaveState();
+  e->accept();
+}

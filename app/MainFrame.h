@@ -1,0 +1,96 @@
+#pragma once
+// The program's main window: the MDI area holding the child frames of all
+// open documents (its empty background shows the version text), the menus
+// and the main toolbar made from the command tables, and the status bar.
+// It restores and saves its placement and display options in the profile
+// section "General", adjusts the document menu to the active view's kind,
+// and routes every command to the active view, its document, itself and
+// the application.
+
+#include <QMainWindow>
+#include <QMdiArea>
+
+#include <map>
+#include <string>
+
+#include "app/Commands.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+// The MDI area whose empty background shows the program's version text.
+class MdiBackground : public QMdiArea {
+ public:
+  explicit MdiBackground(QWidget* parent = nullptr) : QMdiArea(parent) {}
+  void SetText(const QString& text) { text_ = text; }
+  // Draws the text as the empty area shows it.
+  static void PaintBackgroundText(QPainter& p, const QRect& client, const QString& text);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  QString text_;
+};
+
+// The project line of the toolbar: terminal name, size and driver.
+std::string ProjectLineText(const std::string& terminalName, int32_t projectSize, const std::string& driverText);
+
+class CMainFrame : public QMainWindow, public CommandTarget {
+ public:
+  CMainFrame();
+  ~CMainFrame() override;
+
+  // The creation steps that read the profile and make bars and menus.
+  bool OnCreate();
+  QMdiArea& MdiArea() { return *mdi_; }
+  MdiBackground& Background() { return *mdi_; }
+  QAction* Action(int id) const;
+  QToolBar* ToolBar() const { return toolbar_; }
+
+  // Routing: the active view, its document, this frame, the application.
+  bool RouteCommand(int id);
+  CommandState RouteUpdate(int id, bool* handled = nullptr);
+  // Enabled and checked states of every command (menus about to show and
+  // the idle timer).
+  void UpdateCommandStates();
+  // The document menu follows the active view's kind.
+  void PostMenuAdjustment();
+  void AdjustMenu();
+  int LastAdjustedViewKind() const { return lastKind_; }
+  bool IsPopupShown(int popup) const;
+  bool HasDocumentMenu() const { return documentMenu_; }
+
+  bool IsInPrintPreview() const { return false; }
+  int GetOption(const char* key) const;
+  void SetOption(const char* key, int value);
+
+  // Writes placement, bars and options to "General".
+  void SaveState();
+
+  bool OnCommand(int id) override;
+  bool OnUpdateCommand(int id, CommandState& state) override;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void BuildMenus();
+  void FillMenuBar(const MenuTable& table, bool document);
+  void BuildToolbar();
+  void BuildStatusBar();
+  void UpdateProjectLine();
+
+  MdiBackground* mdi_;
+  QToolBar* toolbar_ = nullptr;
+  std::map<int, QAction*> actions_;
+  std::map<int, QMenu*> documentPopups_;
+  std::map<std::string, int> options_;
+  bool documentMenu_ = false;
+  int lastKind_ = -1;
+  bool adjustmentPosted_ = false;
+  QLabel* projectLine_ = nullptr;
+};

@@ -1,0 +1,97 @@
+#include "app/ProgramSetup.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "app/ChildFrame.h"
+#include "app/Document.h"
+#include "app/MainFrame.h"
+#include "codec/CodecFamilies.h"
+#include "model/blocks/BlockTypes.h"
+#include "model/blocks/graphic/InstrumentClasses.h"
+#include "model/contents/ContentsTypes.h"
+#include "model/contents/ListPartServices.h"
+#include "model/core/ObjectTypeTable.h"
+#include "model/project/ProjectTypes.h"
+#include "platform/UserPrompt.h"
+#include "render/RenderRegistration.h"
+#include "terminal/setup/SetupTypes.h"
+#include "ui/CDiaGeneral.h"
+#include "ui/CFormViewGeneral.h"
+#include "ui/CViewBlockEditor.h"
+#include "ui/DialogTemplate.h"
+#include "ui/ErrorListDialog.h"
+
+namespace {
+
+// Message boxes for the asking seam.
+class MessageBoxPrompt : public UserPrompt {
+ public:
+  PromptAnswer Ask(const PromptRequest& r) override {
+    QMessageBox box(QApplication::activeWindow());
+    box.setText(FromAnsi(r.text));
+    box.setWindowTitle(FromAnsi(r.caption.empty() ? std::string("JVQ") : r.caption));
+    switch (r.icon) {
+      case PromptIcon::Information: box.setIcon(QMessageBox::Information); break;
+      case PromptIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+      case PromptIcon::Error: box.setIcon(QMessageBox::Critical); break;
+      case PromptIcon::Question: box.setIcon(QMessageBox::Question); break;
+      case PromptIcon::None: break;
+    }
+    struct Choice {
+      QMessageBox::StandardButton button;
+      PromptAnswer answer;
+    };
+    std::vector<Choice> choices;
+    switch (r.buttons) {
+      case PromptButtons::Ok: choices = {{QMessageBox::Ok, PromptAnswer::Ok}}; break;
+      case PromptButtons::OkCancel: choices = {{QMessageBox::Ok, PromptAnswer::Ok}, {QMessageBox::Cancel, PromptAnswer::Cancel}}; break;
+      case PromptButtons::YesNo: choices = {{QMessageBox::Yes, PromptAnswer::Yes}, {QMessageBox::No, PromptAnswer::No}}; break;
+      case PromptButtons::YesNoCancel:
+        choices = {{QMessageBox::Yes, PromptAnswer::Yes}, {QMessageBox::No, PromptAnswer::No}, {QMessageBox::Cancel, PromptAnswer::Cancel}};
+        break;
+      case PromptButtons::RetryCancel: choices = {{QMessageBox::Retry, PromptAnswer::Retry}, {QMessageBox::Cancel, PromptAnswer::Cancel}}; break;
+    }
+    QMessageBox::StandardButtons buttons;
+    for (const Choice& c : choices) buttons |= c.button;
+    box.setStandardButtons(buttons);
+    for (const Choice& c : choices)
+      if (c.answer == r.defaultAnswer) box.setDefaultButton(c.button);
+    const int pressed = box.exec();
+    for (const Choice& c : choices)
+      if (c.button == pressed) return c.answer;
+    return r.defaultAnswer;
+  }
+};
+
+}  // namespace
+
+void RegisterProgramTypes() {
+  RegisterModelCoreTypes();
+  RegisterModelContentsTypes();
+  RegisterModelBlocksTypes();
+  RegisterInstrumentClasses();
+  RegisterTerminalSetupTypes();
+  RegisterCodecFamilies();
+  RegisterTerminalRendering();
+  RegisterProjectTypes();
+}
+
+void InstallProgramSeams() {
+  static MessageBoxPrompt prompt;
+  UserPrompt::Install(&prompt);
+  ErrorListDialog::InstallAsVerifyLogViewer();
+  ActiveDocumentHooks hooks;
+  hooks.setModified = [] {
+    if (CJVWinDoc* doc = GetActiveDocument()) doc->SetModifiedFlag(true);
+  };
+  hooks.updateViews = [](int hint) { UpdateActiveDocumentViews(nullptr, hint, nullptr); };
+  InstallActiveDocumentHooks(hooks);
+  CDiaGeneral::SetViewOpenQuery([](int kind) { return FindViewOfKind(kind, 0) != nullptr; });
+  CViewBlockEditor::SetViewUpdater(
+      [](QWidget* sender, int hint, const void* object) { UpdateActiveDocumentViews(sender, hint, object); });
+  CFormViewGeneral::SetPrintPreviewQuery([] {
+    CMainFrame* main = GetMainFrame();
+    return main && main->IsInPrintPreview();
+  });
+}

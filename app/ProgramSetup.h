@@ -1,0 +1,9 @@
+#pragma once
+// What the program installs before its start: the classes of every layer,
+// the message boxes behind the asking seam, and the hooks through which
+// the layers below reach the active document and its views.
+
+// Registers the classes of the data model, codecs and renderers.
+void RegisterProgramTypes();
+// The window-backed prompt, the verify log viewer and the document hooks.
+void InstallProgramSeams();

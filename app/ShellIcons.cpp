@@ -1,0 +1,150 @@
+#include "app/ShellIcons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+struct ButtonPicture {
+  int id;
+  const char* tip;
+  const char* glyph;  // a short mark drawn on the button
+  QRgb color;
+};
+
+// The main toolbar's buttons.
+constexpr ButtonPicture kButtons[] = {
+    {57600, "New", "", 0xffffffff},
+    {57601, "Open", "", 0xffe8c060},
+    {57603, "Save", "", 0xff3060c0},
+    {57635, "Cut", "X", 0xff404040},
+    {57634, "Copy", "", 0xffffffff},
+    {57637, "Paste", "", 0xffc09050},
+    {57643, "Undo", "", 0xff2080a0},
+    {57607, "Print", "", 0xff808080},
+    {57664, "About", "?", 0xff2060c0},
+    {57669, "Help", "?", 0xffc02020},
+    {32843, "Project test", "T", 0xff209040},
+    {32822, "Transfer project", "", 0xff2060c0},
+    {32788, "Block list", "", 0xff606060},
+    {32787, "Block header", "H", 0xff606060},
+    {32785, "Bitmap editor", "", 0xffc04080},
+};
+
+const ButtonPicture* Find(int id) {
+  for (const ButtonPicture& b : kButtons)
+    if (b.id == id) return &b;
+  return nullptr;
+}
+
+void Page(QPainter& p, const QRectF& r) {
+  p.setPen(QColor(40, 40, 40));
+  p.setBrush(Qt::white);
+  p.drawRect(r);
+}
+
+}  // namespace
+
+std::string ToolbarTip(int id) {
+  const ButtonPicture* b = Find(id);
+  return b ? b->tip : std::string();
+}
+
+QImage ToolbarIcon(int id, int size) {
+  QImage img(size, size, QImage::Format_ARGB32);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  const double s = size / 16.0;
+  p.scale(s, s);
+  const ButtonPicture* b = Find(id);
+  const QColor c = b ? QColor::fromRgba(b->color) : QColor(Qt::gray);
+  switch (id) {
+    case 57600: Page(p, QRectF(3, 1, 10, 14)); break;
+    case 57601:
+      p.setPen(QColor(80, 60, 20));
+      p.setBrush(c);
+      p.drawRect(QRectF(1, 5, 14, 9));
+      p.drawRect(QRectF(1, 3, 6, 2));
+      break;
+    case 57603:
+      p.setPen(Qt::black);
+      p.setBrush(c);
+      p.drawRect(QRectF(1, 1, 14, 14));
+      p.setBrush(Qt::white);
+      p.drawRect(QRectF(4, 2, 8, 5));
+      break;
+    case 57634:
+      Page(p, QRectF(1, 1, 9, 10));
+      Page(p, QRectF(6, 5, 9, 10));
+      break;
+    case 57637:
+      p.setPen(Qt::black);
+      p.setBrush(c);
+      p.drawRect(QRectF(2, 2, 10, 13));
+      Page(p, QRectF(7, 6, 8, 9));
+      break;
+    case 57643: {
+      QPainterPath path;
+      path.moveTo(3, 8);
+      path.cubicTo(5, 2, 13, 3, 13, 10);
+      p.setPen(QPen(c, 2));
+      p.drawPath(path);
+      p.drawLine(QPointF(3, 8), QPointF(3, 3));
+      p.drawLine(QPointF(3, 8), QPointF(8, 8));
+      break;
+    }
+    case 57607:
+      p.setPen(Qt::black);
+      p.setBrush(c);
+      p.drawRect(QRectF(1, 7, 14, 6));
+      Page(p, QRectF(4, 1, 8, 6));
+      break;
+    case 32822:
+      p.setPen(QPen(c, 2));
+      p.drawLine(QPointF(2, 8), QPointF(13, 8));
+      p.drawLine(QPointF(13, 8), QPointF(9, 4));
+      p.drawLine(QPointF(13, 8), QPointF(9, 12));
+      break;
+    case 32788:
+      Page(p, QRectF(1, 1, 14, 14));
+      for (int y = 4; y < 14; y += 3) p.drawLine(QPointF(3, y), QPointF(13, y));
+      break;
+    case 32785:
+      p.setPen(QPen(c, 2));
+      p.drawLine(QPointF(3, 13), QPointF(13, 3));
+      p.setBrush(c);
+      p.drawEllipse(QPointF(3, 13), 1.5, 1.5);
+      break;
+    default:
+      p.setPen(Qt::NoPen);
+      p.setBrush(c);
+      p.drawRoundedRect(QRectF(1, 1, 14, 14), 3, 3);
+      break;
+  }
+  if (b && *b->glyph) {
+    QFont f = p.font();
+    f.setPixelSize(11);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(id == 57635 ? Qt::black : Qt::white);
+    p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, QString::fromLatin1(b->glyph));
+  }
+  return img;
+}
+
+QImage ViewKindIcon(int kind, int size) {
+  // One colour per view kind on a small window picture.
+  static constexpr QRgb kColors[16] = {0xff606060, 0xff2060c0, 0xff20a040, 0xffc02020, 0xffc08020, 0xff8040c0,
+                                       0xff209090, 0xff2080c0, 0xffa0a020, 0xffc04040, 0xff606090, 0xff606090,
+                                       0xff404080, 0xff608060, 0xff8040c0, 0xff406040};
+  QImage img(size, size, QImage::Format_ARGB32);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.scale(size / 16.0, size / 16.0);
+  p.setPen(Qt::black);
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(1, 2, 14, 12));
+  p.setBrush(QColor::fromRgba(kColors[kind >= 0 && kind < 16 ? kind : 0]));
+  p.drawRect(QRectF(1, 2, 14, 3));
+  return img;
+}

@@ -1,0 +1,43 @@
+// Start-up of the program with every built driver library registered, to
+// the main window shown (offscreen, a scratch profile, no tip dialog).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/Application.h"
+#include "app/MainFrame.h"
+#include "app/ProgramSetup.h"
+#include "drivers/host/DriverList.h"
+#include "platform/Profile.h"
+#include "views/CViewBlockList.h"
+
+static void BM_StartupToMainWindow(benchmark::State& state) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("JV_DRIVER_REGISTRATION", JV_BUILD_REGISTRATION, 0);
+  const std::string profile = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/jvq-bench-profile";
+  setenv("JV_PROFILE_DIR", profile.c_str(), 1);
+  static int argc = 1;
+  static char name[] = "bench_app";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  (void)app;
+  RegisterProgramTypes();
+  RegisterBlockListView();
+  Profile::ResetApp();
+  Profile::App().WriteProfileInt("Tip", "StartUp", 1);
+  for (auto _ : state) {
+    ResetDriverList();
+    CJVWinApp shell;
+    if (!shell.InitInstance({})) state.SkipWithError("the start failed (no driver registered?)");
+    benchmark::DoNotOptimize(shell.GetMainFrame());
+    QApplication::processEvents();
+    shell.ExitInstance();
+  }
+}
+BENCHMARK(BM_StartupToMainWindow)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

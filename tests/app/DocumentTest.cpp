@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "support/ShellProjectFixture.h"
+
+#include <QApplication>
+#include <QMdiArea>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/Application.h"
+#include "app/ChildFrame.h"
+#include "app/Document.h"
+#include "app/MainFrame.h"
+#include "app/ProgramSetup.h"
+#include "drivers/host/DriverList.h"
+#include "model/contents/Main.h"
+#include "model/core/CurrentContext.h"
+#include "model/core/DProject.h"
+#include "platform/Profile.h"
+#include "support/ModelTestState.h"
+#include "support/ProjectTestHardware.h"
+#include "support/RecordingPrompt.h"
+#include "support/TestProfile.h"
+#include "views/CViewBlockList.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Scratch(const std::string& name) {
+  const char* tmp = std::getenv("JV_TEST_TMP");
+  const fs::path folder = fs::path(tmp ? tmp : "/tmp") / "documents";
+  fs::create_directories(folder);
+  return (folder / name).string();
+}
+
+// What the save dialog answers next.
+std::string g_savePath;
+int g_saveKind = 1;
+int g_saveAsked = 0;
+bool ScriptedSave(std::string& path, int& kind) {
+  ++g_saveAsked;
+  if (g_savePath.empty()) return false;
+  path = g_savePath;
+  kind = g_saveKind;
+  return true;
+}
+
+class Documents : public testsupport::ShellProjectFixture {
+ protected:
+  void SetUp() override {
+    ShellProjectFixture::SetUp();
+    SetSavePrompt(ScriptedSave);
+    g_savePath.clear();
+    g_saveAsked = 0;
+  }
+  void TearDown() override {
+    SetSavePrompt(nullptr);
+    ShellProjectFixture::TearDown();
+  }
+};
+
+TEST_F(Documents, ANewDocumentIsAnUntitledTextProject) {
+  CJVWinDoc* doc = tmpl->OpenDocumentFile(nullptr, true);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->GetTitle(), "Project1");
+  EXPECT_EQ(doc->GetFileKind(), kFileText);
+  ASSERT_NE(doc->GetProject(), nullptr);
+  EXPECT_EQ(GetCurrentProject(), doc->GetProject());
+  EXPECT_FALSE(doc->IsModified());
+  CJVWinDoc* second = tmpl->OpenDocumentFile(nullptr, true);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->GetTitle(), "Project2");
+}
+
+TEST_F(Documents, SavedFilesOpenAgainInTheirKind) {
+  for (int kind : {kFileText, kFileBinary}) {
+    SCOPED_TRACE(kind);
+    CJVWinDoc* doc = tmpl->OpenDocumentFile(nullptr, true);
+    ASSERT_NE(doc, nullptr);
+    doc->SetModifiedFlag(true);
+    g_savePath = Scratch(kind == kFileText ? "plant.jva" : "plant.jvb");
+    g_saveKind = kind;
+    ASSERT_TRUE(doc->DoSave(nullptr));
+    EXPECT_EQ(doc->GetFileKind(), kind);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetPathName(), g_savePath);
+    EXPECT_TRUE(fs::exists(g_savePath));
+    const std::string path = g_savePath;
+    CJVWinDoc* again = tmpl->OpenDocumentFile(&path, true);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetFileKind(), kind);
+    EXPECT_FALSE(again->IsModified());
+    EXPECT_EQ(GetCurrentProject(), again->GetProject());
+  }
+}
+
+TEST_F(Documents, TheOldKindIsNotWrittenAndAReadOnlyFileSavesAsSaveAs) {
+  CJVWinDoc* doc = tmpl->OpenDocumentFile(nullptr, true);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_FALSE(doc->WriteFile(Scratch("old.jv"), kFileOldText));
+  ASSERT_EQ(prompt.asked.size(), 1u);
+  EXPECT_EQ(prompt.asked[0].text, "Cannot save old format");
+  EXPECT_EQ(prompt.asked[0].caption, "File Save");
+  EXPECT_FALSE(fs::exists(Scratch("old.jv")));
+
+  g_savePath = Scratch("locked.jva");
+  fs::remove(g_savePath);
+  ASSERT_TRUE(doc->DoSave(nullptr));
+  ::chmod(g_savePath.c_str(), 0444);
+  g_savePath = Scratch("unlocked.jva");
+  g_saveAsked = 0;
+  doc->OnFileSave();
+  EXPECT_EQ(g_saveAsked, 1);
+  EXPECT_EQ(doc->GetPathName(), Scratch("unlocked.jva"));
+  ::chmod(Scratch("locked.jva").c_str(), 0644);
+}
+
+TEST_F(Documents, AFileThatCannotBeReadFailsTheOpenAndKeepsTheCurrentProject) {
+  CJVWinDoc* first = tmpl->OpenDocumentFile(nullptr, true);
+  ASSERT_NE(first, nullptr);
+  const std::string path = Scratch("damaged.jva");
+  std::ofstream(path) << "; Velodan import/export file, format 2\r\n[Nonsense\r\n\x01\x02";
+  EXPECT_EQ(tmpl->OpenDocumentFile(&path, true), nullptr);
+  EXPECT_EQ(GetCurrentProject(), first->GetProject());
+  ASSERT_FALSE(prompt.asked.empty());
+  EXPECT_NE(prompt.asked.back().text.find("damaged.jva"), std::string::npos);
+  const std::string binary = Scratch("damaged.jvb");
+  std::ofstream(binary) << "\xff\xff\x00\x00\x05\x00xx";
+  EXPECT_EQ(tmpl->OpenDocumentFile(&binary, true), nullptr);
+  EXPECT_EQ(GetCurrentProject(), first->GetProject());
+}
+
+TEST_F(Documents, ClosingAModifiedDocumentAsks) {
+  CJVWinDoc* doc = tmpl->OpenDocumentFile(nullptr, true);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(doc->SaveModified());
+  EXPECT_TRUE(prompt.asked.empty());
+  doc->SetModifiedFlag(true);
+  prompt.answer = PromptAnswer::Cancel;
+  EXPECT_FALSE(doc->SaveModified());
+  prompt.answer = PromptAnswer::No;
+  EXPECT_TRUE(doc->SaveModified());
+  ASSERT_EQ(prompt.asked.size(), 2u);
+  EXPECT_EQ(prompt.asked[0].text, "Save changes to Untitled?");
+  EXPECT_EQ(prompt.asked[0].buttons, PromptButtons::YesNoCancel);
+  // Closing the current project's document leaves no current project.
+  tmpl->CloseDocument(doc);
+  EXPECT_EQ(GetCurrentProject(), nullptr);
+}
+
+}  // namespace

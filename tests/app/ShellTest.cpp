@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "support/QtTestApplication.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMenuBar>
+#include <QPainter>
+
+#include <cstring>
+
+#include "app/Application.h"
+#include "app/Commands.h"
+#include "app/Document.h"
+#include "app/MainFrame.h"
+#include "platform/Profile.h"
+#include "support/TestProfile.h"
+
+namespace {
+
+using uitest::EnsureApplication;
+
+TEST(DocumentNames, TheSaveDialogsProposal) {
+  EXPECT_EQ(CJVWinDoc::ProposedName("Project1"), "Project1.jva");
+  EXPECT_EQ(CJVWinDoc::ProposedName("My project"), "My.jva");
+  EXPECT_EQ(CJVWinDoc::ProposedName("Conveyor line 4"), "Conveyor.jva");
+  EXPECT_EQ(CJVWinDoc::ProposedName("a#b"), "a.jva");
+  EXPECT_EQ(CJVWinDoc::ProposedNameForPath("/work/plant.kpa"), "/work/plant.jva");
+  EXPECT_EQ(CJVWinDoc::ProposedNameForPath("/work/plant.KPA"), "/work/plant.jva");
+  EXPECT_EQ(CJVWinDoc::ProposedNameForPath("/work/plant.jvb"), "/work/plant.jvb");
+}
+
+TEST(CommandLine, ArgumentsAreComparedWhole) {
+  struct Case {
+    QStringList args;
+    CommandLineInfo::Shell shell;
+    const char* file;
+    const char* printer;
+    bool saveSplash, syncAlarms, empty;
+  };
+  using S = CommandLineInfo::Shell;
+  const Case cases[] = {
+      {{}, S::New, "", "", false, false, true},
+      {{"plant.jva"}, S::Open, "plant.jva", "", false, false, false},
+      {{"-savesplash", "plant.jva"}, S::Open, "plant.jva", "", true, false, false},
+      {{"-syncalarms"}, S::New, "", "", false, true, false},
+      {{"my-syncalarms.jva"}, S::Open, "my-syncalarms.jva", "", false, false, false},
+      {{"-p", "plant.jva"}, S::Print, "plant.jva", "", false, false, false},
+      {{"-pt", "plant.jva", "out.pdf"}, S::PrintTo, "plant.jva", "out.pdf", false, false, false},
+  };
+  for (const Case& c : cases) {
+    const CommandLineInfo info = CommandLineInfo::Parse(c.args);
+    EXPECT_EQ(info.shell, c.shell) << c.args.join(' ').toStdString();
+    EXPECT_EQ(info.fileName, c.file);
+    EXPECT_EQ(info.printer, c.printer);
+    EXPECT_EQ(info.saveSplash, c.saveSplash);
+    EXPECT_EQ(info.syncAlarms, c.syncAlarms);
+    EXPECT_EQ(info.empty, c.empty);
+  }
+}
+
+TEST(Placement, UsableOnlyForTheSameScreenSize) {
+  EnsureScratchProfile();
+  Profile& p = Profile::App();
+  p.WriteProfileString("General", "AppWindow", "10,20,810,620");
+  p.WriteProfileInt("General", "Maximized", 1);
+  p.WriteProfileString("General", "ScreenSize", "1025,769");
+  SavedPlacement s = SavedPlacement::Read(1024, 768);
+  EXPECT_TRUE(s.usable);
+  EXPECT_EQ(s.right, 810);
+  EXPECT_TRUE(s.maximized);
+  EXPECT_FALSE(SavedPlacement::Read(1279, 1023).usable);
+  p.WriteProfileString("General", "AppWindow", "10,20");
+  EXPECT_FALSE(SavedPlacement::Read(1024, 768).usable);
+}
+
+TEST(MainFrame, ProjectLineMenusAndToolbar) {
+  EXPECT_EQ(ProjectLineText("E300", 1, "Modbus & more"), "E300    Size: 1 kB   Modbus && more");
+  EXPECT_EQ(ProjectLineText("E300", 2048, "x"), "E300    Size: 2 kB   x");
+  EXPECT_EQ(ProjectLineText("E300", 2049, "x"), "E300    Size: 3 kB   x");
+  EXPECT_EQ(ToolbarButtons().size(), 19u);
+  EXPECT_EQ(DocumentMenu().popups.size(), 14u);
+  EXPECT_EQ(CommandText(57600), "&New");
+  EXPECT_EQ(CommandShortcut(57601), "Ctrl+O");
+  struct Case {
+    int kind;
+    std::vector<int> kept;
+  };
+  const Case cases[] = {{7, {5, 6}}, {6, {7}}, {3, {8}}, {12, {9}}, {14, {10}}, {0, {}}, {1, {}}};
+  for (const Case& c : cases) EXPECT_EQ(PopupsKeptForViewKind(c.kind), c.kept) << c.kind;
+  // Every command of the toolbar has a text in the tables or a tip.
+  for (int id : ToolbarButtons())
+    if (id) EXPECT_FALSE(CommandText(id).empty() && id != 32787 && id != 32785) << id;
+}
+
+TEST(MainFrame, TheEmptyAreaShowsTheVersionText) {
+  EnsureApplication();
+  QImage img(600, 300, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  MdiBackground::PaintBackgroundText(p, img.rect(), QStringLiteral("Version 1.0.0"));
+  p.end();
+  int red = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (QColor(img.pixel(x, y)) == QColor(255, 0, 0)) ++red;
+  EXPECT_GT(red, 50);
+  // Bottom-centred on the middle: nothing below the middle but descenders.
+  int below = 0;
+  for (int y = 170; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (QColor(img.pixel(x, y)) == QColor(255, 0, 0)) ++below;
+  EXPECT_EQ(below, 0);
+}
+
+}  // namespace

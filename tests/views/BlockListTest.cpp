@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "support/ShellProjectFixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+
+#include "app/Document.h"
+#include "app/ProgramSetup.h"
+#include "model/blocks/DBlock.h"
+#include "model/contents/BlockContainer.h"
+#include "model/contents/Main.h"
+#include "model/core/CurrentContext.h"
+#include "model/core/DProject.h"
+#include "platform/Profile.h"
+#include "support/ModelTestState.h"
+#include "support/ProjectTestHardware.h"
+#include "support/RecordingPrompt.h"
+#include "support/TestProfile.h"
+#include "ui/FullRowListCtrl.h"
+#include "ui/CViewBlockEditor.h"
+#include "views/CViewBlockList.h"
+
+namespace {
+
+class BlockList : public testsupport::ShellProjectFixture {
+ protected:
+  void SetUp() override {
+    ShellProjectFixture::SetUp();
+    doc = tmpl->OpenDocumentFile(nullptr, true);
+    ASSERT_NE(doc, nullptr);
+    blocks = dynamic_cast<DBlockContainer*>(doc->GetProject()->GetMember(DProject::kBlocks));
+    ASSERT_NE(blocks, nullptr);
+    blocks->DeleteAll();
+    for (uint32_t n : {1u, 2u, 5u}) blocks->GetOrCreateBlock(n, n == 2);
+    view = std::make_unique<CViewBlockList>(*doc);
+    view->OnInitialUpdate();
+  }
+  void TearDown() override {
+    view.reset();
+    ShellProjectFixture::TearDown();
+  }
+  bool Enabled(int id) { return view->Control(id)->isEnabled(); }
+  void Select(std::initializer_list<int> rows) {
+    view->List().SelectItem(-1, false);
+    for (int r : rows) view->List().SelectItem(r, true);
+    view->UpdateButtons();
+  }
+
+  CJVWinDoc* doc = nullptr;
+  DBlockContainer* blocks = nullptr;
+  std::unique_ptr<CViewBlockList> view;
+};
+
+TEST_F(BlockList, FourColumnsOneRowPerBlock) {
+  QTreeWidget& list = view->List();
+  ASSERT_EQ(list.columnCount(), 4);
+  const char* titles[] = {"No:", "Type", "Size", "Block Name"};
+  const int widths[] = {50, 75, 50, 100};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(list.headerItem()->text(i).toStdString(), titles[i]);
+    EXPECT_EQ(list.columnWidth(i), widths[i]);
+  }
+  ASSERT_EQ(list.topLevelItemCount(), 3);
+  EXPECT_EQ(list.topLevelItem(0)->text(0), "1");
+  EXPECT_EQ(list.topLevelItem(0)->text(1), "Text");
+  EXPECT_EQ(list.topLevelItem(1)->text(1), "Graphic");
+  EXPECT_EQ(view->RowNumber(2), 5u);
+  EXPECT_EQ(list.topLevelItem(2)->text(2).toStdString(), std::to_string(blocks->FindBlock(5)->GetSize()));
+  // The first row is selected at the start.
+  EXPECT_EQ(view->List().GetSingleSelection(), 0);
+  EXPECT_EQ(view->GetPrintTitle(), "Block List");
+}
+
+TEST_F(BlockList, ButtonsFollowTheSelection) {
+  Select({});
+  EXPECT_FALSE(Enabled(CViewBlockList::kDelete));
+  EXPECT_FALSE(Enabled(CViewBlockList::kOpen));
+  Select({1});
+  EXPECT_TRUE(Enabled(CViewBlockList::kDelete));
+  EXPECT_FALSE(view->IsCutNotAllowed());
+  Select({0, 2});
+  EXPECT_TRUE(Enabled(CViewBlockList::kDelete));
+  // Without the block header dialog New and Header stay off, saying so.
+  EXPECT_FALSE(Enabled(CViewBlockList::kNew));
+  EXPECT_FALSE(view->Control(CViewBlockList::kHeader)->toolTip().isEmpty());
+}
+
+TEST_F(BlockList, DeleteAsksOnceAndDeletesFromTheLastSelectedRowUp) {
+  Select({0, 2});
+  prompt.answer = PromptAnswer::No;
+  view->DeleteSelected(true);
+  ASSERT_EQ(prompt.asked.size(), 1u);
+  EXPECT_EQ(prompt.asked[0].text, "Selected blocks will be deleted. Proceed?");
+  EXPECT_EQ(prompt.asked[0].caption, "Delete");
+  EXPECT_EQ(prompt.asked[0].defaultAnswer, PromptAnswer::No);
+  EXPECT_EQ(view->List().topLevelItemCount(), 3);
+  prompt.answer = PromptAnswer::Yes;
+  view->DeleteSelected(true);
+  EXPECT_EQ(prompt.asked.size(), 2u);
+  EXPECT_EQ(blocks->FindBlock(1), nullptr);
+  EXPECT_EQ(blocks->FindBlock(5), nullptr);
+  ASSERT_NE(blocks->FindBlock(2), nullptr);
+  ASSERT_EQ(view->List().topLevelItemCount(), 1);
+  EXPECT_EQ(view->RowNumber(0), 2u);
+  EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(BlockList, ASystemBlockStaysWhenDeletedWithOthers) {
+  blocks->CreateSystemBlocks();
+  view->Refresh();
+  int system = -1;
+  for (int i = 0; i < view->List().topLevelItemCount(); ++i)
+    if (view->List().topLevelItem(i)->text(1) == "System") system = i;
+  if (system < 0) GTEST_SKIP() << "the test terminal has no system blocks";
+  const uint32_t number = view->RowNumber(system);
+  Select({system});
+  EXPECT_FALSE(Enabled(CViewBlockList::kDelete));
+  EXPECT_TRUE(view->IsCutNotAllowed());
+  Select({0, system});
+  EXPECT_TRUE(Enabled(CViewBlockList::kDelete));
+  view->DeleteSelected(true);
+  EXPECT_NE(blocks->FindBlock(number), nullptr);
+  EXPECT_EQ(blocks->FindBlock(1), nullptr);
+}
+
+TEST_F(BlockList, RefreshesOnHints) {
+  blocks->GetOrCreateBlock(7, false);
+  view->OnUpdate(nullptr, 99, nullptr);
+  EXPECT_EQ(view->List().topLevelItemCount(), 3);
+  view->OnUpdate(nullptr, 1, nullptr);
+  EXPECT_EQ(view->List().topLevelItemCount(), 4);
+  // Hint 3 from another view: the row of that block goes.
+  DBlock* b = dynamic_cast<DBlock*>(blocks->FindBlock(5));
+  ASSERT_NE(b, nullptr);
+  view->OnUpdate(nullptr, 3, &b->No());
+  EXPECT_EQ(view->List().topLevelItemCount(), 3);
+  view->OnUpdate(view.get(), 3, &b->No());
+  EXPECT_EQ(view->List().topLevelItemCount(), 3);
+}
+
+TEST_F(BlockList, ABlockEditorLetsGoWhenItsBlockGoesOrChangesKind) {
+  SetCurrentProject(doc->GetProject());
+  CViewBlockEditor editor;
+  ASSERT_TRUE(editor.OpenBlock(2, true));
+  EXPECT_EQ(editor.GetBlock(), blocks->FindBlock(2));
+  EXPECT_TRUE(editor.RebindBlock());
+  // The same number now names a text block: the graphic editor closes.
+  blocks->DeleteBlock(2);
+  blocks->GetOrCreateBlock(2, false);
+  EXPECT_FALSE(editor.RebindBlock());
+  EXPECT_EQ(editor.GetBlock(), nullptr);
+  EXPECT_TRUE(editor.CloseRequested());
+
+  CViewBlockEditor text;
+  ASSERT_TRUE(text.OpenBlock(5, false));
+  DBlock* five = dynamic_cast<DBlock*>(blocks->FindBlock(5));
+  text.OnUpdate(nullptr, 3, &five->No());
+  EXPECT_EQ(text.GetBlock(), nullptr);
+  EXPECT_TRUE(text.CloseRequested());
+  // Reverse toggles the project's option.
+  CViewBlockEditor one;
+  ASSERT_TRUE(one.OpenBlock(1, false));
+  const bool before = doc->GetProject()->Reverse().Get();
+  EXPECT_TRUE(one.OnCommand(CViewBlockEditor::kReverseCommand));
+  EXPECT_NE(doc->GetProject()->Reverse().Get(), before);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#pragma once
+// The base of the text and graphic block editors: a scroll view bound to
+// one block of the project by its number, which follows the block
+// container (the view closes when its block goes or changes kind), gives
+// the editors the block's display colours and the project's Reverse option,
+// and tells the other views when the block's size changed.
+
+#include <QAbstractScrollArea>
+#include <QColor>
+
+#include <cstdint>
+#include <string>
+
+#include "model/core/Property.h"
+#include "ui/CommandTarget.h"
+
+class DBase;
+class DProject;
+
+class CViewBlockEditor : public QAbstractScrollArea, public CommandTarget, public ProjectView {
+ public:
+  static constexpr int kReverseCommand = 32842;
+
+  explicit CViewBlockEditor(QWidget* parent = nullptr);
+
+  std::string GetPrintTitle() const override { return "Undefined block title"; }
+  // Binds the view to a block (null: none); the editors keep it.
+  virtual void SetBlock(DBase* block) { block_ = block; }
+  virtual DBase* GetBlock() const { return block_; }
+  // The editor's tip for a point: text and an identifier of the object.
+  virtual bool GetToolTipText(int x, int y, uintptr_t& id, std::string& text) { return false; }
+
+  // Finds (or makes) the block with the number and binds the view to it.
+  bool OpenBlock(uint32_t number, bool graphic);
+  // The block with the stored number again: rebound when it is another
+  // object of the same kind; otherwise the view lets go of it and asks its
+  // frame to close. False then.
+  bool RebindBlock();
+  // The idle check: a changed block size is told to the views (hint 26).
+  void IdleCheck();
+
+  QColor GetBackgroundColor() const;
+  QColor GetForegroundColor() const;
+  uint32_t GetBlockNumber() const { return number_.Get(); }
+  const UIntProperty& GetNumberProperty() const { return number_; }
+  bool IsGraphic() const { return graphic_; }
+  DProject* GetViewProject() const { return project_; }
+  bool CloseRequested() const { return closeRequested_; }
+
+  void OnUpdate(QWidget* sender, int hint, const void* hintObject) override;
+  bool OnCommand(int id) override;
+  bool OnUpdateCommand(int id, CommandState& state) override;
+
+  // How the view tells the views of its document (the shell installs it).
+  using ViewUpdater = void (*)(QWidget* sender, int hint, const void* hintObject);
+  static void SetViewUpdater(ViewUpdater updater);
+
+ private:
+  void RequestClose();
+  QColor BlockColor(bool background) const;
+
+  int32_t size_ = 0;
+  UIntProperty number_;
+  DProject* project_;
+  bool graphic_ = false;
+  DBase* block_ = nullptr;
+  bool closeRequested_ = false;
+};

@@ -1,0 +1,35 @@
+#pragma once
+// A place a command can go: the active view, its document, the main frame,
+// the application. Each handles the ids it knows and tells their states.
+
+#include <string>
+
+class QWidget;
+
+// The state a target gives a command.
+struct CommandState {
+  bool enabled = true;
+  bool checked = false;
+  bool checkable = false;
+  std::string text;  // a new menu text, when not empty
+};
+
+class CommandTarget {
+ public:
+  virtual ~CommandTarget() = default;
+  // Runs the command; false when this target does not handle it.
+  virtual bool OnCommand(int id) { return false; }
+  // Fills the state of a command this target handles; false otherwise.
+  virtual bool OnUpdateCommand(int id, CommandState& state) { return false; }
+};
+
+// What every view of a document answers: the document's update hints and
+// the title of its printout.
+class ProjectView {
+ public:
+  virtual ~ProjectView() = default;
+  // A change told to the views of the document (sender: the view that
+  // made it, or null).
+  virtual void OnUpdate(QWidget* sender, int hint, const void* hintObject) {}
+  virtual std::string GetPrintTitle() const = 0;
+};

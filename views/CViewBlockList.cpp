@@ -1,0 +1,298 @@
+#include "views/CViewBlockList.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <set>
+
+#include "app/ChildFrame.h"
+#include "app/Document.h"
+#include "model/blocks/DBlock.h"
+#include "model/contents/BlockContainer.h"
+#include "model/contents/Main.h"
+#include "model/core/CurrentContext.h"
+#include "model/core/DProject.h"
+#include "model/core/OemText.h"
+#include "platform/StringTable.h"
+#include "platform/UserPrompt.h"
+#include "terminal/models/TerminalModel.h"
+#include "ui/DialogTemplate.h"
+#include "ui/FullRowListCtrl.h"
+
+namespace {
+
+const ControlSpec kControls[] = {
+    {984, ControlKind::ListView, nullptr, 7, 7, 232, 150},
+    {5, ControlKind::PushButton, "&New...", 247, 7, 50, 14},
+    {4, ControlKind::PushButton, "&Open", 247, 25, 50, 14},
+    {3, ControlKind::PushButton, "He&ader", 247, 43, 50, 14},
+    {223, ControlKind::PushButton, "&Delete", 247, 61, 50, 14},
+    {1, ControlKind::PushButton, "E&xit", 247, 143, 50, 14},
+};
+const DialogTemplate kTemplate{117, nullptr, 304, 164, kControls};
+
+struct Column {
+  const char* title;
+  int width;
+};
+constexpr Column kColumns[] = {{"No:", 50}, {"Type", 75}, {"Size", 50}, {"Block Name", 100}};
+
+constexpr const char* kNoHeaderDialog = "The block header dialog is not part of this build yet.";
+constexpr const char* kNoEditor = "The block editors are not part of this build yet.";
+constexpr const char* kNoClipboard = "The block clipboard is not part of this build yet.";
+
+unsigned g_clipboardFormat = 0;
+
+DBlock* AsBlock(DBase* b) { return dynamic_cast<DBlock*>(b); }
+
+std::string KindText(const DBlock& b) {
+  if (b.IsGraphicBlock() && !b.IsSystemBlock()) return LoadString(14417);
+  if (b.IsSystemBlock()) return LoadString(14422);
+  return LoadString(14419);
+}
+
+// A block the terminal does not let go: system blocks, and graphic blocks
+// with one of the terminal's reserved numbers.
+bool IsRemovable(const DBlock& b) {
+  if (b.IsSystemBlock()) return false;
+  TerminalModel* t = GetCurrentTerminal();
+  return !(b.IsGraphicBlock() && t && t->IsSystemBlockNumber(static_cast<int>(b.GetNumber())));
+}
+
+}  // namespace
+
+void RegisterPrivateClipboardFormat() {
+  // The format is a MIME type of its own here; the id only tells that it is
+  // registered.
+  g_clipboardFormat = 0xC000 + 1;
+}
+
+unsigned GetPrivateClipboardFormat() { return g_clipboardFormat; }
+
+void RegisterBlockListView() {
+  RegisterViewFactory(0, [](CJVWinDoc& doc, int) -> QWidget* { return new CViewBlockList(doc); });
+}
+
+CViewBlockList::CViewBlockList(CJVWinDoc& doc) : CFormViewGeneral(&kTemplate), doc_(doc) {
+  list_ = FullRowListCtrl::Replace(*this, kList);
+  list_->SetNotify([this](int code) {
+    if (code == FullRowListCtrl::kSelectionChanging) return ConfirmDiscard() ? 0 : 1;
+    UpdateButtons();
+    return 0;
+  });
+  connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { OnCommand(kOpen); });
+  // The Delete key of the list acts as the Delete button.
+  auto* del = new QAction(list_);
+  del->setShortcut(Qt::Key_Delete);
+  del->setShortcutContext(Qt::WidgetShortcut);
+  list_->addAction(del);
+  connect(del, &QAction::triggered, this, [this] { DeleteSelected(true); });
+  for (int id : {kNew, kOpen, kHeader, kDelete, kExit})
+    if (auto* b = FindControlAs<QAbstractButton>(*this, id))
+      connect(b, &QAbstractButton::clicked, this, [this, id] {
+        if (id == kExit)
+          CloseView();
+        else
+          OnCommand(id);
+      });
+  Tracker().TrackControls();
+}
+
+std::string CViewBlockList::GetPrintTitle() const { return LoadString(10059); }
+
+QTreeWidget* CViewBlockList::GetListCtrl() { return list_; }
+
+DBlockContainer* CViewBlockList::Blocks() const {
+  DProject* p = doc_.GetProject();
+  return p ? dynamic_cast<DBlockContainer*>(p->GetMember(DProject::kBlocks)) : nullptr;
+}
+
+void CViewBlockList::Init() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  list_->setColumnCount(4);
+  QStringList titles;
+  for (const Column& c : kColumns) titles << QString::fromLatin1(c.title);
+  list_->setHeaderLabels(titles);
+  for (int i = 0; i < 4; ++i) list_->setColumnWidth(i, kColumns[i].width);
+  Refresh();
+  list_->SelectOnly(list_->topLevelItemCount() > 0 ? 0 : -1);
+  UpdateButtons();
+  QApplication::restoreOverrideCursor();
+}
+
+uint32_t CViewBlockList::RowNumber(int row) const {
+  QTreeWidgetItem* item = list_->topLevelItem(row);
+  return item ? item->data(0, Qt::UserRole).toUInt() : kDropNone;
+}
+
+void CViewBlockList::Refresh(uint32_t drop) {
+  std::set<uint32_t> selected;
+  for (int i = 0; i < list_->topLevelItemCount(); ++i)
+    if (list_->IsRowSelected(i)) selected.insert(RowNumber(i));
+  list_->setUpdatesEnabled(false);
+  list_->Programmatic([&] {
+    list_->clear();
+    DBlockContainer* blocks = Blocks();
+    if (!blocks) return;
+    DProject* previous = SetCurrentProject(doc_.GetProject());
+    blocks->ForEachChild([&](const DBase& child) {
+      const auto* b = dynamic_cast<const DBlock*>(&child);
+      if (!b || b->GetNumber() == drop) return;
+      char size[24];
+      std::snprintf(size, sizeof size, "%lu", static_cast<unsigned long>(child.GetSize()));
+      auto* item = new QTreeWidgetItem({FromAnsi(const_cast<DBlock*>(b)->No().ToString()), FromAnsi(KindText(*b)),
+                                        QString::fromLatin1(size),
+                                        FromAnsi(TerminalOemToAnsi(const_cast<DBlock*>(b)->Name().Get()))});
+      item->setData(0, Qt::UserRole, b->GetNumber());
+      list_->addTopLevelItem(item);
+    });
+    SetCurrentProject(previous);
+    for (int i = 0; i < list_->topLevelItemCount(); ++i)
+      if (selected.count(RowNumber(i))) list_->SetRowSelected(i, true);
+  });
+  list_->setUpdatesEnabled(true);
+}
+
+void CViewBlockList::UpdateButtons() {
+  const int count = list_->GetSelectedCount();
+  bool header = false, open = false, remove = false;
+  if (count == 1) {
+    DBlockContainer* blocks = Blocks();
+    DBlock* b = blocks ? AsBlock(blocks->FindBlock(RowNumber(list_->GetSingleSelection()))) : nullptr;
+    cutNotAllowed_ = true;
+    bool removable = b != nullptr;
+    if (b && !IsRemovable(*b)) removable = false;
+    if (b && IsRemovable(*b)) cutNotAllowed_ = false;
+    header = open = true;
+    remove = removable;
+  } else if (count > 1) {
+    open = remove = true;
+  }
+  // What needs a window that is not in this build stays off, saying so.
+  const bool editors = HasViewFactory(kViewTextBlock) || HasViewFactory(kViewGraphicBlock);
+  struct ButtonState {
+    int id;
+    bool enabled;
+    const char* missing;
+  };
+  const ButtonState states[] = {
+      {kNew, false, kNoHeaderDialog},
+      {kOpen, open && editors, editors ? nullptr : kNoEditor},
+      {kHeader, false, kNoHeaderDialog},
+      {kDelete, remove, nullptr},
+  };
+  (void)header;
+  for (const ButtonState& s : states) {
+    QWidget* b = Control(s.id);
+    if (!b) continue;
+    b->setEnabled(s.enabled);
+    b->setToolTip(s.missing ? QString::fromLatin1(s.missing) : QString());
+    b->setStatusTip(b->toolTip());
+  }
+}
+
+void CViewBlockList::DeleteSelected(bool ask) {
+  const int count = list_->GetSelectedCount();
+  if (count == 0) return;
+  if (ask && AskUser(LoadString(10001), LoadString(11010), PromptButtons::YesNo, PromptIcon::Warning, PromptAnswer::No) !=
+                 PromptAnswer::Yes)
+    return;
+  std::vector<int> rows(static_cast<size_t>(count));
+  list_->GetSelectedItems(count, rows.data());
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  DProject* previous = SetCurrentProject(doc_.GetProject());
+  DBlockContainer* blocks = Blocks();
+  for (auto it = rows.rbegin(); blocks && it != rows.rend(); ++it) {
+    const uint32_t number = RowNumber(*it);
+    DBlock* b = AsBlock(blocks->FindBlock(number));
+    if (!b || !IsRemovable(*b)) continue;
+    doc_.UpdateAllViews(this, 3, &b->No());
+    if (FindViewOfKind(kViewIOXReference, 0) || FindViewOfKind(kViewTest, 0)) doc_.UpdateAllViews(this, 18, b);
+    blocks->DeleteBlock(number);
+    doc_.SetModifiedFlag(true);
+  }
+  SetCurrentProject(previous);
+  QApplication::restoreOverrideCursor();
+  Refresh();
+  UpdateButtons();
+}
+
+void CViewBlockList::OnUpdate(QWidget* sender, int hint, const void* hintObject) {
+  switch (hint) {
+    case 1:
+    case 2:
+    case 4:
+    case 26:
+      Refresh();
+      UpdateButtons();
+      break;
+    case 3:
+      if (sender != this && hintObject) {
+        Refresh(static_cast<const UIntProperty*>(hintObject)->Get());
+        UpdateButtons();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+bool CViewBlockList::OnCommand(int id) {
+  switch (id) {
+    case kDelete:
+    case ID_EDIT_CLEAR:
+      DeleteSelected(true);
+      return true;
+    case kOpen:
+      if (!Control(kOpen)->isEnabled()) return true;
+      for (int row = list_->topLevelItemCount() - 1; row >= 0; --row) {
+        if (!list_->IsRowSelected(row)) continue;
+        DBlock* b = Blocks() ? AsBlock(Blocks()->FindBlock(RowNumber(row))) : nullptr;
+        if (!b || b->IsSystemBlock()) continue;
+        const int kind = b->IsGraphicBlock() ? kViewGraphicBlock : kViewTextBlock;
+        if (!HasViewFactory(kind) || !OpenViewOfKind(kind, static_cast<int>(b->GetNumber()))) break;
+      }
+      UpdateButtons();
+      return true;
+    default:
+      return CFormViewGeneral::OnCommand(id);
+  }
+}
+
+bool CViewBlockList::OnUpdateCommand(int id, CommandState& s) {
+  switch (id) {
+    case ID_EDIT_CLEAR:
+      s.enabled = list_->GetSelectedCount() > 0;
+      return true;
+    default:
+      return CFormViewGeneral::OnUpdateCommand(id, s);
+  }
+}
+
+void CViewBlockList::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Delete) {
+    DeleteSelected(true);
+    return;
+  }
+  CFormViewGeneral::keyPressEvent(e);
+}
+
+void CViewBlockList::resizeEvent(QResizeEvent* e) {
+  CFormViewGeneral::resizeEvent(e);
+  // The buttons follow the right edge; the list takes the rest.
+  const int margin = list_->x();
+  int right = width() - margin;
+  for (int id : {kNew, kOpen, kHeader, kDelete, kExit}) {
+    if (QWidget* b = Control(id)) {
+      b->move(right - b->width(), b->y());
+      right = std::min(right, width() - margin);
+    }
+  }
+  if (QWidget* exit = Control(kExit)) exit->move(exit->x(), height() - margin - exit->height());
+  const int buttonsLeft = Control(kNew) ? Control(kNew)->x() : width();
+  list_->resize(std::max(10, buttonsLeft - 2 * margin), std::max(10, height() - 2 * margin));
+  UpdateButtons();
+}
