@@ -1,5 +1,6 @@
 #include "terminal/models/panels/FrontPanel.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 
 #include "model/contents/TextStrip.h"
@@ -278,8 +281,8 @@ TEST(FrontPanelDoubleClick, OpensTheEditorThePointChooses) {
 TEST(FrontPanelRegistry, ModelsOfOneNameShareAPanel) {
   EnsureGui();
   InstallFrontPanels();
-  auto first = CreateModelOfClass(R710V1_10);
-  auto second = CreateModelOfClass(R710V2);
+  auto first = CreateModelOfClass(ModelId::R710V1_10);
+  auto second = CreateModelOfClass(ModelId::R710V2);
   FrontPanel* panel = first->GetFrontPanel();
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(FrontPanelRegistry::GetCount("R710"), 1);
@@ -292,15 +295,15 @@ TEST(FrontPanelRegistry, ModelsOfOneNameShareAPanel) {
   EXPECT_EQ(FrontPanelRegistry::GetCount("R710"), 0);  // kept until program end
 
   // The R900 family makes one panel per model, outside the registry.
-  auto vt = CreateModelOfClass(R900VT);
-  auto other = CreateModelOfClass(R900VTV5);
+  auto vt = CreateModelOfClass(ModelId::R900VT);
+  auto other = CreateModelOfClass(ModelId::R900VTV5);
   ASSERT_NE(vt->GetFrontPanel(), nullptr);
   EXPECT_STREQ(vt->GetFrontPanel()->GetLayout().name, "R900 VT");
   EXPECT_NE(vt->GetFrontPanel(), other->GetFrontPanel());
   EXPECT_EQ(FrontPanelRegistry::GetCount("R900 VT"), -1);
-  EXPECT_STREQ(CreateModelOfClass(R900V5)->GetFrontPanel()->GetLayout().name, "R900");
-  EXPECT_STREQ(CreateModelOfClass(KELVRA30V1)->GetFrontPanel()->GetLayout().name, "KELVRA30");
-  EXPECT_STREQ(CreateModelOfClass(R50V1)->GetFrontPanel()->GetLayout().name, "R50");
+  EXPECT_STREQ(CreateModelOfClass(ModelId::R900V5)->GetFrontPanel()->GetLayout().name, "R900");
+  EXPECT_STREQ(CreateModelOfClass(ModelId::KELVRA30V1)->GetFrontPanel()->GetLayout().name, "KELVRA30");
+  EXPECT_STREQ(CreateModelOfClass(ModelId::R50V1)->GetFrontPanel()->GetLayout().name, "R50");
 }
 
 TEST(FrontPanelLabels, BreakingKeepsAtLeastOneCharacterAPiece) {
