@@ -63,7 +63,6 @@ QImage DrawPicture(const FrontPanel& panel, int screenWidth, int screenHeight) {
   QImage image(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
   image.fill(QColor(0x60, 0x64, 0x6c));
   QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
   auto place = [&](const PanelRect& r) {
     return QRectF((left + r.left) * scale, (top + r.top) * scale, r.Width() * scale, r.Height() * scale);
   };
