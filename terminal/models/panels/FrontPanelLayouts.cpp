@@ -567,18 +567,18 @@ constexpr PanelLayout kLayouts[] = {
      kKELVRA20Keys, kKELVRA20Leds, kKELVRA20Labels, kKELVRA20Outlines},
 };
 
-// Which layout a model has, by the prefix of its type key; the longer
-// prefix first ("TerminalR900VT" before "TerminalR900").
+// Families whose layout has another name than the family; every other
+// family with a layout of its own name uses that one.
 struct ModelLayoutRow {
-  const char* typeKeyPrefix;
+  int typeNumber;      // 0: any of the family
+  const char* family;  // null: any family
   const char* layout;
 };
 constexpr ModelLayoutRow kModelLayouts[] = {
-    {"TerminalR900VT", "R900 VT"}, {"TerminalR900", "R900"},         {"TerminalR910", "R910"},
-    {"TerminalR710", "R710"},      {"TerminalR700", "R700"},         {"TerminalR600", "R600"},
-    {"TerminalR300", "R300"},      {"TerminalR200", "R200"},         {"TerminalR150", "R150"},
-    {"TerminalR100", "R100"},      {"TerminalR50V", "R50"},          {"TerminalKELVRA30", "KELVRA30"},
-    {"TerminalKELVRA20", "KELVRA20"},
+    {33, nullptr, "R900 VT"},  // R900 VT
+    {40, nullptr, "R900 VT"},  // R900 VT V5.00
+    {0, "KELVRA30_100", "KELVRA30"},
+    {0, "KELVRA20_100", "KELVRA20"},
 };
 
 }  // namespace
@@ -592,8 +592,10 @@ const PanelLayout* FindPanelLayout(std::string_view name) {
 }
 
 const PanelLayout* PanelLayoutOfModel(const TerminalModel& model) {
-  std::string key = model.GetTypeKey();
+  const std::string family = model.GetFamilyName();
+  const int typeNumber = model.GetTypeNumber();
   for (const ModelLayoutRow& row : kModelLayouts)
-    if (key.rfind(row.typeKeyPrefix, 0) == 0) return FindPanelLayout(row.layout);
-  return nullptr;
+    if ((row.typeNumber == 0 || row.typeNumber == typeNumber) && (!row.family || family == row.family))
+      return FindPanelLayout(row.layout);
+  return FindPanelLayout(family);
 }
