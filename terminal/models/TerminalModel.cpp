@@ -17,11 +17,23 @@ TerminalRgb TerminalScreenInfo::GetPropertyColor(const ColorProperty& color) con
   return GetColor(static_cast<int>(color.Get()));
 }
 
+namespace {
+FrontPanelHooks g_frontPanelHooks;
+}  // namespace
+
 TerminalModel::~TerminalModel() {
   for (auto& codec : codecs_) codec.reset();
-  // The front panel belongs to the panel registry, which hands it out by
-  // model name; this model only drops its reference.
+  // A shared panel belongs to the panel registry and only gets its
+  // reference back; a panel made for this model alone goes with it.
+  if (frontPanel_ && g_frontPanelHooks.release) g_frontPanelHooks.release(frontPanel_, frontPanelOwned_);
   frontPanel_ = nullptr;
+}
+
+void SetFrontPanelHooks(const FrontPanelHooks& hooks) { g_frontPanelHooks = hooks; }
+
+FrontPanel* TerminalModel::GetFrontPanel() {
+  if (!frontPanel_ && g_frontPanelHooks.obtain) frontPanel_ = g_frontPanelHooks.obtain(*this, frontPanelOwned_);
+  return frontPanel_;
 }
 
 std::string TerminalModel::GetTypeKey() const { return GetTerminalTypeKey(GetTypeNumber()); }

@@ -81,6 +81,15 @@ enum class CodecGetter : int {
 };
 constexpr int kCodecGetterCount = static_cast<int>(CodecGetter::Count);
 
+class TerminalModel;
+// The front panels live in a library above the models; it installs how a
+// model obtains its panel (owned: made for that model alone) and hands it back.
+struct FrontPanelHooks {
+  FrontPanel* (*obtain)(TerminalModel& model, bool& owned) = nullptr;
+  void (*release)(FrontPanel* panel, bool owned) = nullptr;
+};
+void SetFrontPanelHooks(const FrontPanelHooks& hooks);
+
 class TerminalModel {
  public:
   TerminalModel() = default;
@@ -148,7 +157,8 @@ class TerminalModel {
   virtual NumberRange* GetPLCKeyRange() { return plcKeyRange_.get(); }
   virtual IndexRegisterCount* GetIndexRegisters() { return indexRegisters_.get(); }
   virtual TimeChannelIntervalCount* GetTimeChannelIntervals() { return timeChannelIntervals_.get(); }
-  virtual FrontPanel* GetFrontPanel() { return frontPanel_; }
+  // Obtained on first use through the installed front-panel hooks.
+  virtual FrontPanel* GetFrontPanel();
 
   // ---- Checks and constants (error codes: 0 and 1001 mean valid) ----
   virtual int ValidateColor(const Property& colorProperty);
@@ -480,6 +490,7 @@ class TerminalModel {
   std::unique_ptr<IndexRegisterCount> indexRegisters_;
   std::unique_ptr<TimeChannelIntervalCount> timeChannelIntervals_;
   FrontPanel* frontPanel_ = nullptr;  // handed back to the panel registry
+  bool frontPanelOwned_ = false;      // made for this model alone: deleted with it
   std::unique_ptr<RecordCodec> codecs_[kCodecGetterCount];
 };
 
