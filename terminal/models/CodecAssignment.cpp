@@ -102,7 +102,8 @@ constexpr CodecAssignment kAssignments[] = {
          KELVRA30V1, R300V4, R600V4, R700V1, R700V1_10, R700V1_20, R700V1_20z, R700V2, R700V4,
          R710V1_10, R710V1_20, R710V2, R710V4, R900V1, R900V4, R900V4_10, R900VT, R910V4, R300V5,
          R600V5, R700V5, R710V5, R900V5, R900VTV5, R910V5})},
-    {G::DKeyFieldCodec, "DKeyFieldCodecR200V1", Set({R100V4, R150V4, R200V1, KELVRA20V1, R200V4})},
+    {G::DKeyFieldCodec, "DKeyFieldCodecR100V4", Set({R100V4, R150V4})},
+    {G::DKeyFieldCodec, "DKeyFieldCodecR200V1", Set({R200V1, KELVRA20V1, R200V4})},
     {G::DKeyFieldCodec, "DKeyFieldCodecR300V1", Set({
          R300V1, R300V1_10, KELVRA30V1, R300V4, R600V4, R300V5, R600V5})},
     {G::TextLibraryTableCodec, "DTextLibraryTableCodecR300V1", Set({
@@ -299,11 +300,17 @@ constexpr CodecAssignment kAssignments[] = {
     {G::DKeyCodec, "DKeyCodecQOV50_300", Set({QOV50_300})},
     {G::DKeyCodec, "DKeyCodecQOV90_100", Set({QOV90_100})},
     {G::DKeyCodec, "DKeyCodecQOV90_110", Set({QOV90_110})},
-    {G::DKeyCodec, "DKeyCodecR200V1", Set({R50V1, R100V4, R150V4, R200V1, KELVRA20V1, R200V4})},
+    {G::DKeyCodec, "DKeyCodecR200V1", Set({R200V1})},
+    {G::DKeyCodec, "DKeyCodecR200V4", Set({KELVRA20V1, R200V4})},
+    {G::DKeyCodec, "DKeyCodecR100V4", Set({R100V4})},
+    {G::DKeyCodec, "DKeyCodecR150V4", Set({R150V4})},
+    {G::DKeyCodec, "DKeyCodecR50V1", Set({R50V1})},
     {G::DKeyCodec, "DKeyCodecR300V1", Set({R300V1})},
-    {G::DKeyCodec, "DKeyCodecR300V1_10", Set({
-         R300V1_10, KELVRA30V1, R300V4, R600V4, R700V2, R700V4, R710V2, R710V4, R900V1, R900V4,
-         R900V4_10, R900VT, R300V5, R600V5, R700V5, R710V5, R900V5, R900VTV5})},
+    {G::DKeyCodec, "DKeyCodecR300V1_10", Set({R300V1_10, R700V2, R710V2, R900V1})},
+    {G::DKeyCodec, "DKeyCodecR300V4", Set({KELVRA30V1, R300V4, R600V4})},
+    {G::DKeyCodec, "DKeyCodecR700V4", Set({R700V4, R710V4, R900V4, R900VT})},
+    {G::DKeyCodec, "DKeyCodecR900V4_10", Set({R900V4_10})},
+    {G::DKeyCodec, "DKeyCodecR700V5", Set({R300V5, R600V5, R700V5, R710V5, R900V5, R900VTV5})},
     {G::DKeyCodec, "DKeyCodecR700V1", Set({R700V1, R700V1_10, R700V1_20, R700V1_20z})},
     {G::DKeyCodec, "DKeyCodecR710V1_10", Set({R710V1_10, R710V1_20})},
     {G::DAlarmCodec, "DAlarmCodecQOV50_230", Set({QOV50_230, QOV50_300})},
@@ -556,9 +563,9 @@ constexpr CodecAssignment kAssignments[] = {
     {G::DBlockCodec, "DBlockCodecR700V1_10", Set({R700V1_10, R710V1_10})},
     {G::DBlockCodec, "DBlockCodecR700V1_20", Set({
          R700V1_20, R700V1_20z, R700V2, R700V4, R710V1_20, R710V2, R710V4})},
-    {G::DBlockCodec, "DBlockCodecR900V1", Set({
-         R900V1, R900V4, R900V4_10, R900VT, R910V4, R300V5, R600V5, R700V5, R710V5, R900V5,
-         R900VTV5, R910V5})},
+    {G::DBlockCodec, "DBlockCodecR900V1", Set({R900V1, R900V4, R900V4_10, R900VT, R910V4})},
+    {G::DBlockCodec, "DBlockCodecR900V5", Set({
+         R300V5, R600V5, R700V5, R710V5, R900V5, R900VTV5, R910V5})},
     {G::DGraphicBlockCodec, "DGraphicBlockCodecQOV90_100", Set({QOV90_100})},
     {G::DGraphicBlockCodec, "DGraphicBlockCodecQOV90_110", Set({QOV90_110})},
     {G::DGraphicBlockCodec, "DGraphicBlockCodecR300V1", Set({
