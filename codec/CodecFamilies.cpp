@@ -5,6 +5,7 @@
 #include "codec/blocks/BlockCodecs.h"
 #include "codec/framework/SecurityLevelRules.h"
 #include "codec/lists/ListCodecs.h"
+#include "codec/setup/TimeChannelCodec.h"
 
 namespace {
 
@@ -20,6 +21,11 @@ std::span<const BuiltCodecFamily> (*const kFolders[])() = {
     &KeyCodecFamilies,
     &LEDCodecFamilies,
     &KeyFieldCodecFamilies,
+    &AlarmCodecFamilies,
+    &PasswordCodecFamilies,
+    &TextLibraryCodecFamilies,
+    &SymbolCodecFamilies,
+    &TimeChannelCodecFamilies,
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "codec/framework/FieldHelpers.h"
 #include "codec/lists/KeyCodec.h"
 #include "codec/lists/MailRecipients.h"
+#include "codec/lists/PropertyAccess.h"
 #include "comm/TransferFrame.h"
 #include "model/blocks/DBlock.h"
 #include "model/blocks/DKeyField.h"
@@ -77,23 +78,7 @@ std::span<const HeaderStep> Steps(HeaderLayout layout) {
   return {};
 }
 
-// ---- Property access by keyword ----
-Property* Prop(DBase& o, const char* key) { return FindObjectProperty(o, key); }
-const Property* Prop(const DBase& o, const char* key) { return FindObjectProperty(o, key); }
-int64_t Number(const DBase& o, const char* key) {
-  const Property* p = Prop(o, key);
-  return p ? PropertyNumber(*p) : 0;
-}
-std::string Text(const DBase& o, const char* key) {
-  const Property* p = Prop(o, key);
-  return p ? p->GetText() : std::string();
-}
-void SetNumber(DBase& o, const char* key, int64_t value) {
-  if (Property* p = Prop(o, key)) SetPropertyNumber(*p, value);
-}
-void SetText(DBase& o, const char* key, const std::string& text) {
-  if (Property* p = Prop(o, key)) p->SetAndGetText(text);
-}
+using namespace codecprops;
 
 const BlockCodec* BlockCodecOf(TerminalModel& model, int typeId) {
   return dynamic_cast<const BlockCodec*>(model.GetCodecForType(typeId));
@@ -988,14 +973,9 @@ bool BlockCodec::ReadHeader(TransferFrame& frame, DBase& block, bool& graphic) c
   if (layout == HeaderLayout::H7) layout = HeaderLayout::H6;
   graphic = false;
   if (layout >= HeaderLayout::H4 && layout <= HeaderLayout::H6) SetDefaults(block);
-  for (HeaderStep step : Steps(layout)) {
-    if (!ReadStep(frame, block, step, graphic)) {
-      // Only the number is needed: a header that ends early keeps the rest.
-      if (step == S::No) return false;
-      if (step == S::KeysAll || step == S::KeysFirst8 || step == S::KeysRest || step == S::KeyField) return false;
-      break;
-    }
-  }
+  // A header that ends before its last field is no header.
+  for (HeaderStep step : Steps(layout))
+    if (!ReadStep(frame, block, step, graphic)) return false;
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "codec/framework/FieldHelpers.h"
 #include "codec/lists/ListCodecs.h"
+#include "codec/lists/PropertyAccess.h"
 #include "comm/TransferFrame.h"
 #include "model/core/DBase.h"
 #include "model/core/IOProperty.h"
@@ -57,14 +58,7 @@ const KeyAction* FindAction(int code) {
 
 const KeyVariant& VariantOf(const RecordCodec& codec) { return static_cast<const KeyCodec&>(codec).Variant(); }
 
-Property* Prop(DBase& key, const char* name) { return FindObjectProperty(key, name); }
-int64_t Number(const DBase& key, const char* name) {
-  const Property* p = FindObjectProperty(key, name);
-  return p ? PropertyNumber(*p) : 0;
-}
-void SetNumber(DBase& key, const char* name, int64_t value) {
-  if (Property* p = Prop(key, name)) SetPropertyNumber(*p, value);
-}
+using namespace codecprops;
 
 // ---- Rules ----
 

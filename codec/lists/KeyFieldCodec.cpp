@@ -6,6 +6,7 @@
 
 #include "codec/framework/DescribedCodec.h"
 #include "codec/lists/ListCodecs.h"
+#include "codec/lists/PropertyAccess.h"
 #include "comm/TransferFrame.h"
 #include "model/blocks/BlockRules.h"
 #include "model/blocks/DKeyField.h"
@@ -16,6 +17,9 @@
 #include "terminal/models/TerminalModel.h"
 
 namespace {
+
+using codecprops::Number;
+using codecprops::Text;
 
 struct KeyFieldVariant {
   int maxLabelLength = 6;
@@ -41,14 +45,17 @@ class KeyFieldCodec : public DescribedCodec, public KeyFieldRules {
     return true;
   }
 
+  // False when the record ends before the last label.
   bool Read(TransferFrame& frame, DBase& field) const override {
     int32_t size = 0;
-    if (frame.ReadLong(size) && !frame.LastFieldEmpty())
+    if (!frame.ReadLong(size)) return false;
+    if (!frame.LastFieldEmpty())
       if (Property* p = FindObjectProperty(field, "Size")) SetPropertyNumber(*p, size);
     for (int k = 0; k < KeyCount(); ++k) {
       for (const char* key : {"Lower", "Upper"}) {
         std::string label;
-        if (!frame.ReadText(label) || frame.LastFieldEmpty()) continue;
+        if (!frame.ReadText(label)) return false;
+        if (frame.LastFieldEmpty()) continue;
         if (label == " ") label.clear();
         if (Property* p = FindObjectProperty(field, key, k)) p->SetAndGetText(label);
       }
@@ -86,14 +93,6 @@ class KeyFieldCodec : public DescribedCodec, public KeyFieldRules {
   int KeyCount() const {
     NumberRange* range = GetOwner().GetKeyFieldRange();
     return range && range->GetCount() > 0 ? std::min(range->GetCount(), 10) : 0;
-  }
-  static int64_t Number(const DBase& field, const char* key) {
-    const Property* p = FindObjectProperty(field, key);
-    return p ? PropertyNumber(*p) : 0;
-  }
-  static std::string Text(const DBase& field, const char* key, int index) {
-    const Property* p = FindObjectProperty(field, key, index);
-    return p ? p->GetText() : std::string();
   }
 };
 

@@ -10,3 +10,7 @@
 std::span<const BuiltCodecFamily> KeyCodecFamilies();
 std::span<const BuiltCodecFamily> LEDCodecFamilies();
 std::span<const BuiltCodecFamily> KeyFieldCodecFamilies();
+std::span<const BuiltCodecFamily> AlarmCodecFamilies();
+std::span<const BuiltCodecFamily> PasswordCodecFamilies();
+std::span<const BuiltCodecFamily> TextLibraryCodecFamilies();
+std::span<const BuiltCodecFamily> SymbolCodecFamilies();

@@ -304,6 +304,13 @@ TEST_F(BlockCodecs, HeaderRoundTripsWithLocalKeys) {
     DKey* received = back.GetKeys()->FindKey(3);
     ASSERT_NE(received, nullptr) << GetModelClassName(id);
     EXPECT_EQ(received->Type().GetValue(), 3);
+
+    // A header that ends early is no header.
+    std::string body = frame_.GetRecords()[0].body;
+    body.resize(body.find('\n', body.find('\n') + 1) + 1);
+    ASSERT_TRUE(frame_.LoadRecord(RecordKind::TX, body));
+    DTextBlock cut;
+    EXPECT_FALSE(dynamic_cast<BlockCodec&>(Codec(5)).ReadBlockHeader(frame_, cut, graphic)) << GetModelClassName(id);
   }
 }
 
