@@ -35,7 +35,6 @@ struct SymbolVariant {
   bool fullStopAllowed = true;
   bool checksColors = false;  // NbrOfColors 16 or 256 only
   bool checksMask = false;
-  int defaultColors = 1;      // the NbrOfColors choice of a new symbol
 };
 
 // Sizes a terminal can show; larger ones from a record are refused.
@@ -447,12 +446,11 @@ const PropertyDefault kManyColors[] = {{.key = "NbrOfColors", .fromModel = &Colo
 
 constexpr SymbolVariant kQOV90_100{.form = BitmapForm::M, .size = SymbolSize::Q, .maxName = 7};
 constexpr SymbolVariant kR700V1{.form = BitmapForm::P, .size = SymbolSize::R, .maxName = 8, .caseInsensitive = true,
-                                .fullStopAllowed = false, .checksMask = true, .defaultColors = 2};
+                                .fullStopAllowed = false, .checksMask = true};
 constexpr SymbolVariant kR300V1{.form = BitmapForm::M, .size = SymbolSize::R, .maxName = 8, .caseInsensitive = true,
                                 .fullStopAllowed = false};
 constexpr SymbolVariant kR700V2{.form = BitmapForm::Z, .size = SymbolSize::Z, .maxName = 8, .caseInsensitive = true,
-                                .fullStopAllowed = false, .checksColors = true, .checksMask = true,
-                                .defaultColors = 3};
+                                .fullStopAllowed = false, .checksColors = true, .checksMask = true};
 
 const CodecDescription kDSymbolCodecQOV90_100{.rules = kSymbolRules, .defaults = kSymbolDefaults,
                                               .family = &kQOV90_100};
