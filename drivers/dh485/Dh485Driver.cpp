@@ -43,9 +43,7 @@ class CDh485Driver : public CAbDriver {
 
  protected:
   // The older datatype table: no BCD System.
-  const LdDatatypeRow* DatatypeRow(int32_t flag) const override {
-    return LdNormalizeDatatype(flag) == kLdBcdSystem ? nullptr : LdFindDatatype(flag);
-  }
+  const LdDatatypeRow* DatatypeRow(int32_t flag) const override { return LdFindOlderDatatype(flag); }
 };
 
 }  // namespace

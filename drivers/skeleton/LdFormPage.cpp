@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <charconv>
+#include <cstdio>
 
 #include "drivers/skeleton/LdTableDriver.h"
 #include "drivers/skeleton/LdTables.h"
@@ -17,6 +19,24 @@
 namespace {
 
 QString Ui(const std::string& text) { return LdToUi(text); }
+
+std::string RealText(double value) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", value);
+  return buf;
+}
+
+// The framework's real exchange: a number with optional blanks around it,
+// read in the C form whatever the user's locale.
+bool ParseReal(const std::string& text, double& value) {
+  const size_t b = text.find_first_not_of(' ');
+  if (b == std::string::npos) return false;
+  const size_t e = text.find_last_not_of(' ') + 1;
+  const char* first = text.data() + b;
+  if (*first == '+') ++first;
+  const auto [end, ec] = std::from_chars(first, text.data() + e, value);
+  return ec == std::errc() && end == text.data() + e;
+}
 
 }  // namespace
 
@@ -28,6 +48,8 @@ CLdFormPage::Field& CLdFormPage::Add(Kind kind, int id, const char* label) {
   f.id = id;
   f.group = group_;
   f.label = label ? label : "";
+  f.sameRow = nextSameRow_;
+  nextSameRow_ = false;
   fields_.push_back(std::move(f));
   return fields_.back();
 }
@@ -107,6 +129,71 @@ CLdFormPage& CLdFormPage::Enabled(int id, std::function<bool(const CLdFormPage&)
   return *this;
 }
 
+CLdFormPage& CLdFormPage::UpDown(int id, int min, int max) {
+  for (auto f = fields_.rbegin(); f != fields_.rend(); ++f) {
+    if (f->kind != Kind::Number) continue;
+    f->upDownId = id;
+    f->upDownMin = min;
+    f->upDownMax = max;
+    break;
+  }
+  return *this;
+}
+
+CLdFormPage& CLdFormPage::Bounds(int id, std::function<LdNumberRule(const CLdFormPage&)> rule) {
+  if (Field* f = FindField(id)) f->ruleOf = std::move(rule);
+  return *this;
+}
+
+CLdFormPage& CLdFormPage::CheckBox(int id, const char* text, std::function<int32_t()> get,
+                                   std::function<void(int32_t)> set) {
+  Field& f = Add(Kind::Check, id, text);
+  f.getNumber = std::move(get);
+  f.setNumber = std::move(set);
+  return *this;
+}
+
+CLdFormPage& CLdFormPage::Real(int id, const char* label, double min, double max,
+                               std::function<double()> get, std::function<void(double)> set) {
+  Field& f = Add(Kind::Real, id, label);
+  f.realMin = min;
+  f.realMax = max;
+  f.getReal = std::move(get);
+  f.setReal = std::move(set);
+  return *this;
+}
+
+CLdFormPage& CLdFormPage::SameRow() {
+  nextSameRow_ = true;
+  return *this;
+}
+
+bool CLdFormPage::IsChecked(int id) const {
+  const Field* f = FindField(id);
+  return f && f->kind == Kind::Check && f->checked != 0;
+}
+
+void CLdFormPage::SetChecked(int id, bool checked) {
+  Field* f = FindField(id);
+  if (!f || f->kind != Kind::Check) return;
+  f->checked = checked ? 1 : 0;
+  if (f->checkBox) f->checkBox->setChecked(checked);
+  UpdateComputed();
+}
+
+std::string CLdFormPage::Step(int id, int direction) const {
+  const Field* f = FindField(id);
+  if (!f || f->kind != Kind::Number || !f->upDownId) return f ? f->text : std::string();
+  uint32_t value = 0;
+  int64_t pos = LdParseUnsigned(f->text, value) ? int64_t{value} : f->upDownMin;
+  if (pos < f->upDownMin) pos = f->upDownMin;
+  if (pos > f->upDownMax) pos = f->upDownMax;
+  pos += direction;
+  if (pos > f->upDownMax) pos = f->upDownMin;
+  if (pos < f->upDownMin) pos = f->upDownMax;
+  return crt::Itoa(static_cast<int32_t>(pos));
+}
+
 bool CLdFormPage::FieldEnabled(int id) const {
   const Field* f = FindField(id);
   return f && f->enabled;
@@ -135,6 +222,8 @@ void CLdFormPage::Load() {
     switch (f.kind) {
       case Kind::Number: f.text = crt::Ultoa(static_cast<uint32_t>(f.getNumber())); break;
       case Kind::Text: f.text = f.getText(); break;
+      case Kind::Real: f.text = RealText(f.getReal()); break;
+      case Kind::Check: f.checked = f.getNumber() != 0 ? 1 : 0; break;
       case Kind::Radios: {
         const int32_t value = f.getNumber();
         f.checked = f.radios.size() - 1;
@@ -149,6 +238,7 @@ void CLdFormPage::Load() {
       default: break;
     }
     if (f.edit) f.edit->setText(Ui(f.text));
+    if (f.checkBox) f.checkBox->setChecked(f.checked != 0);
     for (size_t i = 0; i < f.buttons.size(); ++i)
       if (f.buttons[i]) f.buttons[i]->setChecked(i == f.checked);
   }
@@ -158,6 +248,7 @@ void CLdFormPage::Load() {
 void CLdFormPage::SyncFromWidgets() {
   for (Field& f : fields_) {
     if (f.edit) f.text = f.edit->text().toStdString();
+    if (f.checkBox) f.checked = f.checkBox->isChecked() ? 1 : 0;
     for (size_t i = 0; i < f.buttons.size(); ++i)
       if (f.buttons[i] && f.buttons[i]->isChecked()) f.checked = i;
   }
@@ -209,7 +300,12 @@ std::string CLdFormPage::StaticText(int id) const {
 
 std::string CLdFormPage::CheckField(const Field& f) const {
   if (f.kind == Kind::Number) {
-    return LdCheckUnsigned(f.text, f.numberRule);
+    return LdCheckUnsigned(f.text, f.ruleOf ? f.ruleOf(*this) : f.numberRule);
+  } else if (f.kind == Kind::Real) {
+    double value = 0;
+    if (!ParseReal(f.text, value)) return "Please enter a number.";
+    if (value < f.realMin || value > f.realMax)
+      return "Please enter a number between " + RealText(f.realMin) + " and " + RealText(f.realMax) + ".";
   } else if (f.kind == Kind::Text) {
     if (f.textRule.maxLength > 0 && f.text.size() > static_cast<size_t>(f.textRule.maxLength))
       return "Please enter no more than " + crt::Itoa(f.textRule.maxLength) + " characters.";
@@ -252,6 +348,12 @@ void CLdFormPage::Store() {
         break;
       }
       case Kind::Text: f.setText(f.text); break;
+      case Kind::Real: {
+        double value = 0;
+        if (ParseReal(f.text, value)) f.setReal(value);
+        break;
+      }
+      case Kind::Check: f.setNumber(f.checked ? 1 : 0); break;
       case Kind::Radios: f.setNumber(f.radios[f.checked].value); break;
       default: break;
     }
@@ -282,14 +384,25 @@ QWidget* CLdFormPage::CreateWidget(QWidget* parent) {
 
   for (Field& f : fields_) {
     QGridLayout* g = gridFor(f);
+    // A control in the row of the one before starts in the second half of
+    // the row (label, edit and up-down of the first take three columns).
+    int col = 0;
+    if (f.sameRow && row > 0) {
+      --row;
+      col = 3;
+    }
     switch (f.kind) {
       case Kind::Number:
+      case Kind::Real:
       case Kind::Text: {
         auto* label = new QLabel(Ui(f.label), page);
         f.edit = new QLineEdit(Ui(f.text), page);
         f.edit->setObjectName(objectName(f.id));
         label->setBuddy(f.edit);
-        if (f.kind == Kind::Number || f.textRule.digitsOnly) {
+        if (f.kind == Kind::Real) {
+          f.edit->setValidator(
+              new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.eE+\\- ]*")), f.edit));
+        } else if (f.kind == Kind::Number || f.textRule.digitsOnly) {
           f.edit->setValidator(
               new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]*")), f.edit));
         } else {
@@ -300,9 +413,30 @@ QWidget* CLdFormPage::CreateWidget(QWidget* parent) {
         }
         if (f.kind == Kind::Text && f.textRule.maxLength > 0) f.edit->setMaxLength(f.textRule.maxLength);
         f.edit->setEnabled(f.enabled);
-        g->addWidget(label, row, 0);
-        g->addWidget(f.edit, row, 1);
-        if (!f.after.empty()) g->addWidget(new QLabel(Ui(f.after), page), row, 2);
+        g->addWidget(label, row, col);
+        g->addWidget(f.edit, row, col + 1);
+        int next = col + 2;
+        if (f.upDownId) {
+          const int id = f.id;
+          g->addWidget(LdAttachUpDown(page, f.edit, f.upDownId,
+                                      [this, id](int direction) {
+                                        SyncFromWidgets();
+                                        SetFieldText(id, Step(id, direction));
+                                      }),
+                       row, next++);
+        }
+        if (!f.after.empty()) g->addWidget(new QLabel(Ui(f.after), page), row, next);
+        ++row;
+        break;
+      }
+      case Kind::Check: {
+        f.checkBox = new QCheckBox(Ui(f.label), page);
+        f.checkBox->setObjectName(objectName(f.id));
+        f.checkBox->setChecked(f.checked != 0);
+        const int id = f.id;
+        QObject::connect(f.checkBox, &QCheckBox::clicked, page,
+                         [this, id](bool checked) { SetChecked(id, checked); });
+        g->addWidget(f.checkBox, row, col, 1, 2);
         ++row;
         break;
       }
@@ -326,10 +460,10 @@ QWidget* CLdFormPage::CreateWidget(QWidget* parent) {
         break;
       }
       case Kind::Static: {
-        if (!f.label.empty()) g->addWidget(new QLabel(Ui(f.label), page), row, 0);
+        if (!f.label.empty()) g->addWidget(new QLabel(Ui(f.label), page), row, col);
         f.staticLabel = new QLabel(Ui(f.text), page);
         if (f.id) f.staticLabel->setObjectName(objectName(f.id));
-        g->addWidget(f.staticLabel, row, 1);
+        g->addWidget(f.staticLabel, row, col + 1);
         ++row;
         break;
       }

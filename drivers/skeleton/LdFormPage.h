@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QCheckBox>
 #include <QRadioButton>
 
 #include "drivers/skeleton/LdSettingsSheet.h"
@@ -73,6 +74,21 @@ class CLdFormPage : public CLdSettingsPage {
   // and after every click on a radio. A disabled edit is still loaded and
   // stored.
   CLdFormPage& Enabled(int id, std::function<bool(const CLdFormPage&)> when);
+  // An up-down control (object name id) beside the last number edit: its
+  // arrows and the arrow keys in the edit step the number by one, wrapping
+  // in min..max.
+  CLdFormPage& UpDown(int id, int min, int max);
+  // The range OK checks for the number edit with the id, computed from the
+  // page when OK is pressed (a range that follows another edit's value).
+  CLdFormPage& Bounds(int id, std::function<LdNumberRule(const CLdFormPage&)> rule);
+  // A check box bound to a 0/1 setting.
+  CLdFormPage& CheckBox(int id, const char* text, std::function<int32_t()> get,
+                        std::function<void(int32_t)> set);
+  // An edit of a real number that OK accepts in min..max, shown with "%g".
+  CLdFormPage& Real(int id, const char* label, double min, double max, std::function<double()> get,
+                    std::function<void(double)> set);
+  // The next control sits in the same row as the one before, to its right.
+  CLdFormPage& SameRow();
 
   std::string Caption() const override;
   QWidget* CreateWidget(QWidget* parent) override;
@@ -87,13 +103,18 @@ class CLdFormPage : public CLdSettingsPage {
   int32_t Choice(int radioId) const;
   // Checks a radio as a click does (the computed texts follow).
   void Choose(int radioId);
+  bool IsChecked(int checkBoxId) const;
+  // Checks or clears a check box as a click does.
+  void SetChecked(int checkBoxId, bool checked);
+  // The text of the number edit after one step of its up-down control.
+  std::string Step(int id, int direction) const;
   std::string StaticText(int id) const;
   bool FieldEnabled(int id) const;
   // Empty when OK would accept the page; otherwise the message it shows.
   std::string Check() const;
 
  private:
-  enum class Kind { Number, Text, Radios, Static, Note };
+  enum class Kind { Number, Text, Radios, Static, Note, Check, Real };
   struct Field {
     Kind kind;
     int id = 0;
@@ -109,6 +130,15 @@ class CLdFormPage : public CLdSettingsPage {
     std::function<void(const std::string&)> setText;
     Source source;
     std::function<bool(const CLdFormPage&)> enabledWhen;
+    std::function<LdNumberRule(const CLdFormPage&)> ruleOf;
+    int upDownId = 0;
+    int upDownMin = 0;
+    int upDownMax = 0;
+    double realMin = 0;
+    double realMax = 0;
+    std::function<double()> getReal;
+    std::function<void(double)> setReal;
+    bool sameRow = false;
     // State.
     std::string text;
     size_t checked = 0;
@@ -117,6 +147,7 @@ class CLdFormPage : public CLdSettingsPage {
     QPointer<QLineEdit> edit;
     QPointer<QLabel> staticLabel;
     std::vector<QPointer<QRadioButton>> buttons;
+    QPointer<QCheckBox> checkBox;
   };
 
   Field& Add(Kind kind, int id, const char* label);
@@ -129,5 +160,6 @@ class CLdFormPage : public CLdSettingsPage {
 
   uint32_t captionId_;
   std::string group_;
+  bool nextSameRow_ = false;
   std::vector<Field> fields_;
 };

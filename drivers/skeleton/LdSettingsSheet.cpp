@@ -46,7 +46,7 @@ bool LdParseUnsigned(const std::string& text, uint32_t& value) {
 
 std::string LdCheckUnsigned(const std::string& text, const LdNumberRule& rule) {
   uint32_t value = 0;
-  if (!LdParseUnsigned(text, value)) return "Please enter a positive integer.";
+  if (!LdParseUnsigned(text, value)) return rule.notNumber ? rule.notNumber : "Please enter a positive integer.";
   if (rule.checkRange && (value < rule.min || value > rule.max))
     return "Please enter an integer between " + crt::Ultoa(rule.min) + " and " + crt::Ultoa(rule.max) + ".";
   return {};

@@ -140,6 +140,9 @@ struct LdNumberRule {
   uint32_t min = 0;
   uint32_t max = 0xFFFFFFFF;
   bool checkRange = false;
+  // The message for a text that is no whole number (null: the unsigned
+  // exchange's "Please enter a positive integer.").
+  const char* notNumber = nullptr;
 };
 
 // The framework's unsigned text exchange: a whole number with optional

@@ -66,6 +66,10 @@ const LdDatatypeRow* LdFindDatatype(int32_t flag) {
   return LdFindDatatypeIn(kDatatypes, sizeof kDatatypes / sizeof kDatatypes[0], flag);
 }
 
+const LdDatatypeRow* LdFindOlderDatatype(int32_t flag) {
+  return LdNormalizeDatatype(flag) == kLdBcdSystem ? nullptr : LdFindDatatype(flag);
+}
+
 const char* LdSuffixText(int index) {
   return index >= 0 && index <= kLdSuffixCount ? kSuffixes[index] : "";
 }

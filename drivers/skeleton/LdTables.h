@@ -89,6 +89,9 @@ struct LdDatatypeRow {
 
 // The row of a flag (after clearing bit 0 of odd flags other than 1), or null.
 const LdDatatypeRow* LdFindDatatype(int32_t flag);
+// The row in the older table that some libraries carry: the same rows
+// without BCD System (0x8000).
+const LdDatatypeRow* LdFindOlderDatatype(int32_t flag);
 // The same in a library's own variant of the table.
 const LdDatatypeRow* LdFindDatatypeIn(const LdDatatypeRow* rows, size_t count, int32_t flag);
 int32_t LdNormalizeDatatype(int32_t flag);

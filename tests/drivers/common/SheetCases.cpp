@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,12 +20,24 @@ std::string Shown(QWidget* sheet, int id) {
   const QString name = QString::number(id);
   if (auto* edit = sheet->findChild<QLineEdit*>(name)) return edit->text().toStdString();
   if (auto* radio = sheet->findChild<QRadioButton*>(name)) return radio->isChecked() ? "checked" : "unchecked";
+  if (auto* box = sheet->findChild<QCheckBox*>(name)) return box->isChecked() ? "checked" : "unchecked";
   if (auto* label = sheet->findChild<QLabel*>(name)) return label->text().toStdString();
   return "<no control " + std::to_string(id) + ">";
 }
 
 void ExpectShown(QWidget* sheet, const std::vector<ControlText>& shown) {
   for (const auto& [id, text] : shown) EXPECT_EQ(Shown(sheet, id), text) << "control " << id;
+}
+
+void ExpectEnabled(QWidget* sheet, const std::vector<int>& ids, bool enabled) {
+  for (int id : ids) {
+    // An edit or a button: the version page's list may carry the same id.
+    const QString name = QString::number(id);
+    QWidget* control = sheet->findChild<QLineEdit*>(name);
+    if (!control) control = sheet->findChild<QAbstractButton*>(name);
+    ASSERT_NE(control, nullptr) << "control " << id;
+    EXPECT_EQ(control->isEnabled(), enabled) << "control " << id;
+  }
 }
 
 void Type(QWidget* sheet, const std::vector<ControlText>& typed) {
@@ -37,9 +50,10 @@ void Type(QWidget* sheet, const std::vector<ControlText>& typed) {
 
 void Click(QWidget* sheet, const std::vector<int>& clicked) {
   for (int id : clicked) {
-    auto* radio = sheet->findChild<QRadioButton*>(QString::number(id));
-    ASSERT_NE(radio, nullptr) << "radio " << id;
-    radio->click();
+    // A radio or a check box.
+    auto* button = sheet->findChild<QAbstractButton*>(QString::number(id));
+    ASSERT_NE(button, nullptr) << "button " << id;
+    button->click();
   }
 }
 
@@ -82,8 +96,10 @@ void RunSheetCase(const SheetCase& c) {
               EXPECT_NE(sheet->findChild<QTreeWidget*>(QString::number(c.versionListId)), nullptr)
                   << "the version page's list";
               ExpectShown(sheet, c.shown);
+              ExpectEnabled(sheet, c.disabledUntilClicks, false);
               Click(sheet, c.clicked);
               ExpectShown(sheet, c.shownAfterClicks);
+              ExpectEnabled(sheet, c.disabledUntilClicks, true);
               Type(sheet, c.typed);
               if (!c.refusal.empty()) {
                 AnswerNextMessage(message);

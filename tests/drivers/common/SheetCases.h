@@ -11,7 +11,7 @@
 namespace drvtest {
 
 // A control by its dialog id and what it shows: the text of an edit or a
-// static, "checked" or "unchecked" for a radio.
+// static, "checked" or "unchecked" for a radio or a check box.
 using ControlText = std::pair<int, std::string>;
 
 struct SheetCase {
@@ -21,12 +21,14 @@ struct SheetCase {
   std::vector<std::string> tabs;
   int versionListId;
   std::vector<ControlText> shown;  // on the first page after loading (all pages are searched)
-  std::vector<int> clicked;        // radios clicked, in order
+  std::vector<int> clicked;        // radios and check boxes clicked, in order
   std::vector<ControlText> shownAfterClicks;
   std::vector<ControlText> typed;  // edits changed before OK
   std::string refusal;             // the message of the first OK ("": accepted at once)
   std::vector<ControlText> fixed;  // edits changed after the refusal
   std::string transaction;         // after OK
+  // Edits and buttons disabled after loading that the clicks enable.
+  std::vector<int> disabledUntilClicks = {};
 };
 
 void RunSheetCase(const SheetCase& c);

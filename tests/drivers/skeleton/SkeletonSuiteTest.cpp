@@ -231,6 +231,8 @@ DatatypeVariant VariantOf(const std::string& library) {
       {"vst2_servo_drv", DatatypeVariant::WithByte},
       {"modbus_slave_drv", DatatypeVariant::WithByte},
       {"dh485_drv", DatatypeVariant::WithoutBcdSystem},
+      {"prosec_t_drv", DatatypeVariant::WithoutBcdSystem},
+      {"directnet_drv", DatatypeVariant::WithoutBcdSystem},
       {"memobus_drv", DatatypeVariant::OwnLimits},
   };
   for (const auto& [name, variant] : variants)
@@ -452,9 +454,11 @@ TEST_P(SkeletonSuite, ConfigurationStringsRoundTripAndRefuseUnsafePairs) {
   const std::string before = transaction();
   const int16_t count = ld.GetNoOfConfigurationStrings(h);
   char key[256], value[256];
-  // The FA 1:1 link libraries have no setting and answer every index with
-  // an empty pair; the others refuse the index past the last.
-  static const std::set<std::string> kEmptyPairs = {"idec_fa12_drv", "idec_fa3_drv"};
+  // The FA 1:1 link and the 3964R/RK512 libraries have no setting and answer
+  // every index with an empty pair; the others refuse the index past the
+  // last.
+  static const std::set<std::string> kEmptyPairs = {"idec_fa12_drv", "idec_fa3_drv", "s7_3964r_drv",
+                                                    "s5_3964r_drv"};
   if (kEmptyPairs.count(GetParam().name)) {
     EXPECT_EQ(ld.GetConfigurationString(h, count, key, sizeof key, value, sizeof value), 1);
     EXPECT_STREQ(key, "");
