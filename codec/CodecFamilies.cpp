@@ -1,6 +1,11 @@
 #include "codec/CodecFamilies.h"
 
+#include <vector>
+
+#include "codec/blocks/BlockCodecs.h"
 #include "codec/framework/SecurityLevelRules.h"
+#include "codec/lists/ListCodecs.h"
+#include "codec/setup/TimeChannelCodec.h"
 
 namespace {
 
@@ -10,10 +15,31 @@ constexpr BuiltCodecFamily kBuilt[] = {
     {"SecurityLevelRulesR100V4", &MakeSecurityLevelRulesR100V4},
 };
 
+// The families of each codec folder, after the framework's own.
+std::span<const BuiltCodecFamily> (*const kFolders[])() = {
+    &BlockCodecFamilies,
+    &KeyCodecFamilies,
+    &LEDCodecFamilies,
+    &KeyFieldCodecFamilies,
+    &AlarmCodecFamilies,
+    &PasswordCodecFamilies,
+    &TextLibraryCodecFamilies,
+    &SymbolCodecFamilies,
+    &TimeChannelCodecFamilies,
+};
+
 }  // namespace
 
-std::span<const BuiltCodecFamily> GetBuiltCodecFamilies() { return kBuilt; }
+std::span<const BuiltCodecFamily> GetBuiltCodecFamilies() {
+  static const std::vector<BuiltCodecFamily> all = [] {
+    std::vector<BuiltCodecFamily> families(std::begin(kBuilt), std::end(kBuilt));
+    for (auto folder : kFolders)
+      for (const BuiltCodecFamily& family : folder()) families.push_back(family);
+    return families;
+  }();
+  return all;
+}
 
 void RegisterCodecFamilies() {
-  for (const BuiltCodecFamily& built : kBuilt) RegisterCodecFamily(built.family, built.factory);
+  for (const BuiltCodecFamily& built : GetBuiltCodecFamilies()) RegisterCodecFamily(built.family, built.factory);
 }

@@ -892,6 +892,7 @@ void TransferFrame::Reset() {
   itemText_.clear();
   receivedItemText_.clear();
   std::fill(std::begin(codecState_), std::end(codecState_), 0);
+  codecBytes_.clear();
 }
 
 int TransferFrame::GetProgressPercent() const {

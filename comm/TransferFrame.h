@@ -465,9 +465,12 @@ class TransferFrame {
   // What a codec carries from one record to the next within one transfer
   // (the codecs themselves keep no state, so an aborted transfer cannot leave
   // anything behind for the next one). Reset clears every slot.
-  enum class CodecSlot : int { SymbolBitmapOffset, AddressListFollows, Count };
+  enum class CodecSlot : int { SymbolBitmapOffset, AddressListFollows, SymbolChunk, SymbolCompressed, Count };
   int32_t GetCodecState(CodecSlot slot) const { return codecState_[static_cast<int>(slot)]; }
   void SetCodecState(CodecSlot slot, int32_t value) { codecState_[static_cast<int>(slot)] = value; }
+  // Bytes a codec gathers over records (a compressed piece that arrives in
+  // parts); Reset empties them too.
+  std::vector<uint8_t>& GetCodecBytes() { return codecBytes_; }
   // The project being transferred (not owned).
   DProject* GetProject() const { return project_; }
   void SetProject(DProject* project) { project_ = project; }
@@ -543,6 +546,7 @@ class TransferFrame {
   TransferProgressSink* sink_ = nullptr;
   DProject* project_ = nullptr;
   int32_t codecState_[static_cast<int>(CodecSlot::Count)] = {};
+  std::vector<uint8_t> codecBytes_;
   std::unique_ptr<BaseIO> io_;
 };
 

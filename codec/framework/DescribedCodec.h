@@ -163,6 +163,10 @@ struct CodecDescription {
   std::span<const PropertyRule> rules = {};
   // Defaults, the base's first; a variant's default of a key replaces it.
   std::span<const PropertyDefault> defaults = {};
+  // What a family's own codec class reads of the variant beyond these
+  // (record layouts, action sets, limits); null: the base's. Only the
+  // family's codec class knows its type.
+  const void* family = nullptr;
 };
 
 class DescribedCodec : public RecordCodec {
@@ -204,6 +208,14 @@ class DescribedCodec : public RecordCodec {
   bool SetsDefaultsBeforeRead() const;
   SizePolicy GetSizePolicy() const;
   int GetSizeBytes() const;
+  // The family's variant data through the bases; null when none has any.
+  template <class T>
+  const T& GetFamily() const {
+    for (const CodecDescription* d = description_; d; d = d->base)
+      if (d->family) return *static_cast<const T*>(d->family);
+    static const T kNone{};
+    return kNone;
+  }
 
  private:
   bool WriteField(TransferFrame& frame, DBase& object, const FieldDesc& field, int row, int column) const;

@@ -164,13 +164,13 @@ TEST_F(EveryFamilyRegistered, R100AlarmsFollowTheProfileAtEveryQuestion) {
   alarm.Set("YES");
   const FamilyCodec* codec = Ask(*r100, CodecGetter::DAlarmCodec);
   ASSERT_NE(codec, nullptr);
-  EXPECT_EQ(codec->GetFamily(), "DAlarmCodecR200V1");
+  EXPECT_EQ(codec->GetFamily(), "DAlarmCodecR200V4");
   EXPECT_EQ(Ask(*r100, CodecGetter::DSetupAlarmCodec)->GetFamily(), "DSetupAlarmCodecQOV90_110");
   alarm.Set("NO");
   EXPECT_EQ(r100->GetCodecForType(6), nullptr);
   // The R150 has its alarms without the switch.
   auto r150 = CreateModelOfClass(ModelId::R150V4);
-  EXPECT_EQ(Ask(*r150, CodecGetter::DAlarmCodec)->GetFamily(), "DAlarmCodecR200V1");
+  EXPECT_EQ(Ask(*r150, CodecGetter::DAlarmCodec)->GetFamily(), "DAlarmCodecR200V4");
 }
 
 TEST(CodecAssignment, TypeIdsReachTheirGetters) {

@@ -1,0 +1,51 @@
+#pragma once
+// The properties of an object by keyword, as the block and list codecs read
+// and set them (the codecs know their objects by keywords, not by class).
+
+#include <cstdint>
+#include <string>
+
+#include "model/core/DBase.h"
+#include "model/core/IOProperty.h"
+#include "model/core/Property.h"
+#include "terminal/models/ObjectProperties.h"
+
+namespace codecprops {
+
+inline Property* Prop(DBase& o, const char* key, int index = -1) { return FindObjectProperty(o, key, index); }
+inline const Property* Prop(const DBase& o, const char* key, int index = -1) {
+  return FindObjectProperty(o, key, index);
+}
+// 0 when the object has no such property.
+inline int64_t Number(const DBase& o, const char* key) {
+  const Property* p = Prop(o, key);
+  return p ? PropertyNumber(*p) : 0;
+}
+// Empty when the object has no such property.
+inline std::string Text(const DBase& o, const char* key, int index = -1) {
+  const Property* p = Prop(o, key, index);
+  return p ? p->GetText() : std::string();
+}
+inline void SetNumber(DBase& o, const char* key, int64_t value) {
+  if (Property* p = Prop(o, key)) SetPropertyNumber(*p, value);
+}
+inline void SetText(DBase& o, const char* key, const std::string& text) {
+  if (Property* p = Prop(o, key)) p->SetAndGetText(text);
+}
+// Whether the property differs between two objects (addresses as the
+// driver compares them).
+inline bool Differs(const DBase& a, const DBase& b, const char* key) {
+  const Property* p = Prop(a, key);
+  const Property* q = Prop(b, key);
+  if (auto* io = dynamic_cast<const IOProperty*>(p))
+    if (auto* other = dynamic_cast<const IOProperty*>(q)) return io->Differs(*other);
+  return p && q && !p->Equals(*q);
+}
+// Every byte is a character the terminal shows (32 and above).
+inline bool IsPrintable(const std::string& text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 32) return false;
+  return true;
+}
+
+}  // namespace codecprops

@@ -1,0 +1,402 @@
+// The block codecs: TX records of graphic, text and system blocks in the
+// header layouts of each generation, read back, sizes and checks. The codecs
+// of the objects are test codecs registered here until theirs exist.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "codec/blocks/BlockCodecs.h"
+#include "codec/framework/CodecBases.h"
+#include "codec/framework/DescribedCodec.h"
+#include "comm/TransferFrame.h"
+#include "model/blocks/BlockTypes.h"
+#include "model/blocks/DGraphicBlock.h"
+#include "model/blocks/DTextBlock.h"
+#include "model/blocks/graphic/AnalogInstruments.h"
+#include "model/blocks/graphic/CharacterFields.h"
+#include "model/blocks/graphic/DGrAnaFill.h"
+#include "model/blocks/graphic/DGrGroup.h"
+#include "model/blocks/text/DTxFields.h"
+#include "model/blocks/text/DTxStaticText.h"
+#include "model/contents/ContentsTypes.h"
+#include "model/contents/Key.h"
+#include "model/contents/KeyContainer.h"
+#include "model/core/ObjectTypeTable.h"
+#include "terminal/models/CodecAssignment.h"
+#include "tests/codec/ListCodecFixture.h"
+
+namespace {
+
+using codectest::ListCodecFixture;
+
+// ---- Test codecs of the objects ----
+
+const FieldDesc kPositionFields[] = {{.key = "x", .kind = FieldKind::Dword}, {.key = "y", .kind = FieldKind::Dword}};
+const CodecDescription kBarCodec{.code = "BG", .fields = kPositionFields, .sizeBytes = 10};
+const CodecDescription kNumericCodec{.code = "NU", .fields = kPositionFields, .sizeBytes = 12};
+const CodecDescription kFillCodec{.code = "AF", .fields = kPositionFields, .sizeBytes = 7};
+const FieldDesc kCellFields[] = {{.kind = FieldKind::Row}, {.kind = FieldKind::Column}};
+const CodecDescription kDigTextCodec{.code = "TD", .fields = kCellFields, .sizeBytes = 5};
+// The QOV 50 generation names its text objects by digits.
+const CodecDescription kQOV50DigTextCodec{.base = &kDigTextCodec, .code = "1"};
+
+// Static characters and strings: their cell and their characters.
+class StaticTextCodec : public DescribedCodec {
+ public:
+  using DescribedCodec::DescribedCodec;
+  bool Write(TransferFrame& frame, DBase& object) const override {
+    auto& tx = dynamic_cast<DTxObject&>(object);
+    std::string chars;
+    tx.GetCharacters(chars);
+    return frame.WriteDword(tx.Row().Get()) && frame.WriteDword(tx.Col().Get()) && frame.WriteText(chars);
+  }
+  bool Read(TransferFrame& frame, DBase& object) const override {
+    auto& tx = dynamic_cast<DTxObject&>(object);
+    uint32_t row = 0, col = 0;
+    std::string chars;
+    if (!frame.ReadDword(row) || !frame.ReadDword(col) || !frame.ReadText(chars)) return false;
+    tx.SetRowOrX(static_cast<int32_t>(row));
+    tx.SetColOrY(static_cast<int32_t>(col));
+    if (auto* c = dynamic_cast<DTxStaticChar*>(&object); c && !chars.empty()) c->SetChar(chars[0]);
+    if (auto* s = dynamic_cast<DTxStaticString*>(&object)) s->SetText(chars);
+    return true;
+  }
+};
+const CodecDescription kCharCodec{.code = "CH", .sizeBytes = 2};
+const CodecDescription kStringCodec{.code = "ST", .sizeBytes = 3};
+
+struct TestFamily {
+  const char* family;
+  CodecFactory factory;
+};
+const TestFamily kTestFamilies[] = {
+    {"DGrAnaBarCodecQOV90_100", &MakeDescribedCodec<kBarCodec>},
+    {"DGrAnaNumericCodecQOV90_100", &MakeDescribedCodec<kNumericCodec>},
+    {"DGrAnaFillCodecR700V1", &MakeDescribedCodec<kFillCodec>},
+    {"DTxDigTextCodecQOV90_100", &MakeDescribedCodec<kDigTextCodec, ObjectRecordCodec>},
+    {"DTxDigTextCodecQOV50_230", &MakeDescribedCodec<kQOV50DigTextCodec, ObjectRecordCodec>},
+    {"DTxStaticCharCodecQOV50_230", &MakeDescribedCodec<kCharCodec, StaticTextCodec>},
+    {"DTxStaticCharCodecQOV90_100", &MakeDescribedCodec<kCharCodec, StaticTextCodec>},
+    {"DTxStaticStringCodecR700V1_10", &MakeDescribedCodec<kStringCodec, StaticTextCodec>},
+};
+
+class BlockCodecs : public ListCodecFixture {
+ protected:
+  void SetUp() override {
+    RegisterModelBlocksTypes();
+    RegisterModelContentsTypes();
+    ListCodecFixture::SetUp();
+    for (const TestFamily& f : kTestFamilies) StandIn(f.family, f.factory);
+  }
+
+  // Sends the block through its codec.
+  bool Send(DBase& block) {
+    frame_.ClearRecords();
+    return block.SendRecord(frame_);
+  }
+  // The header fields of record 0, up to the list start.
+  std::vector<std::string> HeaderFields() {
+    std::vector<std::string> fields;
+    for (const std::string& f : SentFields()) {
+      if (!f.empty() && f[0] == static_cast<char>(TransferFrame::kListStart)) break;
+      fields.push_back(f);
+    }
+    return fields;
+  }
+  template <class T>
+  T& AddGraphic(DGraphicBlock& block, int x) {
+    auto object = std::make_unique<T>();
+    object->SetRowOrX(x);
+    T& ref = *object;
+    EXPECT_TRUE(block.AddTail(object.release()));
+    return ref;
+  }
+};
+
+TEST_F(BlockCodecs, TheH1HeaderOfAQOV50TextBlock) {
+  Use(ModelId::QOV50_230);
+  DTextBlock block(12);
+  block.IODisplay().FromString("M1");
+  block.IOPrinter().FromString("M2");
+  block.IOPrCompl().FromString("M3");
+  block.PrComplIOReset().Set(true);
+  block.StatusWord().Set(5);
+  ASSERT_TRUE(Send(block));
+  EXPECT_EQ(HeaderFields(), (std::vector<std::string>{"12", "M1", "M2", "EOL", "M3", "Y", "5"}));
+  block.Blockwidth().Set(20);
+  ASSERT_TRUE(Send(block));
+  EXPECT_EQ(HeaderFields()[3], "20");
+}
+
+TEST_F(BlockCodecs, TheQOV50TextStream) {
+  Use(ModelId::QOV50_230);
+  DTextBlock block(1);
+  block.Blockwidth().Set(40);
+  ASSERT_TRUE(block.AddObject(std::make_unique<DTxStaticChar>('A', 0, 0)));
+  ASSERT_TRUE(block.AddObject(std::make_unique<DTxStaticChar>('B', 0, 1)));
+  auto field = std::make_unique<DTxDigText>();
+  field->SetRowOrX(0);
+  field->SetColOrY(5);
+  ASSERT_TRUE(block.AddObject(std::move(field)));
+  ASSERT_TRUE(Send(block));
+  const std::string& body = frame_.GetRecords()[0].body;
+  const size_t start = body.find(static_cast<char>(TransferFrame::kListStart));
+  ASSERT_NE(start, std::string::npos);
+  const char marker = static_cast<char>(frame_.GetMarker());
+  EXPECT_EQ(body.substr(start + 1), std::string("AB   ") + marker + "1\n0\n5\n" + marker +
+                                        static_cast<char>(TransferFrame::kListEnd));
+
+  // Read back: the characters and the field at their cells.
+  ASSERT_TRUE(frame_.LoadRecord(frame_.GetRecords()[0]));
+  DTextBlock back;
+  bool graphic = true;
+  ASSERT_TRUE(dynamic_cast<BlockCodec&>(Codec(5)).ReadBlockHeader(frame_, back, graphic));
+  EXPECT_FALSE(graphic);
+  EXPECT_EQ(back.No().Get(), 1u);
+  ASSERT_TRUE(frame_.SkipToListStart());
+  ASSERT_TRUE(Codec(5).Read(frame_, back));
+  ASSERT_EQ(back.GetChildCount(), 3);
+  DContainer::Position pos;
+  auto* third = dynamic_cast<DTxObject*>((back.GetFirstChild(pos), back.GetNextChild(pos), back.GetNextChild(pos)));
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->GetTypeId(), 59);
+  EXPECT_EQ(third->Col().Get(), 5u);
+}
+
+TEST_F(BlockCodecs, AFreeRunningStreamNeverPadsToALaterRow) {
+  Use(ModelId::QOV50_230);
+  DTextBlock block(1);
+  // As a received block may hold it: a field on a row the text never reaches.
+  auto* field = new DTxDigText;
+  field->SetRowOrX(1);
+  ASSERT_TRUE(block.DContainer::AddTail(field));
+  EXPECT_FALSE(Send(block));
+  EXPECT_EQ(frame_.GetStatus(), TransferStatus::Error);
+  EXPECT_NE(frame_.GetErrorMessage().find("Block 1"), std::string::npos);
+}
+
+TEST_F(BlockCodecs, GraphicEntriesInRecordsOfTheirOwn) {
+  for (ModelId id : {ModelId::QOV90_100, ModelId::R700V4}) {
+    Use(id);
+    frame_.SetMaxFrame(256);
+    DGraphicBlock block(3);
+    for (int i = 0; i < 200; ++i) AddGraphic<DGrAnaBar>(block, i);
+    ASSERT_TRUE(Send(block)) << GetModelClassName(id);
+    const auto& records = frame_.GetRecords();
+    ASSERT_GT(records.size(), 2u);
+    int entries = 0;
+    for (size_t r = 0; r < records.size(); ++r) {
+      EXPECT_EQ(records[r].kind, RecordKind::TX);
+      EXPECT_EQ(records[r].number, static_cast<int32_t>(r));
+      // Every entry is whole: code, two fields, marker.
+      const std::string& body = records[r].body;
+      for (size_t at = body.find("BG\n"); at != std::string::npos; at = body.find("BG\n", at + 1)) {
+        ++entries;
+        EXPECT_NE(body.find(static_cast<char>(frame_.GetMarker()), at), std::string::npos);
+      }
+    }
+    EXPECT_EQ(entries, 200);
+    const std::string& last = records.back().body;
+    const bool hasEnd = !last.empty() && last.back() == static_cast<char>(TransferFrame::kListEnd);
+    EXPECT_EQ(hasEnd, id == ModelId::R700V4) << GetModelClassName(id);
+  }
+}
+
+TEST_F(BlockCodecs, FillsLastAndGroupMembersInsteadOfTheGroup) {
+  Use(ModelId::R700V4);
+  DGraphicBlock block(3);
+  AddGraphic<DGrAnaBar>(block, 1);
+  AddGraphic<DGrAnaFill>(block, 2);
+  DGrAnaNumeric& a = AddGraphic<DGrAnaNumeric>(block, 3);
+  DGrAnaNumeric& b = AddGraphic<DGrAnaNumeric>(block, 4);
+  ASSERT_NE(block.GroupObjects(std::vector<DGrObject*>{&a, &b}), nullptr);
+  ASSERT_TRUE(Send(block));
+  std::vector<std::string> codes;
+  for (const std::string& f : SentFields())
+    if (f.size() >= 2 && (f.ends_with("BG") || f.ends_with("AF") || f.ends_with("NU"))) codes.push_back(f.substr(f.size() - 2));
+  // The group's two members and no group; the fill after every other object.
+  ASSERT_EQ(codes.size(), 4u);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), "NU"), 2);
+  EXPECT_EQ(codes.back(), "AF");
+}
+
+TEST_F(BlockCodecs, GraphicEntriesReadBackReversedAndUnknownCodesSkipped) {
+  Use(ModelId::R700V4);
+  const std::string marker(1, static_cast<char>(frame_.GetMarker()));
+  std::string body = "BG\n1\n2\n" + marker + "QQ\n9\n" + marker + "NU\n3\n4\n" + marker;
+  ASSERT_TRUE(frame_.LoadRecord(RecordKind::TX, body, 1));
+  DGraphicBlock block(3);
+  ASSERT_TRUE(Codec(3).Read(frame_, block));
+  ASSERT_EQ(block.GetChildCount(), 2);
+  DContainer::Position pos;
+  EXPECT_EQ(block.GetFirstChild(pos)->GetTypeId(), 26);
+  EXPECT_EQ(block.GetNextChild(pos)->GetTypeId(), 24);
+  EXPECT_EQ(frame_.GetSkippedObjects(), 1u);
+
+  // A known code whose object cannot be made ends the read.
+  ASSERT_TRUE(frame_.LoadRecord(RecordKind::TX, "TR\n" + marker, 1));
+  EXPECT_FALSE(Codec(3).Read(frame_, block));
+  EXPECT_EQ(frame_.GetStatus(), TransferStatus::MemoryAllocFailed);
+}
+
+TEST_F(BlockCodecs, StringsTravelByLine) {
+  Use(ModelId::R700V1_10);
+  DTextBlock block(2);
+  block.Blockwidth().Set(40);
+  ASSERT_TRUE(block.AddObject(std::make_unique<DTxStaticString>("ab\rcd", 1, 3)));
+  ASSERT_TRUE(Send(block));
+  std::vector<std::string> fields = SentFields();
+  std::vector<std::string> entries;
+  for (size_t i = 0; i + 3 < fields.size(); ++i)
+    if (fields[i].size() >= 2 && fields[i].substr(fields[i].size() - 2) == "ST")
+      entries.push_back(fields[i + 1] + "," + fields[i + 2] + "," + fields[i + 3]);
+  EXPECT_EQ(entries, (std::vector<std::string>{"1,3,ab", "2,0,cd"}));
+}
+
+TEST_F(BlockCodecs, HeaderLayoutsOfTheLaterGenerations) {
+  Use(ModelId::R900V4);
+  DGraphicBlock block(7);
+  block.Name().Set("Main");
+  block.PreloadBlockNo().Set(4);
+  ASSERT_TRUE(Send(block));
+  std::vector<std::string> h8 = HeaderFields();
+  ASSERT_GE(h8.size(), 13u);
+  EXPECT_EQ(std::vector<std::string>(h8.begin(), h8.begin() + 2), (std::vector<std::string>{"7", "Main"}));
+  EXPECT_EQ(h8[10], "1");  // graphic kind flag
+  EXPECT_EQ(h8[14], "4");  // PreloadBlockNo after the object count and the cursor
+
+  // Mail fields on V5 only.
+  Use(ModelId::R900V5);
+  DGraphicBlock mail(7);
+  mail.MailAttach().Set("log.txt");
+  mail.MailTo().Set("2");
+  ASSERT_TRUE(Send(mail));
+  std::vector<std::string> v5 = HeaderFields();
+  EXPECT_EQ(v5.size(), h8.size() + 4);
+  EXPECT_EQ(v5[v5.size() - 4], "log.txt");
+  EXPECT_EQ(v5.back(), "2");
+}
+
+TEST_F(BlockCodecs, HeaderRoundTripsWithLocalKeys) {
+  for (ModelId id : {ModelId::QOV50_300, ModelId::R700V4, ModelId::R300V4, ModelId::R900V5}) {
+    Use(id);
+    DTextBlock block(21);
+    block.Name().Set("Tx");
+    block.StatusWord().Set(3);
+    block.IODisplay().FromString("M8");
+    DKey key(3);
+    key.Type().SetValue(3);
+    ASSERT_TRUE(block.GetKeys()->SetKey(3, key));
+    ASSERT_TRUE(Send(block)) << GetModelClassName(id);
+    ASSERT_TRUE(frame_.LoadRecord(frame_.GetRecords()[0]));
+    DTextBlock back;
+    bool graphic = true;
+    ASSERT_TRUE(dynamic_cast<BlockCodec&>(Codec(5)).ReadBlockHeader(frame_, back, graphic))
+        << GetModelClassName(id);
+    EXPECT_FALSE(graphic);
+    EXPECT_EQ(back.No().Get(), 21u);
+    EXPECT_EQ(back.StatusWord().Get(), 3u);
+    EXPECT_EQ(back.IODisplay().GetAddress(), "M8");
+    DKey* received = back.GetKeys()->FindKey(3);
+    ASSERT_NE(received, nullptr) << GetModelClassName(id);
+    EXPECT_EQ(received->Type().GetValue(), 3);
+
+    // A header that ends early is no header.
+    std::string body = frame_.GetRecords()[0].body;
+    body.resize(body.find('\n', body.find('\n') + 1) + 1);
+    ASSERT_TRUE(frame_.LoadRecord(RecordKind::TX, body));
+    DTextBlock cut;
+    EXPECT_FALSE(dynamic_cast<BlockCodec&>(Codec(5)).ReadBlockHeader(frame_, cut, graphic)) << GetModelClassName(id);
+  }
+}
+
+TEST_F(BlockCodecs, APreloadBlockOnlyAboveZero) {
+  Use(ModelId::R700V4);
+  DGraphicBlock block(5);
+  block.PreloadBlockNo().Set(0);
+  ASSERT_TRUE(Send(block));
+  ASSERT_TRUE(frame_.LoadRecord(frame_.GetRecords()[0]));
+  DTextBlock back;
+  back.PreloadBlock().Set(true);
+  bool graphic = false;
+  ASSERT_TRUE(dynamic_cast<BlockCodec&>(Codec(5)).ReadBlockHeader(frame_, back, graphic));
+  EXPECT_TRUE(graphic);
+  EXPECT_FALSE(back.PreloadBlock().Get());
+}
+
+TEST_F(BlockCodecs, Checks) {
+  Use(ModelId::R700V4);
+  DGraphicBlock block(1);
+  block.Name().Set("Sevenxx");
+  EXPECT_EQ(Codec(3).CheckPropertyValue(block.Name()), 1013);
+  Property* failing = nullptr;
+  EXPECT_EQ(Codec(3).ValidateObject(block, &failing), 1013);
+  EXPECT_EQ(failing, &block.Name());
+  block.Name().Set("Sixxxx");
+  EXPECT_EQ(Codec(3).ValidateObject(block, &failing), 0);
+  block.CursorThickness().Set(4);
+  EXPECT_EQ(Codec(3).CheckPropertyValue(block.CursorThickness()), 1004);
+  block.PreloadBlockNo().Set(990);
+  EXPECT_EQ(Codec(3).CheckPropertyValue(block.PreloadBlockNo()), 1004);
+
+  DSystemBlock system(995);
+  EXPECT_EQ(Codec(4).CheckPropertyValue(system.No()), 1045);
+  system.No().Set(990);
+  EXPECT_EQ(Codec(4).CheckPropertyValue(system.No()), 0);
+
+  // Mail recipients are checked only where mail is used.
+  block.MailTo().Set("2,5");
+  EXPECT_EQ(model_->GetDBlockCodec()->CheckPropertyValue(block.MailTo()), 1001);
+  Use(ModelId::R900V5);
+  EXPECT_EQ(model_->GetDBlockCodec()->CheckPropertyValue(block.MailTo()), 1072);
+  block.MailTo().Set("");
+  EXPECT_EQ(model_->GetDBlockCodec()->CheckPropertyValue(block.MailTo()), 0);
+}
+
+TEST_F(BlockCodecs, Sizes) {
+  struct Case {
+    ModelId model;
+    int type;
+    int size;
+  };
+  const Case constants[] = {
+      {ModelId::QOV50_230, 5, 19}, {ModelId::QOV50_300, 5, 44}, {ModelId::QOV90_100, 5, 51},
+      {ModelId::QOV90_100, 3, 51}, {ModelId::QOV50_230, 4, 0},
+  };
+  for (const Case& c : constants) {
+    Use(c.model);
+    std::unique_ptr<DBase> block(TypeTableFindFactory(c.type));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(Codec(c.type).GetRecordSize(*block), c.size) << GetModelClassName(c.model) << " " << c.type;
+  }
+  Use(ModelId::QOV50_230);
+  DSystemBlock system(990);
+  system.IODisplay().FromString("M1");
+  EXPECT_EQ(Codec(4).GetRecordSize(system), 19);
+
+  // The header formula: 109, what differs from a new block, the object
+  // constants (2 and 2 on the R700 V4.00) and 1.
+  Use(ModelId::R700V4);
+  DGraphicBlock fresh;
+  Codec(3).SetDefaults(fresh);
+  EXPECT_EQ(Codec(3).GetRecordSize(fresh), 109 + 2 + 2 + 1);
+  fresh.Name().Set("Ab");
+  fresh.PreloadBlockNo().Set(3);
+  EXPECT_EQ(Codec(3).GetRecordSize(fresh), 109 + 5 + 3 + 2 + 2 + 1);
+}
+
+TEST_F(BlockCodecs, EveryModelHasItsBlockCodecs) {
+  for (int i = 0; i < kModelCount; ++i) {
+    const ModelId id = static_cast<ModelId>(i);
+    Use(id);
+    EXPECT_NE(model_->GetDBlockCodec(), nullptr) << GetModelClassName(id);
+    EXPECT_NE(model_->GetDTextBlockCodec(), nullptr) << GetModelClassName(id);
+    EXPECT_EQ(model_->GetDSystemBlockCodec() != nullptr, id != ModelId::R50V1) << GetModelClassName(id);
+  }
+}
+
+}  // namespace
