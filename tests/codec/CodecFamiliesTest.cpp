@@ -11,6 +11,7 @@
 #include "model/core/CurrentContext.h"
 #include "model/core/Property.h"
 #include "terminal/models/ModelClasses.h"
+#include "tests/support/TestProfile.h"
 
 namespace {
 
@@ -24,16 +25,15 @@ const std::set<std::string> kNotBuilt = {
     "DAlarmGroupCodecR710V1_10", "DAlarmGroupCodecR910V4", "DBlockCodecQOV10", "DBlockCodecQOV12",
     "DBlockCodecQOV40", "DBlockCodecQOV50_230", "DBlockCodecQOV50_300", "DBlockCodecR100V4",
     "DBlockCodecR200V1", "DBlockCodecR300V1", "DBlockCodecR700V1", "DBlockCodecR700V1_10",
-    "DBlockCodecR700V1_20", "DBlockCodecR900V1", "DGrAlarmBannerCodecQOV90_110",
-    "DGrAlarmBannerCodecR300V1", "DGrAlarmBannerCodecR700V1", "DGrAnaBarCodecQOV90_100",
-    "DGrAnaFillCodecR700V1", "DGrAnaNumericCodecQOV90_100", "DGrAnaSMeterCodecQOV90_100",
-    "DGrAnaSlideCodecQOV90_100", "DGrAnaSlideCodecQOV90_110", "DGrAnaVUCodecQOV90_100",
-    "DGrArcCodecQOV90_100", "DGrAsciiCodecQOV90_100", "DGrClockAnalogCodecQOV90_100",
-    "DGrClockDigitalCodecQOV90_100", "DGrDiagramCodecQOV90_110", "DGrDiagramCodecR300V1",
-    "DGrDiagramCodecR700V1", "DGrDiagramCodecR700V4", "DGrDiagramCodecR910V4", "DGrDigFillCodecQOV90_100",
-    "DGrDigSymbolCodecQOV90_100", "DGrDigTextCodecQOV90_100", "DGrEllipseCodecQOV90_100",
-    "DGrJumpCodecQOV90_100", "DGrKeyBoxCodecR600V4", "DGrKeyBoxCodecR700V1", "DGrKeyBoxCodecR900V1",
-    "DGrLibTextCodecR300V1", "DGrLibTextCodecR700V1_20z", "DGrLineCodecQOV90_100",
+    "DBlockCodecR700V1_20", "DBlockCodecR900V1", "DGrAlarmBannerCodecQOV90_110", "DGrAlarmBannerCodecR300V1",
+    "DGrAlarmBannerCodecR700V1", "DGrAnaBarCodecQOV90_100", "DGrAnaFillCodecR700V1",
+    "DGrAnaNumericCodecQOV90_100", "DGrAnaSMeterCodecQOV90_100", "DGrAnaSlideCodecQOV90_100",
+    "DGrAnaSlideCodecQOV90_110", "DGrAnaVUCodecQOV90_100", "DGrArcCodecQOV90_100", "DGrAsciiCodecQOV90_100",
+    "DGrClockAnalogCodecQOV90_100", "DGrClockDigitalCodecQOV90_100", "DGrDiagramCodecQOV90_110",
+    "DGrDiagramCodecR300V1", "DGrDiagramCodecR700V1", "DGrDiagramCodecR700V4", "DGrDiagramCodecR910V4",
+    "DGrDigFillCodecQOV90_100", "DGrDigSymbolCodecQOV90_100", "DGrDigTextCodecQOV90_100",
+    "DGrEllipseCodecQOV90_100", "DGrJumpCodecQOV90_100", "DGrKeyBoxCodecR600V4", "DGrKeyBoxCodecR700V1",
+    "DGrKeyBoxCodecR900V1", "DGrLibTextCodecR300V1", "DGrLibTextCodecR700V1_20z", "DGrLineCodecQOV90_100",
     "DGrMultiSymbolCodecQOV90_100", "DGrMultipleChoiceCodecQOV90_100", "DGrNumericTableCodecR700V2",
     "DGrOPCCodecR700V1_10", "DGrRectangleCodecQOV90_100", "DGrStaticSymbolCodecQOV90_100",
     "DGrStaticSymbolCodecR700V1", "DGrStaticTextCodecQOV90_100", "DGrStaticTextCodecR300V1",
@@ -42,67 +42,34 @@ const std::set<std::string> kNotBuilt = {
     "DGrTouchKeyCodecR710V2", "DGrTouchKeyCodecR710V4", "DGrTrendCodecQOV90_100", "DGrTrendCodecQOV90_110",
     "DGraphicBlockCodecQOV90_100", "DGraphicBlockCodecQOV90_110", "DGraphicBlockCodecR300V1",
     "DGraphicBlockCodecR700V1", "DGraphicBlockCodecR700V1_10", "DGraphicBlockCodecR700V1_20",
-    "DGraphicBlockCodecR700V2", "DGraphicBlockCodecR900V1", "DJVPortCodecQOV12", "DJVPortCodecQOV50_230",
-    "DJVPortCodecQOV90_100", "DKeyCodecQOV50_230", "DKeyCodecQOV50_300", "DKeyCodecQOV90_100",
-    "DKeyCodecQOV90_110", "DKeyCodecR200V1", "DKeyCodecR300V1", "DKeyCodecR300V1_10", "DKeyCodecR700V1",
-    "DKeyCodecR710V1_10", "DKeyFieldCodecR200V1", "DKeyFieldCodecR300V1", "DLEDCodecQOV40",
-    "DLEDCodecQOV90_100", "DNetPortCodecQOV50_300", "DNetPortCodecQOV90_100", "DNetPortCodecR700V1_10",
-    "DPLCPortCodecQOV10", "DPLCPortCodecQOV40", "DPLCPortCodecQOV50_230", "DPLCPortCodecQOV90_100",
-    "DPLCPortCodecR300V1", "DPLCPortCodecR700V1", "DPLCPortCodecR700V1_10", "DPTNPortCodecQOV50_230",
-    "DPTNPortCodecQOV90_100", "DPTNPortCodecR700V1", "DPasswordCodecR200V1", "DPasswordCodecR300V1",
-    "DPasswordCodecR300V1_10", "DPasswordCodecR700V1", "DPasswordCodecR700V2", "DPortSelCodecKELVRA20V1",
-    "DPortSelCodecQOV50_230", "DSetupAlarmCodecQOV50_230", "DSetupAlarmCodecQOV90_110",
-    "DSetupCardMemoryCodecR300V1_10", "DSetupCardPBDPCodecR700V1_10", "DSetupCardXQ128ECodecR700V1_20",
-    "DSetupCardXQ64ECodecR900VT", "DSetupClockCodecQOV40", "DSetupClockCodecQOV50_230",
-    "DSetupCodecKELVRA20V1", "DSetupCodecKELVRA30V1", "DSetupCodecQOV10", "DSetupCodecQOV12",
-    "DSetupCodecQOV40", "DSetupCodecQOV50_230", "DSetupCodecQOV50_300", "DSetupCodecQOV90_100",
-    "DSetupCodecQOV90_110", "DSetupCodecR200V1", "DSetupCodecR300V1", "DSetupCodecR300V1_10",
-    "DSetupCodecR50V1", "DSetupCodecR700V1", "DSetupCodecR700V1_10", "DSetupCodecR700V1_20",
-    "DSetupCodecR700V4", "DSetupCodecR900V1", "DSetupCountryCodecQOV10", "DSetupCountryCodecQOV40",
-    "DSetupCountryCodecQOV50_230", "DSetupCountryCodecQOV90_100", "DSetupCountryCodecR300V1",
-    "DSetupCountryCodecR300V1_10", "DSetupCountryCodecR700V1", "DSetupCountryCodecR700V2",
-    "DSetupDataBuffertCodecQOV12", "DSetupDataBuffertCodecQOV90_100", "DSetupDiskCodecQOV90_110",
-    "DSetupExpansionPortsCodecKELVRA30V1", "DSetupExpansionPortsCodecR300V1",
-    "DSetupExpansionPortsCodecR300V1_10", "DSetupExpansionPortsCodecR300V4",
-    "DSetupExpansionPortsCodecR700V1_10", "DSetupExpansionPortsCodecR700V2",
-    "DSetupExpansionPortsCodecR700V4", "DSetupExpansionPortsCodecR710V4",
-    "DSetupExpansionPortsCodecR900V1", "DSetupExpansionPortsCodecR900V4",
-    "DSetupExpansionPortsCodecR900VT", "DSetupIndexCodecQOV50_300", "DSetupIndexCodecR700V1",
-    "DSetupModemCodecR700V4", "DSetupNetAccountCodecR700V4", "DSetupNetConnCodecR700V4",
-    "DSetupNetServicesCodecR300V4", "DSetupNetServicesCodecR300V5", "DSetupNoProtCodecQOV50_230",
-    "DSetupOnlineCodecQOV10", "DSetupOnlineCodecQOV50_230", "DSetupOnlineCodecQOV90_100",
-    "DSetupPrinterCodecQOV50_230", "DSetupPrinterCodecQOV90_110", "DSetupPrinterCodecR700V4",
-    "DSetupSystemSignalsCodecQOV10", "DSetupSystemSignalsCodecQOV40", "DSetupSystemSignalsCodecQOV50_230",
-    "DSetupSystemSignalsCodecQOV50_300", "DSetupSystemSignalsCodecQOV90_100",
-    "DSetupSystemSignalsCodecQOV90_110", "DSetupSystemSignalsCodecR200V1",
-    "DSetupSystemSignalsCodecR300V1_10", "DSetupSystemSignalsCodecR700V1_10", "DSetupUICodecQOV10",
-    "DSetupUICodecQOV50_230", "DSetupUICodecQOV90_100", "DSymbolCodecQOV90_100", "DSymbolCodecR300V1",
+    "DGraphicBlockCodecR700V2", "DGraphicBlockCodecR900V1", "DKeyCodecQOV50_230", "DKeyCodecQOV50_300",
+    "DKeyCodecQOV90_100", "DKeyCodecQOV90_110", "DKeyCodecR200V1", "DKeyCodecR300V1", "DKeyCodecR300V1_10",
+    "DKeyCodecR700V1", "DKeyCodecR710V1_10", "DKeyFieldCodecR200V1", "DKeyFieldCodecR300V1", "DLEDCodecQOV40",
+    "DLEDCodecQOV90_100", "DPasswordCodecR200V1", "DPasswordCodecR300V1", "DPasswordCodecR300V1_10",
+    "DPasswordCodecR700V1", "DPasswordCodecR700V2", "DSymbolCodecQOV90_100", "DSymbolCodecR300V1",
     "DSymbolCodecR700V1", "DSymbolCodecR700V2", "DSystemBlockCodecQOV10", "DSystemBlockCodecQOV40",
     "DSystemBlockCodecQOV50_230", "DSystemBlockCodecQOV50_300", "DSystemBlockCodecQOV90_100",
     "DSystemBlockCodecR700V1", "DTextBlockCodecQOV10", "DTextBlockCodecQOV12", "DTextBlockCodecQOV40",
     "DTextBlockCodecQOV50_230", "DTextBlockCodecQOV50_300", "DTextBlockCodecQOV90_100",
     "DTextBlockCodecQOV90_110", "DTextBlockCodecR100V4", "DTextBlockCodecR200V1", "DTextBlockCodecR300V1",
-    "DTextBlockCodecR50V1", "DTextBlockCodecR700V1", "DTextBlockCodecR700V1_10",
-    "DTextBlockCodecR700V1_20", "DTextBlockCodecR700V2", "DTextBlockCodecR900V1",
-    "DTextLibraryTableCodecR300V1", "DTextLibraryTextCodecR300V1", "DTimeChannelCodecQOV10",
-    "DTimeChannelCodecQOV50_230", "DTimeChannelCodecQOV90_100", "DTimeChannelCodecQOV90_110",
-    "DTimeChannelCodecR200V1", "DTimeChannelCodecR700V1", "DTxAnaBarCodecQOV10", "DTxAnaBarCodecQOV40",
-    "DTxAnaBarCodecQOV50_230", "DTxAnaBarCodecQOV50_300", "DTxAnaBarCodecQOV90_100",
-    "DTxAnaNumericCodecQOV50_230", "DTxAnaNumericCodecQOV90_100", "DTxDateTimeCodecQOV50_230",
-    "DTxDateTimeCodecQOV90_100", "DTxDateTimeCodecR300V1", "DTxDateTimeCodecR700V1",
-    "DTxDigTextCodecQOV10", "DTxDigTextCodecQOV40", "DTxDigTextCodecQOV50_230", "DTxDigTextCodecQOV50_300",
-    "DTxDigTextCodecQOV90_100", "DTxJumpCodecQOV50_230", "DTxJumpCodecQOV50_300", "DTxJumpCodecQOV90_100",
-    "DTxLibTextCodecR300V1", "DTxMultipleChoiceCodecQOV10", "DTxMultipleChoiceCodecQOV40",
-    "DTxMultipleChoiceCodecQOV50_230", "DTxMultipleChoiceCodecQOV50_300",
-    "DTxMultipleChoiceCodecQOV90_100", "DTxMultipleChoiceCodecR200V1", "DTxMultipleChoiceCodecR300V1",
-    "DTxMultipleChoiceCodecR700V1", "DTxMultipleChoiceCodecR700V2", "DTxStaticCharCodecQOV50_230",
-    "DTxStaticCharCodecQOV90_100", "DTxStaticStringCodecR700V1_10", "DTxTextCodecQOV10",
-    "DTxTextCodecQOV40", "DTxTextCodecQOV50_230", "DTxTextCodecQOV50_300", "DTxTextCodecQOV90_100",
-    "LineStyleRulesQOV90_100", "LineStyleRulesR300V1", "LineStyleRulesR700V1",
-    "ObjectType106CodecQOV50_230", "ObjectType106CodecQOV90_100", "ObjectType106CodecR50V1",
-    "ObjectType106CodecR700V1", "ObjectType106CodecR700V1_10", "ObjectType22CodecQOV90_100",
-    "ObjectType38CodecQOV90_100", "ObjectType38CodecR300V1", "ObjectType38CodecR700V1",
-    "ObjectType78CodecQOV90_100",
+    "DTextBlockCodecR50V1", "DTextBlockCodecR700V1", "DTextBlockCodecR700V1_10", "DTextBlockCodecR700V1_20",
+    "DTextBlockCodecR700V2", "DTextBlockCodecR900V1", "DTextLibraryTableCodecR300V1",
+    "DTextLibraryTextCodecR300V1", "DTimeChannelCodecQOV10", "DTimeChannelCodecQOV50_230",
+    "DTimeChannelCodecQOV90_100", "DTimeChannelCodecQOV90_110", "DTimeChannelCodecR200V1",
+    "DTimeChannelCodecR700V1", "DTxAnaBarCodecQOV10", "DTxAnaBarCodecQOV40", "DTxAnaBarCodecQOV50_230",
+    "DTxAnaBarCodecQOV50_300", "DTxAnaBarCodecQOV90_100", "DTxAnaNumericCodecQOV50_230",
+    "DTxAnaNumericCodecQOV90_100", "DTxDateTimeCodecQOV50_230", "DTxDateTimeCodecQOV90_100",
+    "DTxDateTimeCodecR300V1", "DTxDateTimeCodecR700V1", "DTxDigTextCodecQOV10", "DTxDigTextCodecQOV40",
+    "DTxDigTextCodecQOV50_230", "DTxDigTextCodecQOV50_300", "DTxDigTextCodecQOV90_100",
+    "DTxJumpCodecQOV50_230", "DTxJumpCodecQOV50_300", "DTxJumpCodecQOV90_100", "DTxLibTextCodecR300V1",
+    "DTxMultipleChoiceCodecQOV10", "DTxMultipleChoiceCodecQOV40", "DTxMultipleChoiceCodecQOV50_230",
+    "DTxMultipleChoiceCodecQOV50_300", "DTxMultipleChoiceCodecQOV90_100", "DTxMultipleChoiceCodecR200V1",
+    "DTxMultipleChoiceCodecR300V1", "DTxMultipleChoiceCodecR700V1", "DTxMultipleChoiceCodecR700V2",
+    "DTxStaticCharCodecQOV50_230", "DTxStaticCharCodecQOV90_100", "DTxStaticStringCodecR700V1_10",
+    "DTxTextCodecQOV10", "DTxTextCodecQOV40", "DTxTextCodecQOV50_230", "DTxTextCodecQOV50_300",
+    "DTxTextCodecQOV90_100", "LineStyleRulesQOV90_100", "LineStyleRulesR300V1", "LineStyleRulesR700V1",
+    "ObjectType22CodecQOV90_100", "ObjectType38CodecQOV90_100", "ObjectType38CodecR300V1",
+    "ObjectType38CodecR700V1", "ObjectType78CodecQOV90_100",
 };
 
 TEST(CodecFamilies, TheFamiliesNotBuiltYet) {
@@ -138,6 +105,43 @@ TEST(CodecFamilies, SecurityLevelRulesByModel) {
   }
   for (ModelId id : {ModelId::R50V1, ModelId::QOV90_110, ModelId::QOV10})
     EXPECT_EQ(CreateModelOfClass(id)->GetSecurityLevelRules(), nullptr) << GetModelClassName(id);
+}
+
+// The getters of the terminal setup, its ports and the network: every model
+// the assignment gives one of their families answers a real codec of it.
+TEST(CodecFamilies, SetupPortAndNetworkGettersAnswerOnEveryAssignedModel) {
+  using G = CodecGetter;
+  const G getters[] = {
+      G::DSetupCodec,           G::DSetupAlarmCodec,         G::DSetupUICodec,          G::DSetupOnlineCodec,
+      G::DSetupNoProtCodec,     G::DSetupPrinterCodec,       G::DSetupModemCodec,       G::DSetupSystemSignalsCodec,
+      G::DSetupIndexCodec,      G::DSetupClockCodec,         G::DSetupCountryCodec,     G::DSetupDiskCodec,
+      G::DSetupDataBuffertCodec, G::DPortSelCodec,           G::DPLCPortCodec,          G::DPTNPortCodec,
+      G::DNetPortCodec,         G::RS232Codec,               G::RS422Codec,             G::DJVPortCodec,
+      G::DSetupExpansionPortsCodec, G::DSetupCardPBDPCodec,  G::DSetupCardXQ128ECodec,  G::DSetupCardXQ64ECodec,
+      G::DSetupCardMemoryCodec, G::DSetupNetConnCodec,       G::DSetupNetAccountCodec,  G::DSetupNetServicesCodec,
+  };
+  RegisterCodecFamilies();
+  EnsureScratchProfile();
+  Profile::App().WriteProfileString("General", "R100 Support Alarm", "YES");
+  int pairs = 0;
+  std::set<std::string> families;
+  for (int m = 0; m < kModelCount; ++m) {
+    const auto id = static_cast<ModelId>(m);
+    auto model = CreateModelOfClass(id);
+    for (G getter : getters) {
+      const char* family = FindAssignedFamily(getter, id);
+      if (!family) {
+        EXPECT_EQ(model->GetCodec(getter), nullptr) << GetModelClassName(id) << " " << GetCodecGetterName(getter);
+        continue;
+      }
+      ++pairs;
+      families.insert(family);
+      EXPECT_NE(model->GetCodec(getter), nullptr) << GetModelClassName(id) << " " << family;
+    }
+  }
+  Profile::App().DeleteProfileKey("General", "R100 Support Alarm");
+  EXPECT_EQ(pairs, 816);
+  EXPECT_EQ(families.size(), 129u);
 }
 
 }  // namespace
