@@ -189,19 +189,12 @@ const ExpansionRow kSlotsR900VT{.description = {.base = &kSlotsR900V4.descriptio
 
 // ---------------------------------------------------------------- the cards
 
-void SetNumber(DBase& object, const char* key, int64_t value) {
-  if (Property* p = FindObjectProperty(object, key)) SetPropertyNumber(*p, value);
-}
-int64_t Number(const DBase& object, const char* key) {
-  const Property* p = FindObjectProperty(object, key);
-  return p ? PropertyNumber(*p) : 0;
-}
 // Reads a number into a property when the field is there and not empty;
 // false when the record has ended.
 bool ReadNumberInto(TransferFrame& frame, DBase& object, const char* key) {
   uint32_t v = 0;
   if (!frame.ReadDword(v)) return false;
-  if (!frame.LastFieldEmpty()) SetNumber(object, key, v);
+  if (!frame.LastFieldEmpty()) SetNumberOf(object, key, v);
   return true;
 }
 bool ReadAddressInto(TransferFrame& frame, DBase& object, const char* key) {
@@ -228,14 +221,14 @@ class PBDPCodec : public PlainRecordCodec {
  public:
   using PlainRecordCodec::PlainRecordCodec;
   bool Write(TransferFrame& frame, DBase& card) const override {
-    return frame.WriteDword(0) && frame.WriteDword(static_cast<uint32_t>(Number(card, "IOAreaSize"))) &&
-           frame.WriteWord(Number(card, "EightBitDevsPerByte") ? 1 : 0);
+    return frame.WriteDword(0) && frame.WriteDword(static_cast<uint32_t>(NumberOf(card, "IOAreaSize"))) &&
+           frame.WriteWord(NumberOf(card, "EightBitDevsPerByte") ? 1 : 0);
   }
   bool Read(TransferFrame& frame, DBase& card) const override {
     uint32_t skipped = 0;
     if (frame.ReadDword(skipped) && ReadNumberInto(frame, card, "IOAreaSize")) {
       uint32_t flag = 0;
-      if (frame.ReadDword(flag) && !frame.LastFieldEmpty()) SetNumber(card, "EightBitDevsPerByte", flag != 0);
+      if (frame.ReadDword(flag) && !frame.LastFieldEmpty()) SetNumberOf(card, "EightBitDevsPerByte", flag != 0);
     }
     return true;
   }
@@ -276,7 +269,7 @@ class XQ128ECodec : public PlainRecordCodec {
   int ValidateObject(DBase& card, Property** failing) const override { return Check128E(*this, card, failing); }
   bool Write(TransferFrame& frame, DBase& card) const override {
     if (!WriteAddress(frame, *this, card, "StartIO") ||
-        !frame.WriteDword(static_cast<uint32_t>(Number(card, "NumberOfKeys"))))
+        !frame.WriteDword(static_cast<uint32_t>(NumberOf(card, "NumberOfKeys"))))
       return false;
     const Property* all = FindObjectProperty(card, "AllKeysOnExp");
     return !all || !IsPropertyActive(*all) || frame.WriteWord(PropertyNumber(*all) ? 1 : 0);
@@ -286,7 +279,7 @@ class XQ128ECodec : public PlainRecordCodec {
       const Property* all = FindObjectProperty(card, "AllKeysOnExp");
       uint32_t flag = 0;
       if (all && IsPropertyActive(*all) && frame.ReadDword(flag) && !frame.LastFieldEmpty())
-        SetNumber(card, "AllKeysOnExp", flag != 0);
+        SetNumberOf(card, "AllKeysOnExp", flag != 0);
     }
     return true;
   }
@@ -332,21 +325,21 @@ class MemoryCodec : public PlainRecordCodec {
  public:
   using PlainRecordCodec::PlainRecordCodec;
   bool Write(TransferFrame& frame, DBase& card) const override {
-    const int64_t size = Number(card, "Size");
-    return frame.WriteShort(Number(card, "Use") == DSetupCardMemory::kMemoryExpansion ? 1 : 2) &&
+    const int64_t size = NumberOf(card, "Size");
+    return frame.WriteShort(NumberOf(card, "Use") == DSetupCardMemory::kMemoryExpansion ? 1 : 2) &&
            frame.WriteShort(1) && frame.WriteShort(0x3D3D) &&
            frame.WriteDword(size == 1 ? k4MB : size == 2 ? k8MB : 0);
   }
   bool Read(TransferFrame& frame, DBase& card) const override {
     int32_t use = 0, value = 0;
     if (!frame.ReadLong(use)) return true;
-    if (!frame.LastFieldEmpty()) SetNumber(card, "Use", use == 1 ? 1 : 2);
+    if (!frame.LastFieldEmpty()) SetNumberOf(card, "Use", use == 1 ? 1 : 2);
     if (!frame.ReadLong(value)) return true;
-    SetNumber(card, "Manufacturer", 1);
+    SetNumberOf(card, "Manufacturer", 1);
     uint32_t bytes = 0;
     const bool device = frame.ReadLong(value);
     const bool sized = device && frame.ReadDword(bytes);
-    if (device || sized) SetNumber(card, "Size", sized && bytes == k8MB ? 2 : 1);
+    if (device || sized) SetNumberOf(card, "Size", sized && bytes == k8MB ? 2 : 1);
     return true;
   }
 };

@@ -55,22 +55,6 @@ constexpr PropertyRule kStationUpTo32 = Range("Station", 0, 32, 1004);
 constexpr PropertyRule kStationOneToNine = Range("Station", 1, 9, 1005);
 constexpr PropertyRule kAnyStation = Plain("Station");
 
-// ---------------------------------------------------------------- terminal codes
-
-constexpr CodeMap::Pair kParityPairs[] = {{2, 2}, {3, 1}};  // Odd 2, Even 1, None 0
-constexpr CodeMap kParityCodes{kParityPairs, 0, 1};
-
-// "115" stands for 115200 and more on the wire.
-std::string BaudText(uint32_t baud) { return baud >= 115200 ? "115" : std::to_string(baud); }
-uint32_t BaudFromCode(uint32_t code) { return code == 115 ? 115200 : code; }
-
-void SetNumber(DBase& object, const char* key, int64_t value) {
-  if (Property* p = FindObjectProperty(object, key)) SetPropertyNumber(*p, value);
-}
-int64_t Number(const DBase& object, const char* key) {
-  const Property* p = FindObjectProperty(object, key);
-  return p ? PropertyNumber(*p) : 0;
-}
 
 // The project driver's default line settings (9600, 'N', 8, 1 without a
 // driver or an answer).
@@ -79,10 +63,10 @@ void ApplyDriverLineDefaults(DBase& port) {
   int32_t baud = 9600;
   char parity = 'N';
   if (DPLCDriver* driver = GetCurrentDriver()) driver->GetDefaultSerialCommPar(portCode, baud, dataBits, stopBits, parity);
-  SetNumber(port, "Baudrate", baud);
-  SetNumber(port, "StopBits", stopBits);
-  SetNumber(port, "DataBits", dataBits);
-  SetNumber(port, "Parity", parity == 'E' ? 3 : parity == 'O' ? 2 : 1);
+  SetNumberOf(port, "Baudrate", baud);
+  SetNumberOf(port, "StopBits", stopBits);
+  SetNumberOf(port, "DataBits", dataBits);
+  SetNumberOf(port, "Parity", parity == 'E' ? 3 : parity == 'O' ? 2 : 1);
 }
 
 // ---------------------------------------------------------------- the port codecs
@@ -132,35 +116,35 @@ class PortCodec : public PortRecordCodec {
       case PortKind::Controller:
         ApplyPortDefaults(port);
         ApplyDriverLineDefaults(port);
-        SetNumber(port, "UseHJ71", 0);
-        SetNumber(port, "Station", 0);
+        SetNumberOf(port, "UseHJ71", 0);
+        SetNumberOf(port, "Station", 0);
         break;
       case PortKind::Connector:
         ApplyDriverLineDefaults(port);
         break;
       case PortKind::PassThrough: {
         ApplyPortDefaults(port);
-        SetNumber(port, "Port", 2);
+        SetNumberOf(port, "Port", 2);
         if (GetOwner().GetDPLCPortCodec()) {
           // The other connector than the controller's, with its line settings.
           DPLCPort controller;
           GetOwner().GetDPLCPortCodec()->SetDefaults(controller);
-          SetNumber(port, "Port", controller.Port().GetValue() == 3 ? 2 : 3);
+          SetNumberOf(port, "Port", controller.Port().GetValue() == 3 ? 2 : 3);
           for (const char* key : {"Baudrate", "Parity", "StopBits", "DataBits"})
-            SetNumber(port, key, Number(controller, key));
+            SetNumberOf(port, key, NumberOf(controller, key));
         }
-        SetNumber(port, "Station", 0);
+        SetNumberOf(port, "Station", 0);
         break;
       }
       case PortKind::Network:
         ApplyPortDefaults(port);
-        SetNumber(port, "Port", 2);
-        SetNumber(port, "Station", 1);
-        SetNumber(port, "Baudrate", row_->defaultBaud);
+        SetNumberOf(port, "Port", 2);
+        SetNumberOf(port, "Station", 1);
+        SetNumberOf(port, "Baudrate", row_->defaultBaud);
         break;
       case PortKind::PC:
         ApplyPortDefaults(port);
-        SetNumber(port, "JVPort", 1);
+        SetNumberOf(port, "JVPort", 1);
         break;
     }
   }
@@ -169,10 +153,10 @@ class PortCodec : public PortRecordCodec {
   // their line settings inside another record; the others carry nothing.
   bool Write(TransferFrame& frame, DBase& port) const override {
     if (!CarriesLineSettings()) return true;
-    return frame.WriteText(BaudText(static_cast<uint32_t>(Number(port, "Baudrate")))) &&
-           frame.WriteShort(kParityCodes.ToCode(static_cast<int32_t>(Number(port, "Parity")))) &&
-           frame.WriteShort(static_cast<int32_t>(Number(port, "StopBits"))) &&
-           frame.WriteShort(static_cast<int32_t>(Number(port, "DataBits")));
+    return frame.WriteText(BaudText(static_cast<uint32_t>(NumberOf(port, "Baudrate")))) &&
+           frame.WriteShort(kParityCodes.ToCode(static_cast<int32_t>(NumberOf(port, "Parity")))) &&
+           frame.WriteShort(static_cast<int32_t>(NumberOf(port, "StopBits"))) &&
+           frame.WriteShort(static_cast<int32_t>(NumberOf(port, "DataBits")));
   }
   bool Read(TransferFrame& frame, DBase& port) const override {
     if (!CarriesLineSettings()) return true;
@@ -183,7 +167,7 @@ class PortCodec : public PortRecordCodec {
       if (frame.LastFieldEmpty()) continue;
       if (i == 0) v = BaudFromCode(v);
       if (i == 1) v = static_cast<uint32_t>(kParityCodes.ToValue(static_cast<int32_t>(v)));
-      SetNumber(port, keys[i], v);
+      SetNumberOf(port, keys[i], v);
     }
     return true;
   }

@@ -50,6 +50,22 @@ bool PartUses(const RecordCodec& codec, CodecGetter getter, DBase& part, const c
   return other && p && other->IsPropertyActive(*p);
 }
 
+std::string BaudText(uint32_t baud) { return baud >= 115200 ? "115" : std::to_string(baud); }
+uint32_t BaudFromCode(uint32_t code) { return code == 115 ? 115200 : code; }
+
+namespace {
+constexpr CodeMap::Pair kParityPairs[] = {{2, 2}, {3, 1}};
+}  // namespace
+const CodeMap kParityCodes{kParityPairs, 0, 1};
+
+int64_t NumberOf(const DBase& object, const char* key) {
+  const Property* p = FindObjectProperty(object, key);
+  return p ? PropertyNumber(*p) : 0;
+}
+void SetNumberOf(DBase& object, const char* key, int64_t value) {
+  if (Property* p = FindObjectProperty(object, key)) SetPropertyNumber(*p, value);
+}
+
 bool SendBuiltRecord(TransferFrame& frame) {
   frame.BuildFrame();
   const int32_t answer = frame.SendRecord();

@@ -104,6 +104,18 @@ RecordCodec* AnyCodec(const RecordCodec& codec, CodecGetter getter);
 // Whether the codec of another class uses a property (false without that codec).
 bool PartUses(const RecordCodec& codec, CodecGetter getter, DBase& part, const char* key);
 
+// Baud rates on the wire: "115" stands for 115200 and more.
+std::string BaudText(uint32_t baud);
+uint32_t BaudFromCode(uint32_t code);
+// The three-way parity code: Odd 2, Even 1, None 0 (back: 1 Even, 2 Odd,
+// anything else None).
+extern const CodeMap kParityCodes;
+
+// A property of an object by keyword as a number (0 without it), and set as
+// one (nothing without it).
+int64_t NumberOf(const DBase& object, const char* key);
+void SetNumberOf(DBase& object, const char* key, int64_t value);
+
 // Sends the record built so far and waits for the answer; a failed send or an
 // answer other than ACK sets status 32 and answers false.
 bool SendBuiltRecord(TransferFrame& frame);

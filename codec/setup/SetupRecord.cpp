@@ -330,8 +330,6 @@ constexpr SetupField kV4Fields[] = {
 
 // ---------------------------------------------------------------- value codes
 
-constexpr CodeMap::Pair kParityPairs[] = {{2, 2}, {3, 1}};
-constexpr CodeMap kThreeWay{kParityPairs, 0, 1};
 constexpr CodeMap::Pair kStationPairs[] = {{2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 5}, {7, 6}, {8, 7}, {9, 8}};
 constexpr CodeMap kNineWay{kStationPairs, 0, 1};
 constexpr CodeMap::Pair kBacklightPairs[] = {{1, 0}, {2, 1}, {3, 2}};
@@ -344,8 +342,6 @@ constexpr CodeMap::Pair kCardsR900V1[] = {{kPBDP, 1}, {k50E, 2}, {k128E, 3}, {kM
 constexpr CodeMap kCardCodesV1_10{kCardsV1_10, 0, kNotUsed}, kCardCodesV1_20{kCardsV1_20, 0, kNotUsed},
     kCardCodesMem{kCardsMem, 0, kNotUsed}, kCardCodesR900V1{kCardsR900V1, 0, kNotUsed};
 
-std::string BaudText(uint32_t baud) { return baud >= 115200 ? "115" : std::to_string(baud); }
-uint32_t BaudFromCode(uint32_t code) { return code == 115 ? 115200 : code; }
 
 CodecGetter GetterOfMember(int member) {
   using G = CodecGetter;
@@ -496,7 +492,7 @@ class SetupRecordCodec : public PlainRecordCodec {
   const CodeMap* MapOf(const SetupField& f) const {
     switch (f.enc) {
       case Enc::Code: return PartMap(f);
-      case Enc::Parity: return &kThreeWay;
+      case Enc::Parity: return &kParityCodes;
       case Enc::Port: return &PortRecordCodec::kTerminalCodeMap;
       case Enc::Station9: return &kNineWay;
       case Enc::Backlight: return &kBacklightCodes;
