@@ -344,23 +344,26 @@ class PortSelCodec : public DescribedCodec, public DPortSelRules {
     return 0;
   }
 
+  // A field that does not fit fails the write, so that the setup record
+  // that carries the selection is not sent without it.
   bool Write(TransferFrame& frame, DBase& object) const override {
     auto* sel = dynamic_cast<DPortSel*>(&object);
     if (!sel) return true;
-    auto code = [](PortFunctionProperty& p) { return p.GetResource(); };
-    for (int f : {kPrinter, kNoProtocol, kTools, kController}) frame.WriteShort(code(*sel->GetFunctionProperty(f)));
+    bool ok = true;
+    auto write = [&](int32_t code) { ok = ok && frame.WriteShort(code); };
+    for (int f : {kPrinter, kNoProtocol, kTools, kController}) write(sel->GetFunctionProperty(f)->GetResource());
     PortFunctionProperty& transp = sel->TranspModePort();
-    int transpCode = code(transp);
+    int transpCode = transp.GetResource();
     if (transp.GetValue() != portcode::kNone) {
       if (transp.GetValue() == sel->TCPIPConn1Port().GetValue())
         transpCode = 3;
       else if (transp.GetValue() == sel->TCPIPConn2Port().GetValue())
         transpCode = 4;
     }
-    frame.WriteShort(transpCode);
+    write(transpCode);
     for (int f : {kTCPIP1, kTCPIP2, kModem})
-      if (IsFunctionActive(f)) frame.WriteShort(code(*sel->GetFunctionProperty(f)));
-    return true;
+      if (IsFunctionActive(f)) write(sel->GetFunctionProperty(f)->GetResource());
+    return ok;
   }
 
   // Leaves terminal codes in all nine choices; the selection converts them

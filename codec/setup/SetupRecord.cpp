@@ -503,7 +503,14 @@ class SetupRecordCodec : public PlainRecordCodec {
 
   static bool IsTextual(Enc e) { return e == Enc::IO || e == Enc::Text || e == Enc::Oem || e == Enc::Clock; }
 
+  // The field written in a field's place: the table's cell says which ("",
+  // "N" or 0); elsewhere (the disk fields, a missing alarm codec) the empty
+  // form of its encoding.
   bool WritePlaceholder(TransferFrame& frame, const SetupField& f) const {
+    const char cell = f.cells ? f.cells[row_->column < 0 ? 0 : row_->column] : 'x';
+    if (cell == 'e') return frame.WriteText("");
+    if (cell == 'n') return frame.WriteText("N");
+    if (cell == '0' || cell == 'z') return frame.WriteShort(0);
     if (f.enc == Enc::YN) return frame.WriteText("N");
     if (IsTextual(f.enc)) return frame.WriteText("");
     return frame.WriteShort(0);

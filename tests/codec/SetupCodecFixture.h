@@ -53,6 +53,7 @@ class SetupCodecTest : public ::testing::Test {
     driver_ = MakeTestDriver();
     context_.SetDriver(driver_.get());
     ControllerSelection::Install(&selection_);
+    DriverFromControllerCode(2, selection_.current);
     Use(ModelId::R700V4);
   }
   void TearDown() override { ControllerSelection::Install(nullptr); }

@@ -322,6 +322,21 @@ TEST_F(SetupRecord, ARecordThatEndsEarlyChangesOnlyWhatItHolds) {
   }
 }
 
+TEST_F(SetupRecord, ARecordWithoutTheModemFieldKeepsTheModemPort) {
+  Use(R700V5);
+  ASSERT_TRUE(dynamic_cast<DPortSelRules*>(Model().GetDPortSelCodec())->IsFunctionActive(portfunction::kModem));
+  DSetup original;
+  const std::vector<std::string> full = Fields(original);
+  DSetup received;
+  received.GetPortSel()->ModemPort().SetValue(portcode::kRS232);
+  // The modem port is the last field of the port selection, ahead of the
+  // alarm cursor colour and the trend storage.
+  Receive(received, RecordKind::SN, Join(full, full.size() - 3));
+  EXPECT_EQ(received.GetPortSel()->ModemPort().GetValue(), portcode::kRS232);
+  Receive(received, RecordKind::SN, Join(full, full.size()));
+  EXPECT_EQ(received.GetPortSel()->ModemPort().GetValue(), original.GetPortSel()->ModemPort().GetValue());
+}
+
 TEST_F(SetupRecord, ASetupTooLongForOneRecordIsNotSentCut) {
   DSetup setup;
   Change(setup);
