@@ -28,8 +28,16 @@ int TailBytes(const TerminalModel& model) {
   return m.GetObjectHeaderSize() + m.GetObjectTypeSize() + 1;
 }
 
-// Begins the next record of a list (numbered one higher) after a sent one.
-bool SendAndContinue(TransferFrame& frame) { return frame.EndRecord(0, true); }
+// Sends a record of a list and begins the next one, numbered one higher. An
+// empty record is sent as it is (a mail address that is not set).
+bool SendAndContinue(TransferFrame& frame) {
+  const int32_t kind = frame.GetSendKind();
+  const int32_t number = frame.GetRecordNumber(TransferFrame::RecordSide::Send);
+  if (!SendBuiltRecord(frame)) return false;
+  frame.BeginRecord(kind);
+  frame.SetRecordNumber(number + 1);
+  return true;
+}
 
 // ---------------------------------------------------------------- connections
 

@@ -19,6 +19,7 @@
 #include "terminal/models/ModelClasses.h"
 #include "terminal/models/ObjectProperties.h"
 #include "terminal/setup/SetupRules.h"
+#include "terminal/setup/SetupTypes.h"
 #include "tests/support/ModelTestState.h"
 #include "tests/support/RecordingFrame.h"
 #include "tests/support/TestDriver.h"
@@ -49,6 +50,7 @@ class SetupCodecTest : public ::testing::Test {
   void SetUp() override {
     testsupport::ResetDataModelModes();
     RegisterCodecFamilies();
+    RegisterTerminalSetupTypes();
     test_driver::Reset();
     driver_ = MakeTestDriver();
     context_.SetDriver(driver_.get());

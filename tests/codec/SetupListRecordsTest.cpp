@@ -150,7 +150,8 @@ TEST_F(SetupListRecords, ConnectionsAndTheirLogonScripts) {
   ASSERT_EQ(f.size(), 27u);
   EXPECT_EQ(f[11], "a\r\rb\r\r\r\r\r\r\r");
   EXPECT_EQ(f[20], "");
-  EXPECT_EQ(frame.GetRecords()[1].Fields()[11], "x");
+  // A leading empty line adds nothing; empty lines after text add their CR.
+  EXPECT_EQ(frame.GetRecords()[1].Fields()[11], "x" + std::string(8, '\r'));
 
   DSetup other;
   DSetupNetConnections& into = *other.GetNetConnections();
@@ -258,7 +259,7 @@ TEST_F(SetupListRecords, ServicesByModelAndTheMailAddresses) {
   ASSERT_TRUE(codec.Write(frame, services));
   size_t smtpAt = 0;
   for (size_t i = 0; i < frame.GetRecords().size(); ++i)
-    if (frame.GetRecords()[i].Fields()[0] == "SC") smtpAt = i;
+    if (!frame.GetRecords()[i].Fields().empty() && frame.GetRecords()[i].Fields()[0] == "SC") smtpAt = i;
   ASSERT_GT(smtpAt, 0u);
   ASSERT_GE(frame.GetRecords().size(), smtpAt + 17);
   EXPECT_EQ(frame.GetRecords()[smtpAt + 1].Fields()[0], "a@b.c");
