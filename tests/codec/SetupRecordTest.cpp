@@ -4,6 +4,7 @@
 // size.
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "codec/framework/FieldHelpers.h"
@@ -176,6 +177,21 @@ TEST_F(SetupRecord, TheClockSourceIsAnExactP) {
     f[13] = text;
     Receive(received, RecordKind::SU, Join(f, f.size()));
     EXPECT_EQ(received.GetClock()->UseTermClock().Get(), expected) << text;
+  }
+}
+
+TEST_F(SetupRecord, EmptyFieldsStoreOnTheQOVTerminalsAndKeepOnTheRSeries) {
+  for (const auto& [id, at, expected] :
+       std::vector<std::tuple<ModelId, size_t, int64_t>>{{QOV50_230, 16, 0}, {R700V1, 6, 45}}) {
+    Use(id);
+    DSetup setup;
+    std::vector<std::string> f = Fields(setup);
+    ASSERT_EQ(f[at], "60") << GetModelClassName(id);
+    f[at] = "";
+    DSetup received;
+    received.GetClock()->Interval().Set(45);
+    Receive(received, RecordKind::SU, Join(f, f.size()));
+    EXPECT_EQ(received.GetClock()->Interval().Get(), expected) << GetModelClassName(id);
   }
 }
 
