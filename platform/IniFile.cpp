@@ -192,7 +192,10 @@ struct IniFile::Document {
       if (end == std::string_view::npos) end = text.size();
       std::string_view line = text.substr(pos, end - pos);
       pos = end + 1;
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      // A line ends at its line feed; every carriage return before it
+      // belongs to the line end, so that a line means the same once the
+      // file is rewritten with plain line feeds.
+      while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
       const std::string_view trimmed = Trim(line);
       if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']') {
         const std::string name = Unescape(Trim(trimmed.substr(1, trimmed.size() - 2)));

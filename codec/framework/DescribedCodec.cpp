@@ -86,6 +86,12 @@ ReadPolicy DescribedCodec::GetReadPolicy() const {
       [](ReadPolicy p) { return p != ReadPolicy::Inherit; }, ReadPolicy::StoreNonEmpty);
 }
 
+MissingFields DescribedCodec::GetMissingFields() const {
+  return Inherited(
+      description_, [](const CodecDescription& d) { return d.missingFields; },
+      [](MissingFields m) { return m != MissingFields::Inherit; }, MissingFields::Fail);
+}
+
 bool DescribedCodec::SetsDefaultsBeforeRead() const {
   return Inherited(
              description_, [](const CodecDescription& d) { return d.defaultsBeforeRead; },
@@ -370,7 +376,7 @@ bool DescribedCodec::ReadFields(TransferFrame& frame, DBase& object, int* row, i
   for (const FieldDesc& field : GetFields()) {
     if (field.present && !field.present(*this, object)) continue;
     const int result = ReadField(frame, object, field, row, column);
-    if (result < 0) break;  // the record ends here: the rest keep their values
+    if (result < 0) return GetMissingFields() == MissingFields::Keep;  // the record ends early
     if (result == 0) return false;
   }
   return true;

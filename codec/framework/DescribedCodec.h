@@ -72,6 +72,16 @@ enum class ReadPolicy : uint8_t {
   StoreNonEmpty,   // the R-series: an empty field leaves the property as it was
 };
 
+// What a record that ends before its last field does. A cut-off record is a
+// failed read by default, so that an upload or verify of a damaged record
+// never passes; only records whose readers are meant to be tolerant (the
+// setup records) describe that the fields past the end keep their values.
+enum class MissingFields : uint8_t {
+  Inherit,  // as the base description
+  Fail,     // the read fails (the default)
+  Keep,     // the properties of the missing fields keep their values
+};
+
 // How the record size is counted.
 enum class SizePolicy : uint8_t {
   Inherit,
@@ -143,6 +153,7 @@ struct CodecDescription {
   // The fields of the records; empty: the base's.
   std::span<const FieldDesc> fields = {};
   ReadPolicy readPolicy = ReadPolicy::Inherit;
+  MissingFields missingFields = MissingFields::Inherit;
   int defaultsBeforeRead = -1;    // 1: the defaults are set before a record is read; -1: the base's
   SizePolicy sizePolicy = SizePolicy::Inherit;
   int sizeBytes = -1;             // -1: the base's
@@ -189,6 +200,7 @@ class DescribedCodec : public RecordCodec {
   const char* GetItemKey() const;
   std::span<const FieldDesc> GetFields() const;
   ReadPolicy GetReadPolicy() const;
+  MissingFields GetMissingFields() const;
   bool SetsDefaultsBeforeRead() const;
   SizePolicy GetSizePolicy() const;
   int GetSizeBytes() const;

@@ -7,6 +7,7 @@
 #include "model/blocks/DGraphicBlock.h"
 #include "model/blocks/DGrObject.h"
 #include "model/blocks/SharedProperties.h"
+#include "model/blocks/text/DTxStaticText.h"
 #include "model/contents/BlockContainer.h"
 #include "model/contents/ProjectAccess.h"
 #include "model/contents/SymbolNames.h"
@@ -85,6 +86,10 @@ void InstallContentsHooks() {
   hooks.copyBlock = &CopyBlock;
   hooks.copyBlockProperties = &CopyBlockProperties;
   hooks.asBlock = &AsBlock;
+  hooks.blankTextSize = [] {
+    DTxStaticChar blank(' ');
+    return blank.RecomputeSize();
+  };
   hooks.fitToScreen = &FitObjectToScreen;
   InstallBlockContainerHooks(hooks);
   SetSymbolReferenceVisitor(&VisitSymbolReferences);

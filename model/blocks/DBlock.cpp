@@ -7,6 +7,7 @@
 #include "model/blocks/BlockServices.h"
 #include "model/blocks/DGrObject.h"
 #include "model/blocks/DKeyField.h"
+#include "model/contents/BlockContainer.h"
 #include "model/contents/KeyContainer.h"
 #include "model/core/ErrorText.h"
 #include "model/core/ObjectTypeTable.h"
@@ -448,17 +449,7 @@ bool DBlock::IsPrinted(PrintContext&, const PrintOptions& options) {
 
 JV_IMPLEMENT_DATA_CLASS(DSystemBlock)
 
-const char* DSystemBlock::GetFixedName(uint32_t number) {
-  switch (number) {
-    case 990: return "Alarms";
-    case 991: return "Time channels";
-    case 993: return "Mail";
-    case 997: return "Contrast";
-    case 998: return "LED indicators";
-    case 999: return "Function keys";
-    default: return nullptr;
-  }
-}
+const char* DSystemBlock::GetFixedName(uint32_t number) { return DBlockContainer::GetSystemBlockName(number); }
 
 DSystemBlock::DSystemBlock(uint32_t number) : DBlock(number) {
   if (const char* name = GetFixedName(number)) Name().FromString(name);

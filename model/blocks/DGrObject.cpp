@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "app/print/PrintContext.h"
 #include "drivers/host/DPLCDriver.h"
@@ -287,8 +288,29 @@ void DGrObject::ApplyCodecDefaults() {
 
 // ------------------------------------------------------------ text file
 
+namespace {
+
+// No terminal has a screen this large; positions and sizes within it can be
+// added without overflow.
+constexpr int32_t kImportedExtentLimit = 1 << 16;
+
+// A position or size read from a file is bounded before an edge is worked
+// out from it; the screen fit then puts the object on the screen.
+void BoundImportedGeometry(const DGrObject& object) {
+  object.VisitProperties([](Property& p, const PropertyWalkerEntry&) {
+    const std::string_view key = p.GetKey();
+    if (key == "x" || key == "y" || key == "xSize" || key == "ySize")
+      if (auto* number = dynamic_cast<IntProperty*>(&p))
+        number->Set(std::clamp(number->Get(), -kImportedExtentLimit, kImportedExtentLimit));
+    return DBase::Visit::Next;
+  });
+}
+
+}  // namespace
+
 bool DGrObject::ImportText(TextFileContext& ctx) {
   bool ok = DataLevel::ImportText(ctx);
+  BoundImportedGeometry(*this);
   DPoint tl, br;
   GetCorners(tl, br);
   SetRectFromPoints(tl, br);

@@ -360,4 +360,3 @@ std::string GetIPv4Text(const Property& property, bool& valid) {
   return text;
 }
 
-void SetPropertyText(Property& property, std::string_view text) { property.SetAndGetText(text); }

@@ -82,5 +82,3 @@ class DGraphicBlock : public DBlock {
 bool IsIPv4Text(std::string_view text);
 // The property's text, and whether it is an IPv4 address.
 std::string GetIPv4Text(const Property& property, bool& valid);
-// Sets a property from a text through its text setter.
-void SetPropertyText(Property& property, std::string_view text);

@@ -221,9 +221,10 @@ DBase* DAlarm::CurrentProjectObject() { return dynamic_cast<DBase*>(GetCurrentPr
 // ------------------------------------------------------------ copy, import
 
 DAlarm* DAlarm::Assign(const DAlarm& source) {
-  // The copy's text is the source's message as it stands now; a source
-  // without text objects keeps its text as it is.
-  std::string rendered = source.IsEmpty() ? source.m_Text.Get() : source.RenderMessage(0);
+  // The copy's text is the source's message as it stands now, rendered from
+  // its text objects: a source without any gives an empty text (so a fresh
+  // alarm's placeholder never travels into a copy).
+  std::string rendered = source.RenderMessage(0);
   CopyContainerFrom(source);
   AssignProperties(*this, source, &DAlarm::OwnPropertyWalker);
   m_Text.Set(rendered);

@@ -1,5 +1,6 @@
 #include "model/contents/BlockContainer.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "app/print/PrintContext.h"
@@ -13,6 +14,7 @@
 #include "model/core/PrintOptions.h"
 #include "model/core/SmallUtilities.h"
 #include "platform/CRuntime.h"
+#include "platform/UserPrompt.h"
 #include "terminal/models/TerminalModel.h"
 
 namespace {
@@ -22,6 +24,17 @@ BlockContainerHooks g_hooks;
 constexpr int kGraphicBlock = 3;
 constexpr int kSystemBlock = 4;
 constexpr int kTextBlock = 5;
+
+bool BlockLimitAllows(int currentBlocks, int count) {
+  TerminalModel* terminal = GetCurrentTerminal();
+  if (!terminal) return true;
+  int maximum = terminal->GetMaxBlocks();
+  if (maximum < 0) return true;
+  if (count == 0) return currentBlocks <= maximum;
+  if (currentBlocks + count <= maximum) return true;
+  return AskUser(BlockCountQuestion(count, currentBlocks + count, maximum), "Block limit exceeded",
+                 PromptButtons::YesNo, PromptIcon::Question, PromptAnswer::No) == PromptAnswer::Yes;
+}
 
 int CompareNumbers(const DBase* a, const DBase* b) {
   uint32_t x = DBlockContainer::GetBlockNumber(*a), y = DBlockContainer::GetBlockNumber(*b);
@@ -45,6 +58,12 @@ void Initialise(TerminalModel& model, DBase& block, uint32_t number) {
 
 void InstallBlockContainerHooks(const BlockContainerHooks& hooks) { g_hooks = hooks; }
 
+bool ConfirmAddBlocks(DProject* project, int count) {
+  ProjectAccess* access = ProjectAccess::Find(project);
+  DBlockContainer* blocks = access ? access->GetBlockContainer() : nullptr;
+  return BlockLimitAllows(blocks ? blocks->GetChildCount() : 0, count);
+}
+
 JV_IMPLEMENT_DATA_CLASS(DBlockContainer)
 
 DBlockContainer::DBlockContainer() { CreateSystemBlocks(); }
@@ -55,6 +74,21 @@ uint32_t DBlockContainer::GetBlockNumber(const DBase& block) {
 
 void DBlockContainer::SetBlockNumber(DBase& block, uint32_t number) {
   if (auto* no = dynamic_cast<UIntProperty*>(contents::FindPropertyByKey(block, "No"))) no->Set(number);
+  if (block.GetTypeId() != kSystemBlock) return;
+  if (const char* name = GetSystemBlockName(number))
+    if (Property* property = contents::FindPropertyByKey(block, "Name")) property->FromString(name);
+}
+
+const char* DBlockContainer::GetSystemBlockName(uint32_t number) {
+  switch (number) {
+    case 990: return "Alarms";
+    case 991: return "Time channels";
+    case 993: return "Mail";
+    case 997: return "Contrast";
+    case 998: return "LED indicators";
+    case 999: return "Function keys";
+    default: return nullptr;
+  }
 }
 
 DBase* DBlockContainer::FindBlock(uint32_t number) {
@@ -68,6 +102,26 @@ bool DBlockContainer::DeleteBlock(uint32_t number) {
   SetModified(true);
   SetActiveDocumentModified();
   return DeleteAtCursor();
+}
+
+// ------------------------------------------------------------ size
+
+bool DBlockContainer::SizesTextObjects() { return g_hooks.blankTextSize && g_hooks.blankTextSize() > 0; }
+
+int32_t DBlockContainer::GetSize() const {
+  if (!SizesTextObjects()) return DContainer::GetSize();
+  int64_t size = GetOwnSize();
+  ForEachChild([&](const DBase& block) { size += block.GetSize(); });
+  return size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(size);
+}
+
+void DBlockContainer::AdjustSize(int32_t delta) {
+  const bool live = SizesTextObjects();
+  // The stored total follows in any case. Summed live, the size already
+  // holds the change when it arrives here, so the owner hears the delta.
+  DContainer::AdjustSize(delta);
+  if (live && IsSizeTracking())
+    if (DBase* owner = GetOwner()) owner->AdjustSize(delta);
 }
 
 // ------------------------------------------------------------ creation
@@ -160,7 +214,7 @@ bool DBlockContainer::Validate(Property** failing) {
       AddErrorLine(GetDisplayName(), this);
       ok = false;
     }
-    if (!ConfirmAddBlockCount(GetChildCount(), 0)) {
+    if (!BlockLimitAllows(GetChildCount(), 0)) {
       SetErrorText("Block limit exceeded");
       AddErrorLine(GetDisplayName(), this);
       ok = false;

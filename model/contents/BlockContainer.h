@@ -11,6 +11,7 @@
 #include "model/contents/ListContainer.h"
 
 class DBlock;
+class DProject;
 class TerminalModel;
 
 // What the block container needs of the block classes. The blocks library
@@ -28,8 +29,16 @@ struct BlockContainerHooks {
   // Hands a graphic object's rectangle back to its set-rectangle operation,
   // which limits it to the screen; true when the object had reached outside.
   bool (*fitToScreen)(DBase& object, int width, int height) = nullptr;
+  // The size of a static one-character text object holding a blank on the
+  // current terminal (0 where the terminal does not size text objects).
+  int32_t (*blankTextSize)() = nullptr;
 };
 void InstallBlockContainerHooks(const BlockContainerHooks& hooks);
+
+// Asks before the project's block list grows past the terminal's block
+// limit (a negative limit is none) and answers true to go on; with count 0
+// it answers whether the list is within the limit, without asking.
+bool ConfirmAddBlocks(DProject* project, int count);
 
 // What the text-block codec of a terminal tells about a received block
 // header; the block codec families implement it.
@@ -58,6 +67,10 @@ class DBlockContainer : public DListContainer {
   DBase* CreateSameType() const override { return new DBlockContainer; }
   bool AcceptsChildType(int typeId) const override { return typeId == 3 || typeId == 4 || typeId == 5; }
   DBase* CopyFrom(const DBase& other) override;
+  // On a terminal that sizes text objects the list's size is its own plus
+  // the blocks' sizes as they are now; elsewhere the stored total.
+  int32_t GetSize() const override;
+  void AdjustSize(int32_t delta) override;
   bool Validate(Property** failing) override;
   bool Compare(const DBase& other) override;
   bool ReceiveRecord(TransferFrame& frame) override;
@@ -85,15 +98,20 @@ class DBlockContainer : public DListContainer {
   // Limits the objects of every graphic block to the current screen.
   void FitObjectsToScreen();
 
-  // A block's number (its `No` property) and a new block's number.
+  // A block's number (its `No` property) and a new block's number. A system
+  // block that gets one of the built-in screens' numbers takes its fixed name
+  // here, whichever way it was made (creation, copy, conversion, receive).
   static uint32_t GetBlockNumber(const DBase& block);
   static void SetBlockNumber(DBase& block, uint32_t number);
+  // The fixed name of a system block number, or null.
+  static const char* GetSystemBlockName(uint32_t number);
 
  private:
   // A new block of the kind the model gives the number, initialised by it.
   static std::unique_ptr<DBase> MakeBlock(TerminalModel* model, uint32_t number, bool graphic);
   // Whether the model's initialiser of that special number makes equal
   // blocks under the old and the new model.
+  static bool SizesTextObjects();
   static bool SameInitialisedBlock(TerminalModel& older, TerminalModel& newer, uint32_t number);
 
   // The block that the records of a received block continue into; used only

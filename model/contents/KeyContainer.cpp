@@ -57,8 +57,8 @@ bool DKeyContainer::Validate(Property** failing) {
     if (target == 994 || target == 995) continue;
     if (blocks && blocks->FindBlock(target)) continue;
     ok = false;
-    ErrorText(1054);
     if (!IsErrorReporting()) break;
+    ErrorText(1054);
     AddErrorLine(GetDisplayName(), key);
   }
   return ok;

@@ -4,6 +4,7 @@
 
 #include "model/contents/ProjectAccess.h"
 #include "model/core/ObjectTypeTable.h"
+#include "platform/Archive.h"
 
 namespace {
 
@@ -21,7 +22,22 @@ JV_IMPLEMENT_DATA_CLASS(DMain)
 
 void DMain::SetProjectFactory(ProjectFactory factory) { g_projectFactory = factory; }
 
-DMain::DMain() : port_(TypeTableFindFactory(89)) {
+namespace {
+
+// The port class has no row in the object-type table: it is made through the
+// class registry, where its library registers it by name.
+std::unique_ptr<DBase> MakePort() {
+  const ClassInfo* info = ClassRegistry::Find("DJVPort");
+  if (!info || !info->create) return nullptr;
+  std::unique_ptr<ArchiveObject> made(info->create());
+  auto* port = dynamic_cast<DBase*>(made.get());
+  if (port) made.release();
+  return std::unique_ptr<DBase>(port);
+}
+
+}  // namespace
+
+DMain::DMain() : port_(MakePort()) {
   printOptions_.Load();
   LiveRoots().insert(this);
   // Only the first root becomes the program's context; a further DMain (a

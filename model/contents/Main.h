@@ -47,7 +47,7 @@ class DMain : public DContainer, public CurrentContext {
   const std::string& GetProjectDirectory() const { return projectDirectory_; }
   void SetProjectDirectory(std::string dir) { projectDirectory_ = std::move(dir); }
   // The PC's transfer port settings (the DJVPort object, type 89); null when
-  // that class is not registered.
+  // that class is not in the class registry.
   DBase* GetPort() const { return port_.get(); }
   PrintOptions& GetPrintOptions() { return printOptions_; }
   int GetDraftMoveAndSize() const { return draftMoveAndSize_; }

@@ -71,6 +71,9 @@ class DSymbol : public DataLevel<DSymbol, DBase> {
   static constexpr int32_t kColors2 = 1;
   static constexpr int32_t kColors16 = 2;
   static constexpr int32_t kColors256 = 3;
+  // No terminal shows a symbol larger than its screen; a file's symbol
+  // beyond this is refused before its picture is allocated.
+  static constexpr uint32_t kMaxImportedSide = 4096;
   // Where the picture came from (Source).
   enum SourceKind : int32_t { kSourceNone = 1, kSourceUnknown, kSourcePrommed, kSourceBitmapFile, kSourceClipBoard,
                               kSourceGraphBlock };

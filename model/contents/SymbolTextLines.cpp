@@ -10,11 +10,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "model/contents/Symbol.h"
 #include "model/contents/SymbolTextImport.h"
 #include "model/core/OemText.h"
 #include "model/core/TextFileContext.h"
+#include "platform/FileException.h"
 #include "platform/UserPrompt.h"
 
 namespace {
@@ -175,8 +177,24 @@ SymbolTextImport& DSymbol::Import() {
   return *import_;
 }
 
+namespace {
+
+// A file error, before anything is allocated, for a symbol whose size no
+// terminal can show.
+void RefuseOversizedSymbol(const DSymbol& symbol, const TextFileContext& ctx) {
+  if (symbol.m_xSize.Get() <= DSymbol::kMaxImportedSide && symbol.m_ySize.Get() <= DSymbol::kMaxImportedSide) return;
+  const uint32_t side = DSymbol::kMaxImportedSide;
+  throw FileException(FileException::Cause::Generic, ctx.GetFileName(),
+                      "The symbol \"" + TerminalOemToAnsi(symbol.m_Name.Get()) + "\" is " +
+                          std::to_string(symbol.m_xSize.Get()) + " x " + std::to_string(symbol.m_ySize.Get()) +
+                          " pixels, more than " + std::to_string(side) + " x " + std::to_string(side) + ".");
+}
+
+}  // namespace
+
 bool DSymbol::ImportText(TextFileContext& ctx) {
   bool ok = DBase::ImportText(ctx);
+  RefuseOversizedSymbol(*this, ctx);
   if (import_) {
     import_->Finish();
     if (import_->damaged) {
@@ -194,6 +212,10 @@ bool DSymbol::ImportLine(TextFileContext& ctx) {
   if (!key.empty() && key.size() <= kMaxKeyLength) {
     uint32_t v[2] = {0, 0};
     std::string_view value = ctx.GetValue();
+    uint32_t probe[1] = {0};
+    const bool bitmapLine = MatchKey(key, "Scanline", 1, probe) || MatchKey(key, "Sc", 1, probe) ||
+                            MatchKey(key, "CS,", 1, probe) || MatchKey(key, "CC,", 1, probe);
+    if (bitmapLine && !GetDIB()) RefuseOversizedSymbol(*this, ctx);
     if (MatchKey(key, "Scanline", 1, v)) return Import().ReadRow(*this, v[0], 0, value);
     if (MatchKey(key, "Sc", 2, v)) return Import().ReadRow(*this, v[0], v[1], value);
     if (MatchKey(key, "CS,", 2, v)) return Import().ReadChunk(*this, true, v[0], v[1], value);

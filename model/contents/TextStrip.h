@@ -38,7 +38,7 @@ class DTextStrip : public DataLevel<DTextStrip, DBase> {
   FontTextProperty m_TextLOGFONT;
   ColorTextProperty m_ColorText;
   ColorTextProperty m_ColorBg;
-  StringProperty m_Text;
+  MultiLineStringProperty m_Text;
   EnumProperty m_VertAdjust;
 };
 

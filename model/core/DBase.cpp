@@ -134,6 +134,10 @@ void DBase::Serialize(Archive& ar) {
       delete owner;
       ar.Fail(ArchiveException::Cause::BadIndex, "owner of an object stored after the object");
     }
+    // An object that owns itself would loop through its owner chain for
+    // ever. (A child may name the container it is read into: the container
+    // sets its children's owner itself.)
+    if (owner == this) ar.Fail(ArchiveException::Cause::BadIndex, "an object owned by itself");
     owner_ = owner;
     SetProgressPosition(ar.GetPosition());
   }

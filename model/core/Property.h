@@ -125,6 +125,8 @@ class Property {
     FromString(text);
     return ToString();
   }
+  // Sets the property through its text setter, dropping the text it answers.
+  void SetText(std::string_view text) { SetAndGetText(text); }
   Property* AssignFrom(const Property& other) {
     Assign(other);
     return this;

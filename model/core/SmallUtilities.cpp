@@ -131,17 +131,6 @@ bool ConfirmProjectSizeIncrease(DBase& project, int32_t bytes) {
 
 bool ConfirmAddObjectSize(DBase& project, DBase& object) { return ConfirmProjectSizeIncrease(project, object.GetSize()); }
 
-bool ConfirmAddBlockCount(int currentBlocks, int count) {
-  TerminalModel* terminal = GetCurrentTerminal();
-  if (!terminal) return true;
-  int maximum = terminal->GetMaxBlocks();
-  if (maximum < 0) return true;
-  if (count == 0) return currentBlocks <= maximum;
-  if (currentBlocks + count <= maximum) return true;
-  return AskUser(BlockCountQuestion(count, currentBlocks + count, maximum), "Block limit exceeded",
-                 PromptButtons::YesNo, PromptIcon::Question, PromptAnswer::No) == PromptAnswer::Yes;
-}
-
 void SetSizeTracking(bool on) { g_sizeTracking = on; }
 bool IsSizeTracking() { return g_sizeTracking; }
 

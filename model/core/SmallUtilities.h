@@ -24,8 +24,8 @@ uint32_t ParseHexText(const char* text, int n);
 // answers true to go on.
 bool ConfirmProjectSizeIncrease(DBase& project, int32_t bytes);
 bool ConfirmAddObjectSize(DBase& project, DBase& object);
-// The block-count question for a project that holds currentBlocks blocks.
-bool ConfirmAddBlockCount(int currentBlocks, int count);
+// The block-count confirmation, ConfirmAddBlocks, is the block list's
+// (model/contents/BlockContainer.h): it counts the project's blocks.
 // The question texts (for tests and the dialogs that show them).
 std::string ProjectSizeQuestion(int32_t bytes, int32_t newSize, int32_t maximum);
 std::string BlockCountQuestion(int count, int newCount, int maximum);

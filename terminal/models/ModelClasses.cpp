@@ -4,6 +4,7 @@
 
 #include "codec/RecordCodec.h"
 #include "comm/TransferFrame.h"
+#include "drivers/host/DriverList.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DBase.h"
 #include "model/core/IOProperty.h"
@@ -58,7 +59,22 @@ bool IsFilledShape(const DBase& object) {
   return filled && PropertyNumber(*filled) != 0;
 }
 
+// The driver list filters by the terminal of a type number: a temporary
+// model of the type when the number names one, else the current project's.
+std::optional<DriverTerminalFilter> DriverTerminalOf(int32_t terminalType) {
+  std::unique_ptr<TerminalModel> temporary = CreateTerminalModel(terminalType);
+  const TerminalModel* model = temporary ? temporary.get() : GetCurrentTerminal();
+  if (!model) return std::nullopt;
+  return DriverTerminalFilter{model->GetSeriesName(), model->IsSecondBrand()};
+}
+
+// Every program and test that has the model classes filters its driver
+// lists through them.
+[[maybe_unused]] const bool g_driverLookupInstalled = (InstallDriverTerminalLookup(), true);
+
 }  // namespace
+
+void InstallDriverTerminalLookup() { SetDriverTerminalLookup(&DriverTerminalOf); }
 
 void SetMemoryCardProbe(MemoryCardProbe probe) { g_memoryCardProbe = probe; }
 

@@ -227,3 +227,8 @@ JV_DECLARE_TERMINAL_MODEL(R50V1, R100V4)
 // A new model of a class, whatever its place in the factory (the two
 // second-brand bases included); the factory itself is CreateTerminalModel.
 std::unique_ptr<TerminalQOV50_230> CreateModelOfClass(ModelId id);
+
+// Lets the driver list ask the terminal models which drivers a terminal
+// takes. Installed when the program starts; tests that replace the look-up
+// put it back with this.
+void InstallDriverTerminalLookup();

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+class ColorProperty;
+
 // A colour as red, green and blue in 0x00RRGGBB.
 using TerminalRgb = uint32_t;
 
@@ -214,6 +216,8 @@ class TerminalScreenInfo : public TerminalCapability {
     if (index < 0 || index >= static_cast<int>(palette_.size())) return 0x000000;
     return palette_[static_cast<size_t>(index)];
   }
+  // The RGB value of a colour property's colour number.
+  TerminalRgb GetPropertyColor(const ColorProperty& color) const;
   // The logical palette: one entry per terminal colour.
   const std::vector<TerminalRgb>& GetPalette() const { return palette_; }
   // The bitmap header with its colour table, for drawing in terminal colours.

@@ -13,6 +13,10 @@
 #include "terminal/models/RendererHooks.h"
 #include "terminal/models/TerminalFontFiles.h"
 
+TerminalRgb TerminalScreenInfo::GetPropertyColor(const ColorProperty& color) const {
+  return GetColor(static_cast<int>(color.Get()));
+}
+
 TerminalModel::~TerminalModel() {
   for (auto& codec : codecs_) codec.reset();
   // The front panel belongs to the panel registry, which hands it out by

@@ -221,7 +221,7 @@ TEST_F(DescribedCodecTest, EmptyFieldsKeepTheirValueExceptOnTheOlderTerminals) {
     DescribedCodec codec(Model(), kRSeries);
     auto object = MakeObject();
     Prop<StringProperty>(*object, "Name").Set("OLD");
-    ASSERT_TRUE(frame.LoadRecord(RecordKind::TO, RecordingFrame::Body({"", "", "", "2.5"})));
+    ASSERT_TRUE(frame.LoadRecord(RecordKind::TO, RecordingFrame::Body({"", "", "", "2.5", "", "", "", ""})));
     ASSERT_TRUE(codec.Read(frame, *object));
     EXPECT_EQ(Prop<StringProperty>(*object, "Name").Get(), "NEW");
     EXPECT_EQ(Prop<UIntProperty>(*object, "Count").Get(), 5u);
@@ -240,6 +240,37 @@ TEST_F(DescribedCodecTest, EmptyFieldsKeepTheirValueExceptOnTheOlderTerminals) {
     EXPECT_EQ(Prop<StringProperty>(*object, "Name").Get(), "OLD");
     EXPECT_EQ(Prop<UIntProperty>(*object, "Count").Get(), 0u);
     EXPECT_EQ(Prop<DoubleProperty>(*object, "Scale").Get(), 2.5);
+  }
+}
+
+TEST_F(DescribedCodecTest, RecordThatEndsEarly) {
+  // Name, Count, Offset and Scale of seven fields: the rest are cut off.
+  static const CodecDescription kTolerant{.base = &kRSeries, .missingFields = MissingFields::Keep};
+  static const CodecDescription kStrictAgain{.base = &kTolerant, .missingFields = MissingFields::Fail};
+  struct Case {
+    const char* name;
+    const CodecDescription* description;
+    bool read;
+  };
+  for (const Case& c : {Case{"failure by default", &kRSeries, false},
+                        Case{"the policy keeps the missing fields", &kTolerant, true},
+                        Case{"a variant fails again", &kStrictAgain, false}}) {
+    SCOPED_TRACE(c.name);
+    DescribedCodec codec(Model(), *c.description);
+    RecordingFrame frame;
+    ASSERT_TRUE(frame.LoadRecord(RecordKind::TO, RecordingFrame::Body({"ABC", "4", "-3", "2.5"})));
+    auto object = MakeObject();
+    Prop<BoolProperty>(*object, "On").Set(true);
+    Prop<IOProperty>(*object, "Signal").FromString("M7");
+    EXPECT_EQ(codec.Read(frame, *object), c.read);
+    EXPECT_EQ(frame.GetStatus(), c.read ? TransferStatus::TimeChannels : TransferStatus::MemoryAllocFailed);
+    EXPECT_EQ(frame.GetDoneBytes(), c.read ? static_cast<uint32_t>(codec.GetRecordSize(*object)) : 0u);
+    if (!c.read) continue;
+    EXPECT_EQ(Prop<StringProperty>(*object, "Name").Get(), "ABC");
+    EXPECT_EQ(Prop<DoubleProperty>(*object, "Scale").Get(), 2.5);
+    // Past the end nothing is applied.
+    EXPECT_TRUE(Prop<BoolProperty>(*object, "On").Get());
+    EXPECT_EQ(Prop<IOProperty>(*object, "Signal").GetText(), "M7");
   }
 }
 

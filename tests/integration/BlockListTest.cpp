@@ -126,6 +126,48 @@ TEST_F(BlockListTest, TheBlockListRoundTripsThroughArchiveAndTextFile) {
   EXPECT_FALSE(archived->Compare(*blocks));
 }
 
+TEST_F(BlockListTest, SystemBlocksMadeByTheListTakeTheirFixedNames) {
+  const std::pair<uint32_t, const char*> named[] = {
+      {990, "Alarms"}, {991, "Time channels"}, {998, "LED indicators"}, {999, "Function keys"}};
+  auto names = [&](const char* path) {
+    SCOPED_TRACE(path);
+    for (const auto& [number, name] : named) {
+      auto* block = dynamic_cast<DSystemBlock*>(blocks->FindBlock(number));
+      ASSERT_TRUE(block) << number;
+      EXPECT_EQ(block->Name().Get(), name) << number;
+    }
+  };
+  names("the list's own system blocks");
+  for (const auto& [number, name] : named) blocks->DeleteBlock(number);
+  for (const auto& [number, name] : named) blocks->GetOrCreateBlock(number, false);
+  names("made one by one");
+  for (const auto& [number, name] : named) blocks->DeleteBlock(number);
+  blocks->CreateSystemBlocks();
+  names("made again together");
+}
+
+TEST_F(BlockListTest, OnATerminalThatSizesTextObjectsTheListSumsItsBlocks) {
+  terminal.Codec(3).recordSize = 10;
+  // Blocks made while size accounting is off are missing from the stored
+  // total, as after a text import.
+  SetSizeTracking(false);
+  blocks->GetOrCreateBlock(3, true)->RecomputeSize();
+  blocks->GetOrCreateBlock(4, true)->RecomputeSize();
+  SetSizeTracking(true);
+  // Text objects have no size here: the stored total.
+  const int32_t stored = blocks->GetSize();
+  int32_t live = stored - blocks->GetChildrenSize();
+  blocks->ForEachChild([&](const DBase& block) { live += block.GetSize(); });
+  ASSERT_GT(live, stored);
+  terminal.Codec(63).recordSize = 2;
+  EXPECT_EQ(blocks->GetSize(), live);
+  // A change still reaches the owner.
+  const int32_t before = project.GetSize();
+  blocks->GetOrCreateBlock(5, true);
+  EXPECT_EQ(blocks->GetSize(), live + 10);
+  EXPECT_EQ(project.GetSize(), before + 10);
+}
+
 TEST_F(BlockListTest, ABlockMadeFromAnotherTakesItsHeaderAndKeepsItsNumber) {
   FillBlocks();
   const DBase& source = *blocks->FindBlock(3);

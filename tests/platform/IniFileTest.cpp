@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/TempFolder.h"
+#include "support/DamagedFile.h"
 
 namespace {
 
@@ -143,6 +144,24 @@ TEST_F(IniFileTest, HandWrittenFilesAreReadAndTheirLinesKept) {
   EXPECT_NE(rewritten.find("garbage without equals\n=value without key\n"), std::string::npos);
   EXPECT_NE(rewritten.find("NumberOfColors=16\nGrLineFgColor=3\n"), std::string::npos);
   EXPECT_EQ(IniFile(path).GetString("HMI Drivers", "Path2"), "C:\\old\\path");
+}
+
+TEST_F(IniFileTest, ALineMeansTheSameAfterARewrite) {
+  // A section line with two carriage returns before its line feed.
+  const std::vector<uint8_t> damaged = testsupport::ReadDamagedFile("profile_section_two_crs.ini");
+  ASSERT_FALSE(damaged.empty());
+  WriteFile(path, std::string(damaged.begin(), damaged.end()));
+  {
+    IniFile ini(path);
+    EXPECT_EQ(ini.GetSectionNames(), (std::vector<std::string>{"a", "b"}));
+    ASSERT_TRUE(ini.WriteInt("a", "n", 5));
+  }
+  IniFile again(path);
+  EXPECT_EQ(again.GetInt("a", "n", 0), 5);
+  EXPECT_EQ(again.GetInt("a", "k", 0), 1);
+  EXPECT_EQ(again.GetInt("b", "m", 0), 2);
+  EXPECT_FALSE(again.Find("b", "n"));
+  EXPECT_EQ(ReadFile(path), "[a]\nk=1\nn=5\n[b]\nm=2\n");
 }
 
 TEST_F(IniFileTest, DeleteKeysAndSections) {

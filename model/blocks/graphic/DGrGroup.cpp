@@ -465,7 +465,7 @@ bool DGrGroup::Compare(const DBase& other) {
   bool equal = DataLevel::Compare(other);
   if (!equal && !IsVerifyReporting()) return false;
   auto* o = dynamic_cast<const DGrGroup*>(&other);
-  if (!o) return false;
+  if (!o) return ReportValidation(false, nullptr);
   if (records_.size() != o->records_.size()) {
     ReportValidation(false, "Number of objects differ");
     return false;
@@ -476,7 +476,7 @@ bool DGrGroup::Compare(const DBase& other) {
       if (!IsVerifyReporting()) return false;
     }
   }
-  return equal;
+  return ReportValidation(equal, nullptr);
 }
 
 bool DGrGroup::ExportText(TextFileContext& ctx) {

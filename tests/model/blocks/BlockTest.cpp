@@ -544,7 +544,7 @@ TEST_F(BlockTest_, IPv4Texts) {
   bool valid = false;
   EXPECT_EQ(GetIPv4Text(p, valid), "10.0.0.1");
   EXPECT_TRUE(valid);
-  SetPropertyText(p, "x");
+  p.SetText("x");
   GetIPv4Text(p, valid);
   EXPECT_FALSE(valid);
 }

@@ -142,6 +142,9 @@ TEST_F(GrGroupTest, CopyAndCompare) {
   SetVerifyReporting(true);
   Member(copy, 1).m_Label.Set("changed");
   EXPECT_FALSE(copy.Compare(*group));
+  // The differing member writes its line, then the group its own.
+  ASSERT_GE(GetVerifyLog()->GetCount(), 2);
+  EXPECT_EQ(GetVerifyLog()->GetLastObject(), &copy);
   copy.RemoveMember(&Member(copy, 1));
   ClearVerifyLog();
   StartVerifyLog();

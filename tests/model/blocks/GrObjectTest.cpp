@@ -2,6 +2,7 @@
 // graphic-object base and its size families.
 
 #include "BlockFixtures.h"
+#include "support/DamagedFile.h"
 
 namespace blocktest {
 namespace {
@@ -59,6 +60,23 @@ TEST_F(GrObjectTest, SetRectKeepsTheObjectOnTheScreen) {
   TestWide wide;
   wide.SetRect(DRect(50, 5, 60, 14));
   EXPECT_EQ(wide.GetWidth(), 400);
+}
+
+TEST_F(GrObjectTest, PositionsAndSizesFromAFileAreBoundedBeforeTheyAreAdded) {
+  const std::vector<uint8_t> damaged = testsupport::ReadDamagedFile("graphic_object_past_int_range.txt");
+  ASSERT_FALSE(damaged.empty());
+  for (const std::string& text :
+       {std::string(damaged.begin(), damaged.end()),
+        std::string("[GrAnaNumeric]\nx=-2147483000\ny=-2147483600\nxSize=-1000\nySize=2147483647\n")}) {
+    SCOPED_TRACE(text);
+    auto object = ImportText(text);
+    ASSERT_TRUE(object);
+    const DRect r = static_cast<DGrObject&>(*object).GetRect();
+    EXPECT_GE(r.Left(), 0);
+    EXPECT_GE(r.Top(), 0);
+    EXPECT_LE(r.Right(), 319);
+    EXPECT_LE(r.Bottom(), 239);
+  }
 }
 
 TEST_F(GrObjectTest, EdgesAndCorners) {

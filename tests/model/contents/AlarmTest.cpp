@@ -208,6 +208,20 @@ TEST_F(AlarmTest, MessageLivesAsTextObjectsInBothFiles) {
   EXPECT_FALSE(imported.Compare(alarm));
 }
 
+TEST_F(AlarmTest, AnAssignedCopyTakesTheRenderedMessage) {
+  DAlarm copy;
+  copy.Assign(Message("Temp # high"));
+  EXPECT_EQ(copy.Text().Get(), "Temp #-- high");
+  // A source without text objects renders nothing: the copy does not keep
+  // its placeholder or stale text.
+  DAlarm fresh;
+  fresh.Text().Set("stale");
+  ASSERT_EQ(fresh.GetChildCount(), 0);
+  copy.Assign(fresh);
+  EXPECT_EQ(copy.Text().Get(), "");
+  EXPECT_EQ(copy.GetChildCount(), 0);
+}
+
 TEST_F(AlarmTest, ImportKeepsTheGroupOfAnEmptyLineAndBuildsTheMessageFromText) {
   DAlarm alarm;
   Import(alarm, "[Alarm]\nIOActive=M4\nText=Door open\nGroupName=line2\nGroupName=\n");

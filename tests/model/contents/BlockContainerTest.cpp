@@ -43,6 +43,34 @@ class BlockContainerTest : public ContentsTest {
   }
 };
 
+TEST_F(BlockContainerTest, AddingBlocksAsksOnlyBeyondTheTerminalLimit) {
+  auto* blocks = project.Own(new DBlockContainer);
+  project.blocks = blocks;
+  blocks->DeleteAll();
+  for (uint32_t n = 1; n <= 9; ++n) ASSERT_TRUE(blocks->GetOrCreateBlock(n, true));
+  DProject* handle = project.Handle();
+  EXPECT_TRUE(ConfirmAddBlocks(handle, 5000));  // no limit
+  terminal.maxBlocks = 10;
+  EXPECT_TRUE(ConfirmAddBlocks(handle, 0));
+  EXPECT_TRUE(ConfirmAddBlocks(handle, 1));
+  EXPECT_TRUE(prompt.asked.empty());
+  prompt.answer = PromptAnswer::No;
+  EXPECT_FALSE(ConfirmAddBlocks(handle, 2));
+  prompt.answer = PromptAnswer::Yes;
+  EXPECT_TRUE(ConfirmAddBlocks(handle, 2));
+  ASSERT_EQ(prompt.asked.size(), 2u);
+  EXPECT_EQ(prompt.asked[1].caption, "Block limit exceeded");
+  EXPECT_EQ(prompt.asked[1].buttons, PromptButtons::YesNo);
+  EXPECT_EQ(prompt.asked[1].defaultAnswer, PromptAnswer::No);
+  EXPECT_EQ(prompt.asked[1].text,
+            "You are about to add 2 blocks to the project. This would make the number of blocks 11 . Maximum number "
+            "of blocks in this terminal is  10 . Add the blocks?");
+  ASSERT_TRUE(blocks->GetOrCreateBlock(10, true));
+  ASSERT_TRUE(blocks->GetOrCreateBlock(11, true));
+  EXPECT_FALSE(ConfirmAddBlocks(handle, 0));  // beyond the limit: no question
+  EXPECT_EQ(prompt.asked.size(), 2u);
+}
+
 TEST_F(BlockContainerTest, ANewListHoldsTheTerminalsSystemBlocks) {
   DBlockContainer plain;
   EXPECT_EQ(Listing(plain), "990:4 991:4 998:4 999:4 ");

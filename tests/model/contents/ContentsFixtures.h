@@ -89,6 +89,7 @@ class FakeTerminal : public testsupport::MinimalTerminal {
   bool IsColorTerminal() const override { return color; }
   int GetHighestColor() override { return color ? 15 : 1; }
   std::string GetFullName() const override { return fullName; }
+  int GetMaxBlocks() const override { return maxBlocks; }
   bool IsGraphicSystemBlock(int n) const override { return graphicSystem.count(n) != 0; }
   // The initialisers record the block they were given, with the number of
   // the initialiser (1 alarm block, 2 system monitor, 3 alarm text block).
@@ -119,6 +120,7 @@ class FakeTerminal : public testsupport::MinimalTerminal {
   std::string family = "TEST";
   std::string fullName = "Test terminal";
   bool color = false;
+  int maxBlocks = -1;
   std::set<int> graphicSystem;
   std::vector<std::pair<DBlock*, int>> initialised;
   std::map<CodecGetter, std::unique_ptr<FakeCodec>> codecs;

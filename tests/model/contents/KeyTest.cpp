@@ -329,11 +329,14 @@ TEST_F(KeyTest, JumpKeysMustNameAnExistingBlock) {
   EXPECT_TRUE(keys->Validate(nullptr));
   keys->SetKey(4, MakeKey(4, 11, "", 12));
   keys->SetKey(5, MakeKey(5, 11, "", 13));
+  // The error text is set only in report-all mode.
+  ClearErrorText();
   EXPECT_FALSE(keys->Validate(nullptr));
-  EXPECT_EQ(LastErrorCode(), 1054);
+  EXPECT_NE(LastErrorCode(), 1054);
 
   SetErrorReporting(true);
   EXPECT_FALSE(keys->Validate(nullptr));
+  EXPECT_EQ(LastErrorCode(), 1054);
   ASSERT_TRUE(GetErrorList());
   ASSERT_EQ(GetErrorList()->size(), 2u);
   EXPECT_EQ((*GetErrorList())[0].object, keys->FindKey(4));

@@ -10,6 +10,7 @@
 #include "model/contents/SymbolContainer.h"
 #include "model/contents/SymbolNames.h"
 #include "model/contents/SymbolTransfer.h"
+#include "support/DamagedFile.h"
 #include "support/RecordingFrame.h"
 #include "ui/imaging/Imaging.h"
 
@@ -269,6 +270,40 @@ TEST_F(SymbolTest, BitmapLinesAreBoundedByTheBitmap) {
   r.OpenText("Scanline0=FF\n");
   r.NextLine();
   EXPECT_FALSE(empty.ImportLine(r));
+}
+
+TEST_F(SymbolTest, ASymbolLargerThanAnyScreenIsAFileError) {
+  const std::vector<uint8_t> damaged = testsupport::ReadDamagedFile("symbols_8192_square.txt");
+  ASSERT_FALSE(damaged.empty());
+  // The first symbol is refused at its first picture line, before its
+  // picture is made; so is one without any picture lines.
+  const struct {
+    std::string text;
+    const char* name;
+  } cases[] = {{std::string(damaged.begin(), damaged.end()), "\"S1\""},
+               {"[SymbolContainer]\n\n[[Symbol]]\nName=S9\nxSize=4097\nySize=1\n", "\"S9\""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DSymbolContainer list;
+    TextFileContext r;
+    r.OpenText(c.text, "damaged.txt");
+    r.NextLine();
+    r.NextLine();
+    r.EnterSection();
+    try {
+      list.ImportText(r);
+      ADD_FAILURE() << "imported";
+    } catch (const FileException& e) {
+      EXPECT_EQ(e.GetFileName(), "damaged.txt");
+      EXPECT_NE(e.GetDetail().find(c.name), std::string::npos) << e.GetDetail();
+    }
+    EXPECT_EQ(list.GetChildCount(), 0);
+  }
+  // The largest side a file may give still loads.
+  DSymbol edge;
+  Import(edge, "[Symbol]\nName=E\nxSize=4096\nySize=2\nScanline0=FF\n");
+  ASSERT_NE(edge.GetDIB(), nullptr);
+  EXPECT_EQ(edge.GetDIB()->GetWidth(), 4096);
 }
 
 TEST_F(SymbolTest, ArchiveSizesMustMatchTheBitmap) {

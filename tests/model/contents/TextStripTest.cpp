@@ -58,6 +58,16 @@ TEST_F(TextStripTest, ExportOrderAndChoiceTexts) {
   EXPECT_TRUE(back.Compare(strip));
 }
 
+TEST_F(TextStripTest, MultiLineTextSurvivesTheTextFile) {
+  DTextStrip strip(2);
+  strip.m_Text.Set("line1\nline2\r\\end");
+  const std::string text = Export(strip);
+  EXPECT_NE(text.find("Text=line1\\nline2\\r\\\\end\n"), std::string::npos) << text;
+  DTextStrip back;
+  Import(back, text);
+  EXPECT_EQ(back.m_Text.Get(), strip.m_Text.Get());
+}
+
 TEST_F(TextStripTest, ContainerKeepsNumberOrderAndOnlyDefinedStrips) {
   DTextStripContainer list;
   EXPECT_TRUE(list.IsValidObject());

@@ -3,6 +3,7 @@
 #include "CoreFixtures.h"
 #include "model/core/SmallUtilities.h"
 #include "model/core/TextFileContext.h"
+#include "support/DamagedFile.h"
 
 namespace coretest {
 namespace {
@@ -73,6 +74,20 @@ TEST_F(ContainerTest, ArchiveRoundTripKeepsStoredSize) {
   back->ForEachChild([&](const DBase& c) { EXPECT_EQ(c.GetOwner(), back.get()); });
   list.ForEachChild([&](const DBase& c) { EXPECT_EQ(c.GetOwner(), &list); });
   EXPECT_EQ(Export(*back), Export(list));
+}
+
+TEST_F(ContainerTest, AContainerInsideItselfIsAFileError) {
+  for (const char* name : {"container_owns_itself.jvb", "container_holds_itself.jvb"}) {
+    SCOPED_TRACE(name);
+    Archive in(testsupport::ReadDamagedFile(name), name);
+    ASSERT_GT(in.GetLength(), 0u);
+    try {
+      std::unique_ptr<ArchiveObject> read(in.ReadObject());
+      ADD_FAILURE() << "read";
+    } catch (const ArchiveException& e) {
+      EXPECT_EQ(e.GetArchiveCause(), ArchiveException::Cause::BadIndex);
+    }
+  }
 }
 
 TEST_F(ContainerTest, NestedTextSectionsRoundTripAndUnknownOnesAreSkipped) {

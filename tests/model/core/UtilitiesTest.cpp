@@ -59,20 +59,6 @@ TEST_F(UtilitiesTest, ConfirmationsAskOnlyBeyondTheLimit) {
   EXPECT_EQ(prompt.asked[0].buttons, PromptButtons::YesNo);
   EXPECT_EQ(prompt.asked[0].defaultAnswer, PromptAnswer::No);
 
-  terminal.maxBlocks = -1;
-  EXPECT_TRUE(ConfirmAddBlockCount(5000, 10));
-  terminal.maxBlocks = 10;
-  EXPECT_TRUE(ConfirmAddBlockCount(10, 0));
-  EXPECT_FALSE(ConfirmAddBlockCount(11, 0));
-  EXPECT_TRUE(ConfirmAddBlockCount(8, 2));
-  prompt.asked.clear();
-  prompt.answer = PromptAnswer::Yes;
-  EXPECT_TRUE(ConfirmAddBlockCount(9, 2));
-  ASSERT_EQ(prompt.asked.size(), 1u);
-  EXPECT_EQ(prompt.asked[0].caption, "Block limit exceeded");
-  EXPECT_EQ(prompt.asked[0].text,
-            "You are about to add 2 blocks to the project. This would make the number of blocks 11 . Maximum number "
-            "of blocks in this terminal is  10 . Add the blocks?");
 }
 
 TEST_F(UtilitiesTest, SmallLists) {

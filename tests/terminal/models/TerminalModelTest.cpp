@@ -302,6 +302,8 @@ TEST(TerminalCapabilities, PaletteByColourCount) {
   EXPECT_EQ(sixteen.GetColor(8), 0x808080u);
   EXPECT_EQ(sixteen.GetColor(12), 0xFF0000u);
   EXPECT_EQ(sixteen.GetColor(16), 0x000000u);  // past the count
+  EXPECT_EQ(sixteen.GetPropertyColor(ColorProperty(12)), 0xFF0000u);
+  EXPECT_EQ(two.GetPropertyColor(ColorProperty(0)), 0xFFFFFFu);
   TerminalScreenInfo full(2, 80, 60, 75, 640, 480, 256);
   EXPECT_EQ(full.GetColor(14), 0xFFFF00u);
   EXPECT_EQ(full.GetColor(16), 0xC0DCC0u);

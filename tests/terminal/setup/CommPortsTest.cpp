@@ -6,6 +6,7 @@
 #include <set>
 
 #include "SetupFixtures.h"
+#include "model/contents/Main.h"
 #include "platform/Profile.h"
 #include "support/PrintToText.h"
 #include "support/TestProfile.h"
@@ -203,6 +204,15 @@ TEST_F(TransferPortTest, AnEmptyProfileGivesTheDefaults) {
   ASSERT_NE(info, nullptr);
   std::unique_ptr<ArchiveObject> made(info->create());
   EXPECT_NE(dynamic_cast<DJVPort*>(made.get()), nullptr);
+}
+
+TEST_F(TransferPortTest, TheRootObjectOwnsATransferPortToReadInto) {
+  profile.WriteProfileInt(DJVPort::kSection, "Baudrate", 19200);
+  DMain root;
+  auto* port = dynamic_cast<DJVPort*>(root.GetPort());
+  ASSERT_NE(port, nullptr);
+  ReadTransferSettings(*port, profile);
+  EXPECT_EQ(port->Baudrate().Get(), 19200u);
 }
 
 TEST_F(TransferPortTest, TheProfileKeepsTheSettingsUnderItsOwnKeys) {

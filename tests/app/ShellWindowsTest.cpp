@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/ProgressDialog.h"
+#include "app/SplashDialog.h"
+#include "app/TipDialog.h"
+#include "model/core/Progress.h"
+#include "platform/Clock.h"
+#include "platform/FileException.h"
+#include "platform/Profile.h"
+#include "support/TestProfile.h"
+#include "ui/DialogTemplate.h"
+#include "ui/PercentBar.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void EnsureApplication() {
+  if (QApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "app_tests";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
+
+std::string Scratch(const std::string& name) {
+  const char* tmp = std::getenv("JV_TEST_TMP");
+  fs::path folder = fs::path(tmp ? tmp : "/tmp") / "shellwindows";
+  fs::create_directories(folder);
+  return (folder / name).string();
+}
+
+TEST(Progress, WithoutADialogTheOperationsDoNothing) {
+  ASSERT_EQ(ProgressSink::Installed(), nullptr);
+  EXPECT_TRUE(SetProgressPosition(10));
+  EXPECT_TRUE(AdvanceProgress(5));
+  SetProgressText("x");
+}
+
+TEST(Progress, TheDialogShowsPercentagesAndCancelEndsTheOperation) {
+  EnsureApplication();
+  QWidget owner;
+  owner.show();
+  {
+    ProgressDialog dlg(&owner);
+    EXPECT_EQ(ProgressDialog::Current(), &dlg);
+    EXPECT_FALSE(owner.isEnabled());
+    EXPECT_FALSE(FindControl(dlg, 2)->isEnabled());
+    dlg.EnableCancel(true);
+    EXPECT_TRUE(FindControl(dlg, 2)->isEnabled());
+    dlg.SetTotal(2048);
+    SetProgressText("Reading...");
+    EXPECT_EQ(dlg.windowTitle(), "Reading...");
+    EXPECT_TRUE(SetProgressPosition(1024));
+    EXPECT_EQ(dlg.Bar().GetPos(), 50u);
+    EXPECT_TRUE(SetProgressPosition(2048));
+    EXPECT_EQ(dlg.Bar().GetPos(), 100u);
+    static_cast<QAbstractButton*>(FindControl(dlg, 2))->click();
+    EXPECT_FALSE(AdvanceProgress(1));
+    EXPECT_THROW(SetProgressPosition(3000), FileException);
+  }
+  EXPECT_TRUE(owner.isEnabled());
+  EXPECT_EQ(ProgressSink::Installed(), nullptr);
+  EXPECT_EQ(ProgressDialog::Current(), nullptr);
+}
+
+class Tips : public testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureApplication();
+    EnsureScratchProfile();
+    Profile::App().DeleteProfileSection("Tip");
+    path = Scratch("tips.txt");
+    std::ofstream(path) << "; comment\nFirst tip\n\tindented\n second\nSecond tip\n";
+  }
+  std::string path;
+};
+
+TEST_F(Tips, ReadsTipLinesAndWrapsAtTheEnd) {
+  TipFile file(path);
+  ASSERT_TRUE(file.IsOpen());
+  EXPECT_EQ(file.Tip(), "First tip\n");
+  file.Next();
+  EXPECT_EQ(file.Tip(), "Second tip\n");
+  file.Next();
+  EXPECT_EQ(file.Tip(), "First tip\n");
+}
+
+TEST_F(Tips, ThePlaceIsKeptAndAReplacedFileStartsAgain) {
+  { TipFile file(path); }
+  { TipFile file(path); EXPECT_EQ(file.Tip(), "Second tip\n"); }
+  // Another time stamp: the place belongs to another file.
+  Profile::App().WriteProfileString("Tip", "TimeStamp", "Mon Jan  1 00:00:00 2001");
+  TipFile file(path);
+  EXPECT_EQ(file.Tip(), "First tip\n");
+}
+
+TEST_F(Tips, AMissingFileShowsItsMessageAndAFileWithoutTipsStops) {
+  TipFile missing(Scratch("none.txt"));
+  EXPECT_FALSE(missing.IsOpen());
+  EXPECT_EQ(missing.Tip(), "Tips file does not exist in the prescribed directory");
+  const std::string empty = Scratch("empty.txt");
+  std::ofstream(empty) << "; nothing\n\n";
+  TipFile none(empty);
+  EXPECT_EQ(none.Tip(), "");
+}
+
+TEST_F(Tips, ClosingWithTheBoxOffStopsTipsAtStartUp) {
+  EXPECT_TRUE(TipDialog::ShouldShowAtStartup());
+  {
+    TipDialog dlg(nullptr, path);
+    EXPECT_TRUE(dlg.ShowAtStartup());
+    static_cast<QCheckBox*>(FindControl(dlg, 61225))->setChecked(false);
+    dlg.OnClose();
+  }
+  EXPECT_EQ(Profile::App().GetProfileInt("Tip", "StartUp", 0), 1);
+  EXPECT_FALSE(TipDialog::ShouldShowAtStartup());
+  TipDialog missing(nullptr, Scratch("none.txt"));
+  EXPECT_FALSE(FindControl(missing, 61226)->isEnabled());
+}
+
+TEST(Splash, TitleFontLegalLinesAndTimer) {
+  EnsureApplication();
+  EXPECT_EQ(FitTitleFontHeight([](int h) { return QSize(h * 3, h); }, QSize(201, 64)), 60);
+  EXPECT_EQ(FitTitleFontHeight([](int h) { return QSize(h * 10, h); }, QSize(201, 64)), 20);
+  // Nothing fits down to 12: the font of height 10.
+  EXPECT_EQ(FitTitleFontHeight([](int) { return QSize(1000, 1000); }, QSize(201, 64)), 10);
+  std::string a, b;
+  SplitLegalNotice("Copyright 2026 by Vornaks", a, b);
+  EXPECT_EQ(a, "Copyright 2026");
+  EXPECT_EQ(b, "Vornaks");
+  SplitLegalNotice("Copyright 2026", a, b);
+  EXPECT_EQ(a, "Copyright 2026");
+  EXPECT_EQ(b, "");
+
+  ManualClock clock;
+  Clock::Install(&clock);
+  {
+    SplashDialog splash("Version 1.0.0", "Copyright by Vornaks");
+    splash.show();
+    clock.Advance(3000);
+    splash.OnTimer();
+    EXPECT_TRUE(splash.isVisible());
+    clock.Advance(1);
+    splash.OnTimer();
+    EXPECT_FALSE(splash.isVisible());
+    const std::string folder = fs::path(Scratch("x")).parent_path().string();
+    fs::remove(folder + "/SETUP.BMP");
+    ASSERT_TRUE(splash.SavePicture(folder));
+    std::ifstream bmp(folder + "/SETUP.BMP", std::ios::binary);
+    char header[30];
+    bmp.read(header, 30);
+    EXPECT_EQ(header[0], 'B');
+    EXPECT_EQ(header[1], 'M');
+    EXPECT_EQ(header[28], 4);  // bits per pixel
+  }
+  Clock::Install(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+#include "ui/CFormViewGeneral.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QMdiSubWindow>
+#include <QTreeWidget>
+
+#include <cctype>
+#include <cstdio>
+
+#include "model/contents/ListPartServices.h"
+#include "model/core/CurrentContext.h"
+#include "platform/CRuntime.h"
+#include "platform/Profile.h"
+#include "platform/StringTable.h"
+
+namespace {
+// The check state of the last button that got the focus in any form view;
+// separate from the dialogs' value.
+int16_t g_lastButtonState = 0;
+CFormViewGeneral::PreviewQuery g_previewQuery = nullptr;
+
+bool InPrintPreview() { return g_previewQuery && g_previewQuery(); }
+
+constexpr const char* kSection = "Position";
+
+// Keeps the frame's normal rectangle while it is minimised or maximised.
+class NormalRectKeeper : public QObject {
+ public:
+  explicit NormalRectKeeper(QWidget* frame) : QObject(frame), frame_(frame) {
+    rect_ = frame->geometry();
+    frame->installEventFilter(this);
+  }
+  QRect Rect() const { return rect_; }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == frame_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize) && !frame_->isMinimized() &&
+        !frame_->isMaximized())
+      rect_ = frame_->geometry();
+    return false;
+  }
+
+ private:
+  QWidget* frame_;
+  QRect rect_;
+};
+}  // namespace
+
+void CFormViewGeneral::SetPrintPreviewQuery(PreviewQuery query) { g_previewQuery = query; }
+
+std::string FramePlacement::ToText() const {
+  char buffer[200];
+  std::snprintf(buffer, sizeof buffer, "%d,%d,%d,%d,%d,%d,%d,%d,%d", showCommand, minX, minY, maxX, maxY, left, top,
+                right, bottom);
+  return buffer;
+}
+
+bool FramePlacement::FromText(const std::string& text, FramePlacement& p) {
+  return std::sscanf(text.c_str(), "%d,%d,%d,%d,%d,%d,%d,%d,%d", &p.showCommand, &p.minX, &p.minY, &p.maxX, &p.maxY,
+                     &p.left, &p.top, &p.right, &p.bottom) == 9;
+}
+
+std::vector<int> ParseColumnWidths(const std::string& text, int columns) {
+  std::vector<int> widths(static_cast<size_t>(std::max(columns, 0)), -1);
+  size_t pos = 0;
+  for (int i = 0; i < columns; ++i) {
+    while (pos < text.size() && (std::isspace(static_cast<unsigned char>(text[pos])) || text[pos] == ',')) ++pos;
+    if (pos >= text.size()) break;
+    widths[static_cast<size_t>(i)] = static_cast<int16_t>(crt::Atoi(std::string_view(text).substr(pos)));
+    while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) ++pos;
+  }
+  return widths;
+}
+
+std::string FormatColumnWidths(const std::vector<int>& widths) {
+  std::string out;
+  for (size_t i = 0; i < widths.size(); ++i) {
+    if (i) out += ',';
+    out += std::to_string(widths[i]);
+  }
+  return out;
+}
+
+CFormViewGeneral::CFormViewGeneral(const DialogTemplate* tmpl, QWidget* parent)
+    : QWidget(parent), project_(GetCurrentProject()) {
+  if (tmpl) {
+    templateId_ = tmpl->id;
+    BuildDialogControls(*this, *tmpl);
+    templateSize_ = size();
+    // The caption belongs to the child frame.
+    setWindowTitle({});
+  }
+  tracker_ = new ChangeTracker(*this, g_lastButtonState, [this](bool on) { ShowModified(on); });
+  tracker_->SetRequireFocus(true);
+  if (auto* ok = FindControlAs<QAbstractButton>(*this, 1))
+    connect(ok, &QAbstractButton::clicked, this, [this] { ApplyAndClose(); });
+  if (auto* cancel = FindControlAs<QAbstractButton>(*this, 2))
+    connect(cancel, &QAbstractButton::clicked, this, [this] { CloseView(); });
+}
+
+CFormViewGeneral::~CFormViewGeneral() = default;
+
+std::string CFormViewGeneral::GetPrintTitle() const { return LoadString(17504); }
+
+QWidget* CFormViewGeneral::Frame() const {
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+    if (qobject_cast<QMdiSubWindow*>(w)) return w;
+  return parentWidget();
+}
+
+void CFormViewGeneral::OnInitialUpdate() {
+  PreInitialUpdate();
+  DoDataExchange(false);
+  tracker_->TrackControls();
+  ShowModified(false);
+  Init();
+  tracker_->TrackControls();
+  RegisterLayout();
+  ShowModified(false);
+  if (QWidget* frame = Frame()) {
+    if (!frame->findChild<NormalRectKeeper*>(QString(), Qt::FindDirectChildrenOnly)) new NormalRectKeeper(frame);
+    if (!RestorePlacement()) frame->resize(frame->size() - size() + templateSize_);
+  }
+}
+
+bool CFormViewGeneral::RestorePlacement() {
+  QWidget* frame = Frame();
+  if (!frame) return false;
+  const std::string key = ToAnsi(frame->windowTitle());
+  bool found = false;
+  Profile& profile = Profile::App();
+  FramePlacement p;
+  if (FramePlacement::FromText(profile.GetProfileString(kSection, key), p)) {
+    found = true;
+    frame->setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
+    // A frame saved minimised comes back restored.
+    if (p.showCommand == 3)
+      frame->showMaximized();
+    else if (p.showCommand == 2 || frame->isMinimized())
+      frame->showNormal();
+  }
+  if (QTreeWidget* list = GetListCtrl()) {
+    const std::string entry = profile.GetProfileString(kSection, key + "_ListCtrl");
+    const std::vector<int> widths = ParseColumnWidths(entry, list->columnCount());
+    for (int i = 0; i < static_cast<int>(widths.size()); ++i)
+      if (widths[static_cast<size_t>(i)] >= 0) list->setColumnWidth(i, widths[static_cast<size_t>(i)]);
+  }
+  return found;
+}
+
+void CFormViewGeneral::SavePlacement() {
+  QWidget* frame = Frame();
+  if (!frame || placementSaved_) return;
+  placementSaved_ = true;
+  const std::string key = ToAnsi(CaptionWithModifiedMark(frame->windowTitle(), false));
+  FramePlacement p;
+  p.showCommand = frame->isMinimized() ? 2 : frame->isMaximized() ? 3 : 1;
+  auto* keeper = frame->findChild<NormalRectKeeper*>(QString(), Qt::FindDirectChildrenOnly);
+  const QRect r = (p.showCommand == 1 || !keeper) ? frame->geometry() : keeper->Rect();
+  p.left = r.left();
+  p.top = r.top();
+  p.right = r.left() + r.width();
+  p.bottom = r.top() + r.height();
+  Profile& profile = Profile::App();
+  profile.WriteProfileString(kSection, key, p.ToText());
+  if (QTreeWidget* list = GetListCtrl()) {
+    std::vector<int> widths;
+    for (int i = 0; i < list->columnCount(); ++i) widths.push_back(list->columnWidth(i));
+    profile.WriteProfileString(kSection, key + "_ListCtrl", FormatColumnWidths(widths));
+  }
+}
+
+bool CFormViewGeneral::ApplyChanges() {
+  if (!DoDataExchange(true)) return false;
+  if (Validate()) {
+    Store();
+    ShowModified(false);
+    SetActiveDocumentModified();
+    return true;
+  }
+  ReportValidationFailure(focusWidget() ? focusWidget() : tracker_->Focus());
+  return false;
+}
+
+void CFormViewGeneral::ApplyAndClose() {
+  if (InPrintPreview()) return;
+  if (!ApplyChanges()) return;
+  if (QWidget* frame = Frame()) QMetaObject::invokeMethod(frame, "close", Qt::QueuedConnection);
+}
+
+void CFormViewGeneral::CloseView() {
+  if (InPrintPreview()) return;
+  if (QWidget* frame = Frame()) QMetaObject::invokeMethod(frame, "close", Qt::QueuedConnection);
+}
+
+bool CFormViewGeneral::ConfirmDiscard() {
+  if (IsModified() && !AskDiscardChanges()) {
+    if (QWidget* back = tracker_->PreviousFocus()) back->setFocus(Qt::OtherFocusReason);
+    return false;
+  }
+  ShowModified(false);
+  return true;
+}
+
+void CFormViewGeneral::ShowModified(bool modified) {
+  if (tracker_->IsModified() == modified) return;
+  tracker_->SetModifiedBit(modified);
+  if (QWidget* frame = Frame()) frame->setWindowTitle(CaptionWithModifiedMark(frame->windowTitle(), modified));
+}

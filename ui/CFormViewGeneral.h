@@ -1,0 +1,99 @@
+#pragma once
+// The base of the list views: a form of controls bound to properties
+// through field descriptors (as the dialog base binds them), with change
+// tracking shown on the child frame's caption, apply, discard and close on
+// the form's OK and Cancel buttons, and the frame's placement and the list
+// columns' widths kept in the profile section "Position".
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+
+#include "ui/DialogTemplate.h"
+#include "ui/FieldBinding.h"
+
+class DProject;
+class QTreeWidget;
+class IOReferenceList;
+
+class CFormViewGeneral : public QWidget, public FieldTable {
+ public:
+  CFormViewGeneral(const DialogTemplate* tmpl, QWidget* parent = nullptr);
+  ~CFormViewGeneral() override;
+
+  int GetTemplateId() const { return templateId_; }
+  DProject* GetViewProject() const { return project_; }
+
+  // Hooks.
+  virtual void RegisterLayout() {}
+  virtual bool Validate() { return true; }
+  virtual void PreInitialUpdate() {}
+  virtual void Store() {}
+  virtual void Init() {}
+  virtual bool CanClose() { return ConfirmDiscard(); }
+  virtual std::string GetPrintTitle() const;
+  virtual bool CollectSelectionIOReferences(IOReferenceList& list) { return false; }
+  virtual QTreeWidget* GetListCtrl() { return nullptr; }
+  // A view update of its document (hint and hint object as the views pass
+  // them).
+  virtual void OnUpdate(CFormViewGeneral* sender, int hint, const void* hintObject) {}
+
+  // The initial update: the data exchange into the controls, Init, the
+  // layout, then the saved placement and column widths.
+  void OnInitialUpdate();
+  virtual bool ApplyChanges();
+  // OK and Cancel of the form: nothing while a print preview is shown.
+  virtual void ApplyAndClose();
+  virtual void CloseView();
+  // Asks when modified; No puts the focus back and answers false.
+  virtual bool ConfirmDiscard();
+
+  void ShowModified(bool modified);
+  bool IsModified() const { return tracker_->IsModified(); }
+  ChangeTracker& Tracker() { return *tracker_; }
+  QWidget* Control(int id) const { return FindControl(*this, id); }
+
+  // The child frame that holds the view (its caption carries the mark and
+  // names the profile entries), or null.
+  QWidget* Frame() const;
+  // Saves placement and column widths (what the view does when it goes).
+  void SavePlacement();
+  // Restores them; false when no placement was saved.
+  bool RestorePlacement();
+
+  // The size of the template the form was made from, in pixels.
+  QSize TemplateSize() const { return templateSize_; }
+
+  // Whether the main frame shows a print preview (the shell installs it).
+  using PreviewQuery = bool (*)();
+  static void SetPrintPreviewQuery(PreviewQuery query);
+
+ protected:
+  QWidget* FieldOwner() override { return this; }
+
+ private:
+  int templateId_ = 0;
+  QSize templateSize_;
+  DProject* project_;
+  ChangeTracker* tracker_;
+  bool placementSaved_ = false;
+};
+
+// The nine numbers of a frame placement under "Position": show command,
+// minimised x, y, maximised x, y, normal left, top, right, bottom.
+struct FramePlacement {
+  int showCommand = 1;
+  int minX = -1, minY = -1, maxX = -1, maxY = -1;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  std::string ToText() const;
+  // False unless all nine numbers read.
+  static bool FromText(const std::string& text, FramePlacement& out);
+};
+
+// Reads the column widths of an entry like "80, 120,,60": per column, blanks
+// and commas skipped, then the number there (atoi, low 16 bits); a column
+// past the numbers is left alone (-1).
+std::vector<int> ParseColumnWidths(const std::string& text, int columns);
+std::string FormatColumnWidths(const std::vector<int>& widths);

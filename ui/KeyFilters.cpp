@@ -1,0 +1,166 @@
+#include "ui/KeyFilters.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+
+#include <cctype>
+
+#include "model/core/OemText.h"
+#include "ui/DialogTemplate.h"
+
+bool IsPrintableChar(unsigned char c) { return c >= 32; }
+bool AcceptPrintableChar(unsigned char c) { return IsPrintableChar(c); }
+bool AcceptPrintableNoBlank(unsigned char c) { return c > 32; }
+bool AcceptNameChar(unsigned char c) { return c > 32 && c != '.'; }
+bool AcceptSignedDigit(unsigned char c) { return std::isdigit(c) || c == ' ' || c == '-'; }
+bool AcceptDigitOrBlank(unsigned char c) { return std::isdigit(c) || c == ' '; }
+bool AcceptRealChar(unsigned char c) {
+  return std::isdigit(c) || c == ' ' || c == '-' || c == '+' || c == '.' || c == 'E' || c == 'e';
+}
+namespace {
+bool IsDigitOrLetter(unsigned char c) { return c < 128 && std::isalnum(c); }
+bool AcceptFormatChar(unsigned char c, const char* letters) {
+  if (!IsDigitOrLetter(c)) return true;
+  const char u = static_cast<char>(std::toupper(c));
+  for (const char* p = letters; *p; ++p)
+    if (*p == u) return true;
+  return false;
+}
+}  // namespace
+bool AcceptDateFormatChar(unsigned char c) { return AcceptFormatChar(c, "YMD"); }
+bool AcceptTimeFormatChar(unsigned char c) { return AcceptFormatChar(c, "HMS"); }
+bool AcceptTimeChar(unsigned char c) { return std::isdigit(c) || c == ' ' || c == ':'; }
+
+namespace {
+
+struct FilterRow {
+  KeyPredicate predicate;
+  bool edit;  // an edit filter (else a combo box filter)
+  KeyFilterMode mode;
+};
+
+// The filter procedures the program has, by control kind.
+const FilterRow kFilters[] = {
+    {IsPrintableChar, false, KeyFilterMode::Plain},
+    {AcceptPrintableChar, false, KeyFilterMode::Plain},
+    {AcceptPrintableNoBlank, false, KeyFilterMode::Plain},
+    {AcceptNameChar, false, KeyFilterMode::UpperCase},
+    {IsPrintableChar, true, KeyFilterMode::Plain},
+    {AcceptPrintableChar, true, KeyFilterMode::Plain},
+    {AcceptSignedDigit, true, KeyFilterMode::Plain},
+    {AcceptDigitOrBlank, true, KeyFilterMode::Plain},
+    {AcceptRealChar, true, KeyFilterMode::Plain},
+    {AcceptDateFormatChar, true, KeyFilterMode::Plain},
+    {AcceptTimeFormatChar, true, KeyFilterMode::Plain},
+    {AcceptPrintableNoBlank, true, KeyFilterMode::Plain},
+    {AcceptTimeChar, true, KeyFilterMode::Plain},
+    {AcceptNameChar, true, KeyFilterMode::UpperCase},
+};
+
+constexpr const char* kFilterName = "jvKeyFilter";
+
+class KeyFilterObject : public QObject {
+ public:
+  KeyFilterObject(QLineEdit* edit, KeyPredicate predicate, KeyFilterMode mode)
+      : QObject(edit), edit_(edit), predicate_(predicate), mode_(mode) {
+    setObjectName(kFilterName);
+    edit->installEventFilter(this);
+  }
+  KeyPredicate Predicate() const { return predicate_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != edit_ || event->type() != QEvent::KeyPress || passing_) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Paste)) {
+      Pass(key);
+      FilterWhole();
+      return true;
+    }
+    if (key->modifiers() & Qt::ControlModifier) return false;
+    const QString typed = key->text();
+    if (typed.isEmpty() || key->key() == Qt::Key_Backspace) return false;
+    std::string ansi = ToAnsi(typed);
+    if (ansi.empty() || static_cast<unsigned char>(ansi[0]) < 32) return false;
+    if (mode_ == KeyFilterMode::UpperCase) ansi = ToAnsi(typed.toUpper());
+    const std::string oem = AnsiToTerminalOem(ansi);
+    for (char c : oem) {
+      if (!predicate_(static_cast<unsigned char>(c))) {
+        QApplication::beep();
+        return true;
+      }
+    }
+    if (mode_ == KeyFilterMode::UpperCase && FromAnsi(ansi) != typed) {
+      QKeyEvent upper(QEvent::KeyPress, key->key(), key->modifiers(), FromAnsi(ansi));
+      Pass(&upper);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  void Pass(QKeyEvent* key) {
+    passing_ = true;
+    QApplication::sendEvent(edit_, key);
+    passing_ = false;
+  }
+  void FilterWhole() {
+    const std::string text = ToAnsi(edit_->text());
+    const std::string filtered = FilterText(text, predicate_, mode_);
+    if (filtered != text) edit_->setText(FromAnsi(filtered));
+  }
+
+  QPointer<QLineEdit> edit_;
+  KeyPredicate predicate_;
+  KeyFilterMode mode_;
+  bool passing_ = false;
+};
+
+QLineEdit* EditOf(QWidget* control) {
+  if (auto* e = qobject_cast<QLineEdit*>(control)) return e;
+  if (auto* c = qobject_cast<QComboBox*>(control)) return c->lineEdit();
+  return nullptr;
+}
+
+bool Install(QWidget* control, KeyPredicate predicate, bool edit) {
+  for (const FilterRow& row : kFilters) {
+    if (row.edit == edit && row.predicate == predicate) {
+      SubclassEditProc(control, predicate, row.mode);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool InstallEditKeyFilter(QWidget* edit, KeyPredicate predicate) { return Install(edit, predicate, true); }
+
+bool InstallComboKeyFilter(QWidget* combo, KeyPredicate predicate) { return Install(combo, predicate, false); }
+
+void SubclassEditProc(QWidget* control, KeyPredicate predicate, KeyFilterMode mode) {
+  QLineEdit* edit = EditOf(control);
+  if (!edit || !predicate) return;
+  delete edit->findChild<KeyFilterObject*>(kFilterName, Qt::FindDirectChildrenOnly);
+  new KeyFilterObject(edit, predicate, mode);
+}
+
+KeyPredicate InstalledKeyFilter(const QWidget* control) {
+  QLineEdit* edit = EditOf(const_cast<QWidget*>(control));
+  if (!edit) return nullptr;
+  auto* f = edit->findChild<KeyFilterObject*>(kFilterName, Qt::FindDirectChildrenOnly);
+  return f ? f->Predicate() : nullptr;
+}
+
+std::string FilterText(const std::string& text, KeyPredicate predicate, KeyFilterMode mode) {
+  std::string out;
+  for (char ch : text) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (mode == KeyFilterMode::UpperCase && c < 128) c = static_cast<unsigned char>(std::toupper(c));
+    if (predicate(c)) out.push_back(static_cast<char>(c));
+  }
+  return out;
+}
