@@ -159,7 +159,7 @@ constexpr PropertyDefault kSlotDefaults[] = {{.key = "Card1Type", .fromModel = &
 constexpr PropertyDefault kSlotVTDefaults[] = {{.key = "Card1Type", .fromModel = &Const<k64E>}};
 
 const ExpansionRow kSlotsR700V1_10{
-    .description = {.defaults = kSlotDefaults}, .slots = 2, .accepted = kBase, .checks50EController = true};
+    .description = {.code = "EX", .missingFields = MissingFields::Keep, .defaults = kSlotDefaults}, .slots = 2, .accepted = kBase, .checks50EController = true};
 const ExpansionRow kSlotsR300V1{.description = {.base = &kSlotsR700V1_10.description},
                                 .slots = 1,
                                 .accepted = kBase,

@@ -114,7 +114,7 @@ constexpr PropertyDefault kConnDefaults[] = {
     Text("RequestedLocalAddress", "0.0.0.0"),   Text("OldRequestedLocalAddress", "192.168.98.1"),
     Number("Security", &Const<1>),              Number("UseVJCompression", &Const<1>),
     Number("UseRemoteAsGW", &Const<0>)};
-const CodecDescription kConnR700V4{.code = "NC", .rules = kConnV4Rules, .defaults = kConnDefaults};
+const CodecDescription kConnR700V4{.code = "NC", .missingFields = MissingFields::Keep, .rules = kConnV4Rules, .defaults = kConnDefaults};
 const CodecDescription kConnR700V5{.base = &kConnR700V4, .rules = kConnV5Rules};
 
 class NetConnCodec : public DescribedCodec, public DSetupNetConnRules {
@@ -359,7 +359,7 @@ class NetAccountCodec : public DescribedCodec, public DSetupNetAccountRules {
   }
 };
 
-const CodecDescription kAccountsR700V4{.code = "NA"};
+const CodecDescription kAccountsR700V4{.code = "NA", .missingFields = MissingFields::Keep};
 const CodecDescription kAccountsR700V5{.base = &kAccountsR700V4};
 
 // ---------------------------------------------------------------- services
@@ -434,7 +434,7 @@ struct ServicesRow {
   std::span<const int> offered;
   bool serverClockSyncOffered;
 };
-const ServicesRow kServicesR700V4{.description = {.code = "NS"}, .offered = kV4Services, .serverClockSyncOffered = true};
+const ServicesRow kServicesR700V4{.description = {.code = "NS", .missingFields = MissingFields::Keep}, .offered = kV4Services, .serverClockSyncOffered = true};
 const ServicesRow kServicesR700V5{
     .description = {.base = &kServicesR700V4.description}, .offered = kV5Services, .serverClockSyncOffered = false};
 

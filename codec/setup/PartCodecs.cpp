@@ -523,6 +523,7 @@ constexpr PropertyDefault kBufferDefaults[] = {Text("IOControl", ""), Text("IORe
 const CodecDescription kBufferQOV90_100{.code = "DL",
                                         .recordKind = RecordKind::DL,
                                         .readStatus = TransferStatus::DataBuf,
+                                        .missingFields = MissingFields::Keep,
                                         .sizePolicy = SizePolicy::Custom,
                                         .size = &DataBufferBytes,
                                         .rules = kBufferRules,
@@ -582,6 +583,7 @@ constexpr PropertyDefault kModemDefaults[] = {Number("DialMode", &Const<2>), Tex
 const CodecDescription kModemR700V4{.code = "MO",
                                     .recordKind = RecordKind::MO,
                                     .readStatus = TransferStatus::Modem,
+                                    .missingFields = MissingFields::Keep,
                                     .rules = kModemV4Rules,
                                     .defaults = kModemDefaults};
 const CodecDescription kModemR700V5{.base = &kModemR700V4, .rules = kModemV5Rules};

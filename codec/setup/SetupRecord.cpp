@@ -584,6 +584,10 @@ class SetupRecordCodec : public PlainRecordCodec {
     for (const SetupField& f : fields) {
       const Presence presence = PresenceOf(f, setup);
       if (presence == Presence::Absent) continue;
+      // Past the record's end the fields keep their values (the members'
+      // readers still run: the port selection turns its choices into codes
+      // for the conversion after the receive).
+      if (frame.GetBytesLeft() <= 0 && GetMissingFields() != MissingFields::Keep) return false;
       if (presence == Presence::Placeholder || presence == Presence::WriteOnly) {
         std::string skipped;
         frame.ReadText(skipped);
@@ -859,7 +863,8 @@ int SetupRecordCodec::GetRecordSize(const DBase& object) const {
 
 // ---------------------------------------------------------------- the rows
 
-const CodecDescription kSU{.code = "SU"};
+// A setup record that ends early leaves the fields it lacks as they are.
+const CodecDescription kSU{.code = "SU", .missingFields = MissingFields::Keep};
 
 const SetupRecordRow kQOV50_230{.description = {.base = &kSU},
                                 .fields = kQOVFields,
