@@ -39,6 +39,21 @@ bool SendAndContinue(TransferFrame& frame) {
   return true;
 }
 
+// Writes every item of a list as a record of its own: `item` writes one
+// item's fields; an item that does not fit is not sent and fails the write,
+// naming it.
+template <class List, class Item, class WriteItem, class NameOf>
+bool WriteEachItem(TransferFrame& frame, List& list, int32_t kind, int32_t status, WriteItem item, NameOf name) {
+  frame.BeginRecord(kind);
+  frame.SetStatus(status);
+  bool ok = true;
+  list.ForEachItem([&](Item& each) {
+    if (!ok) return;
+    ok = item(each) ? SendAndContinue(frame) : RefuseTooLarge(frame, name(each));
+  });
+  return ok;
+}
+
 // ---------------------------------------------------------------- connections
 
 // The logon script as the terminal keeps it: the lines joined by CR, no CR
@@ -142,18 +157,10 @@ class NetConnCodec : public DescribedCodec, public DSetupNetConnRules {
 
   bool Write(TransferFrame& frame, DBase& object) const override {
     auto* list = dynamic_cast<DSetupNetConnections*>(&object);
-    if (!list) return true;
-    frame.BeginRecord(RecordKind::NC);
-    frame.SetStatus(TransferStatus::TcpConnections);
-    bool ok = true;
-    list->ForEachItem([&](DSetupNetConn& c) {
-      if (!ok) return;
-      if (!WriteConnection(frame, c))
-        ok = RefuseTooLarge(frame, c.ConnectionName().Get());
-      else
-        ok = SendAndContinue(frame);
-    });
-    return ok;
+    return !list || WriteEachItem<DSetupNetConnections, DSetupNetConn>(
+                        frame, *list, RecordKind::NC, TransferStatus::TcpConnections,
+                        [&](DSetupNetConn& c) { return WriteConnection(frame, c); },
+                        [](DSetupNetConn& c) { return c.ConnectionName().Get(); });
   }
 
   bool Read(TransferFrame& frame, DBase& object) const override {
@@ -314,19 +321,13 @@ class NetAccountCodec : public DescribedCodec, public DSetupNetAccountRules {
 
   bool Write(TransferFrame& frame, DBase& object) const override {
     auto* list = dynamic_cast<DSetupNetAccounts*>(&object);
-    if (!list) return true;
-    frame.BeginRecord(RecordKind::NA);
-    frame.SetStatus(TransferStatus::NetworkAccounts);
-    bool ok = true;
-    list->ForEachItem([&](DSetupNetAccount& a) {
-      if (!ok) return;
-      if (frame.WriteText(a.Username().Get()) && frame.WriteText(a.Password().Get()) &&
-          frame.WriteWord(static_cast<uint32_t>(RightsNumber(a))))
-        ok = SendAndContinue(frame);
-      else
-        ok = RefuseTooLarge(frame, a.Username().Get());
-    });
-    return ok;
+    return !list || WriteEachItem<DSetupNetAccounts, DSetupNetAccount>(
+                        frame, *list, RecordKind::NA, TransferStatus::NetworkAccounts,
+                        [&](DSetupNetAccount& a) {
+                          return frame.WriteText(a.Username().Get()) && frame.WriteText(a.Password().Get()) &&
+                                 frame.WriteWord(static_cast<uint32_t>(RightsNumber(a)));
+                        },
+                        [](DSetupNetAccount& a) { return a.Username().Get(); });
   }
 
   bool Read(TransferFrame& frame, DBase& object) const override {
