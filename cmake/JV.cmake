@@ -16,6 +16,31 @@ function(jv_library name)
   if(ARG_PRIVATE_DEPS)
     target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPS})
   endif()
+  set_property(GLOBAL APPEND PROPERTY JV_LIBRARIES ${name})
+endfunction()
+
+# jv_write_library_graph(<file>): one line per library of the tree, the
+# library and the libraries of the tree it links ("jv_a jv_b jv_c"), for the
+# check that they stand on each other in one direction. Call it once every
+# library is defined.
+function(jv_write_library_graph file)
+  get_property(libs GLOBAL PROPERTY JV_LIBRARIES)
+  set(text "")
+  foreach(lib IN LISTS libs)
+    get_target_property(links ${lib} LINK_LIBRARIES)
+    set(deps "")
+    if(links)
+      foreach(link IN LISTS links)
+        string(REGEX REPLACE "^\\$<(TARGET_NAME_IF_EXISTS|LINK_ONLY):(.*)>$" "\\2" link "${link}")
+        if(link IN_LIST libs)
+          list(APPEND deps ${link})
+        endif()
+      endforeach()
+    endif()
+    list(JOIN deps " " joined)
+    string(APPEND text "${lib} ${joined}\n")
+  endforeach()
+  file(WRITE ${file} "${text}")
 endfunction()
 
 # jv_test(<name> SOURCES <files...> [DEPS <targets...>])

@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <array>
 
-#include "model/core/ErrorText.h"
-#include "model/core/Property.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -276,26 +274,8 @@ bool PrintContext::PrintLabelValue(const std::string& label, const std::string& 
   return PrintLine("\t" + label + "\t:" + value, 2);
 }
 
-bool PrintContext::PrintLabelValueById(uint32_t labelId, const std::string& value) {
-  return PrintLabelValue(LoadOemString(labelId), value);
-}
-
-bool PrintContext::PrintAttribute(const std::string& label, const Property& property) {
-  if (!property.IsActive()) return true;
-  return PrintLabelValue(label, property.ToString());
-}
-
-bool PrintContext::PrintAttributeById(uint32_t labelId, const Property& property) {
-  if (!property.IsActive()) return true;
-  return PrintLabelValue(LoadOemString(labelId), property.ToString());
-}
-
 bool PrintContext::PrintSectionValue(const std::string& label, const std::string& value, int wrap) {
   return PrintSectionText(value.empty() ? label + "\t" : label + "\t: " + value, wrap);
-}
-
-bool PrintContext::PrintSectionValueById(uint32_t labelId, const std::string& value, int wrap) {
-  return PrintSectionValue(LoadOemString(labelId), value, wrap);
 }
 
 bool PrintContext::PrintCentred(const std::string& text, PrintFont font) {
@@ -312,8 +292,6 @@ bool PrintContext::PrintCentred(const std::string& text, PrintFont font) {
 bool PrintContext::PrintCentredHeading(const std::string& text) { return PrintCentred(text, PrintFont::Heading); }
 
 bool PrintContext::PrintCentredTitle(const std::string& text) { return PrintCentred(text, PrintFont::Title); }
-
-bool PrintContext::PrintCentredTitleById(uint32_t textId) { return PrintCentredTitle(LoadOemString(textId)); }
 
 std::string PrintContext::FormatInt(int number) { return std::to_string(number); }
 

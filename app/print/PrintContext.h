@@ -84,16 +84,21 @@ class PrintContext {
   bool PrintSectionText(const std::string& text, int wrap = 0);
   // TAB, label, TAB, ":", value; nothing when the value is empty.
   bool PrintLabelValue(const std::string& label, const std::string& value);
+  // Label, TAB, ": ", value (label and TAB alone for an empty value), in the
+  // section font.
+  bool PrintSectionValue(const std::string& label, const std::string& value, int wrap = 0);
+  bool PrintCentredHeading(const std::string& text);
+  bool PrintCentredTitle(const std::string& text);
+
+  // The data model's helpers: labels from the string table (in the
+  // terminal's OEM code page) and property values. They are defined by the
+  // data model's printing code (model/core/DBasePrint.cpp), not by the
+  // formatter, which knows nothing of either.
   bool PrintLabelValueById(uint32_t labelId, const std::string& value);
   // PrintLabelValue with the property's text, when the property is active.
   bool PrintAttribute(const std::string& label, const Property& property);
   bool PrintAttributeById(uint32_t labelId, const Property& property);
-  // Label, TAB, ": ", value (label and TAB alone for an empty value), in the
-  // section font.
-  bool PrintSectionValue(const std::string& label, const std::string& value, int wrap = 0);
   bool PrintSectionValueById(uint32_t labelId, const std::string& value, int wrap = 0);
-  bool PrintCentredHeading(const std::string& text);
-  bool PrintCentredTitle(const std::string& text);
   bool PrintCentredTitleById(uint32_t textId);
   // A line across the page (a row of '-' on text-only devices) when draw is
   // set; at a page start nothing is printed and the cursor stays.

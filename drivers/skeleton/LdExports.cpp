@@ -5,7 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "drivers/host/LdEntryPoints.h"
+#include "drivers/abi/LdEntryPoints.h"
 #include "drivers/skeleton/LdDriver.h"
 #include "drivers/skeleton/LdError.h"
 #include "drivers/skeleton/LdHandleTable.h"

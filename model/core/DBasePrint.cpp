@@ -8,7 +8,35 @@
 #include "model/core/DBase.h"
 #include "model/core/ErrorText.h"
 #include "model/core/IOProperty.h"
+#include "model/core/Property.h"
 #include "platform/CRuntime.h"
+
+// ---- the formatter's property and string-table helpers ----
+//
+// The formatter knows nothing of properties or of the string table; these
+// members of it are the data model's, so they are defined here.
+
+bool PrintContext::PrintLabelValueById(uint32_t labelId, const std::string& value) {
+  return PrintLabelValue(LoadOemString(labelId), value);
+}
+
+bool PrintContext::PrintAttribute(const std::string& label, const Property& property) {
+  if (!property.IsActive()) return true;
+  return PrintLabelValue(label, property.ToString());
+}
+
+bool PrintContext::PrintAttributeById(uint32_t labelId, const Property& property) {
+  if (!property.IsActive()) return true;
+  return PrintLabelValue(LoadOemString(labelId), property.ToString());
+}
+
+bool PrintContext::PrintSectionValueById(uint32_t labelId, const std::string& value, int wrap) {
+  return PrintSectionValue(LoadOemString(labelId), value, wrap);
+}
+
+bool PrintContext::PrintCentredTitleById(uint32_t textId) { return PrintCentredTitle(LoadOemString(textId)); }
+
+// ---- one object ----
 
 bool DBase::Print(PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) {
   if (!IsSupported() || !IsPrinted(ctx, options)) return true;
