@@ -1,9 +1,6 @@
 #include "codec/CodecFamilies.h"
 
-#include <vector>
-
 #include "codec/framework/SecurityLevelRules.h"
-#include "codec/setup/SetupCodecSupport.h"
 
 namespace {
 
@@ -15,15 +12,8 @@ constexpr BuiltCodecFamily kBuilt[] = {
 
 }  // namespace
 
-std::span<const BuiltCodecFamily> GetBuiltCodecFamilies() {
-  static const std::vector<BuiltCodecFamily> families = [] {
-    std::vector<BuiltCodecFamily> all(std::begin(kBuilt), std::end(kBuilt));
-    for (std::span<const BuiltCodecFamily> more : {GetSetupCodecFamilies()}) all.insert(all.end(), more.begin(), more.end());
-    return all;
-  }();
-  return families;
-}
+std::span<const BuiltCodecFamily> GetBuiltCodecFamilies() { return kBuilt; }
 
 void RegisterCodecFamilies() {
-  for (const BuiltCodecFamily& built : GetBuiltCodecFamilies()) RegisterCodecFamily(built.family, built.factory);
+  for (const BuiltCodecFamily& built : kBuilt) RegisterCodecFamily(built.family, built.factory);
 }

@@ -94,3 +94,7 @@ std::span<const BuiltCodecFamily> GetSetupCodecFamilies() {
   }();
   return families;
 }
+
+void RegisterSetupCodecFamilies() {
+  for (const BuiltCodecFamily& built : GetSetupCodecFamilies()) RegisterCodecFamily(built.family, built.factory);
+}

@@ -134,3 +134,6 @@ std::span<const BuiltCodecFamily> SetupRecordFamilies();
 
 // Every setup, port and network codec family.
 std::span<const BuiltCodecFamily> GetSetupCodecFamilies();
+// Registers them all (the program calls it at start-up beside
+// RegisterCodecFamilies, and every test that needs them in its fixture).
+void RegisterSetupCodecFamilies();

@@ -8,6 +8,7 @@
 
 #include "codec/CodecFamilies.h"
 #include "codec/RecordCodec.h"
+#include "codec/setup/SetupCodecSupport.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/Property.h"
 #include "terminal/models/ModelClasses.h"
@@ -74,6 +75,7 @@ const std::set<std::string> kNotBuilt = {
 
 TEST(CodecFamilies, TheFamiliesNotBuiltYet) {
   RegisterCodecFamilies();
+  RegisterSetupCodecFamilies();
   std::set<std::string> missing;
   for (const CodecAssignment& row : GetCodecAssignments())
     if (!FindCodecFamily(row.family)) missing.insert(row.family);
@@ -83,9 +85,11 @@ TEST(CodecFamilies, TheFamiliesNotBuiltYet) {
 TEST(CodecFamilies, EveryBuiltFamilyIsAssigned) {
   std::set<std::string> assigned;
   for (const CodecAssignment& row : GetCodecAssignments()) assigned.insert(row.family);
-  for (const BuiltCodecFamily& built : GetBuiltCodecFamilies()) {
-    EXPECT_EQ(assigned.count(built.family), 1u) << built.family;
-    EXPECT_EQ(kNotBuilt.count(built.family), 0u) << built.family;
+  for (std::span<const BuiltCodecFamily> families : {GetBuiltCodecFamilies(), GetSetupCodecFamilies()}) {
+    for (const BuiltCodecFamily& built : families) {
+      EXPECT_EQ(assigned.count(built.family), 1u) << built.family;
+      EXPECT_EQ(kNotBuilt.count(built.family), 0u) << built.family;
+    }
   }
 }
 
@@ -121,6 +125,7 @@ TEST(CodecFamilies, SetupPortAndNetworkGettersAnswerOnEveryAssignedModel) {
       G::DSetupCardMemoryCodec, G::DSetupNetConnCodec,       G::DSetupNetAccountCodec,  G::DSetupNetServicesCodec,
   };
   RegisterCodecFamilies();
+  RegisterSetupCodecFamilies();
   EnsureScratchProfile();
   Profile::App().WriteProfileString("General", "R100 Support Alarm", "YES");
   int pairs = 0;

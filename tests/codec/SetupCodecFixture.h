@@ -11,6 +11,7 @@
 
 #include "codec/CodecFamilies.h"
 #include "codec/framework/FieldHelpers.h"
+#include "codec/setup/SetupCodecSupport.h"
 #include "codec/setup/ControllerSelection.h"
 #include "drivers/host/DPLCDriver.h"
 #include "model/core/CurrentContext.h"
@@ -50,6 +51,7 @@ class SetupCodecTest : public ::testing::Test {
   void SetUp() override {
     testsupport::ResetDataModelModes();
     RegisterCodecFamilies();
+    RegisterSetupCodecFamilies();
     RegisterTerminalSetupTypes();
     test_driver::Reset();
     driver_ = MakeTestDriver();
