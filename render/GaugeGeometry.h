@@ -4,6 +4,7 @@
 // hands, the VU scale's fixed-point angle steps and the shape of a needle.
 // Angles are in units of a third of a degree (Sine.h).
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -51,6 +52,23 @@ struct MeterArc {
   }
 };
 
+// The box of a meter dial before its frame: across the whole circle for a
+// sweep of 180 degrees or more, else from the start point to the end
+// point; from the top of the circle to one row below the start point, but
+// at least 3 rows below the centre. polar(r, angle, x, y) is the renderer's
+// polar point.
+template <class Polar>
+void MeterBox(int cx, int cy, int r, int spanDegrees, Polar polar, int& x1, int& y1, int& x2, int& y2) {
+  const MeterArc arc(spanDegrees);
+  int xs = 0, ys = 0, xe = 0, ye = 0;
+  polar(r, arc.start, xs, ys);
+  polar(r, arc.end, xe, ye);
+  y2 = std::max(ys + 1, cy + 3);
+  x1 = spanDegrees >= 180 ? cx - r : xs;
+  x2 = spanDegrees >= 180 ? cx + r : xe;
+  y1 = cy - r;
+}
+
 // The clock's hands at a time: lengths from the dial radius g and angles.
 struct ClockHands {
   int secondLength, minuteLength, hourLength;
@@ -77,12 +95,15 @@ inline void ClockNumeralPoint(int cx, int cy, int rs, int n, int w, int h, int a
 
 // The marks of a VU scale of n steps over 204 units (68 degrees) from 708:
 // visit(k, angle) for k = 0..n, the angle step kept in 16.16 fixed point.
+// With roundUp a fraction of 65281 / 65536 or more counts as a whole unit.
+inline int64_t FixedToUnits(int64_t v, bool roundUp) { return (v >> 16) + (roundUp && (v & 0xFFFF) >= 65281 ? 1 : 0); }
+
 template <class Visit>
-void WalkVUScale(int64_t n, Visit visit) {
+void WalkVUScale(int64_t n, Visit visit, bool roundUp = false) {
   if (n <= 0 || n > static_cast<int64_t>(kMaxMarkCount)) return;
   const int64_t step = (int64_t{204} << 16) / n;
   for (int64_t k = 0; k <= n; ++k) {
-    int angle = 708 + static_cast<int>((k * step) >> 16);
+    int angle = 708 + static_cast<int>(FixedToUnits(k * step, roundUp));
     if (angle > 912) angle = 912;
     visit(static_cast<int>(k), angle);
   }
@@ -111,4 +132,95 @@ void ComposeNeedle(int cx, int cy, int length, int angle, bool thick, Line line)
       line(px, py, tipX, tipY, 1);
     }
   }
+}
+
+// The pixels of a VU scale mark at angle a below its point, by the angle's
+// band: one for a short mark, two for a long one (some bands put the long
+// mark's pixels elsewhere than the short one's), a third for the longest,
+// and the x offset its label is centred on.
+struct VUTickRow {
+  int upTo;                       // the highest angle of the band
+  int shortDx, shortDy;           // the pixel of a short mark
+  int longDx1, longDy1, longDx2, longDy2;
+  int thirdDx, thirdDy;
+  int labelDx;
+};
+inline constexpr VUTickRow kVUTickRows[] = {
+    {674, -1, -1, -1, -1, -2, -1, -3, -2, -4},    {719, -1, -1, -1, -1, -2, -2, -3, -3, -4},
+    {764, -1, -1, 0, -1, -1, -2, -1, -3, -1},     {794, -1, -1, -1, -1, -1, -2, -2, -3, -1},
+    {824, 0, -1, 0, -1, 0, -2, 0, -3, 0},         {854, 1, -1, 1, -1, 1, -2, 2, -3, 1},
+    {899, 1, -1, 0, -1, 1, -2, 1, -3, 1},         {944, 1, -1, 1, -1, 2, -2, 3, -3, 4},
+    {1 << 30, 1, -1, 1, -1, 2, -1, 3, -2, 4},
+};
+inline const VUTickRow& VUTickRowOf(int angle) {
+  const VUTickRow* row = kVUTickRows;
+  while (angle > row->upTo) ++row;
+  return *row;
+}
+// The mark of `size` at (x, y): size below 3 the point and the short
+// pixel, 3 and more the long pair instead, 5 and more the third as well.
+// plot(x, y) sets a pixel; answers the x the label is centred on.
+template <class Plot>
+int ComposeVUTick(int x, int y, int size, int angle, Plot plot) {
+  const VUTickRow& row = VUTickRowOf(angle);
+  plot(x, y);
+  if (size < 3) {
+    plot(x + row.shortDx, y + row.shortDy);
+  } else {
+    plot(x + row.longDx1, y + row.longDy1);
+    plot(x + row.longDx2, y + row.longDy2);
+  }
+  if (size >= 5) plot(x + row.thirdDx, y + row.thirdDy);
+  return x + row.labelDx;
+}
+
+// The VU needle rising from its pivot: the tip on radius `length` (not
+// below limitY when `limitTip`), the foot on the row limitY under the point
+// at length / footDivisor; two or three lines from the tip region to the
+// foot. line(x1, y1, x2, y2) draws one.
+template <class Line>
+void ComposeVUNeedle(int cx, int pivotY, int length, int angle, int limitY, int footDivisor, bool limitTip,
+                     Line line) {
+  const int tipX = cx + TermCosScaled(length, angle);
+  int tipY = pivotY + TermSinScaled(length, angle);
+  if (limitTip && tipY > limitY) tipY = limitY;
+  const int footX = cx + TermCosScaled(length / footDivisor, angle);
+  line(tipX, tipY, footX, limitY);
+  if (tipX == footX)
+    line(tipX - 1, (limitY + tipY) / 2, footX - 1, limitY);
+  else
+    line(tipX, tipY, footX - 1, limitY);
+  if (angle < 780 || angle > 840) line(tipX, tipY, footX + 1, limitY);
+}
+
+// The marks of a trend's time axis every `interval` seconds over a span
+// drawn `width` pixels wide, the axis ending at endTime: c = span div
+// interval marks apart, shifted by where endTime lies in its interval.
+// mark(k, offset, c) for k = 0..c + 1 with the offset from the axis start.
+// Counts from object values are bounded; a span or count of 0 draws none.
+template <class Mark>
+void WalkTimeMarks(int64_t span, int64_t interval, int64_t width, int64_t endTime, Mark mark) {
+  if (span <= 0 || interval <= 0) return;
+  const int64_t c = span / interval;
+  if (c <= 0 || c + 1 > static_cast<int64_t>(kMaxMarkCount)) return;
+  const int64_t phase = (endTime % interval) * width / span;
+  for (int64_t k = 0; k <= c + 1; ++k) mark(k, static_cast<int>(k * width / c - phase), c);
+}
+
+// The marks of a clock face on radius rm: the hours at 30 and 60 degrees
+// mirrored into the four quadrants and those on the axes go to mark(x, y);
+// with `dots` the minute dots every 6 degrees of the first quadrant,
+// mirrored likewise, to dot(x, y). cosScaled and sinScaled are the
+// renderer's scaled sine.
+template <class Scaled, class Mark, class Dot>
+void ComposeClockFace(int cx, int cy, int rm, bool dots, Scaled cosScaled, Scaled sinScaled, Mark mark, Dot dot) {
+  auto mirrored = [&](int a, auto put) {
+    const int dx = cosScaled(rm, a), dy = sinScaled(rm, a);
+    put(cx + dx, cy + dy), put(cx - dx, cy + dy), put(cx - dx, cy - dy), put(cx + dx, cy - dy);
+  };
+  mirrored(90, mark);
+  mirrored(180, mark);
+  mark(cx + rm, cy), mark(cx - rm, cy), mark(cx, cy + rm), mark(cx, cy - rm);
+  if (dots)
+    for (int a = 0; a <= 252; a += 18) mirrored(a, dot);
 }

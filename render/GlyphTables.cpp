@@ -24,3 +24,22 @@ SharedUpperGlyphs& SharedUpperGlyphTables() {
   static SharedUpperGlyphs shared;
   return shared;
 }
+
+void SelectSharedUpperGlyphs(const uint8_t* (*upper)(GlyphSet, int), int codePage, const uint8_t*& own6x8) {
+  SharedUpperGlyphs& shared = SharedUpperGlyphTables();
+  shared.set4x5 = upper(GlyphSet::Set4x5, codePage);
+  own6x8 = upper(GlyphSet::Set6x8, codePage);
+  shared.set8x8 = upper(GlyphSet::Set8x8, codePage);
+  shared.set8x16 = upper(GlyphSet::Set8x16, codePage);
+}
+
+const uint8_t* SelectedUpperGlyphs(GlyphSet set, const uint8_t* own6x8) {
+  const SharedUpperGlyphs& shared = SharedUpperGlyphTables();
+  switch (set) {
+    case GlyphSet::Set4x5: return shared.set4x5;
+    case GlyphSet::Set6x8: return own6x8;
+    case GlyphSet::Set8x8: return shared.set8x8;
+    case GlyphSet::Set8x16: return shared.set8x16;
+  }
+  return nullptr;
+}

@@ -47,3 +47,9 @@ struct SharedUpperGlyphs {
   const uint8_t* set8x16 = nullptr;
 };
 SharedUpperGlyphs& SharedUpperGlyphTables();
+// A renderer's selection of a code page: the three shared pointers and its
+// own 6 x 8 pointer from `upper` (the glyph source's upper tables).
+void SelectSharedUpperGlyphs(const uint8_t* (*upper)(GlyphSet, int), int codePage, const uint8_t*& own6x8);
+// The upper table a renderer draws a set with: its own for 6 x 8, else the
+// shared one.
+const uint8_t* SelectedUpperGlyphs(GlyphSet set, const uint8_t* own6x8);

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
+
+#include "render/Sine.h"
 
 // The points of a line from (x1, y1) to (x2, y2), both ends included, along
 // its major axis (x when |dx| >= |dy|): before each point the error grows by
@@ -78,6 +81,57 @@ void WalkEllipseRing(int64_t a, int64_t A2, int64_t B2, Visit visit) {
   }
 }
 
+// A line of the stepper with a cross-section: at every point i that
+// `gate(i)` lets through, the pixels offset lo..hi across the major axis.
+template <class Gate, class Plot>
+void StepBand(int x1, int y1, int x2, int y2, int lo, int hi, Gate gate, Plot plot) {
+  StepLine(x1, y1, x2, y2, [&](int i, int x, int y, bool xMajor) {
+    if (!gate(i)) return;
+    for (int j = lo; j <= hi; ++j) {
+      if (xMajor)
+        plot(x, y + j);
+      else
+        plot(x + j, y);
+    }
+  });
+}
+
+// Every ring of a shape `width` pixels wide around the vertical semi-axis
+// r: r - width / 2, then one more per ring.
+template <class Ring>
+void ForEachRing(int r, int width, Ring ring) {
+  for (int k = 0; k < width; ++k) ring(r - width / 2 + k);
+}
+
+// The squared horizontal semi-axis of a ring of vertical semi-axis a:
+// trunc(a^2 / aspect^2), aspect = vertical / horizontal.
+inline int64_t HorizontalSquare(int64_t A2, float aspect) {
+  const float k2 = aspect * aspect;
+  const float b2 = static_cast<float>(A2) / k2;
+  return std::isfinite(b2) ? static_cast<int64_t>(b2) : 0;
+}
+
+// The points of an ellipse `width` rings wide: visit(step, x, y) for every
+// step of every ring, step counting from 0 in each ring; the four points
+// (cx +- x, cy +- y) are the caller's.
+template <class Visit>
+void WalkEllipse(int r, int width, float aspect, Visit visit) {
+  ForEachRing(r, width, [&](int a) {
+    const int64_t A2 = static_cast<int64_t>(a) * a;
+    int step = 0;
+    WalkEllipseRing(a, A2, HorizontalSquare(A2, aspect), [&](int x, int y, EllipseRegion) { visit(step++, x, y); });
+  });
+}
+
+// The four points (cx +- x, cy +- y) of an ellipse step.
+template <class Plot>
+void PlotSymmetric(int cx, int cy, int x, int y, Plot plot) {
+  plot(cx + x, cy + y);
+  plot(cx + x, cy - y);
+  plot(cx - x, cy + y);
+  plot(cx - x, cy - y);
+}
+
 // Which points of an octant an arc keeps.
 enum class ArcOctant : uint8_t { None, Whole, FromStart, ToEnd, BothEnds };
 
@@ -120,3 +174,46 @@ struct ArcOctants {
 // The octants of the four points (cx + x, cy + y), (cx - x, cy + y),
 // (cx - x, cy - y), (cx + x, cy - y) of a walk step, by region.
 constexpr int kArcPointOctants[2][4] = {{1, 2, 5, 6}, {0, 3, 4, 7}};
+
+// The points of the arc from `start` to `end` degrees around (cx, cy),
+// `width` rings wide, each ring's vertical semi-axis taken as 8 bits (arcs
+// are defined for radii 1..255): every point of the walk that lies on the
+// arc and that gate(step) lets through (the step counting again in each
+// region) goes to plot(x, y). Answers the largest y plotted, 0 when none.
+template <class Gate, class Plot>
+int WalkArc(int cx, int cy, int r, int start, int end, float aspect, int width, Gate gate, Plot plot) {
+  const ArcOctants octants(start, end);
+  int largestY = 0;
+  bool any = false;
+  ForEachRing(r, width, [&](int ring) {
+    const int64_t a = static_cast<uint8_t>(ring);
+    const int64_t A2 = a * a;
+    int64_t B2 = A2, g = a;
+    if (aspect != 1.0f) {
+      B2 = HorizontalSquare(A2, aspect);
+      g = static_cast<int64_t>(std::sqrt(static_cast<double>(B2)));
+    }
+    const int xs = cx + static_cast<int>(g * TermCosDegrees(start) / 32767);
+    const int xe = cx + static_cast<int>(g * TermCosDegrees(end) / 32767);
+    int step = 0;
+    EllipseRegion current = EllipseRegion::First;
+    WalkEllipseRing(a, A2, B2, [&](int x, int y, EllipseRegion region) {
+      if (region != current) {
+        current = region;
+        step = 0;
+      }
+      const int* octant = kArcPointOctants[region == EllipseRegion::First ? 0 : 1];
+      const int px[4] = {cx + x, cx - x, cx - x, cx + x};
+      const int py[4] = {cy + y, cy + y, cy - y, cy - y};
+      if (gate(step))
+        for (int i = 0; i < 4; ++i)
+          if (octants.Keeps(octant[i], px[i], xs, xe)) {
+            plot(px[i], py[i]);
+            largestY = any ? std::max(largestY, py[i]) : py[i];
+            any = true;
+          }
+      ++step;
+    });
+  });
+  return any ? largestY : 0;
+}

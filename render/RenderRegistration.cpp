@@ -1,6 +1,8 @@
 #include "render/RenderRegistration.h"
 
 #include "render/RendererA.h"
+#include "render/RendererB.h"
+#include "render/RendererC.h"
 #include "render/TerminalFonts.h"
 #include "terminal/models/RendererHooks.h"
 
@@ -19,6 +21,13 @@ void RegisterTerminalRendering() {
   a.selectCodePage = &termA::TermSelectCodePage;
   a.setLinePattern = &SetLinePatternA;
   RegisterRendererHooks(TerminalRenderer::A, a);
+  RendererHooks b;
+  b.selectCodePage = &termB::TermSelectCodePage;
+  RegisterRendererHooks(TerminalRenderer::B, b);
+  RendererHooks c;
+  c.selectCodePage = &termC::TermSelectCodePage;
+  c.setLinePattern = &termC::TermSetLinePattern;
+  RegisterRendererHooks(TerminalRenderer::C, c);
   TerminalFontCache cache;
   cache.findOrCreateBitmapFont = &FindOrCreateBitmapFont;
   cache.releaseBitmapFont = &ReleaseBitmapFont;

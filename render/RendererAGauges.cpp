@@ -251,13 +251,10 @@ void DrawTimeAxis(int x1, int x2, int left, int right, int y, int span, int majo
   if (minorInterval != 0 || majorInterval != 0) TermClearRect(left, y, right, y + 4);
   if (majorInterval != 0) TermClearRect(bandLeft, y + 5, bandRight, y + 5 + h);
   if (span == 0) return;
-  // c ticks over the width, shifted by where the current time lies in its
-  // interval; c + 2 marks in all (counted from object values, so bounded).
   auto walk = [&](int64_t interval, auto mark) {
-    const int64_t c = span / interval;
-    if (c <= 0 || c + 1 > static_cast<int64_t>(kMaxMarkCount)) return;
-    const int64_t v = kNow % interval, s = v * W / span;
-    for (int64_t k = 0; k <= c + 1; ++k) mark(k, static_cast<int>(left + k * W / c - s), v, c);
+    WalkTimeMarks(span, interval, W, kNow, [&](int64_t k, int offset, int64_t c) {
+      mark(k, left + offset, kNow % interval, c);
+    });
   };
   if (minorInterval != 0) {
     TermSetClipRect(left, y, right, y + 4);
@@ -336,41 +333,12 @@ namespace {
 
 int VURadius(int left, int right) { return static_cast<int>(static_cast<float>(right - left) * 0.88235295f); }
 
-// The mark at (x, y) of angle a: the point, one or two pixels below it by
-// the angle, and the x its label is centred on.
 int DrawVUMark(int x, int y, int a, bool longMark) {
-  struct Row {
-    int upTo;                      // the highest angle of the row
-    int dx1, dy1, dx2, dy2;        // the two pixels
-    int shortDx, shortDy;          // the one pixel of a short mark (when it differs)
-    int anchor;
-  };
-  static constexpr Row kRows[] = {
-      {674, -1, -1, -2, -1, -1, -1, -4}, {719, -1, -1, -2, -2, -1, -1, -4}, {764, 0, -1, -1, -2, -1, -1, -1},
-      {794, -1, -1, -1, -2, -1, -1, -1}, {824, 0, -1, 0, -2, 0, -1, 0},     {854, 1, -1, 1, -2, 1, -1, 1},
-      {899, 0, -1, 1, -2, 1, -1, 1},     {944, 1, -1, 2, -2, 1, -1, 4},     {1 << 30, 1, -1, 2, -1, 1, -1, 4},
-  };
-  const Row* row = kRows;
-  while (a > row->upTo) ++row;
-  TermPlotPixel(x, y);
-  if (longMark) {
-    TermPlotPixel(x + row->dx1, y + row->dy1);
-    TermPlotPixel(x + row->dx2, y + row->dy2);
-  } else {
-    TermPlotPixel(x + row->shortDx, y + row->shortDy);
-  }
-  return x + row->anchor;
+  return ComposeVUTick(x, y, longMark ? 4 : 2, a, [](int px, int py) { TermPlotPixel(px, py); });
 }
 
 void DrawVUNeedle(int px, int py, int r, int a, int e) {
-  const int tipX = px + TermCosScaled(r, a), tipY = py + TermSinScaled(r, a);
-  const int baseX = px + TermCosScaled(r / 3, a);
-  TermDrawLine(tipX, tipY, baseX, e, 0);
-  if (tipX == baseX)
-    TermDrawLine(tipX - 1, (tipY + e) / 2, baseX - 1, e, 0);
-  else
-    TermDrawLine(tipX, tipY, baseX - 1, e, 0);
-  if (a < 780 || a > 840) TermDrawLine(tipX, tipY, baseX + 1, e, 0);
+  ComposeVUNeedle(px, py, r, a, e, 3, false, [](int x1, int y1, int x2, int y2) { TermDrawLine(x1, y1, x2, y2, 0); });
 }
 
 }  // namespace
@@ -431,19 +399,8 @@ int TermMeterLayout(int cx, int cy, int r, int spanDegrees, int framed, int& x1,
   font = TermSizeClass(2 * r);
   const int width = RenderScreenWidth(), height = RenderScreenHeight();
   if (cx < 0 || cy < 0 || cx > width - 1 || cy > height - 1) return 0;
-  const MeterArc arc(spanDegrees);
-  int xs = 0, ys = 0, xe = 0, ye = 0;
-  TermPolarPoint(cx, cy, r, arc.start, xs, ys, 0);
-  TermPolarPoint(cx, cy, r, arc.end, xe, ye, 0);
-  y2 = std::max(ys + 1, cy + 3);
-  if (spanDegrees >= 180) {
-    x1 = cx - r;
-    x2 = cx + r;
-  } else {
-    x1 = xs;
-    x2 = xe;
-  }
-  y1 = cy - r;
+  MeterBox(cx, cy, r, spanDegrees, [&](int radius, int a, int& x, int& y) { TermPolarPoint(cx, cy, radius, a, x, y, 0); },
+           x1, y1, x2, y2);
   if (framed) x1 -= 4, y1 -= 4, x2 += 4, y2 += 4;
   return x1 >= 0 && y1 >= 0 && x2 <= width - 1 && y2 <= height - 1 ? 1 : 0;
 }

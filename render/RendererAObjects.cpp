@@ -10,6 +10,7 @@
 #include "render/RenderSource.h"
 #include "render/RendererA.h"
 #include "render/RendererAInternal.h"
+#include "render/TextObjectTexts.h"
 
 namespace termA {
 
@@ -40,16 +41,14 @@ void DrawTextObject(int x, int y, int font, int columns, int framed, const std::
     TermDrawString(tx, ty, text.c_str(), font);
 }
 
-std::string Placeholder(char letter, int count) { return std::string(static_cast<size_t>(std::max(count, 0)), letter); }
-
 // The preview of a numeric field: the offset formatted, with '-' for the
 // leading blanks, or zero-filled.
-std::string NumericPreview(bool table, int width, int decimals, int leadingZeros, float offset, float scale) {
+std::string NumericPreview(bool table, int width, int decimals, int leadingZeros, float offset, float scale,
+                           bool centred = false) {
   const char fill = leadingZeros ? ' ' : '-';
-  std::string text = table ? TermFormatTableNumber(width, decimals, 1, offset, scale, 0, 0, fill)
-                           : TermFormatNumber(width, decimals, 1, offset, scale, 0, 0, fill);
-  if (leadingZeros) ZeroFillNumber(text, width);
-  return text;
+  return NumericPreviewText(table ? TermFormatTableNumber(width, decimals, 1, offset, scale, 0, 0, fill)
+                                  : TermFormatNumber(width, decimals, 1, offset, scale, 0, 0, fill),
+                            width, leadingZeros != 0, centred);
 }
 
 constexpr int kBannerBodyLimit = 46;
@@ -58,26 +57,24 @@ constexpr int kBannerBodyLimit = 46;
 
 void TermDrawLibText(int x, int y, int tableNumber, int length, int font, int framed, int centred) {
   const int columns = length != 0 ? length : RenderLibraryTextLength(tableNumber);
-  DrawTextObject(x, y, font, columns, framed, Placeholder('L', columns), {centred != 0});
+  DrawTextObject(x, y, font, columns, framed, PlaceholderText('L', columns), {centred != 0});
 }
 
 void TermDrawAlarmBanner(int x, int y, int font, int length, int framed) {
   // The frame is sized for the whole length; a framed body shows 46 at most.
   const int shown = framed ? std::min(length, kBannerBodyLimit) : length;
-  DrawTextObject(x, y, font, shown, framed, Placeholder('A', shown), {}, length);
+  DrawTextObject(x, y, font, shown, framed, PlaceholderText('A', shown), {}, length);
 }
 
 void TermDrawDigitalText(int x, int y, const char* offText, const char* onText, int font, int centred,
                          int framed) {
   const int columns = TermLongerLength(offText, onText);
-  const char* text = offText && *offText ? offText : onText;
-  DrawTextObject(x, y, font, columns, framed, text ? text : "", {centred != 0});
+  DrawTextObject(x, y, font, columns, framed, ShownDigitalText(offText, onText), {centred != 0});
 }
 
 void TermDrawNumeric(int x, int y, int font, int width, int decimals, int leadingZeros, int centred, float offset,
                      float scale, int framed) {
-  std::string text = NumericPreview(false, width, decimals, leadingZeros, offset, scale);
-  if (centred) text = WithoutLeadingBlanks(text);
+  const std::string text = NumericPreview(false, width, decimals, leadingZeros, offset, scale, centred != 0);
   DrawTextObject(x, y, font, width, framed, text, {centred != 0});
 }
 
@@ -115,9 +112,7 @@ void TermDrawNumericTable(int x, int y, int font, int width, int decimals, int l
 
 void TermDrawMultipleChoice(int x, int y, const char* const texts[8], int font, int centred, int framed) {
   const int columns = TermLongestOfEight(texts);
-  const char* first = nullptr;
-  for (int i = 0; i < 8 && !first; ++i)
-    if (texts[i] && *texts[i]) first = texts[i];
+  const char* first = FirstNonEmptyText(texts, 8);
   if (!first) {
     if (framed) {
       int fx = x, fy = y, x2 = 0, y2 = 0;
@@ -130,18 +125,11 @@ void TermDrawMultipleChoice(int x, int y, const char* const texts[8], int font, 
 }
 
 void TermDrawAscii(int x, int y, int font, int length, int centred, int framed) {
-  std::string text = Placeholder('A', length);
-  if (centred) {
-    TermTrimRight(text);
-    text = WithoutLeadingBlanks(text);
-  }
-  DrawTextObject(x, y, font, length, framed, text, {centred != 0});
+  DrawTextObject(x, y, font, length, framed, AsciiPreviewText(length, centred != 0), {centred != 0});
 }
 
 void TermDrawJump(int x, int y, int font, int length, int centred, const char* text, int framed) {
-  std::string shown = text ? text : "";
-  if (centred) shown = WithoutLeadingBlanks(shown);
-  DrawTextObject(x, y, font, length, framed, shown, {centred != 0, false});
+  DrawTextObject(x, y, font, length, framed, PlainFieldText(text, centred != 0), {centred != 0, false});
 }
 
 void TermDrawDigitalClock(int x, int y, int weekday, int date, int time, int twelveHour, int font, int framed) {
@@ -165,12 +153,8 @@ void TermDrawCmdPrompt(int x, int y, const char* text, int font, int rows, int c
   if (rows != 0 && columns != 0) {
     // The text is a ring of rows x columns characters; what the text does
     // not fill stays blank (nothing is read past its end).
-    const size_t ringSize = static_cast<size_t>(rows) * static_cast<size_t>(columns);
-    std::string ring(ringSize, ' ');
-    if (text) {
-      const std::string given = text;
-      std::copy_n(given.begin(), std::min(given.size(), ringSize), ring.begin());
-    }
+    const std::string ring = PromptRing(text, rows, columns);
+    const size_t ringSize = ring.size();
     size_t offset = 0;
     DrawMode = 1;
     for (int k = lines + 1; k >= 2; --k) {

@@ -20,14 +20,7 @@ uint8_t LinePattern = 0;
 uint8_t PatternFlags[8] = {1, 1, 1, 1, 1, 1, 1, 1};
 uint8_t PatternTable[4] = {0xFF, 0xAA, 0x55, 0xFF};
 
-void TermSetLinePattern(int index) {
-  // A file can carry any number; everything above the table draws dashed.
-  if (index < 0 || index > 3) index = 1;
-  LinePattern = static_cast<uint8_t>(index);
-  const uint8_t b = PatternTable[index];
-  PatternTable[3] = b;
-  for (int i = 0; i < 8; ++i) PatternFlags[i] = (b >> (7 - i)) & 1;
-}
+void TermSetLinePattern(int index) { LinePattern = SelectLinePattern(PatternTable, PatternFlags, index); }
 
 int TermGetLinePattern() { return LinePattern; }
 
@@ -86,15 +79,7 @@ void TermDrawLine(int x1, int y1, int x2, int y2, int pattern) {
   }
   TermSetLinePattern(pattern);
   const int half = w / 2;
-  StepLine(x1, y1, x2, y2, [&](int i, int x, int y, bool xMajor) {
-    if (!Patterned(i)) return;
-    for (int j = -half; j <= half; ++j) {
-      if (xMajor)
-        TermPlotPixel(x, y + j);
-      else
-        TermPlotPixel(x + j, y);
-    }
-  });
+  StepBand(x1, y1, x2, y2, -half, half, Patterned, TermPlotPixel);
   TermSetLinePattern(0);
 }
 
@@ -123,11 +108,7 @@ void TermDrawRectangle(int x1, int y1, int x2, int y2, int pattern) {
     if (pattern != 0) TermSetLinePattern(0);
     return;
   }
-  const int a = (w - 1) / 2, b = w / 2;
-  TermDrawLine(x1 - b, y1, x2 + a, y1, pattern);
-  TermDrawLine(x1 - b, y2, x2 + a, y2, pattern);
-  TermDrawLine(x1, y1 + b, x1, y2 - b, pattern);
-  TermDrawLine(x2, y1 + b, x2, y2 - b, pattern);
+  ComposeWideRectangle(x1, y1, x2, y2, w, [&](int a, int b, int c, int d) { TermDrawLine(a, b, c, d, pattern); });
 }
 
 void TermDrawShadowFrame(int x1, int y1, int x2, int y2) {
@@ -149,92 +130,28 @@ void TermDrawObjectFrame(int x1, int y1, int x2, int y2, int clearFirst, int kin
 
 // ------------------------------------------------------------ ellipses
 
-namespace {
-
-// Every ring of an ellipse or arc of LineWidth rings: a = r - w / 2, then
-// one more per ring. ring(a, A2, B2).
-template <class Ring>
-void ForEachRing(int r, Ring ring) {
-  const int w = LineWidth;
-  for (int k = 0; k < w; ++k) ring(r - w / 2 + k);
-}
-
-}  // namespace
-
 void TermDrawEllipse(int cx, int cy, int r, float aspect, int pattern) {
   if (pattern != 0) TermSetLinePattern(pattern);
-  const float k2 = aspect * aspect;
-  ForEachRing(r, [&](int a) {
-    const int64_t A2 = static_cast<int64_t>(a) * a;
-    const int64_t B2 = static_cast<int64_t>(static_cast<float>(A2) / k2);
-    int step = 0;
-    WalkEllipseRing(a, A2, B2, [&](int x, int y, EllipseRegion) {
-      if (Patterned(step)) {
-        TermPlotPixel(cx + x, cy + y);
-        TermPlotPixel(cx + x, cy - y);
-        TermPlotPixel(cx - x, cy + y);
-        TermPlotPixel(cx - x, cy - y);
-      }
-      ++step;
-    });
+  WalkEllipse(r, LineWidth, aspect, [&](int step, int x, int y) {
+    if (!Patterned(step)) return;
+    PlotSymmetric(cx, cy, x, y, TermPlotPixel);
   });
   if (pattern != 0) TermSetLinePattern(0);
 }
 
 void TermFillEllipse(int cx, int cy, int r, float aspect, int pattern) {
   const int p = pattern != 0 ? 1 : 0;
-  const float k2 = aspect * aspect;
-  ForEachRing(r, [&](int a) {
-    const int64_t A2 = static_cast<int64_t>(a) * a;
-    const int64_t B2 = static_cast<int64_t>(static_cast<float>(A2) / k2);
-    WalkEllipseRing(a, A2, B2, [&](int x, int y, EllipseRegion) {
-      TermDrawLine(cx + x, cy - y, cx + x, cy + y, p);
-      TermDrawLine(cx - x, cy - y, cx - x, cy + y, p);
-    });
+  WalkEllipse(r, LineWidth, aspect, [&](int, int x, int y) {
+    TermDrawLine(cx + x, cy - y, cx + x, cy + y, p);
+    TermDrawLine(cx - x, cy - y, cx - x, cy + y, p);
   });
 }
 
 int TermDrawArc(int cx, int cy, int r, int start, int end, float aspect, int pattern) {
-  const ArcOctants octants(start, end);
   if (pattern != 0) TermSetLinePattern(pattern);
-  int largestY = 0;
-  bool any = false;
-  ForEachRing(r, [&](int ring) {
-    const int64_t a = static_cast<uint8_t>(ring);
-    const int64_t A2 = a * a;
-    int64_t B2, g;
-    if (aspect != 1.0f) {
-      B2 = static_cast<int64_t>(static_cast<float>(A2) / (aspect * aspect));
-      g = static_cast<int64_t>(std::sqrt(static_cast<double>(B2)));
-    } else {
-      B2 = A2;
-      g = a;
-    }
-    const int xs = cx + static_cast<int>(g * TermCosDegrees(start) / 32767);
-    const int xe = cx + static_cast<int>(g * TermCosDegrees(end) / 32767);
-    int step = 0;
-    EllipseRegion current = EllipseRegion::First;
-    WalkEllipseRing(a, A2, B2, [&](int x, int y, EllipseRegion region) {
-      // The pattern starts again in the second region.
-      if (region != current) {
-        current = region;
-        step = 0;
-      }
-      const int* octant = kArcPointOctants[region == EllipseRegion::First ? 0 : 1];
-      const int px[4] = {cx + x, cx - x, cx - x, cx + x};
-      const int py[4] = {cy + y, cy + y, cy - y, cy - y};
-      if (Patterned(step))
-        for (int i = 0; i < 4; ++i)
-          if (octants.Keeps(octant[i], px[i], xs, xe)) {
-            TermPlotPixel(px[i], py[i]);
-            largestY = any ? std::max(largestY, py[i]) : py[i];
-            any = true;
-          }
-      ++step;
-    });
-  });
+  const int largestY = WalkArc(cx, cy, r, start, end, aspect, LineWidth, Patterned, TermPlotPixel);
   if (pattern != 0) TermSetLinePattern(0);
-  return any ? largestY : 0;
+  return largestY;
 }
 
 }  // namespace termA

@@ -29,16 +29,7 @@ const GlyphSource* g_source = &kTerminalGlyphs;
 // Renderer A's own 6 x 8 pointer; the other three are shared with B.
 const uint8_t* g_upper6x8 = nullptr;
 
-const uint8_t* UpperOf(GlyphSet set) {
-  const SharedUpperGlyphs& shared = SharedUpperGlyphTables();
-  switch (set) {
-    case GlyphSet::Set4x5: return shared.set4x5;
-    case GlyphSet::Set6x8: return g_upper6x8;
-    case GlyphSet::Set8x8: return shared.set8x8;
-    case GlyphSet::Set8x16: return shared.set8x16;
-  }
-  return nullptr;
-}
+const uint8_t* UpperOf(GlyphSet set) { return SelectedUpperGlyphs(set, g_upper6x8); }
 
 }  // namespace
 
@@ -54,11 +45,7 @@ void ResetGlyphState() {
 
 int TermSelectCodePage(int codePage) {
   if (codePage != 437 && codePage != 850 && codePage != 852 && codePage != 866) return codePage;
-  SharedUpperGlyphs& shared = SharedUpperGlyphTables();
-  shared.set4x5 = g_source->upper(GlyphSet::Set4x5, codePage);
-  g_upper6x8 = g_source->upper(GlyphSet::Set6x8, codePage);
-  shared.set8x8 = g_source->upper(GlyphSet::Set8x8, codePage);
-  shared.set8x16 = g_source->upper(GlyphSet::Set8x16, codePage);
+  SelectSharedUpperGlyphs(g_source->upper, codePage, g_upper6x8);
   return codePage;
 }
 

@@ -2,6 +2,9 @@
 
 #include <map>
 
+#include "model/contents/BlockContainer.h"
+#include "model/contents/ListItemRules.h"
+#include "model/contents/ProjectAccess.h"
 #include "model/core/Property.h"
 #include "model/core/TextFileContext.h"
 
@@ -79,6 +82,12 @@ bool CopyProjectAttribute(std::string_view key, Property& target) {
     target.Assign(*e.property);
     return false;
   });
+}
+
+std::string CurrentBlockName(uint32_t number) {
+  DBlockContainer* blocks = GetCurrentBlockContainer();
+  DBase* block = blocks ? blocks->FindBlock(number) : nullptr;
+  return block ? contents::GetTextByKey(*block, "Name") : std::string();
 }
 
 Property* FindPropertyOfKind(DBase& object, int kind) {

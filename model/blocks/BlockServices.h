@@ -57,6 +57,10 @@ bool CopyProjectAttribute(std::string_view key, Property& target);
 // neither.
 DBase* FindProjectOf(const DBase& object);
 
+// The name of a block of the current project; empty when there is no such
+// block.
+std::string CurrentBlockName(uint32_t number);
+
 // ---- The block picture of the listing ----
 
 // Draws a graphic block into a picture of the current terminal's screen size

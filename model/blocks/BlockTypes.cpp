@@ -5,10 +5,18 @@
 #include "model/blocks/DGraphicBlock.h"
 #include "model/blocks/DKeyField.h"
 #include "model/blocks/DTextBlock.h"
+#include "model/blocks/SystemScreens.h"
 #include "model/blocks/text/DTxFields.h"
 #include "model/blocks/text/DTxStaticText.h"
 #include "model/blocks/graphic/DGrGroup.h"
 #include "model/blocks/graphic/InstrumentClasses.h"
+#include "model/blocks/graphic/DigitalObjects.h"
+#include "model/blocks/graphic/Keys.h"
+#include "model/blocks/graphic/Shapes.h"
+#include "model/blocks/graphic/StaticTexts.h"
+#include "model/blocks/graphic/Symbols.h"
+#include "model/blocks/graphic/TerminalPanels.h"
+#include "model/blocks/graphic/TextFields.h"
 #include "model/core/ObjectTypeTable.h"
 
 namespace {
@@ -18,9 +26,9 @@ DBase* Make() {
   return new T;
 }
 
-// The text block and the text objects: archive class and type-table factory.
+// Archive class and type-table factory of each class.
 template <class... T>
-void RegisterTextClasses() {
+void RegisterClasses() {
   (ClassRegistry::Register(&T::classInfo), ...);
   (TypeTableRegisterFactory(T::kTypeId, &Make<T>), ...);
 }
@@ -40,8 +48,12 @@ void RegisterModelBlocksTypes() {
   TypeTableRegisterFactory(DKeyField::kTypeId, &Make<DKeyField>);
   TypeTableRegisterFactory(DGrGroup::kTypeId, &Make<DGrGroup>);
   TypeTableRegisterFactory(42, &Make<DGrGroupObject>);
-  RegisterTextClasses<DTextBlock, DTxDigText, DTxText, DTxAnaNumeric, DTxAnaBar, DTxMultipleChoice, DTxJump,
+  RegisterClasses<DTextBlock, DTxDigText, DTxText, DTxAnaNumeric, DTxAnaBar, DTxMultipleChoice, DTxJump,
                       DTxDateTime, DTxLibText, DTxStaticChar, DTxStaticString, DTxEndOfBlock>();
   RegisterInstrumentClasses();
+  RegisterClasses<DGrEllipse, DGrRectangle, DGrLine, DGrStaticSymbol, DGrDigSymbol, DGrMultiSymbol, DGrOPC, DGrKeyBox,
+                  DGrTouchKey, DGrDigFill, DGrDigText, DGrMultipleChoice, DGrNumericTable, DGrJump, DGrStaticText,
+                  DGrLibText, DGrSysMonitor, DGrTCPIPCmdPrompt>();
   InstallContentsHooks();
+  InstallSystemScreenFiller();
 }

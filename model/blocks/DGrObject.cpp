@@ -190,6 +190,13 @@ bool DGrObject::MoveHandle(int cursor, const DPoint& p) {
 std::unique_ptr<DGrObject> DGrObject::CreateNextInSeries(const DGrObject* a, const DGrObject* b, bool& clamped) {
   clamped = false;
   if (!a || !b) return nullptr;
+  return a->NextInSeries(b, clamped);
+}
+
+std::unique_ptr<DGrObject> DGrObject::NextInSeries(const DGrObject* b, bool& clamped) const {
+  const DGrObject* a = this;
+  clamped = false;
+  if (!b) return nullptr;
   if (DBase* project = FindProjectOf(*b))
     if (!ConfirmProjectSizeIncrease(*project, a->GetSize())) return nullptr;
 

@@ -163,6 +163,9 @@ class DGrObject : public DataLevel<DGrObject, DBlockObject> {
   // another object of a's size. clamped tells that the position was cut to
   // the screen.
   static std::unique_ptr<DGrObject> CreateNextInSeries(const DGrObject* a, const DGrObject* b, bool& clamped);
+  // The same for a series whose first object is this one; a class whose
+  // series continue otherwise gives its own rule.
+  virtual std::unique_ptr<DGrObject> NextInSeries(const DGrObject* b, bool& clamped) const;
 
   // ---- Owners ----
   // The first owner up the chain that is a graphic block (type id 3), or null.

@@ -91,11 +91,11 @@ bool PrintItems(DGrObject& object, PrintContext& ctx, std::span<const GrListItem
   return true;
 }
 
-bool AddRegisterRun(DBase& object, IOReferenceList& list, IOProperty& signal, int32_t count) {
+bool AddRegisterRun(DBase& object, IOReferenceList& list, IOProperty& signal, int64_t count) {
   if (!list.TakesTableCells() || signal.IsEmpty()) return true;
   // The list keeps a copy of each register it takes.
   IOProperty run(signal);
-  for (int32_t k = 1; k < count; ++k) {
+  for (int64_t k = 1; k < count; ++k) {
     std::string previous = run.GetAddress();
     run.Increment();
     if (run.GetAddress() == previous || !run.Validate()) return false;

@@ -126,7 +126,7 @@ inline bool CarryValue(Property& to, const Property& from) {
 // arithmetic, so that no count below 2 adds anything; ends at the first
 // address the driver cannot advance to, that is not valid, or that the list
 // refuses. False when it ended early.
-bool AddRegisterRun(DBase& object, IOReferenceList& list, IOProperty& signal, int32_t count);
+bool AddRegisterRun(DBase& object, IOReferenceList& list, IOProperty& signal, int64_t count);
 // Copy helper: the object's size from its codec; the change goes to its owner.
 void RecomputeSizeInOwner(DGrObject& object);
 

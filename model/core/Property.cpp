@@ -1,11 +1,13 @@
 #include "model/core/Property.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "codec/RecordCodec.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/ErrorText.h"
 #include "model/core/OemText.h"
+#include "model/core/SmallUtilities.h"
 #include "model/core/TextFileContext.h"
 #include "platform/Archive.h"
 #include "platform/CRuntime.h"
@@ -40,6 +42,17 @@ bool Property::CheckWithRules(const Property& probe) const {
   RecordCodec* rules = FindRules();
   if (!rules) return desc_->validWithoutRules;
   return ErrorText(rules->CheckPropertyValue(probe));
+}
+
+uint32_t Property::GetHexValue() const {
+  const std::string text = ToString();
+  return ParseHexText(text.data(), static_cast<int>(std::min<size_t>(text.size(), 4)));
+}
+
+void Property::SetHexValue(uint32_t value) {
+  char digits[4];
+  WriteHexDigits(digits, value, 4);
+  FromString(std::string_view(digits, 4));
 }
 
 bool Property::KeyMatchesLine(const TextFileContext& ctx, int arrayIndex) const {

@@ -136,6 +136,12 @@ class Property {
   // with the array index).
   bool KeyMatchesLine(const TextFileContext& ctx, int arrayIndex) const;
 
+  // A text of hexadecimal digits read and written as a number: the value of
+  // its first four characters (either case; a shorter text gives the value
+  // of the digits it has), and the number's low four digits in upper case.
+  uint32_t GetHexValue() const;
+  void SetHexValue(uint32_t value);
+
  protected:
   // Whether this keyword class is checked by a rules object at all.
   bool HasRules() const { return desc_->ownerType != 0 || desc_->rules != nullptr; }

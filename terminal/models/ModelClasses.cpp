@@ -1,5 +1,7 @@
 #include "terminal/models/ModelClasses.h"
 
+#include "terminal/models/SystemBlockDefaults.h"
+
 #include <cstdio>
 
 #include "codec/RecordCodec.h"
@@ -553,4 +555,27 @@ std::unique_ptr<TerminalQOV50_230> CreateModelOfClass(ModelId id) {
       break;
   }
   return nullptr;
+}
+
+// ------------------------------------------------------------ default screens
+
+namespace {
+
+bool FillDefaultScreen(DBlock& block, sysblock::Kind kind, ModelId model, int number) {
+  const sysblock::Screen* screen = sysblock::FindScreen(kind, model);
+  return screen && sysblock::Fill(block, number, *screen);
+}
+
+}  // namespace
+
+bool TerminalQOV50_230::InitAlarmBlock(DBlock& block) {
+  return FillDefaultScreen(block, sysblock::Kind::AlarmBlock, id_, GetAlarmBlockNumber());
+}
+
+bool TerminalQOV50_230::InitSystemMonitorBlock(DBlock& block) {
+  return FillDefaultScreen(block, sysblock::Kind::SystemMonitorBlock, id_, GetSystemBlock992());
+}
+
+bool TerminalQOV50_230::InitAlarmTextBlock(DBlock& block) {
+  return FillDefaultScreen(block, sysblock::Kind::AlarmTextBlock, id_, GetAlarmBlockNumber());
 }

@@ -112,6 +112,12 @@ class TerminalQOV50_230 : public TerminalModel {
   const TerminalFontFile* GetTerminalFont(int characterSet) override;
   bool GetBuiltInSymbol(int index, BuiltInSymbolEntry& entry) const override;
 
+  // Default contents of new system blocks: the model's rows of the
+  // default screens (SystemBlockDefaults.h).
+  bool InitAlarmBlock(DBlock& block) override;
+  bool InitSystemMonitorBlock(DBlock& block) override;
+  bool InitAlarmTextBlock(DBlock& block) override;
+
   // Transfer and display constants.
   bool SupportsProjectCheckBeforeSend() const override;
   bool SupportsPartialTransfer() const override;

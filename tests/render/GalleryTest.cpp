@@ -1,10 +1,10 @@
 // Every graphic-object class of the object-type table whose codec exists on
-// an R300 V4.00 is drawn on its canvas: nothing crashes and the changed
-// area stays within the object's drawing rectangle. Classes and codecs
-// join the gallery as their libraries register them. Until the rectangle
-// has its own class and codec, the fixture stands in for them: a sample
-// rectangle class and a codec that draws any object as renderer A's frame
-// and a text.
+// a terminal of each renderer (an R300 V4.00 for renderer A, an R700 V2 and
+// an R900 V4 for B, a QOV 90 for C) is drawn on its canvas: nothing crashes
+// and the changed area stays within the object's drawing rectangle. Classes
+// and codecs join the gallery as their libraries register them. Until the
+// rectangle codec exists, the fixture stands in for it: a codec that draws
+// any object as its renderer's frame and a text.
 
 #include <gtest/gtest.h>
 
@@ -19,43 +19,61 @@
 #include "model/blocks/BlockServices.h"
 #include "model/blocks/BlockTypes.h"
 #include "model/blocks/DGrBases.h"
-#include "model/blocks/GrObjectClass.h"
 #include "model/contents/ContentsTypes.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/ObjectTypeTable.h"
 #include "render/RenderFixtures.h"
+#include "render/RendererB.h"
+#include "render/RendererC.h"
 #include "render/RenderRegistration.h"
 #include "support/ModelTestState.h"
 #include "terminal/models/CodecAssignment.h"
 #include "terminal/models/ModelClasses.h"
+#include "terminal/models/RendererHooks.h"
 
 namespace rendertest {
 namespace {
 
-// The sample rectangle (type 49).
-class GalleryRectangle : public GrObjectClass<GalleryRectangle, DGrShape> {
-  JV_DECLARE_DATA_CLASS(GalleryRectangle)
- public:
-  static constexpr int kTypeId = 49;
-  static constexpr uint32_t kNameId = 14900;
-  GalleryRectangle() { FinishConstruction(); }
-  static bool OwnPropertyWalker(DBase*, int, PropertyWalkerEntry&) { return false; }
-};
-JV_IMPLEMENT_DATA_CLASS(GalleryRectangle)
-
-// Draws an object as its frame with a letter in it, through renderer A.
+// Draws an object as its frame with a letter in it, through the renderer
+// of its terminal.
 class GalleryCodec : public RecordCodec, public ObjectDrawRules {
  public:
-  explicit GalleryCodec(TerminalModel& owner) : RecordCodec(owner) {}
+  GalleryCodec(TerminalModel& owner, TerminalRenderer renderer) : RecordCodec(owner), renderer_(renderer) {}
   bool Write(TransferFrame&, DBase&) const override { return true; }
   bool Read(TransferFrame&, DBase&) const override { return true; }
   void DrawObject(CTerminalCanvas&, DBase& object, int) const override {
     auto& g = dynamic_cast<DGrObject&>(object);
     const DRect r = g.GetRect();
-    termA::LineWidth = 1;
-    termA::TermDrawObjectFrame(r.Left(), r.Top(), r.Right(), r.Bottom(), 1, 3);
-    termA::TermDrawString(r.Left() + 5, r.Top() + 5, "R\x8E", 1);
+    switch (renderer_) {
+      case TerminalRenderer::B:
+        termB::LineWidth = 1;
+        termB::TermDrawObjectFrame(r.Left(), r.Top(), r.Right(), r.Bottom(), 7, 1);
+        termB::TermDrawString(r.Left() + 5, r.Top() + 5, "R\x8E", 1, kNoColour, 1);
+        break;
+      case TerminalRenderer::C:
+        termC::TermDrawShadowFrame(r.Left(), r.Top(), r.Right(), r.Bottom());
+        termC::TermDrawString(r.Left() + 5, r.Top() + 5, "R\x8E", 1);
+        break;
+      default:
+        termA::LineWidth = 1;
+        termA::TermDrawObjectFrame(r.Left(), r.Top(), r.Right(), r.Bottom(), 1, 3);
+        termA::TermDrawString(r.Left() + 5, r.Top() + 5, "R\x8E", 1);
+        break;
+    }
   }
+
+ private:
+  TerminalRenderer renderer_;
+};
+
+// The renderer the stand-in codec draws with (its factory takes no state).
+TerminalRenderer g_standInRenderer = TerminalRenderer::A;
+
+// A terminal of the gallery and its screen.
+struct GalleryTerminal {
+  ModelId model;
+  TerminalRenderer renderer;
+  int width, height;
 };
 
 // Classes that draw beyond their drawing rectangle, with the reason. None
@@ -72,7 +90,7 @@ bool IsException(int typeId) {
   return false;
 }
 
-class Gallery : public CanvasFixture {
+class Gallery : public CanvasFixture, public ::testing::WithParamInterface<GalleryTerminal> {
  protected:
   void SetUp() override {
     RegisterModelCoreTypes();
@@ -81,24 +99,28 @@ class Gallery : public CanvasFixture {
     RegisterCodecFamilies();
     RegisterTerminalRendering();
     testsupport::ResetDataModelModes();
-    if (!TypeTableHasFactory(GalleryRectangle::kTypeId))
-      TypeTableRegisterFactory(GalleryRectangle::kTypeId, [] { return static_cast<DBase*>(new GalleryRectangle); });
-    family_ = FindAssignedFamily(CodecGetter::DGrRectangleCodec, ModelId::R300V4);
+    const GalleryTerminal terminal = GetParam();
+    g_standInRenderer = terminal.renderer;
+    family_ = FindAssignedFamily(CodecGetter::DGrRectangleCodec, terminal.model);
     if (family_ && !FindCodecFamily(family_))
       RegisterCodecFamily(family_, [](TerminalModel& m) -> std::unique_ptr<RecordCodec> {
-        return std::make_unique<GalleryCodec>(m);
+        return std::make_unique<GalleryCodec>(m, g_standInRenderer);
       });
     else
       family_ = nullptr;
-    model_ = CreateModelOfClass(ModelId::R300V4);
+    model_ = CreateModelOfClass(terminal.model);
     context_.SetTerminal(model_.get());
     CanvasFixture::SetUp();
-    canvas = std::make_unique<CTerminalColorCanvas>(240, 64, 15);
+    project_.width = terminal.width;
+    project_.height = terminal.height;
+    canvas = std::make_unique<CTerminalColorCanvas>(terminal.width, terminal.height, 15);
     window.canvas = canvas.get();
     SetRasterTarget(canvas.get());
   }
   void TearDown() override {
     CanvasFixture::TearDown();
+    termB::ResetRendererB();
+    termC::ResetRendererC();
     if (family_) UnregisterCodecFamily(family_);
   }
 
@@ -108,7 +130,7 @@ class Gallery : public CanvasFixture {
   std::unique_ptr<TerminalQOV50_230> model_;
 };
 
-TEST_F(Gallery, EveryClassWithACodecDrawsWithinItsRectangle) {
+TEST_P(Gallery, EveryClassWithACodecDrawsWithinItsRectangle) {
   int count = 0;
   const ObjectTypeRow* rows = TypeTableRows(count);
   std::vector<std::string> drawn;
@@ -122,6 +144,9 @@ TEST_F(Gallery, EveryClassWithACodecDrawsWithinItsRectangle) {
     graphic->SetRect(DRect(40, 8, 150, 50));
     canvas->Clear();
     termA::ResetRendererA();
+    termB::ResetRendererB();
+    termC::ResetRendererC();
+    model_->ResetLinePattern();
     model_->SelectCodePage(850);
     graphic->Draw(*canvas, 0);
     drawn.push_back(rows[i].keyword);
@@ -139,6 +164,13 @@ TEST_F(Gallery, EveryClassWithACodecDrawsWithinItsRectangle) {
   // The stand-in codec drew the frame and a letter of the upper half.
   if (family_) EXPECT_GT(SetPixels().size(), 100u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, Gallery,
+                         ::testing::Values(GalleryTerminal{ModelId::R300V4, TerminalRenderer::A, 240, 64},
+                                           GalleryTerminal{ModelId::R700V2, TerminalRenderer::B, 320, 240},
+                                           GalleryTerminal{ModelId::R900V4, TerminalRenderer::B, 640, 480},
+                                           GalleryTerminal{ModelId::QOV90_110, TerminalRenderer::C, 240, 128}),
+                         [](const auto& info) { return std::string(GetModelClassName(info.param.model)); });
 
 }  // namespace
 }  // namespace rendertest

@@ -7,6 +7,8 @@
 
 #include "render/NumberFormat.h"
 #include "render/RendererA.h"
+#include "render/RendererB.h"
+#include "render/RendererC.h"
 
 namespace {
 
@@ -27,33 +29,39 @@ TEST(NumberText, BothFormsOfRendererA) {
     char fill;
     const char* field;  // the numeric object's text
     const char* table;  // the numeric table's text
+    const char* b;      // renderer B's text
+    const char* c;      // renderer C's text
   };
   const Case cases[] = {
-      {6, 2, 1, 0, 1, 0, 0, '-', "--0.00", "--0.00"},
-      {6, 2, 1, 0, 1, 1234, 0, '-', "1234.0", "1234.0"},      // cut at the right
-      {8, 2, 1, 0, 1, 1234, 0, '-', "-1234.00", "-1234.00"},  // the blank became the fill
-      {4, 1, 2, 0, 1, 1234, 0, ' ', "1234", "1234"},          // 1234.5 rounds beyond the field
-      {8, 0, 0, 0, 1, 32768, 0, ' ', "   32768", "  -32768"},  // type 0: whole value or low 16 bits
-      {8, 0, 0, 0, 1, 0x10010, 0, ' ', "   65552", "      16"},
-      {8, 0, 0x10, 0, 1, 5, 0, ' ', "       5", "       0"},   // the table form reads the whole type byte
-      {6, 1, 7, 0, 1, 0x50000012, 0, ' ', "  12.5", "  12.5"},  // BCD 0012 + 5000 x 0.0001
-      {8, 2, 1, 1.5f, 2, 10, 0, '*', "***21.50", "***21.50"},   // raw x scale + offset
-      {8, 2, 1, 1.5f, 2, 10, 4, '*', "***10.00", "***10.00"},   // raw: no scaling
-      {4, 0, 0, 0, 1, static_cast<uint32_t>(-5), 4 + 1, ' ', "  -5", "  -5"},
-      {5, 0, 0, 0, 1, 123, 4 + 2, '0', "00123", "00123"},
-      {5, 0, 0, 0, 1, 0x1FFFF, 4 + 2, ' ', "65535", "65535"},  // unsigned 16-bit digits
-      {6, 0, 0, 0, 1, 70000, 4 + 1, ' ', " 70000", "  4464"},   // signed digits of 32 or 16 bits
-      {10, 0, 0, 0, 1, 0xFFFFFFFF, 4 + 0x20, ' ', "4294967295", "4294967295"},
-      {6, 0, 0, 0, 1, 0xFFFFFFFF, 4 + 0x10, ' ', "    -1", "    -1"},
-      {8, 0, 8, 0, 1, Bits(2.5f), 0, ' ', "     2.5", "     2.5"},
-      {8, 0, 8, 0, 1, 0x00400000, 0, ' ', "       0", "       0"},  // a denormal reads 0
-      {8, 2, 5, 0, 1, 77, 0, '-', "----0.00", "----0.00"},         // a type without conversion
+      {6, 2, 1, 0, 1, 0, 0, '-', "--0.00", "--0.00", "--0.00", "--0.00"},
+      {6, 2, 1, 0, 1, 1234, 0, '-', "1234.0", "1234.0", "1234.0", "1234.0"},      // cut at the right
+      {8, 2, 1, 0, 1, 1234, 0, '-', "-1234.00", "-1234.00", "-1234.00", "-1234.00"},  // the blank became the fill
+      {4, 1, 2, 0, 1, 1234, 0, ' ', "1234", "1234", "1234", "1234"},          // 1234.5 rounds beyond the field
+      {8, 0, 0, 0, 1, 32768, 0, ' ', "   32768", "  -32768", "  -32768", "   32768"},  // type 0: whole value or low 16 bits
+      {8, 0, 0, 0, 1, 0x10010, 0, ' ', "   65552", "      16", "      16", "   65552"},
+      {8, 0, 0x10, 0, 1, 5, 0, ' ', "       5", "       0", "       5", "       0"},   // the table form reads the whole type byte
+      {6, 1, 7, 0, 1, 0x50000012, 0, ' ', "  12.5", "  12.5", "  12.5", "  12.5"},  // BCD 0012 + 5000 x 0.0001
+      {8, 2, 1, 1.5f, 2, 10, 0, '*', "***21.50", "***21.50", "***21.50", "***21.50"},   // raw x scale + offset
+      {8, 2, 1, 1.5f, 2, 10, 4, '*', "***10.00", "***10.00", "***10.00", "***10.00"},   // raw: no scaling
+      {4, 0, 0, 0, 1, static_cast<uint32_t>(-5), 4 + 1, ' ', "  -5", "  -5", "  -5", "  -5"},
+      {5, 0, 0, 0, 1, 123, 4 + 2, '0', "00123", "00123", "00123", "00123"},
+      {5, 0, 0, 0, 1, 0x1FFFF, 4 + 2, ' ', "65535", "65535", "65535", "65535"},  // unsigned 16-bit digits
+      {6, 0, 0, 0, 1, 70000, 4 + 1, ' ', " 70000", "  4464", "  4464", " 70000"},   // signed digits of 32 or 16 bits
+      {10, 0, 0, 0, 1, 0xFFFFFFFF, 4 + 0x20, ' ', "4294967295", "4294967295", "4294967295", "4294967295"},
+      {6, 0, 0, 0, 1, 0xFFFFFFFF, 4 + 0x10, ' ', "    -1", "    -1", "    -1", "    -1"},
+      {8, 0, 8, 0, 1, Bits(2.5f), 0, ' ', "     2.5", "     2.5", "     2.5", "     2.5"},
+      {8, 0, 8, 0, 1, 0x00400000, 0, ' ', "       0", "       0", "       0", "       0"},  // a denormal reads 0
+      {8, 2, 5, 0, 1, 77, 0, '-', "----0.00", "----0.00", "----0.00", "----0.00"},         // a type without conversion
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TermFormatNumber(c.width, c.decimals, c.type, c.offset, c.scale, c.value, c.flags, c.fill), c.field)
         << c.width << " " << c.type << " " << c.value << " " << c.flags;
     EXPECT_EQ(TermFormatTableNumber(c.width, c.decimals, c.type, c.offset, c.scale, c.value, c.flags, c.fill),
               c.table)
+        << c.width << " " << c.type << " " << c.value << " " << c.flags;
+    EXPECT_EQ(termB::TermFormatNumber(c.width, c.decimals, c.type, c.offset, c.scale, c.value, c.flags, c.fill), c.b)
+        << c.width << " " << c.type << " " << c.value << " " << c.flags;
+    EXPECT_EQ(termC::TermFormatNumber(c.width, c.decimals, c.type, c.offset, c.scale, c.value, c.flags, c.fill), c.c)
         << c.width << " " << c.type << " " << c.value << " " << c.flags;
   }
 }
@@ -65,6 +73,9 @@ TEST(NumberText, ALargeFloatIsPrintedWholeAndThenCut) {
   EXPECT_EQ(TermFormatNumber(6, 200, 8, 0, 1, huge, 0, ' '), " 3e+38");
   EXPECT_EQ(TermFormatNumber(255, 255, 1, -3.0e38f, 1, 0, 0, ' ').size(), 255u);
   EXPECT_EQ(TermFormatNumber(0, 2, 1, 5, 1, 0, 0, ' '), "");
+  EXPECT_EQ(termB::TermFormatNumber(6, 2, 1, 3.0e38f, 1, 0, 0, ' '), "300000");
+  EXPECT_EQ(termC::TermFormatNumber(6, 200, 8, 0, 1, huge, 0, ' '), " 3e+38");
+  EXPECT_EQ(termB::TermFormatNumber(4, 0, 2, 0, 1e20f, 2000000000, 0, ' '), "2000");
 }
 
 TEST(NumberText, IntegerFieldsAndHelpers) {

@@ -12,8 +12,6 @@ class DGrAnaFill : public GrObjectClass<DGrAnaFill, DGrDynFixSize> {
  public:
   static constexpr int kTypeId = 25;
   static constexpr uint32_t kNameId = 14830;
-  // How far from the position (in terminal pixels) a click still picks it.
-  static constexpr int32_t kPickTolerance = 2;
   static const PropertyDesc kIO;
 
   DGrAnaFill() { FinishConstruction(); }
@@ -36,7 +34,4 @@ class DGrAnaFill : public GrObjectClass<DGrAnaFill, DGrDynFixSize> {
   DRect GetDrawRect() const override;
 
   IOProperty m_IO{kIO};
-
- private:
-  DRect PickSquare() const;
 };

@@ -24,4 +24,9 @@ struct GraphicKeys {
   static inline const PropertyDesc kScaleColor = blockprops::ScaleColor(TypeId);
   static inline const PropertyDesc kTextColor = blockprops::TextColor(TypeId);
   static inline const PropertyDesc kNeedleColor = blockprops::NeedleColor(TypeId);
+  static inline const PropertyDesc kSymbol = blockprops::Symbol(TypeId);
+  static inline const PropertyDesc kSymbolOff = blockprops::SymbolOff(TypeId);
+  static inline const PropertyDesc kSymbolOn = blockprops::SymbolOn(TypeId);
+  static inline const PropertyDesc kPattern = blockprops::Pattern(TypeId);
+  static inline const PropertyDesc kText = blockprops::Tagged("Text", kKindText, TypeId);
 };

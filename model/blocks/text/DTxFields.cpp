@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/print/PrintContext.h"
+#include "model/blocks/BlockServices.h"
 #include "model/blocks/DBlock.h"
 #include "model/contents/BlockContainer.h"
 #include "model/contents/Key.h"
@@ -46,13 +47,6 @@ int FirstDifference(std::initializer_list<int> comparisons) {
   for (int c : comparisons)
     if (c != 0) return c;
   return 0;
-}
-
-// The name of a block of the current project (empty when there is none).
-std::string BlockName(uint32_t number) {
-  DBlockContainer* blocks = GetCurrentBlockContainer();
-  DBase* block = blocks ? blocks->FindBlock(number) : nullptr;
-  return block ? contents::GetTextByKey(*block, "Name") : std::string();
 }
 
 }  // namespace
@@ -295,7 +289,7 @@ std::span<const LegacyKey> DTxJump::LegacyKeys() {
   return keys;
 }
 
-std::string DTxJump::GetTargetName() const { return BlockName(m_BlockNo.Get()); }
+std::string DTxJump::GetTargetName() const { return CurrentBlockName(m_BlockNo.Get()); }
 
 void DTxJump::GetTableTexts(PrintContext&, TxTableTexts& texts) {
   texts.second = GetTargetName();

@@ -337,7 +337,7 @@ TEST_P(GrClassTest, ListsInTableAndDetailedForm) {
 
 // Switched on once both halves of the graphic classes are built: from then
 // on every graphic row of the object-type table must have a class row.
-constexpr bool kEveryGraphicClassBuilt = false;
+constexpr bool kEveryGraphicClassBuilt = true;
 
 bool IsGraphicType(int typeId) { return (typeId >= 23 && typeId <= 55 && typeId != 38) || typeId == 95; }
 
