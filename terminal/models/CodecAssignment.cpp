@@ -379,15 +379,20 @@ constexpr CodecAssignment kAssignments[] = {
          R910V5})},
     {G::DSetupCodec, "DSetupCodecR900V1", Set({R900V1})},
     {G::DSetupAlarmCodec, "DSetupAlarmCodecQOV50_230", Set({QOV50_230, QOV50_300, QOV90_100})},
-    {G::DSetupAlarmCodec, "DSetupAlarmCodecQOV90_110", Set({
-         QOV90_110, R100V4, R150V4, R200V1, KELVRA20V1, R200V4, R300V1, R300V1_10, KELVRA30V1,
-         R300V4, R600V4, R700V1, R700V1_10, R700V1_20, R700V1_20z, R700V2, R700V4, R710V1_10,
-         R710V1_20, R710V2, R710V4, R900V1, R900V4, R900V4_10, R900VT, R910V4, R300V5, R600V5,
-         R700V5, R710V5, R900V5, R900VTV5, R910V5})},
+    {G::DSetupAlarmCodec, "DSetupAlarmCodecQOV90_110", Set({QOV90_110})},
+    {G::DSetupAlarmCodec, "DSetupAlarmCodecR700V1", Set({
+         R700V1, R700V1_10, R700V1_20, R700V1_20z, R710V1_10, R710V1_20})},
+    {G::DSetupAlarmCodec, "DSetupAlarmCodecR300V1", Set({
+         KELVRA30V1, R300V1, R300V1_10, R300V4, R300V5, R600V4, R600V5})},
+    {G::DSetupAlarmCodec, "DSetupAlarmCodecR700V2", Set({R700V2, R710V2, R900V1})},
+    {G::DSetupAlarmCodec, "DSetupAlarmCodecR200V1", Set({KELVRA20V1, R100V4, R150V4, R200V1, R200V4})},
+    {G::DSetupAlarmCodec, "DSetupAlarmCodecR700V4", Set({
+         R700V4, R700V5, R710V4, R710V5, R900V4, R900V4_10, R900V5, R900VT, R900VTV5, R910V4, R910V5})},
     {G::DSetupCardXQ128ECodec, "DSetupCardXQ128ECodecR700V1_20", Set({
-         R300V1, R300V1_10, R300V4, R600V4, R700V1_20, R700V1_20z, R700V2, R700V4, R710V1_20,
-         R710V2, R710V4, R900V1, R900V4, R900V4_10, R900VT, R910V4, R300V5, R600V5, R700V5, R710V5,
-         R900V5, R900VTV5, R910V5})},
+         R300V1, R300V1_10, R300V4, R600V4, R700V1_20, R700V1_20z, R710V1_20, R300V5, R600V5})},
+    {G::DSetupCardXQ128ECodec, "DSetupCardXQ128ECodecR700V2", Set({
+         R700V2, R700V4, R710V2, R710V4, R900V1, R900V4, R900V4_10, R900VT, R910V4, R700V5, R710V5, R900V5,
+         R900VTV5, R910V5})},
     {G::DSetupCardXQ64ECodec, "DSetupCardXQ64ECodecR900VT", Set({R900VT, R900VTV5})},
     {G::DSetupCardMemoryCodec, "DSetupCardMemoryCodecR300V1_10", Set({
          R300V1_10, KELVRA30V1, R300V4, R600V4, R700V2, R700V4, R710V2, R710V4, R900V1, R900V4,
@@ -397,12 +402,12 @@ constexpr CodecAssignment kAssignments[] = {
          R700V4, R710V1_10, R710V1_20, R710V2, R710V4, R900V1, R900V4, R900V4_10, R900VT, R910V4,
          R300V5, R600V5, R700V5, R710V5, R900V5, R900VTV5, R910V5})},
     {G::DSetupClockCodec, "DSetupClockCodecQOV50_230", Set({
-         QOV10, QOV10_21X, QOV12, QOV50_230, QOV50_300, QOV90_100, QOV90_110, R100V4, R150V4,
-         R200V1, KELVRA20V1, R200V4, R300V1, R300V1_10, KELVRA30V1, R300V4, R600V4, R700V1,
-         R700V1_10, R700V1_20, R700V1_20z, R700V2, R700V4, R710V1_10, R710V1_20, R710V2, R710V4,
-         R900V1, R900V4, R900V4_10, R900VT, R910V4, R300V5, R600V5, R700V5, R710V5, R900V5,
-         R900VTV5, R910V5})},
+         QOV10, QOV10_21X, QOV12, QOV50_230, QOV50_300, QOV90_100, QOV90_110})},
     {G::DSetupClockCodec, "DSetupClockCodecQOV40", Set({QOV40})},
+    {G::DSetupClockCodec, "DSetupClockCodecR700V1", Set({
+         R100V4, R150V4, R200V1, KELVRA20V1, R200V4, R300V1, R300V1_10, KELVRA30V1, R300V4, R600V4, R700V1,
+         R700V1_10, R700V1_20, R700V1_20z, R700V2, R700V4, R710V1_10, R710V1_20, R710V2, R710V4, R900V1,
+         R900V4, R900V4_10, R900VT, R910V4, R300V5, R600V5, R700V5, R710V5, R900V5, R900VTV5, R910V5})},
     {G::DSetupNoProtCodec, "DSetupNoProtCodecQOV50_230", Set({
          QOV10, QOV10_21X, QOV12, QOV40, QOV50_230, QOV50_300, QOV90_100, QOV90_110, R50V1, R100V4,
          R150V4, R200V1, KELVRA20V1, R200V4, R300V1, R300V1_10, KELVRA30V1, R300V4, R600V4, R700V1,
@@ -425,7 +430,8 @@ constexpr CodecAssignment kAssignments[] = {
     {G::DSetupDataBuffertCodec, "DSetupDataBuffertCodecQOV12", Set({QOV12})},
     {G::DSetupDataBuffertCodec, "DSetupDataBuffertCodecQOV90_100", Set({QOV90_100, QOV90_110})},
     {G::DSetupDiskCodec, "DSetupDiskCodecQOV90_110", Set({
-         QOV90_110, R300V1, R700V1, R700V1_10, R700V1_20, R710V1_10, R710V1_20})},
+         QOV90_110, R700V1, R700V1_10, R700V1_20, R710V1_10, R710V1_20})},
+    {G::DSetupDiskCodec, "DSetupDiskCodecR300V1", Set({R300V1})},
     {G::DSetupExpansionPortsCodec, "DSetupExpansionPortsCodecR300V1", Set({R300V1})},
     {G::DSetupExpansionPortsCodec, "DSetupExpansionPortsCodecR300V1_10", Set({R300V1_10})},
     {G::DSetupExpansionPortsCodec, "DSetupExpansionPortsCodecKELVRA30V1", Set({KELVRA30V1})},
@@ -446,23 +452,26 @@ constexpr CodecAssignment kAssignments[] = {
          R710V4, R900V1, R900V4, R900V4_10, R900VT, R910V4, R300V5, R600V5, R700V5, R710V5, R900V5,
          R900VTV5, R910V5})},
     {G::DSetupModemCodec, "DSetupModemCodecR700V4", Set({
-         R100V4, R150V4, R200V4, R300V4, R600V4, R700V4, R710V4, R900V1, R900V4, R900V4_10, R900VT,
-         R910V4, R300V5, R600V5, R700V5, R710V5, R900V5, R900VTV5, R910V5})},
+         R100V4, R150V4, R200V4, R300V4, R600V4, R700V4, R710V4, R900V1, R900V4, R900V4_10, R900VT, R910V4})},
+    {G::DSetupModemCodec, "DSetupModemCodecR700V5", Set({
+         R300V5, R600V5, R700V5, R710V5, R900V5, R900VTV5, R910V5})},
     {G::DSetupOnlineCodec, "DSetupOnlineCodecQOV10", Set({QOV10, QOV10_21X, QOV12})},
     {G::DSetupOnlineCodec, "DSetupOnlineCodecQOV50_230", Set({QOV50_230, QOV50_300})},
-    {G::DSetupOnlineCodec, "DSetupOnlineCodecQOV90_100", Set({
-         QOV90_100, QOV90_110, R100V4, R150V4, R200V1, KELVRA20V1, R200V4, R300V1, R300V1_10,
-         KELVRA30V1, R300V4, R600V4, R700V1, R700V1_10, R700V1_20, R700V1_20z, R700V2, R700V4,
-         R710V1_10, R710V1_20, R710V2, R710V4, R900V1, R900V4, R900V4_10, R900VT, R910V4, R300V5,
-         R600V5, R700V5, R710V5, R900V5, R900VTV5, R910V5})},
-    {G::DSetupPrinterCodec, "DSetupPrinterCodecQOV50_230", Set({
-         QOV50_230, QOV50_300, QOV90_100, R100V4, R150V4, R200V1, KELVRA20V1, R200V4})},
+    {G::DSetupOnlineCodec, "DSetupOnlineCodecQOV90_100", Set({QOV90_100, QOV90_110})},
+    {G::DSetupOnlineCodec, "DSetupOnlineCodecR700V1", Set({
+         R100V4, R150V4, R200V1, KELVRA20V1, R200V4, R300V1, R300V1_10, KELVRA30V1, R300V4, R600V4, R700V1,
+         R700V1_10, R700V1_20, R700V1_20z, R700V2, R700V4, R710V4, R900V1, R900V4, R900V4_10, R900VT, R910V4,
+         R300V5, R600V5, R700V5, R710V5, R900V5, R900VTV5, R910V5})},
+    {G::DSetupOnlineCodec, "DSetupOnlineCodecR710V1_10", Set({R710V1_10, R710V1_20, R710V2})},
+    {G::DSetupPrinterCodec, "DSetupPrinterCodecQOV50_230", Set({QOV50_230, QOV50_300, QOV90_100, R200V1})},
+    {G::DSetupPrinterCodec, "DSetupPrinterCodecR200V4", Set({KELVRA20V1, R100V4, R150V4, R200V4})},
     {G::DSetupPrinterCodec, "DSetupPrinterCodecQOV90_110", Set({
-         QOV90_110, R300V1, R300V1_10, KELVRA30V1, R300V4, R600V4, R700V1, R700V1_10, R700V1_20,
-         R700V1_20z, R700V2, R710V1_10, R710V1_20, R710V2, R300V5, R600V5})},
-    {G::DSetupPrinterCodec, "DSetupPrinterCodecR700V4", Set({
-         R700V4, R710V4, R900V1, R900V4, R900V4_10, R900VT, R910V4, R700V5, R710V5, R900V5,
-         R900VTV5, R910V5})},
+         QOV90_110, R300V1, R300V1_10, R700V1, R700V1_10, R700V1_20, R700V1_20z, R700V2, R710V1_10, R710V1_20,
+         R710V2})},
+    {G::DSetupPrinterCodec, "DSetupPrinterCodecR300V4", Set({KELVRA30V1, R300V4, R300V5, R600V4, R600V5})},
+    {G::DSetupPrinterCodec, "DSetupPrinterCodecR700V4", Set({R900V1})},
+    {G::DSetupPrinterCodec, "DSetupPrinterCodecR700V4Ext", Set({
+         R700V4, R700V5, R710V4, R710V5, R900V4, R900V4_10, R900V5, R900VT, R900VTV5, R910V4, R910V5})},
     {G::ObjectType78Codec, "ObjectType78CodecQOV90_100", Set({
          QOV90_100, QOV90_110, R50V1, R100V4, R150V4, R200V1, KELVRA20V1, R200V4, R300V1, R300V1_10,
          KELVRA30V1, R300V4, R600V4, R700V1, R700V1_10, R700V1_20, R700V1_20z, R700V2, R700V4,
@@ -473,44 +482,57 @@ constexpr CodecAssignment kAssignments[] = {
     {G::DSetupSystemSignalsCodec, "DSetupSystemSignalsCodecQOV50_230", Set({QOV50_230})},
     {G::DSetupSystemSignalsCodec, "DSetupSystemSignalsCodecQOV50_300", Set({QOV50_300})},
     {G::DSetupSystemSignalsCodec, "DSetupSystemSignalsCodecQOV90_100", Set({QOV90_100})},
-    {G::DSetupSystemSignalsCodec, "DSetupSystemSignalsCodecQOV90_110", Set({QOV90_110, R700V1})},
-    {G::DSetupSystemSignalsCodec, "DSetupSystemSignalsCodecR200V1", Set({
-         R50V1, R100V4, R150V4, R200V1, KELVRA20V1, R200V4})},
+    {G::DSetupSystemSignalsCodec, "DSetupSystemSignalsCodecQOV90_110", Set({QOV90_110})},
+    {G::DSetupSystemSignalsCodec, "DSetupSystemSignalsCodecR700V1", Set({R700V1})},
     {G::DSetupSystemSignalsCodec, "DSetupSystemSignalsCodecR700V1_10", Set({
          R300V1, R700V1_10, R700V1_20, R700V1_20z, R710V1_10, R710V1_20})},
-    {G::DSetupSystemSignalsCodec, "DSetupSystemSignalsCodecR300V1_10", Set({
-         R300V1_10, KELVRA30V1, R300V4, R600V4, R700V2, R700V4, R710V2, R710V4, R900V1, R900V4,
-         R900V4_10, R900VT, R910V4, R300V5, R600V5, R700V5, R710V5, R900V5, R900VTV5, R910V5})},
-    {G::DSetupUICodec, "DSetupUICodecQOV10", Set({QOV10, QOV10_21X, QOV12, QOV40})},
+    {G::DSetupSystemSignalsCodec, "DSetupSystemSignalsCodecR300V1_10", Set({R300V1_10, R700V2, R710V2, R900V1})},
+    {G::DSetupSystemSignalsCodec, "DSetupSystemSignalsCodecR200V1", Set({R200V1})},
+    {G::DSetupSystemSignalsCodec, "DSetupSystemSignalsCodecR100V4", Set({KELVRA20V1, R100V4, R150V4, R200V4})},
+    {G::DSetupSystemSignalsCodec, "DSetupSystemSignalsCodecR300V4", Set({KELVRA30V1, R300V4, R300V5})},
+    {G::DSetupSystemSignalsCodec, "DSetupSystemSignalsCodecR700V4", Set({
+         R700V4, R700V5, R710V4, R710V5, R900V4, R900V4_10, R900V5, R900VT, R900VTV5, R910V4, R910V5})},
+    {G::DSetupSystemSignalsCodec, "DSetupSystemSignalsCodecR600V4", Set({R600V4, R600V5})},
+    {G::DSetupSystemSignalsCodec, "DSetupSystemSignalsCodecR50V1", Set({R50V1})},
     {G::DSetupUICodec, "DSetupUICodecQOV50_230", Set({QOV50_230, QOV50_300})},
-    {G::DSetupUICodec, "DSetupUICodecQOV90_100", Set({
-         QOV90_100, QOV90_110, R100V4, R150V4, R200V1, KELVRA20V1, R200V4, R300V1, R300V1_10,
-         KELVRA30V1, R300V4, R600V4, R700V1, R700V1_10, R700V1_20, R700V1_20z, R700V2, R700V4,
-         R710V1_10, R710V1_20, R710V2, R710V4, R900V1, R900V4, R900V4_10, R900VT, R910V4, R300V5,
-         R600V5, R700V5, R710V5, R900V5, R900VTV5, R910V5})},
-    {G::DSetupNetServicesCodec, "DSetupNetServicesCodecR300V4", Set({
+    {G::DSetupUICodec, "DSetupUICodecQOV90_100", Set({QOV90_100, QOV90_110})},
+    {G::DSetupUICodec, "DSetupUICodecQOV10", Set({QOV10, QOV10_21X, QOV12, QOV40})},
+    {G::DSetupUICodec, "DSetupUICodecR700V1", Set({R700V1})},
+    {G::DSetupUICodec, "DSetupUICodecR700V1_10", Set({
+         R700V1_10, R700V1_20, R700V1_20z, R700V2, R700V4, R710V1_10, R710V1_20, R710V2, R710V4, R900V1,
+         R900V4, R900V4_10, R900VT, R910V4})},
+    {G::DSetupUICodec, "DSetupUICodecR300V1", Set({KELVRA30V1, R300V1, R300V1_10, R300V4, R300V5})},
+    {G::DSetupUICodec, "DSetupUICodecR600V4", Set({R600V4})},
+    {G::DSetupUICodec, "DSetupUICodecR200V1", Set({KELVRA20V1, R100V4, R150V4, R200V1, R200V4})},
+    {G::DSetupUICodec, "DSetupUICodecR700V5", Set({R700V5, R710V5, R900V5, R900VTV5, R910V5})},
+    {G::DSetupUICodec, "DSetupUICodecR600V5", Set({R600V5})},
+    {G::DSetupNetServicesCodec, "DSetupNetServicesCodecR700V4", Set({
          R300V4, R600V4, R700V4, R710V4, R900V4, R900V4_10, R900VT, R910V4})},
-    {G::DSetupNetServicesCodec, "DSetupNetServicesCodecR300V5", Set({
+    {G::DSetupNetServicesCodec, "DSetupNetServicesCodecR700V5", Set({
          R300V5, R600V5, R700V5, R710V5, R900V5, R900VTV5, R910V5})},
     {G::DSetupNetConnCodec, "DSetupNetConnCodecR700V4", Set({
-         R300V4, R600V4, R700V4, R710V4, R900V4, R900V4_10, R900VT, R910V4, R300V5, R600V5, R700V5,
-         R710V5, R900V5, R900VTV5, R910V5})},
+         R300V4, R600V4, R700V4, R710V4, R900V4, R900V4_10, R900VT, R910V4})},
+    {G::DSetupNetConnCodec, "DSetupNetConnCodecR700V5", Set({
+         R300V5, R600V5, R700V5, R710V5, R900V5, R900VTV5, R910V5})},
     {G::DSetupNetAccountCodec, "DSetupNetAccountCodecR700V4", Set({
-         R300V4, R600V4, R700V4, R710V4, R900V4, R900V4_10, R900VT, R910V4, R300V5, R600V5, R700V5,
-         R710V5, R900V5, R900VTV5, R910V5})},
+         R300V4, R600V4, R700V4, R710V4, R900V4, R900V4_10, R900VT, R910V4})},
+    {G::DSetupNetAccountCodec, "DSetupNetAccountCodecR700V5", Set({
+         R300V5, R600V5, R700V5, R710V5, R900V5, R900VTV5, R910V5})},
     {G::DNetPortCodec, "DNetPortCodecQOV50_300", Set({QOV50_300})},
     {G::DNetPortCodec, "DNetPortCodecQOV90_100", Set({QOV90_100, QOV90_110})},
     {G::DNetPortCodec, "DNetPortCodecR700V1_10", Set({
          R300V1, R300V1_10, R700V1_10, R700V1_20, R700V1_20z, R700V2, R710V1_10, R710V1_20, R710V2,
          R900V1})},
     {G::DJVPortCodec, "DJVPortCodecQOV50_230", Set({
-         QOV10, QOV10_21X, QOV40, QOV50_230, QOV50_300, R50V1, R100V4, R150V4})},
+         QOV10, QOV10_21X, QOV40, QOV50_230, QOV50_300, R100V4, R150V4})},
     {G::DJVPortCodec, "DJVPortCodecQOV12", Set({QOV12})},
-    {G::DJVPortCodec, "DJVPortCodecQOV90_100", Set({
-         QOV90_100, QOV90_110, R200V1, KELVRA20V1, R200V4, R300V1, R300V1_10, KELVRA30V1, R300V4,
-         R600V4, R700V1, R700V1_10, R700V1_20, R700V1_20z, R700V2, R700V4, R710V1_10, R710V1_20,
-         R710V2, R710V4, R900V1, R900V4, R900V4_10, R900VT, R910V4, R300V5, R600V5, R700V5, R710V5,
-         R900V5, R900VTV5, R910V5})},
+    {G::DJVPortCodec, "DJVPortCodecQOV90_100", Set({QOV90_100, QOV90_110})},
+    {G::DJVPortCodec, "DJVPortCodecR700V1", Set({R700V1})},
+    {G::DJVPortCodec, "DJVPortCodecR200V1", Set({
+         R200V1, KELVRA20V1, R200V4, R300V1, R300V1_10, KELVRA30V1, R300V4, R600V4, R700V1_10, R700V1_20,
+         R700V1_20z, R700V2, R700V4, R710V1_10, R710V1_20, R710V2, R710V4, R900V1, R900V4, R900V4_10, R900VT,
+         R910V4, R300V5, R600V5, R700V5, R710V5, R900V5, R900VTV5, R910V5})},
+    {G::DJVPortCodec, "DJVPortCodecR50V1", Set({R50V1})},
     {G::DPLCPortCodec, "DPLCPortCodecQOV10", Set({QOV10, QOV10_21X, QOV12})},
     {G::DPLCPortCodec, "DPLCPortCodecQOV40", Set({QOV40})},
     {G::DPLCPortCodec, "DPLCPortCodecQOV50_230", Set({QOV50_230, QOV50_300})},

@@ -63,7 +63,10 @@ bool C::IsListSizeInKilobytes() {
 bool C::RemoveUnsupported(bool remove) {
   TerminalModel* previous = GetConversionTerminal();
   bool changed = false;
-  if (IsListSizeInKilobytes() && previous && previous->GetCodec(kGetter) && !IsListSizeInKilobytes(*previous)) {
+  auto* rules = CurrentSetupRules<DSetupAlarmRules>(kGetter);
+  const bool keeps = !rules || rules->KeepsListLengthOnModelChange();
+  if (previous && previous->GetCodec(kGetter) &&
+      (!keeps || (IsListSizeInKilobytes() && !IsListSizeInKilobytes(*previous)))) {
     if (remove) {
       DSetupAlarm fresh;
       m_ListLength.Set(fresh.m_ListLength.Get());

@@ -28,6 +28,9 @@ class DSetupAlarmRules {
   virtual ~DSetupAlarmRules() = default;
   // The terminal counts the alarm list size in kilobytes, not in alarms.
   virtual bool IsListSizeInKilobytes() const = 0;
+  // Whether a project that moves to this terminal keeps its list size; when
+  // not, the size takes this terminal's default.
+  virtual bool KeepsListLengthOnModelChange() const { return true; }
 };
 
 // The system-signal codecs. Without the interface "Commands" has no limit.

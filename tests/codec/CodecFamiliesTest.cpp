@@ -8,9 +8,11 @@
 
 #include "codec/CodecFamilies.h"
 #include "codec/RecordCodec.h"
+#include "codec/setup/SetupCodecSupport.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/Property.h"
 #include "terminal/models/ModelClasses.h"
+#include "tests/support/TestProfile.h"
 
 namespace {
 
@@ -34,36 +36,7 @@ const std::set<std::string> kNotBuilt = {
     "DGrStaticTextCodecR700V1", "DGrSysMonitorCodecR700V4", "DGrSysMonitorCodecR710V4",
     "DGrTCPIPCmdPromptCodecR300V4", "DGrTCPIPCmdPromptCodecR700V4", "DGrTouchKeyCodecR710V1_10",
     "DGrTouchKeyCodecR710V2", "DGrTouchKeyCodecR710V4", "DGrTrendCodecQOV90_100", "DGrTrendCodecQOV90_110",
-    "DJVPortCodecQOV12", "DJVPortCodecQOV50_230", "DJVPortCodecQOV90_100", "DNetPortCodecQOV50_300",
-    "DNetPortCodecQOV90_100", "DNetPortCodecR700V1_10", "DPLCPortCodecQOV10", "DPLCPortCodecQOV40",
-    "DPLCPortCodecQOV50_230", "DPLCPortCodecQOV90_100", "DPLCPortCodecR300V1", "DPLCPortCodecR700V1",
-    "DPLCPortCodecR700V1_10", "DPTNPortCodecQOV50_230", "DPTNPortCodecQOV90_100", "DPTNPortCodecR700V1",
-    "DPortSelCodecKELVRA20V1", "DPortSelCodecQOV50_230", "DSetupAlarmCodecQOV50_230",
-    "DSetupAlarmCodecQOV90_110", "DSetupCardMemoryCodecR300V1_10", "DSetupCardPBDPCodecR700V1_10",
-    "DSetupCardXQ128ECodecR700V1_20", "DSetupCardXQ64ECodecR900VT", "DSetupClockCodecQOV40",
-    "DSetupClockCodecQOV50_230", "DSetupCodecKELVRA20V1", "DSetupCodecKELVRA30V1", "DSetupCodecQOV10",
-    "DSetupCodecQOV12", "DSetupCodecQOV40", "DSetupCodecQOV50_230", "DSetupCodecQOV50_300",
-    "DSetupCodecQOV90_100", "DSetupCodecQOV90_110", "DSetupCodecR200V1", "DSetupCodecR300V1",
-    "DSetupCodecR300V1_10", "DSetupCodecR50V1", "DSetupCodecR700V1", "DSetupCodecR700V1_10",
-    "DSetupCodecR700V1_20", "DSetupCodecR700V4", "DSetupCodecR900V1", "DSetupCountryCodecQOV10",
-    "DSetupCountryCodecQOV40", "DSetupCountryCodecQOV50_230", "DSetupCountryCodecQOV90_100",
-    "DSetupCountryCodecR300V1", "DSetupCountryCodecR300V1_10", "DSetupCountryCodecR700V1",
-    "DSetupCountryCodecR700V2", "DSetupDataBuffertCodecQOV12", "DSetupDataBuffertCodecQOV90_100",
-    "DSetupDiskCodecQOV90_110", "DSetupExpansionPortsCodecKELVRA30V1", "DSetupExpansionPortsCodecR300V1",
-    "DSetupExpansionPortsCodecR300V1_10", "DSetupExpansionPortsCodecR300V4",
-    "DSetupExpansionPortsCodecR700V1_10", "DSetupExpansionPortsCodecR700V2",
-    "DSetupExpansionPortsCodecR700V4", "DSetupExpansionPortsCodecR710V4", "DSetupExpansionPortsCodecR900V1",
-    "DSetupExpansionPortsCodecR900V4", "DSetupExpansionPortsCodecR900VT", "DSetupIndexCodecQOV50_300",
-    "DSetupIndexCodecR700V1", "DSetupModemCodecR700V4", "DSetupNetAccountCodecR700V4",
-    "DSetupNetConnCodecR700V4", "DSetupNetServicesCodecR300V4", "DSetupNetServicesCodecR300V5",
-    "DSetupNoProtCodecQOV50_230", "DSetupOnlineCodecQOV10", "DSetupOnlineCodecQOV50_230",
-    "DSetupOnlineCodecQOV90_100", "DSetupPrinterCodecQOV50_230", "DSetupPrinterCodecQOV90_110",
-    "DSetupPrinterCodecR700V4", "DSetupSystemSignalsCodecQOV10", "DSetupSystemSignalsCodecQOV40",
-    "DSetupSystemSignalsCodecQOV50_230", "DSetupSystemSignalsCodecQOV50_300",
-    "DSetupSystemSignalsCodecQOV90_100", "DSetupSystemSignalsCodecQOV90_110",
-    "DSetupSystemSignalsCodecR200V1", "DSetupSystemSignalsCodecR300V1_10",
-    "DSetupSystemSignalsCodecR700V1_10", "DSetupUICodecQOV10", "DSetupUICodecQOV50_230",
-    "DSetupUICodecQOV90_100", "DTxAnaBarCodecQOV10", "DTxAnaBarCodecQOV40", "DTxAnaBarCodecQOV50_230",
+    "DTxAnaBarCodecQOV10", "DTxAnaBarCodecQOV40", "DTxAnaBarCodecQOV50_230",
     "DTxAnaBarCodecQOV50_300", "DTxAnaBarCodecQOV90_100", "DTxAnaNumericCodecQOV50_230",
     "DTxAnaNumericCodecQOV90_100", "DTxDateTimeCodecQOV50_230", "DTxDateTimeCodecQOV90_100",
     "DTxDateTimeCodecR300V1", "DTxDateTimeCodecR700V1", "DTxDigTextCodecQOV10", "DTxDigTextCodecQOV40",
@@ -75,14 +48,13 @@ const std::set<std::string> kNotBuilt = {
     "DTxStaticCharCodecQOV50_230", "DTxStaticCharCodecQOV90_100", "DTxStaticStringCodecR700V1_10",
     "DTxTextCodecQOV10", "DTxTextCodecQOV40", "DTxTextCodecQOV50_230", "DTxTextCodecQOV50_300",
     "DTxTextCodecQOV90_100", "LineStyleRulesQOV90_100", "LineStyleRulesR300V1", "LineStyleRulesR700V1",
-    "ObjectType106CodecQOV50_230", "ObjectType106CodecQOV90_100", "ObjectType106CodecR50V1",
-    "ObjectType106CodecR700V1", "ObjectType106CodecR700V1_10", "ObjectType22CodecQOV90_100",
-    "ObjectType38CodecQOV90_100", "ObjectType38CodecR300V1", "ObjectType38CodecR700V1",
-    "ObjectType78CodecQOV90_100",
+    "ObjectType22CodecQOV90_100", "ObjectType38CodecQOV90_100", "ObjectType38CodecR300V1",
+    "ObjectType38CodecR700V1", "ObjectType78CodecQOV90_100",
 };
 
 TEST(CodecFamilies, TheFamiliesNotBuiltYet) {
   RegisterCodecFamilies();
+  RegisterSetupCodecFamilies();
   std::set<std::string> missing;
   for (const CodecAssignment& row : GetCodecAssignments())
     if (!FindCodecFamily(row.family)) missing.insert(row.family);
@@ -92,9 +64,11 @@ TEST(CodecFamilies, TheFamiliesNotBuiltYet) {
 TEST(CodecFamilies, EveryBuiltFamilyIsAssigned) {
   std::set<std::string> assigned;
   for (const CodecAssignment& row : GetCodecAssignments()) assigned.insert(row.family);
-  for (const BuiltCodecFamily& built : GetBuiltCodecFamilies()) {
-    EXPECT_EQ(assigned.count(built.family), 1u) << built.family;
-    EXPECT_EQ(kNotBuilt.count(built.family), 0u) << built.family;
+  for (std::span<const BuiltCodecFamily> families : {GetBuiltCodecFamilies(), GetSetupCodecFamilies()}) {
+    for (const BuiltCodecFamily& built : families) {
+      EXPECT_EQ(assigned.count(built.family), 1u) << built.family;
+      EXPECT_EQ(kNotBuilt.count(built.family), 0u) << built.family;
+    }
   }
 }
 
@@ -114,6 +88,44 @@ TEST(CodecFamilies, SecurityLevelRulesByModel) {
   }
   for (ModelId id : {ModelId::R50V1, ModelId::QOV90_110, ModelId::QOV10})
     EXPECT_EQ(CreateModelOfClass(id)->GetSecurityLevelRules(), nullptr) << GetModelClassName(id);
+}
+
+// The getters of the terminal setup, its ports and the network: every model
+// the assignment gives one of their families answers a real codec of it.
+TEST(CodecFamilies, SetupPortAndNetworkGettersAnswerOnEveryAssignedModel) {
+  using G = CodecGetter;
+  const G getters[] = {
+      G::DSetupCodec,           G::DSetupAlarmCodec,         G::DSetupUICodec,          G::DSetupOnlineCodec,
+      G::DSetupNoProtCodec,     G::DSetupPrinterCodec,       G::DSetupModemCodec,       G::DSetupSystemSignalsCodec,
+      G::DSetupIndexCodec,      G::DSetupClockCodec,         G::DSetupCountryCodec,     G::DSetupDiskCodec,
+      G::DSetupDataBuffertCodec, G::DPortSelCodec,           G::DPLCPortCodec,          G::DPTNPortCodec,
+      G::DNetPortCodec,         G::RS232Codec,               G::RS422Codec,             G::DJVPortCodec,
+      G::DSetupExpansionPortsCodec, G::DSetupCardPBDPCodec,  G::DSetupCardXQ128ECodec,  G::DSetupCardXQ64ECodec,
+      G::DSetupCardMemoryCodec, G::DSetupNetConnCodec,       G::DSetupNetAccountCodec,  G::DSetupNetServicesCodec,
+  };
+  RegisterCodecFamilies();
+  RegisterSetupCodecFamilies();
+  EnsureScratchProfile();
+  Profile::App().WriteProfileString("General", "R100 Support Alarm", "YES");
+  int pairs = 0;
+  std::set<std::string> families;
+  for (int m = 0; m < kModelCount; ++m) {
+    const auto id = static_cast<ModelId>(m);
+    auto model = CreateModelOfClass(id);
+    for (G getter : getters) {
+      const char* family = FindAssignedFamily(getter, id);
+      if (!family) {
+        EXPECT_EQ(model->GetCodec(getter), nullptr) << GetModelClassName(id) << " " << GetCodecGetterName(getter);
+        continue;
+      }
+      ++pairs;
+      families.insert(family);
+      EXPECT_NE(model->GetCodec(getter), nullptr) << GetModelClassName(id) << " " << family;
+    }
+  }
+  Profile::App().DeleteProfileKey("General", "R100 Support Alarm");
+  EXPECT_EQ(pairs, 816);
+  EXPECT_EQ(families.size(), 129u);
 }
 
 }  // namespace

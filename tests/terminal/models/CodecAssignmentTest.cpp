@@ -165,7 +165,7 @@ TEST_F(EveryFamilyRegistered, R100AlarmsFollowTheProfileAtEveryQuestion) {
   const FamilyCodec* codec = Ask(*r100, CodecGetter::DAlarmCodec);
   ASSERT_NE(codec, nullptr);
   EXPECT_EQ(codec->GetFamily(), "DAlarmCodecR200V4");
-  EXPECT_EQ(Ask(*r100, CodecGetter::DSetupAlarmCodec)->GetFamily(), "DSetupAlarmCodecQOV90_110");
+  EXPECT_EQ(Ask(*r100, CodecGetter::DSetupAlarmCodec)->GetFamily(), "DSetupAlarmCodecR200V1");
   alarm.Set("NO");
   EXPECT_EQ(r100->GetCodecForType(6), nullptr);
   // The R150 has its alarms without the switch.

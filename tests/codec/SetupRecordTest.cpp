@@ -1,0 +1,392 @@
+// The terminal setup record of every generation on the recording frame: the
+// fields the Parts' tables fix, the controller code, round trips, damaged
+// records, the refusal of a setup too long for one record, and the R-series
+// size.
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "codec/framework/FieldHelpers.h"
+#include "terminal/setup/DCommPort.h"
+#include "terminal/setup/DPortSel.h"
+#include "terminal/setup/DSetup.h"
+#include "terminal/setup/DSetupAlarm.h"
+#include "terminal/setup/DSetupClock.h"
+#include "terminal/setup/DSetupCountry.h"
+#include "terminal/setup/DSetupDataBuffert.h"
+#include "terminal/setup/DSetupExpansionPorts.h"
+#include "terminal/setup/DSetupOnline.h"
+#include "terminal/setup/DSetupPeripherals.h"
+#include "terminal/setup/DSetupSystemSignals.h"
+#include "tests/codec/SetupCodecFixture.h"
+
+namespace {
+
+using namespace setupcodectest;
+using enum ModelId;
+using M = DSetup::Member;
+
+class SetupRecord : public SetupCodecTest {
+ protected:
+  RecordCodec& Codec() { return *Model().GetDSetupCodec(); }
+
+  // The setup's record as it goes out (the first one sent).
+  RecordingFrame::Record Written(DSetup& setup) {
+    RecordingFrame frame;
+    EXPECT_TRUE(Codec().Write(frame, setup));
+    EXPECT_FALSE(frame.GetRecords().empty());
+    return frame.GetRecords().empty() ? RecordingFrame::Record{} : frame.GetRecords().front();
+  }
+  std::vector<std::string> Fields(DSetup& setup) { return Written(setup).Fields(); }
+
+  // Reads a record body into the setup (the port selection converted back,
+  // as after a whole receive).
+  bool Receive(DSetup& setup, int32_t kind, const std::string& body) {
+    RecordingFrame frame;
+    frame.LoadRecord(kind, body);
+    const bool ok = Codec().Read(frame, setup);
+    setup.GetPortSel()->ConvertFromResourceCodes();
+    return ok;
+  }
+
+  static std::string Join(const std::vector<std::string>& fields, size_t count) {
+    std::string body;
+    for (size_t i = 0; i < count && i < fields.size(); ++i) body += fields[i] + "\n";
+    return body;
+  }
+
+  // Values that differ from every model's defaults, for the members that
+  // exist; the record carries what its generation carries.
+  static void Change(DSetup& s) {
+    struct Change {
+      int member;
+      const char* key;
+      int64_t number;
+      const char* text;
+      int index = -1;
+    };
+    const Change changes[] = {
+        {M::kCountry, "Language", 2, nullptr},        {M::kCountry, "CharacterSet", 2, nullptr},
+        {M::kClock, "DateFormat", 0, "DD.MM.YY"},      {M::kClock, "TimeFormat", 0, "HH.MM"},
+        {M::kClock, "Interval", 30, nullptr},          {M::kClock, "IODump", 0, "D20"},
+        {M::kClock, "DumpToDevice", 1, nullptr},       {M::kClock, "StartWDay", 1, nullptr},
+        {M::kClock, "StartAdjust", 0, "2"},            {M::kClock, "EndHour", 4, nullptr},
+        {M::kSystemSignals, "IODisplay", 0, "D1"},     {M::kSystemSignals, "IOPrinter", 0, "M2"},
+        {M::kSystemSignals, "IONewDisplay", 0, "D3"},  {M::kSystemSignals, "IOBeep", 0, "D4"},
+        {M::kSystemSignals, "IOBacklight", 0, "M5"},   {M::kSystemSignals, "IONoProtCtrl", 0, "D6"},
+        {M::kSystemSignals, "IOCursorCtrl", 0, "D7"},  {M::kSystemSignals, "IORecipeCtrl", 0, "D8"},
+        {M::kSystemSignals, "IOCurrentRecipe", 0, "D9"}, {M::kSystemSignals, "IOLibraryIndex", 0, "D10"},
+        {M::kSystemSignals, "IOReverse", 0, "M11"},    {M::kSystemSignals, "IOVFLum", 0, "D12"},
+        {M::kSystemSignals, "Commands", 0, "AB C"},    {M::kIndex, "IO", 0, "D11", 0},
+        {M::kIndex, "IO", 0, "D12", 2},                {M::kIndex, "IO", 0, "D13", 7},
+        {M::kOnline, "OnlineTimeCh", 0, nullptr},      {M::kOnline, "OnlineLEDs", 1, nullptr},
+        {M::kUI, "Beep", 0, nullptr},                  {M::kUI, "Repeat", 0, nullptr},
+        {M::kUI, "Luminance", 50, nullptr},            {M::kUI, "Speed", 30, nullptr},
+        {M::kUI, "Reverse", 1, nullptr},               {M::kUI, "ScreenSaveTime", 5, nullptr},
+        {M::kUI, "KeyDelayTime", 300, nullptr},        {M::kUI, "BgColor", 2, nullptr},
+        {M::kUI, "TrendStorage", 2, nullptr},          {M::kAlarm, "IOActive", 0, "M20"},
+        {M::kAlarm, "IOUnAck", 0, "M21"},              {M::kAlarm, "Symbol", 3, nullptr},
+        {M::kAlarm, "ListLength", 7, nullptr},         {M::kAlarm, "IOListClear", 0, "M22"},
+        {M::kAlarm, "ListClearReset", 1, nullptr},     {M::kAlarm, "Backlight", 2, nullptr},
+        {M::kAlarm, "AlarmCursorColor", 5, nullptr},   {M::kPLCPort, "Baudrate", 19200, nullptr},
+        {M::kPLCPort, "Parity", 2, nullptr},           {M::kPLCPort, "StopBits", 2, nullptr},
+        {M::kPLCPort, "DataBits", 7, nullptr},         {M::kPLCPort, "Station", 3, nullptr},
+        {M::kPLCPort, "Port", 2, nullptr},             {M::kPLCPort, "ThisNode", 4, nullptr},
+        {M::kPTNPort, "Baudrate", 4800, nullptr},      {M::kPTNPort, "Parity", 3, nullptr},
+        {M::kPTNPort, "Port", 3, nullptr},             {M::kPTNPort, "Station", 6, nullptr},
+        {M::kNetPort, "Baudrate", 19200, nullptr},     {M::kNetPort, "Station", 3, nullptr},
+        {M::kNetPort, "Port", 3, nullptr},             {M::kPrinter, "NewLine", 1, nullptr},
+        {M::kPrinter, "PageLength", 70, nullptr},      {M::kPrinter, "Handshake", 2, nullptr},
+        {M::kPrinter, "GrSize", 4, nullptr},           {M::kPrinter, "GrOrientation", 2, nullptr},
+        {M::kPrinter, "PaperType", 3, nullptr},        {M::kPrinter, "ScreenDump", 2, nullptr},
+        {M::kPrinter, "TextOrientation", 2, nullptr},  {M::kPrinter, "PrinterType", 3, nullptr},
+        {M::kPrinter, "PrinterPort", 2, nullptr},      {M::kPrinter, "IOPrinterDisable", 0, "M30"},
+        {M::kDisk, "Size", 256, nullptr},              {M::kDisk, "Extension", 0, "CSV"},
+        {M::kDisk, "Separator", 44, nullptr},          {M::kNoProt, "NoProtCtrl", 0, "D40"},
+        {M::kNoProt, "NoProtOn", 0, "M41"},            {M::kRS232, "Baudrate", 38400, nullptr},
+        {M::kRS422, "Parity", 2, nullptr},             {M::kExpansionPorts, "Card1Type", 2, nullptr},
+    };
+    for (const Change& c : changes) {
+      Property* p = FindObjectProperty(*s.GetMember(c.member), c.key, c.index);
+      ASSERT_NE(p, nullptr) << c.key;
+      if (c.text)
+        p->SetAndGetText(c.text);
+      else
+        SetPropertyNumber(*p, c.number);
+    }
+    s.GetExpansionPorts()->PBDP(1).IOAreaSize().Set(64);
+    s.GetExpansionPorts()->XQ128E().StartIO().FromString("M50");
+    s.GetExpansionPorts()->XQ128E().NumberOfKeys().Set(16);
+    s.GetExpansionPorts()->Memory().Size().SetValue(2);
+    s.GetPortSel()->HMIToolsPort().SetValue(portcode::kRS422);
+  }
+};
+
+TEST_F(SetupRecord, QOV50_230WritesFiveDigitsAndSendsTheRecordTwice) {
+  Use(QOV50_230);
+  DSetup setup;
+  setup.GetPLCPort()->Baudrate().Set(115200);
+  RecordingFrame frame;
+  ASSERT_TRUE(Codec().Write(frame, setup));
+  ASSERT_EQ(frame.GetRecords().size(), 2u);
+  EXPECT_EQ(frame.GetRecords()[0].kind, RecordKind::SU);
+  EXPECT_EQ(frame.GetRecords()[1].body, frame.GetRecords()[0].body);
+  EXPECT_EQ(frame.GetRecords()[0].Fields()[25], "15200");
+  // A failed second send still gives success; a failed first one does not.
+  RecordingFrame second;
+  second.ScriptAnswers({RecordingFrame::Answer::Ack, RecordingFrame::Answer::Nak, RecordingFrame::Answer::Nak,
+                        RecordingFrame::Answer::Nak, RecordingFrame::Answer::Nak});
+  second.SetMaxRetries(0);
+  EXPECT_TRUE(Codec().Write(second, setup));
+  RecordingFrame refused;
+  refused.SetMaxRetries(0);
+  refused.ScriptAnswers({RecordingFrame::Answer::Nak});
+  EXPECT_FALSE(Codec().Write(refused, setup));
+  EXPECT_EQ(refused.GetStatus(), TransferStatus::Error);
+}
+
+TEST_F(SetupRecord, QOV10PlaceholdersAreWrittenAndLeftAloneOnUpload) {
+  Use(QOV10);
+  DSetup written;
+  const std::vector<std::string> f = Fields(written);
+  EXPECT_EQ(f[1], "");
+  for (int i = 6; i <= 9; ++i) EXPECT_EQ(f[static_cast<size_t>(i)], "0") << i;
+  DSetup kept;
+  kept.GetSystemSignals()->IOPrinter().FromString("M5");
+  kept.GetPTNPort()->Baudrate().Set(1234);
+  kept.GetPTNPort()->StopBits().Set(2);
+  std::vector<std::string> changed = f;
+  changed[1] = "M9";
+  changed[6] = "4800";
+  ASSERT_TRUE(Receive(kept, RecordKind::SU, Join(changed, changed.size())));
+  EXPECT_EQ(kept.GetSystemSignals()->IOPrinter().GetText(), "M5");
+  EXPECT_EQ(kept.GetPTNPort()->Baudrate().Get(), 1234u);
+  EXPECT_EQ(kept.GetPTNPort()->StopBits().Get(), 2u);
+}
+
+TEST_F(SetupRecord, TheClockSourceIsAnExactP) {
+  Use(QOV50_230);
+  DSetup setup;
+  setup.GetClock()->UseTermClock().Set(true);
+  std::vector<std::string> f = Fields(setup);
+  ASSERT_EQ(f[13], "P");
+  for (const auto& [text, expected] : std::vector<std::pair<std::string, bool>>{{"p", false}, {"P", true}, {"M", false}}) {
+    DSetup received;
+    received.GetClock()->UseTermClock().Set(!expected);
+    f[13] = text;
+    Receive(received, RecordKind::SU, Join(f, f.size()));
+    EXPECT_EQ(received.GetClock()->UseTermClock().Get(), expected) << text;
+  }
+}
+
+TEST_F(SetupRecord, EmptyFieldsStoreOnTheQOVTerminalsAndKeepOnTheRSeries) {
+  for (const auto& [id, at, expected] :
+       std::vector<std::tuple<ModelId, size_t, int64_t>>{{QOV50_230, 16, 0}, {R700V1, 6, 45}}) {
+    Use(id);
+    DSetup setup;
+    std::vector<std::string> f = Fields(setup);
+    ASSERT_EQ(f[at], "60") << GetModelClassName(id);
+    f[at] = "";
+    DSetup received;
+    received.GetClock()->Interval().Set(45);
+    Receive(received, RecordKind::SU, Join(f, f.size()));
+    EXPECT_EQ(received.GetClock()->Interval().Get(), expected) << GetModelClassName(id);
+  }
+}
+
+TEST_F(SetupRecord, R700V1StartsWithTheControllerCodeAndWritesAllIndexEntries) {
+  Use(R700V1);
+  DriverFromControllerCode(6, selection_.current);
+  DSetup setup;
+  setup.GetPTNPort()->Baudrate().Set(115200);
+  std::vector<std::string> f = Fields(setup);
+  EXPECT_EQ(f[0], "5");
+  for (int i = 12; i < 20; ++i) EXPECT_EQ(f[static_cast<size_t>(i)], "") << i;
+  EXPECT_EQ(f[35], "115");
+  DSetup received;
+  ASSERT_TRUE(Receive(received, RecordKind::SU, Join(f, f.size())));
+  EXPECT_EQ(received.GetPTNPort()->Baudrate().Get(), 115200u);
+  EXPECT_TRUE(selection_.replaced.empty());
+  // Another code replaces the project's driver; an empty one names code 2's.
+  f[0] = "0";
+  Receive(received, RecordKind::SU, Join(f, f.size()));
+  ASSERT_EQ(selection_.replaced.size(), 1u);
+  EXPECT_EQ(selection_.replaced[0].GetDriver(), "paldor_kzcpu_drv");
+  f[0] = "";
+  Receive(received, RecordKind::SU, Join(f, f.size()));
+  ASSERT_EQ(selection_.replaced.size(), 2u);
+  EXPECT_EQ(selection_.replaced[1].GetDriver(), "paldor_hcpu_drv");
+  // When no driver fits, the read fails and says so.
+  selection_.accepts = false;
+  f[0] = "5";
+  RecordingFrame frame;
+  frame.LoadRecord(RecordKind::SU, Join(f, f.size()));
+  EXPECT_FALSE(Codec().Read(frame, received));
+  EXPECT_EQ(frame.GetStatus(), TransferStatus::Error);
+}
+
+TEST_F(SetupRecord, R700V1_10CardCodesAndTheListClearFlag) {
+  Use(R700V1_10);
+  DSetup setup;
+  setup.GetExpansionPorts()->Card1Type().SetValue(DSetupExpansionPorts::k64E);
+  setup.GetAlarm()->ListClearReset().Set(true);
+  std::vector<std::string> f = Fields(setup);
+  EXPECT_EQ(f[34], "4");
+  EXPECT_EQ(f[73], "0");
+  DSetup received;
+  received.GetExpansionPorts()->Card1Type().SetValue(DSetupExpansionPorts::k50E);
+  Receive(received, RecordKind::SU, Join(f, f.size()));
+  EXPECT_EQ(received.GetExpansionPorts()->Card1Type().GetValue(), DSetupExpansionPorts::kNotUsed);
+  for (const auto& [text, expected] :
+       std::vector<std::pair<std::string, bool>>{{"4", true}, {"1", true}, {"0", false}}) {
+    received.GetAlarm()->ListClearReset().Set(!expected);
+    f[34] = text;
+    Receive(received, RecordKind::SU, Join(f, f.size()));
+    EXPECT_EQ(received.GetAlarm()->ListClearReset().Get(), expected) << text;
+  }
+  received.GetAlarm()->ListClearReset().Set(true);
+  f[34] = "";
+  Receive(received, RecordKind::SU, Join(f, f.size()));
+  EXPECT_TRUE(received.GetAlarm()->ListClearReset().Get());
+}
+
+TEST_F(SetupRecord, R200V1WritesNothingBetweenThePrinterAndTheSummerTime) {
+  Use(R200V1);
+  DSetup setup;
+  setup.GetPrinter()->PageLength().Set(77);
+  setup.GetClock()->StartWDay().SetValue(5);
+  const std::vector<std::string> f = Fields(setup);
+  EXPECT_EQ(f[45], "77");
+  EXPECT_EQ(f[47], "5");
+}
+
+TEST_F(SetupRecord, V4RecordsCarryNoControllerCode) {
+  DriverFromControllerCode(6, selection_.current);
+  DSetup setup;
+  setup.GetCountry()->Language().SetValue(2);
+  setup.GetCountry()->CharacterSet().SetValue(9);  // Russian
+  RecordingFrame::Record r = Written(setup);
+  EXPECT_EQ(r.kind, RecordKind::SN);
+  const std::vector<std::string> f = r.Fields();
+  EXPECT_EQ(f[0], "1");
+  EXPECT_EQ(f[1], "6");
+  DSetup received;
+  Receive(received, RecordKind::SN, r.body);
+  EXPECT_TRUE(selection_.replaced.empty());
+  EXPECT_EQ(received.GetCountry()->CharacterSet().GetValue(), 9);
+  // The printer codes, then the printer-disable signal.
+  setup.GetPrinter()->ScreenDump().SetValue(2);
+  setup.GetPrinter()->IOPrinterDisable().FromString("M7");
+  const std::vector<std::string> g = Fields(setup);
+  EXPECT_EQ(g[45], "1");
+  EXPECT_EQ(g[46], "M7");
+}
+
+TEST_F(SetupRecord, EveryGenerationReadsBackWhatItWrote) {
+  for (ModelId id : {QOV50_230, QOV50_300, QOV90_100, QOV90_110, QOV10, QOV12, QOV40, R700V1, R700V1_10, R700V1_20,
+                     R300V1, R200V1, R300V1_10, R900V1, KELVRA20V1, KELVRA30V1, R700V4, R700V5, R900VT}) {
+    Use(id);
+    DSetup original;
+    Change(original);
+    const RecordingFrame::Record sent = Written(original);
+    DSetup received;
+    ASSERT_TRUE(Receive(received, sent.kind, sent.body)) << GetModelClassName(id);
+    EXPECT_EQ(Written(received).body, sent.body) << GetModelClassName(id);
+  }
+}
+
+TEST_F(SetupRecord, R50WritesItsShortListAndReadsTheR200List) {
+  Use(R50V1);
+  DSetup setup;
+  setup.GetSystemSignals()->IOBacklight().FromString("M5");
+  setup.GetSystemSignals()->Commands().Set("go");
+  const std::vector<std::string> f = Fields(setup);
+  EXPECT_EQ(f[4], "M5");
+  EXPECT_EQ(f.back(), "go");
+  // An R200 V1.00 record read on the R50: the fields in the R200 order.
+  Use(R200V1);
+  DSetup r200;
+  r200.GetSystemSignals()->IODisplay().FromString("D77");
+  const RecordingFrame::Record sent = Written(r200);
+  Use(R50V1);
+  DSetup received;
+  Receive(received, RecordKind::SU, sent.body);
+  EXPECT_EQ(received.GetSystemSignals()->IODisplay().GetText(), "D77");
+}
+
+TEST_F(SetupRecord, ARecordThatEndsEarlyChangesOnlyWhatItHolds) {
+  for (ModelId id : {QOV90_110, R700V1_20, R700V4}) {
+    Use(id);
+    DSetup original;
+    Change(original);
+    const std::vector<std::string> full = Fields(original);
+    DSetup fresh;
+    const std::vector<std::string> defaults = Fields(fresh);
+    ASSERT_EQ(full.size(), defaults.size());
+    for (size_t cut = 0; cut <= full.size(); cut += 3) {
+      DSetup received;
+      Receive(received, RecordKind::SU, Join(full, cut));
+      const std::vector<std::string> after = Fields(received);
+      for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i], i < cut ? full[i] : defaults[i]) << GetModelClassName(id) << " cut " << cut << " field " << i;
+    }
+    // Fields beyond the record's end are ignored.
+    DSetup extra;
+    Receive(extra, RecordKind::SU, Join(full, full.size()) + "99\nzz\n");
+    EXPECT_EQ(Fields(extra), full);
+  }
+}
+
+TEST_F(SetupRecord, ARecordWithoutTheModemFieldKeepsTheModemPort) {
+  Use(R700V5);
+  ASSERT_TRUE(dynamic_cast<DPortSelRules*>(Model().GetDPortSelCodec())->IsFunctionActive(portfunction::kModem));
+  DSetup original;
+  const std::vector<std::string> full = Fields(original);
+  DSetup received;
+  received.GetPortSel()->ModemPort().SetValue(portcode::kRS232);
+  // The modem port is the last field of the port selection, ahead of the
+  // alarm cursor colour and the trend storage.
+  Receive(received, RecordKind::SN, Join(full, full.size() - 3));
+  EXPECT_EQ(received.GetPortSel()->ModemPort().GetValue(), portcode::kRS232);
+  Receive(received, RecordKind::SN, Join(full, full.size()));
+  EXPECT_EQ(received.GetPortSel()->ModemPort().GetValue(), original.GetPortSel()->ModemPort().GetValue());
+}
+
+TEST_F(SetupRecord, ASetupTooLongForOneRecordIsNotSentCut) {
+  DSetup setup;
+  Change(setup);
+  RecordingFrame frame;
+  frame.SetMaxFrame(200);
+  EXPECT_FALSE(Codec().Write(frame, setup));
+  EXPECT_TRUE(frame.GetRecords().empty());
+  EXPECT_EQ(frame.GetStatus(), TransferStatus::Error);
+  EXPECT_NE(frame.GetErrorMessage().find("\"Setup\" cannot be sent"), std::string::npos);
+}
+
+TEST_F(SetupRecord, R700V4SizeCountsWhatDiffersFromTheDefaults) {
+  DSetup setup;
+  RecordCodec& codec = Codec();
+  EXPECT_EQ(codec.GetRecordSize(setup), 3622);
+  setup.GetClock()->StartAdjust().Set(1.5);
+  EXPECT_EQ(codec.GetRecordSize(setup), 3622);
+  setup.GetClock()->StartAdjust().Set(2.0);
+  EXPECT_EQ(codec.GetRecordSize(setup), 3633);
+  setup.GetClock()->StartAdjust().Set(1.0);
+  setup.GetPLCPort()->Baudrate().Set(setup.GetPLCPort()->Baudrate().Get() == 19200 ? 38400 : 19200);
+  setup.GetPLCPort()->Parity().SetValue(setup.GetPLCPort()->Parity().GetValue() == 2 ? 3 : 2);
+  EXPECT_EQ(codec.GetRecordSize(setup), 3631);
+  // What the size ignores.
+  setup.GetNoProt()->NoProtCtrl().FromString("D1");
+  setup.GetAlarm()->AlarmCursorColor().Set(4);
+  EXPECT_EQ(codec.GetRecordSize(setup), 3631);
+
+  Use(QOV90_100);
+  DSetupDataBuffert buffer;
+  buffer.Size().Set(100);
+  EXPECT_EQ(Model().GetDSetupDataBuffertCodec()->GetRecordSize(buffer), 205);
+  buffer.Size().Set(0);
+  EXPECT_EQ(Model().GetDSetupDataBuffertCodec()->GetRecordSize(buffer), 0);
+}
+
+}  // namespace
