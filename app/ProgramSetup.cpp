@@ -7,6 +7,7 @@
 #include "app/Document.h"
 #include "app/MainFrame.h"
 #include "codec/CodecFamilies.h"
+#include "codec/setup/SetupCodecSupport.h"
 #include "model/blocks/BlockTypes.h"
 #include "model/blocks/graphic/InstrumentClasses.h"
 #include "model/contents/ContentsTypes.h"
@@ -15,6 +16,7 @@
 #include "model/project/ProjectTypes.h"
 #include "platform/UserPrompt.h"
 #include "render/RenderRegistration.h"
+#include "terminal/models/panels/FrontPanel.h"
 #include "terminal/setup/SetupTypes.h"
 #include "ui/CDiaGeneral.h"
 #include "ui/CFormViewGeneral.h"
@@ -73,7 +75,9 @@ void RegisterProgramTypes() {
   RegisterInstrumentClasses();
   RegisterTerminalSetupTypes();
   RegisterCodecFamilies();
+  RegisterSetupCodecFamilies();
   RegisterTerminalRendering();
+  InstallFrontPanels();
   RegisterProjectTypes();
 }
 
