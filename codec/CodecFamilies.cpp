@@ -5,7 +5,7 @@
 #include "codec/blocks/BlockCodecs.h"
 #include "codec/framework/SecurityLevelRules.h"
 #include "codec/lists/ListCodecs.h"
-#include "codec/setup/TimeChannelCodec.h"
+#include "codec/lists/TimeChannelCodec.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "codec/setup/TimeChannelCodec.h"
+#include "codec/lists/TimeChannelCodec.h"
 
 #include <memory>
 #include <span>
