@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "support/ShellProjectFixture.h"
 
@@ -107,6 +108,8 @@ TEST_F(Documents, TheOldKindIsNotWrittenAndAReadOnlyFileSavesAsSaveAs) {
   EXPECT_EQ(prompt.asked[0].caption, "File Save");
   EXPECT_FALSE(fs::exists(Scratch("old.jv")));
 
+  // The superuser writes read-only files, so the rest cannot be seen as root.
+  if (::geteuid() == 0) GTEST_SKIP() << "read-only files are writable for root";
   g_savePath = Scratch("locked.jva");
   fs::remove(g_savePath);
   ASSERT_TRUE(doc->DoSave(nullptr));

@@ -88,9 +88,11 @@ TEST(MainFrame, ProjectLineMenusAndToolbar) {
   };
   const Case cases[] = {{7, {5, 6}}, {6, {7}}, {3, {8}}, {12, {9}}, {14, {10}}, {0, {}}, {1, {}}};
   for (const Case& c : cases) EXPECT_EQ(PopupsKeptForViewKind(c.kind), c.kept) << c.kind;
-  // Every command of the toolbar has a text in the tables or a tip.
+  // Every command of the toolbar has a text in the tables, except the
+  // toolbar-only buttons, which carry their tip on the button (context help
+  // among them).
   for (int id : ToolbarButtons())
-    if (id) EXPECT_FALSE(CommandText(id).empty() && id != 32787 && id != 32785) << id;
+    if (id) EXPECT_FALSE(CommandText(id).empty() && id != 32787 && id != 32785 && id != 57669) << id;
 }
 
 TEST(MainFrame, TheEmptyAreaShowsTheVersionText) {

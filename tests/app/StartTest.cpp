@@ -17,6 +17,7 @@
 #include "app/MainFrame.h"
 #include "app/ProgramSetup.h"
 #include "drivers/host/DriverList.h"
+#include "model/contents/Main.h"
 #include "platform/Profile.h"
 #include "support/ModelTestState.h"
 #include "support/RecordingPrompt.h"
