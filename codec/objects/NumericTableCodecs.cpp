@@ -284,12 +284,14 @@ class NumericTableCodec : public HookedRecordCodec,
   // The register of the last cell exists: the start advanced by
   // Rows x Columns - 1 registers, a count too large for the driver failing.
   bool EndAddressExists(const DBase& table, const IOProperty& start) const {
-    const int64_t cells = Number(table, "Rows") * Number(table, "Columns");
-    const int64_t offset = cells - 1;
-    if (offset < 0 || offset > INT32_MAX) return false;
+    const uint64_t rows = static_cast<uint64_t>(std::clamp<int64_t>(Number(table, "Rows"), 0, UINT32_MAX));
+    const uint64_t columns = static_cast<uint64_t>(std::clamp<int64_t>(Number(table, "Columns"), 0, UINT32_MAX));
+    const uint64_t cells = rows * columns;  // below 2^64
+    if (cells == 0 || cells - 1 > static_cast<uint64_t>(INT32_MAX)) return false;
+    const auto offset = static_cast<int32_t>(cells - 1);
     DPLCDriver* driver = GetCurrentDriver();
     std::string end;
-    if (!driver || !driver->AddIO(start.GetAddress(), static_cast<int32_t>(offset), end)) return false;
+    if (!driver || !driver->AddIO(start.GetAddress(), offset, end)) return false;
     auto probe = start.MakeProbe();
     probe->SetAndGetText(end);
     auto* address = dynamic_cast<IOProperty*>(probe.get());

@@ -97,7 +97,7 @@ const PropertyDefault kDefaults[] = {
     {.key = "SecurityLevel", .text = "0"},
 };
 
-class TouchKeyCodec : public HookedRecordCodec, public ObjectDrawRules {
+class TouchKeyCodec : public HookedRecordCodec, public ObjectDrawRules, public ObjectPlacementRules {
  public:
   using HookedRecordCodec::HookedRecordCodec;
 
@@ -208,10 +208,12 @@ class TouchKeyCodec : public HookedRecordCodec, public ObjectDrawRules {
   }
 
   // A key narrower or lower than 10 pixels is made 10 wide or high.
-  void SetRectAtLeast10(DGrObject& key, DRect rect) const {
-    if (rect.Width() < 10) rect.SetWidth(10);
-    if (rect.Height() < 10) rect.SetHeight(10);
-    key.SetRect(rect);
+  void SetRect(DGrObject& key, const DRect& rect, BaseSetting base) const override {
+    DRect r = rect;
+    r.Normalize();
+    if (r.Width() < 10) r.SetWidth(10);
+    if (r.Height() < 10) r.SetHeight(10);
+    base(key, r);
   }
 
  private:

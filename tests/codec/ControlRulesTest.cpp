@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "codec/framework/CodecBases.h"
 #include "model/blocks/graphic/Shapes.h"
 #include "tests/codec/ListCodecFixture.h"
@@ -112,6 +115,39 @@ TEST_F(ControlRules, ValidateAllStopsAtNoTestWhenTheDescriptionSaysSo) {
     EXPECT_EQ(DescribedCodec(*model_, *c.description).ValidateObject(object, &failing), c.code);
     EXPECT_EQ(failing, c.failing);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Every model the assignment gives a family of these getters answers a real
+// codec of it, and the others none.
+TEST_F(ControlRules, EveryAssignedModelAnswersACodec) {
+  using G = CodecGetter;
+  const G getters[] = {
+      G::DGrOPCCodec,         G::LineStyleRules,  G::ObjectType22Codec,   G::ObjectType78Codec,
+      G::DGrTouchKeyCodec,    G::DGrKeyBoxCodec,  G::DGrLibTextCodec,     G::DTxLibTextCodec,
+      G::DGrSysMonitorCodec,  G::DGrNumericTableCodec, G::DGrAlarmBannerCodec,
+  };
+  int pairs = 0;
+  std::set<std::string> families;
+  for (int m = 0; m < kModelCount; ++m) {
+    const auto id = static_cast<ModelId>(m);
+    auto model = CreateModelOfClass(id);
+    for (G getter : getters) {
+      const char* family = FindAssignedFamily(getter, id);
+      if (!family) {
+        EXPECT_EQ(model->GetCodec(getter), nullptr) << GetModelClassName(id) << " " << GetCodecGetterName(getter);
+        continue;
+      }
+      ++pairs;
+      families.insert(family);
+      EXPECT_NE(model->GetCodec(getter), nullptr) << GetModelClassName(id) << " " << family;
+    }
+  }
+  EXPECT_EQ(pairs, 264);
+  EXPECT_EQ(families.size(), 29u);
 }
 
 }  // namespace
