@@ -321,12 +321,23 @@ int DescribedCodec::ReadField(TransferFrame& frame, DBase& object, const FieldDe
     case FieldKind::Word:
     case FieldKind::Short:
     case FieldKind::Flag01:
-    case FieldKind::Code: {
+    case FieldKind::Code:
+    case FieldKind::IOTypeCode:
+    case FieldKind::FontCode: {
       int32_t v = 0;
       if (!frame.ReadLong(v)) return -1;
       if (frame.LastFieldEmpty()) {
         if (keepEmpty) return 1;
         v = 0;
+      }
+      // The codes that set another side of the property than its value.
+      if (field.kind == FieldKind::FontCode) {
+        GetOwner().SetFontFromCode(v, *p);
+        return 1;
+      }
+      if (field.kind == FieldKind::IOTypeCode) {
+        if (auto* io = dynamic_cast<IOProperty*>(p)) CodecSetIOTypeCode(GetOwner(), *io, v);
+        return 1;
       }
       int64_t value = v;
       if (field.kind == FieldKind::Flag01) value = v != 0 ? 1 : 0;
@@ -369,21 +380,6 @@ int DescribedCodec::ReadField(TransferFrame& frame, DBase& object, const FieldDe
       const bool read = field.kind == FieldKind::IOWithReset ? ReadIOWithReset(frame, GetOwner(), *io, *flag)
                                                              : ReadIOWithResetSuffix(frame, *io, *flag);
       return read ? 1 : -1;
-    }
-    case FieldKind::IOTypeCode:
-    case FieldKind::FontCode: {
-      int32_t v = 0;
-      if (!frame.ReadLong(v)) return -1;
-      if (frame.LastFieldEmpty()) {
-        if (keepEmpty) return 1;
-        v = 0;
-      }
-      if (field.kind == FieldKind::FontCode) {
-        GetOwner().SetFontFromCode(v, *p);
-      } else if (auto* io = dynamic_cast<IOProperty*>(p)) {
-        CodecSetIOTypeCode(GetOwner(), *io, v);
-      }
-      return 1;
     }
     case FieldKind::Row:
     case FieldKind::Column: break;

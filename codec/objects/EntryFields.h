@@ -101,48 +101,29 @@ class StoringReader {
 
   template <class Store>
   void Number(Store store) {
-    int32_t v = 0;
-    if (!frame_.ReadLong(v)) {
-      complete_ = false;
-      return;
-    }
-    if (!frame_.LastFieldEmpty()) store(static_cast<int64_t>(v));
+    Field<int32_t>(&TransferFrame::ReadLong, [&](int32_t v) { store(static_cast<int64_t>(v)); });
   }
   template <class Store>
   void Unsigned(Store store) {
-    uint32_t v = 0;
-    if (!frame_.ReadDword(v)) {
-      complete_ = false;
-      return;
-    }
-    if (!frame_.LastFieldEmpty()) store(static_cast<int64_t>(v));
-  }
-  template <class Store>
-  void Double(Store store) {
-    double v = 0;
-    if (!frame_.ReadDouble(v)) {
-      complete_ = false;
-      return;
-    }
-    if (!frame_.LastFieldEmpty()) store(v);
+    Field<uint32_t>(&TransferFrame::ReadDword, [&](uint32_t v) { store(static_cast<int64_t>(v)); });
   }
   template <class Store>
   void Text(Store store) {
-    std::string text;
-    if (!frame_.ReadText(text)) {
-      complete_ = false;
-      return;
-    }
-    if (!frame_.LastFieldEmpty()) store(text);
-  }
-  // A field the codec drops.
-  void Skip() {
-    std::string text;
-    if (!frame_.ReadText(text)) complete_ = false;
+    Field<std::string>(&TransferFrame::ReadText, store);
   }
   bool Complete() const { return complete_; }
 
  private:
+  template <class T, class Store>
+  void Field(bool (TransferFrame::*read)(T&), Store store) {
+    T value{};
+    if (!(frame_.*read)(value)) {
+      complete_ = false;
+      return;
+    }
+    if (!frame_.LastFieldEmpty()) store(value);
+  }
+
   TransferFrame& frame_;
   bool complete_ = true;
 };

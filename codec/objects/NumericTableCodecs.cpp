@@ -134,7 +134,8 @@ constexpr FieldDesc kFields[] = {
     {.key = "TableFrame", .kind = FieldKind::Short},
 };
 
-// The table's extent from its top-left corner, as wide numbers.
+// The table's extent: its right (bottom) edge less its left (top) edge, as
+// wide numbers.
 struct Extent {
   int64_t width = 0;
   int64_t height = 0;
@@ -178,11 +179,13 @@ class NumericTableCodec : public HookedRecordCodec,
   int GetRecordSize(const DBase&) const override { return 30; }
 
   // ---- NumericTableRules ----
+  // The pixels from the left edge to the right edge inclusive, at most the
+  // screen's.
   int32_t GetTableWidth(const DGrObject& table) const override {
-    return ToScreen(Measure(table, FontCodeOf(table)).width, true);
+    return ToScreen(Measure(table, FontCodeOf(table)).width + 1, true);
   }
   int32_t GetTableHeight(const DGrObject& table) const override {
-    return ToScreen(Measure(table, FontCodeOf(table)).height, false);
+    return ToScreen(Measure(table, FontCodeOf(table)).height + 1, false);
   }
   bool SupportsStartIODatatype(int32_t datatype) const override { return IsStartIODatatypeAllowed(*this, datatype); }
 
@@ -203,12 +206,13 @@ class NumericTableCodec : public HookedRecordCodec,
         if (GetOwner().ValidateFont(*probe) != 0) continue;
         font->Assign(*probe);
         const Extent e = Measure(table, GetOwner().GetFontCode(*font));
-        if (e.width <= r.Width() && e.height <= r.Height() && e.width <= screenWidth) break;
+        if (e.width < r.Width() && e.height < r.Height() && e.width < screenWidth) break;
       }
     }
     const Extent e = Measure(table, FontCodeOf(table));
-    auto keepOn = [](int64_t position, int64_t size, int64_t screen) {
-      if (position + size > screen) position = screen - size;
+    // The right (bottom) edge is the corner + the extent.
+    auto keepOn = [](int64_t position, int64_t extent, int64_t screen) {
+      if (position + extent >= screen) position = screen - 1 - extent;
       return std::max<int64_t>(position, 0);
     };
     table.SetRowOrX(static_cast<int32_t>(keepOn(table.GetRowOrX(), e.width, screenWidth)));

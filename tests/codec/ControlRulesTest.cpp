@@ -4,11 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-#include <string>
-
 #include "codec/framework/CodecBases.h"
+#include "codec/framework/FieldHelpers.h"
 #include "model/blocks/graphic/Shapes.h"
+#include "tests/codec/GetterPairs.h"
 #include "tests/codec/ListCodecFixture.h"
 #include "tests/support/TestDataObject.h"
 
@@ -117,9 +116,33 @@ TEST_F(ControlRules, ValidateAllStopsAtNoTestWhenTheDescriptionSaysSo) {
   }
 }
 
-}  // namespace
-
-namespace {
+// The type code of an address: datatype and index register by generation,
+// and back.
+TEST_F(ControlRules, IOTypeCodesByGeneration) {
+  struct Case {
+    ModelId model;
+    const char* address;
+    int code;
+  };
+  const Case cases[] = {
+      {ModelId::QOV90_110, "D10I2+", 1 + 0x40}, {ModelId::QOV90_110, "D10L", 2},
+      {ModelId::R700V2, "D10I2+", 2 * 16 + 1},  {ModelId::R300V1, "D10L+", 3},
+      {ModelId::R700V4, "D10I2+", 0},           {ModelId::R700V2, "", 0},
+  };
+  const PropertyDesc kSignal{.key = "IO"};
+  for (const Case& c : cases) {
+    Use(c.model);
+    IOProperty address(kSignal);
+    address.FromString(c.address);
+    EXPECT_EQ(CodecIOTypeCode(*model_, address), c.code) << GetModelClassName(c.model) << " " << c.address;
+    if (c.code == 0) continue;
+    IOProperty back(kSignal);
+    back.FromString("D10");
+    CodecSetIOTypeCode(*model_, back, c.code);
+    EXPECT_EQ(back.GetDatatype(), address.GetDatatype()) << c.address;
+    EXPECT_EQ(back.GetIndexRegister(), address.GetIndexRegister()) << c.address;
+  }
+}
 
 // Every model the assignment gives a family of these getters answers a real
 // codec of it, and the others none.
@@ -130,24 +153,9 @@ TEST_F(ControlRules, EveryAssignedModelAnswersACodec) {
       G::DGrTouchKeyCodec,    G::DGrKeyBoxCodec,  G::DGrLibTextCodec,     G::DTxLibTextCodec,
       G::DGrSysMonitorCodec,  G::DGrNumericTableCodec, G::DGrAlarmBannerCodec,
   };
-  int pairs = 0;
-  std::set<std::string> families;
-  for (int m = 0; m < kModelCount; ++m) {
-    const auto id = static_cast<ModelId>(m);
-    auto model = CreateModelOfClass(id);
-    for (G getter : getters) {
-      const char* family = FindAssignedFamily(getter, id);
-      if (!family) {
-        EXPECT_EQ(model->GetCodec(getter), nullptr) << GetModelClassName(id) << " " << GetCodecGetterName(getter);
-        continue;
-      }
-      ++pairs;
-      families.insert(family);
-      EXPECT_NE(model->GetCodec(getter), nullptr) << GetModelClassName(id) << " " << family;
-    }
-  }
-  EXPECT_EQ(pairs, 264);
-  EXPECT_EQ(families.size(), 29u);
+  const codectest::GetterPairs seen = codectest::CheckGettersOnEveryModel(getters);
+  EXPECT_EQ(seen.pairs, 264);
+  EXPECT_EQ(seen.families.size(), 29u);
 }
 
 }  // namespace

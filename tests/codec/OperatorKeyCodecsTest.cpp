@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/blocks/DGraphicBlock.h"
 #include "model/blocks/graphic/Keys.h"
 #include "model/blocks/graphic/Symbols.h"
 #include "model/blocks/graphic/TerminalPanels.h"
@@ -299,6 +300,32 @@ TEST_F(OperatorKeyCodecs, SystemMonitorEntries) {
   Use(ModelId::R910V5);
   DGrSysMonitor touch;
   EXPECT_EQ(touch.GetRect(), DRect(0, 0, 640 - 43 - 1, 479));
+}
+
+// ---- In their block ----
+
+// An entry whose read fails is dropped, not kept half read; one that no
+// empty record holds ends the send with the writer's message.
+TEST_F(OperatorKeyCodecs, EntriesInTheirBlock) {
+  Use(ModelId::R700V4);
+  const std::string marker(1, static_cast<char>(frame_.GetMarker()));
+  const std::string whole = "OP\n" + std::string(12, '\n') + marker;
+  const std::string cut = "OP\n" + std::string(11, '\n') + marker;
+  ASSERT_TRUE(frame_.LoadRecord(RecordKind::TX, whole + cut + "KF\n1\n2\n3\n" + marker, 1));
+  DGraphicBlock block(3);
+  ASSERT_TRUE(Codec(3).Read(frame_, block));
+  std::vector<int> types;
+  block.ForEachChild([&](const DBase& child) { types.push_back(child.GetTypeId()); });
+  EXPECT_EQ(types, (std::vector<int>{48}));
+
+  DGraphicBlock sent(4);
+  auto* op = new DGrOPC;
+  op->m_SymbolOff.SetAndGetText(std::string(300, 'S'));
+  ASSERT_TRUE(sent.AddTail(op));
+  frame_.SetMaxFrame(256);
+  EXPECT_FALSE(sent.SendRecord(frame_));
+  EXPECT_EQ(frame_.GetStatus(), TransferStatus::Error);
+  EXPECT_FALSE(frame_.GetErrorMessage().empty());
 }
 
 }  // namespace
