@@ -22,8 +22,8 @@ class QNetworkAccessManager;
 class CInternetLibrary : public CDynamicLibrary {
  public:
   static constexpr const char* kFileName = "libQt6Network.so.6";
-  // The Debian packages that bring TLS to Qt Network.
-  static constexpr const char* kPackageName = "libqt6network6 and libssl3";
+  // The Debian package that brings TLS to Qt Network.
+  static constexpr const char* kPackageName = "libssl3";
 
   // The steps of a fetch, numbered as the status codes of the Internet
   // functions the update was written for.
