@@ -17,6 +17,7 @@ namespace {
 constexpr int kCancelPollMs = 100;
 constexpr int kTransferTimeoutMs = 60000;
 constexpr int kMaxRedirects = 5;
+constexpr qint64 kReadBufferBytes = 64 * 1024;
 
 bool WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -95,6 +96,8 @@ CInternetLibrary::Outcome CInternetLibrary::Fetch(const std::string& url, const 
   report(kHandleCreated);
   report(kSending);
   QNetworkReply* reply = manager_->get(request);
+  // What waits unread stays small: the bound is checked as bytes arrive.
+  reply->setReadBufferSize(kReadBufferBytes);
   QEventLoop loop;
   auto stop = [&](Outcome why, std::string text) {
     if (outcome != Outcome::Ok) return;

@@ -222,14 +222,13 @@ TEST_F(DriverList, TheUsersDriverFolderComesAfterTheRegisteredLibraries) {
   const std::string older = Install("mewtocol_drv", user, "A_DRV");
   drvtest::PatchFileVersion(registered, "2.0.0.0");
   drvtest::PatchFileVersion(older, "1.0.0.0");
-  Register("Dir=" + dir + "
-");
+  Register("Dir=" + dir + "\n");
   EXPECT_EQ(List(), (std::vector<std::string>{registered, mine}));
 
   // A newer copy in the user's folder wins over the registered one.
   drvtest::PatchFileVersion(older, "3.0.0.0");
   ClearDriverFileCache();
-  EXPECT_EQ(List(), (std::vector<std::string>{mine, older}));
+  EXPECT_EQ(List(), (std::vector<std::string>{older, mine}));  // the folder in name order
 
   // The folder is trusted as the registered ones are.
   fs::permissions(user, fs::perms::others_write, fs::perm_options::add);
