@@ -269,6 +269,10 @@ bool DescribedCodec::WriteField(TransferFrame& frame, DBase& object, const Field
       return field.kind == FieldKind::IOWithReset ? WriteIOWithReset(frame, GetOwner(), *io, *flag)
                                                   : WriteIOWithResetSuffix(frame, *io, *flag);
     }
+    case FieldKind::IOTypeCode: {
+      auto* io = dynamic_cast<IOProperty*>(p);
+      return frame.WriteShort(io ? GetOwner().GetIOTypeCode(*io) : 0);
+    }
     case FieldKind::Row:
     case FieldKind::Column: break;
   }
@@ -357,6 +361,13 @@ int DescribedCodec::ReadField(TransferFrame& frame, DBase& object, const FieldDe
       const bool read = field.kind == FieldKind::IOWithReset ? ReadIOWithReset(frame, GetOwner(), *io, *flag)
                                                              : ReadIOWithResetSuffix(frame, *io, *flag);
       return read ? 1 : -1;
+    }
+    case FieldKind::IOTypeCode: {
+      int32_t code = 0;
+      if (!frame.ReadLong(code)) return -1;
+      if (frame.LastFieldEmpty()) return 1;
+      if (auto* io = dynamic_cast<IOProperty*>(p)) GetOwner().SetIOTypeCode(*io, code);
+      return 1;
     }
     case FieldKind::Row:
     case FieldKind::Column: break;

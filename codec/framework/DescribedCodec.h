@@ -36,6 +36,7 @@ enum class FieldKind : uint8_t {
   IOWithResetSuffix,  // a signal and its reset flag, one field with "R"
   Row,                // a text object's row (the position the codec is handed)
   Column,             // a text object's column
+  IOTypeCode,         // the model's type code of the signal (after its address field), signed decimal
 };
 
 // What an empty field does on reading.
