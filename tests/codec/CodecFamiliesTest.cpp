@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <span>
 #include <string>
 
 #include "codec/CodecFamilies.h"
@@ -111,8 +112,28 @@ TEST(CodecFamilies, SecurityLevelRulesByModel) {
     EXPECT_EQ(CreateModelOfClass(id)->GetSecurityLevelRules(), nullptr) << GetModelClassName(id);
 }
 
-// The getters of the terminal setup, its ports and the network: every model
-// the assignment gives one of their families answers a real codec of it.
+// Every model the assignment gives one of the getters' families answers a
+// real codec of it, the others none; the number of (getter, model) pairs.
+int CountAnsweringPairs(std::span<const CodecGetter> getters, std::set<std::string>& families) {
+  int pairs = 0;
+  for (int m = 0; m < kModelCount; ++m) {
+    const auto id = static_cast<ModelId>(m);
+    auto model = CreateModelOfClass(id);
+    for (CodecGetter getter : getters) {
+      const char* family = FindAssignedFamily(getter, id);
+      if (!family) {
+        EXPECT_EQ(model->GetCodec(getter), nullptr) << GetModelClassName(id) << " " << GetCodecGetterName(getter);
+        continue;
+      }
+      ++pairs;
+      families.insert(family);
+      EXPECT_NE(model->GetCodec(getter), nullptr) << GetModelClassName(id) << " " << family;
+    }
+  }
+  return pairs;
+}
+
+// The getters of the terminal setup, its ports and the network.
 TEST(CodecFamilies, SetupPortAndNetworkGettersAnswerOnEveryAssignedModel) {
   using G = CodecGetter;
   const G getters[] = {
@@ -128,25 +149,27 @@ TEST(CodecFamilies, SetupPortAndNetworkGettersAnswerOnEveryAssignedModel) {
   RegisterSetupCodecFamilies();
   EnsureScratchProfile();
   Profile::App().WriteProfileString("General", "R100 Support Alarm", "YES");
-  int pairs = 0;
   std::set<std::string> families;
-  for (int m = 0; m < kModelCount; ++m) {
-    const auto id = static_cast<ModelId>(m);
-    auto model = CreateModelOfClass(id);
-    for (G getter : getters) {
-      const char* family = FindAssignedFamily(getter, id);
-      if (!family) {
-        EXPECT_EQ(model->GetCodec(getter), nullptr) << GetModelClassName(id) << " " << GetCodecGetterName(getter);
-        continue;
-      }
-      ++pairs;
-      families.insert(family);
-      EXPECT_NE(model->GetCodec(getter), nullptr) << GetModelClassName(id) << " " << family;
-    }
-  }
+  const int pairs = CountAnsweringPairs(getters, families);
   Profile::App().DeleteProfileKey("General", "R100 Support Alarm");
   EXPECT_EQ(pairs, 816);
   EXPECT_EQ(families.size(), 129u);
+}
+
+// The getters of the drawing shapes, fills, symbols and text-block objects.
+TEST(CodecFamilies, ShapeSymbolAndTextObjectGettersAnswerOnEveryAssignedModel) {
+  using G = CodecGetter;
+  const G getters[] = {
+      G::DGrRectangleCodec,    G::DGrEllipseCodec,      G::DGrArcCodec,        G::DGrLineCodec,
+      G::DGrDigFillCodec,      G::DGrDigSymbolCodec,    G::DGrStaticSymbolCodec, G::DGrMultiSymbolCodec,
+      G::DTxStaticCharCodec,   G::DTxStaticStringCodec, G::DTxJumpCodec,       G::DTxDigTextCodec,
+      G::DTxTextCodec,         G::DTxAnaNumericCodec,   G::DTxAnaBarCodec,     G::DTxDateTimeCodec,
+      G::DTxMultipleChoiceCodec,
+  };
+  RegisterCodecFamilies();
+  std::set<std::string> families;
+  EXPECT_EQ(CountAnsweringPairs(getters, families), 588);
+  EXPECT_EQ(families.size(), 73u);
 }
 
 }  // namespace

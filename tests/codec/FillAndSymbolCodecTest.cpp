@@ -18,51 +18,11 @@
 #include "render/PixelBackEnd.h"
 #include "render/TerminalCanvas.h"
 #include "terminal/models/ObjectProperties.h"
-#include "tests/codec/ListCodecFixture.h"
+#include "tests/codec/ObjectCodecFixture.h"
 
 namespace {
 
-using codectest::ListCodecFixture;
-
-class FillAndSymbolCodecs : public ListCodecFixture {
- protected:
-  void SetUp() override {
-    RegisterModelBlocksTypes();
-    ListCodecFixture::SetUp();
-  }
-  void TearDown() override {
-    SetRasterTarget(nullptr);
-    SetRasterWindowTarget(nullptr);
-    ResetPixelBackEnd();
-    ListCodecFixture::TearDown();
-  }
-  std::vector<std::string> Entry(DBase& object) {
-    frame_.ClearRecords();
-    frame_.BeginRecord(RecordKind::TX);
-    EXPECT_TRUE(Codec(object.GetTypeId()).Write(frame_, object));
-    EXPECT_TRUE(frame_.EndRecord(0, false));
-    return SentFields();
-  }
-  std::unique_ptr<DBase> ReadBack(int type, const std::vector<std::string>& fields) {
-    std::string body;
-    for (const std::string& f : fields) body += f + "\n";
-    EXPECT_TRUE(frame_.LoadRecord(RecordKind::TX, body));
-    std::unique_ptr<DBase> object(TypeTableFindFactory(type));
-    EXPECT_TRUE(Codec(type).Read(frame_, *object));
-    return object;
-  }
-  // Choices by their number, other properties by their text.
-  static void Set(DBase& object, const char* key, const std::string& text, int index = -1) {
-    Property* p = FindObjectProperty(object, key, index);
-    if (auto* choice = dynamic_cast<EnumProperty*>(p))
-      choice->SetValue(std::stoi(text));
-    else
-      p->SetText(text);
-  }
-  static std::string Text(DBase& object, const char* key, int index = -1) {
-    return FindObjectProperty(object, key, index)->GetText();
-  }
-
+class FillAndSymbolCodecs : public codectest::ObjectCodecFixture {
  public:
   // A symbol the terminal has built in.
   std::string BuiltInSymbol() {
@@ -130,20 +90,20 @@ TEST_F(FillAndSymbolCodecs, FieldsOfEachGeneration) {
     const std::vector<std::string> fields = Entry(*object);
     EXPECT_EQ(fields, c.fields) << GetModelClassName(c.model) << " " << c.type;
     // Every field comes back.
-    std::unique_ptr<DBase> back = ReadBack(c.type, fields);
+    std::unique_ptr<DBase> back = ReadNew(c.type, fields);
     EXPECT_EQ(Entry(*back), fields) << GetModelClassName(c.model) << " " << c.type;
   }
 }
 
 TEST_F(FillAndSymbolCodecs, TheRSeriesStartsFromItsDefaults) {
   Use(ModelId::R700V4);
-  auto fill = ReadBack(35, {"", "9", "", "", "", "", "7"});
+  auto fill = ReadNew(35, {"", "9", "", "", "", "", "7"});
   EXPECT_EQ(static_cast<DGrObject&>(*fill).GetRowOrX(), 0);
   EXPECT_EQ(static_cast<DGrObject&>(*fill).GetColOrY(), 9);
   EXPECT_EQ(Text(*fill, "OnColor"), "4");
   EXPECT_EQ(Text(*fill, "OffColor"), "7");
   // The static symbol reads its position from 0 and skips the last field.
-  auto symbol = ReadBack(50, {"", "", "LAMP", "123"});
+  auto symbol = ReadNew(50, {"", "", "LAMP", "123"});
   EXPECT_EQ(static_cast<DGrObject&>(*symbol).GetRowOrX(), 0);
   EXPECT_EQ(Text(*symbol, "Symbol"), "LAMP");
 }
@@ -214,13 +174,7 @@ TEST_F(FillAndSymbolCodecs, PropertiesInUse) {
 }
 
 TEST_F(FillAndSymbolCodecs, Sizes) {
-  struct Case {
-    ModelId model;
-    int type;
-    std::function<void(DBase&)> set;
-    int size;
-  };
-  const Case cases[] = {
+  const SizeCase sizes[] = {
       {ModelId::QOV90_100, 35, nullptr, 9},
       {ModelId::QOV90_100, 36, nullptr, 24},
       {ModelId::QOV90_100, 50, nullptr, 12},
@@ -234,22 +188,12 @@ TEST_F(FillAndSymbolCodecs, Sizes) {
       {ModelId::R700V4, 50, [](DBase& o) { Set(o, "Symbol", "AB"); }, 2 + 3 + 2 + 2 + 2},
       {ModelId::R700V4, 46, [](DBase& o) { Set(o, "Symbol", "AB", 7); }, 6 + 5},
   };
-  for (const Case& c : cases) {
-    Use(c.model);
-    std::unique_ptr<DBase> object(TypeTableFindFactory(c.type));
-    if (c.set) c.set(*object);
-    EXPECT_EQ(Codec(c.type).GetRecordSize(*object), c.size) << GetModelClassName(c.model) << " " << c.type;
-  }
+  ExpectSizes(sizes);
 }
 
 TEST_F(FillAndSymbolCodecs, TheFillsSeedMarker) {
   Use(ModelId::R700V4);
-  TerminalScreenInfo* screen = model_->GetScreenInfo();
-  CTerminalColorCanvas canvas(screen->GetWidth(), screen->GetHeight(), 7);
-  canvas.Clear();
-  RasterWindow window{&canvas};
-  SetRasterTarget(&canvas);
-  SetRasterWindowTarget(&window);
+  CTerminalColorCanvas& canvas = Canvas(7);
   DGrDigFill fill;
   fill.SetRowOrX(20);
   fill.SetColOrY(20);

@@ -20,39 +20,16 @@
 #include "render/RendererB.h"
 #include "render/RendererC.h"
 #include "render/TerminalCanvas.h"
-#include "tests/codec/ListCodecFixture.h"
+#include "tests/codec/ObjectCodecFixture.h"
 
 namespace {
 
-using codectest::ListCodecFixture;
-
-class ShapeCodecs : public ListCodecFixture {
+class ShapeCodecs : public codectest::ObjectCodecFixture {
  protected:
-  void SetUp() override {
-    RegisterModelBlocksTypes();
-    ListCodecFixture::SetUp();
-  }
-  void TearDown() override {
-    SetRasterTarget(nullptr);
-    SetRasterWindowTarget(nullptr);
-    ResetPixelBackEnd();
-    ListCodecFixture::TearDown();
-  }
-  // The fields the shape's codec writes into one record.
-  std::vector<std::string> Entry(DGrObject& shape) {
-    frame_.ClearRecords();
-    frame_.BeginRecord(RecordKind::TX);
-    EXPECT_TRUE(Codec(shape.GetTypeId()).Write(frame_, shape));
-    EXPECT_TRUE(frame_.EndRecord(0, false));
-    return SentFields();
-  }
   // A new object of the shape's kind read from the fields.
   std::unique_ptr<DGrObject> ReadBack(const DGrObject& shape, const std::vector<std::string>& fields) {
-    std::string body;
-    for (const std::string& f : fields) body += f + "\n";
-    EXPECT_TRUE(frame_.LoadRecord(RecordKind::TX, body));
     std::unique_ptr<DGrObject> copy(static_cast<DGrObject*>(shape.CreateSameType()));
-    EXPECT_TRUE(Codec(shape.GetTypeId()).Read(frame_, *copy));
+    EXPECT_TRUE(Read(*copy, fields));
     return copy;
   }
   template <class T>
@@ -64,20 +41,6 @@ class ShapeCodecs : public ListCodecFixture {
     shape->SetHeight(h);
     return shape;
   }
-  // A canvas the size of the screen, background colour 0, as both targets.
-  void Canvas() {
-    TerminalScreenInfo* screen = model_->GetScreenInfo();
-    // Two-colour screens show colour number 1 as the background 0.
-    const int background = screen->GetColorCount() <= 2 ? 1 : 0;
-    canvas_ = std::make_unique<CTerminalColorCanvas>(screen->GetWidth(), screen->GetHeight(), background);
-    canvas_->Clear();
-    window_.canvas = canvas_.get();
-    SetRasterTarget(canvas_.get());
-    SetRasterWindowTarget(&window_);
-  }
-
-  std::unique_ptr<CTerminalColorCanvas> canvas_;
-  RasterWindow window_;
 };
 
 TEST_F(ShapeCodecs, FieldsOfEachShapeAndGeneration) {
@@ -153,11 +116,7 @@ TEST_F(ShapeCodecs, ReadBackWithTheDesignedLosses) {
     primitive->LineWidth().Set(3);
     primitive->Pattern().SetValue(2);
     std::unique_ptr<DGrObject> back = ReadBack(*shape, Entry(*shape));
-    const DRect r = back->GetRect();
-    EXPECT_EQ(r.Left(), c.back.Left()) << GetModelClassName(c.model);
-    EXPECT_EQ(r.Top(), c.back.Top()) << GetModelClassName(c.model);
-    EXPECT_EQ(r.Right(), c.back.Right()) << GetModelClassName(c.model);
-    EXPECT_EQ(r.Bottom(), c.back.Bottom()) << GetModelClassName(c.model);
+    EXPECT_EQ(Str(back->GetRect()), Str(c.back)) << GetModelClassName(c.model);
     EXPECT_EQ(static_cast<DGrPrimitive&>(*back).LineWidth().Get(), 3u);
     // The R700 generation has no pattern field.
     EXPECT_EQ(static_cast<DGrPrimitive&>(*back).Pattern().GetValue(), c.model == ModelId::R700V4 ||
@@ -220,7 +179,7 @@ TEST_F(ShapeCodecs, Checks) {
   };
   for (const Case& c : cases) {
     Use(c.model);
-    std::unique_ptr<DBase> object(TypeTableFindFactory(c.type));
+    std::unique_ptr<DBase> object = New(c.type);
     auto& shape = static_cast<DGrPrimitive&>(*object);
     shape.LineWidth().Set(static_cast<uint32_t>(c.lineWidth));
     shape.Pattern().SetValue(c.pattern);
@@ -266,13 +225,10 @@ TEST_F(ShapeCodecs, DefaultsAndSizes) {
       {ModelId::R300V4, {10, 9, 12, 8}},    // no colours: the rectangle 1 less
   };
   const int types[] = {49, 39, 30, 44};
-  for (const Case& c : cases) {
-    Use(c.model);
-    for (int i = 0; i < 4; ++i) {
-      std::unique_ptr<DBase> shape(TypeTableFindFactory(types[i]));
-      EXPECT_EQ(Codec(types[i]).GetRecordSize(*shape), c.sizes[i]) << GetModelClassName(c.model) << " " << types[i];
-    }
-  }
+  std::vector<SizeCase> sizes;
+  for (const Case& c : cases)
+    for (int i = 0; i < 4; ++i) sizes.push_back({c.model, types[i], nullptr, c.sizes[i]});
+  ExpectSizes(sizes);
   Use(ModelId::R700V4);
   DGrEllipse ellipse;
   EXPECT_EQ(ellipse.GetRect().Width(), 1);
@@ -288,10 +244,7 @@ TEST_F(ShapeCodecs, FittingToTheScreen) {
   DGrRectangle rectangle;
   rectangle.LineWidth().Set(3);
   rectangle.SetRect(DRect(0, 0, 300, 200));
-  EXPECT_EQ(rectangle.GetRect().Left(), 1);
-  EXPECT_EQ(rectangle.GetRect().Top(), 1);
-  EXPECT_EQ(rectangle.GetRect().Right(), 238);
-  EXPECT_EQ(rectangle.GetRect().Bottom(), 126);
+  EXPECT_EQ(Str(rectangle.GetRect()), Str(DRect(1, 1, 238, 126)));
 
   // A filled R-series rectangle is placed as it stands.
   Use(ModelId::R700V4);
@@ -333,7 +286,7 @@ TEST_F(ShapeCodecs, TheDrawnRectangle) {
   };
   for (const Case& c : cases) {
     Use(c.model);
-    std::unique_ptr<DBase> object(TypeTableFindFactory(c.type));
+    std::unique_ptr<DBase> object = New(c.type);
     auto& shape = static_cast<DGrShape&>(*object);
     shape.LineWidth().Set(static_cast<uint32_t>(c.lineWidth));
     shape.Filled().Set(c.filled);
@@ -341,11 +294,7 @@ TEST_F(ShapeCodecs, TheDrawnRectangle) {
     shape.SetColOrY(10);
     shape.SetWidth(21);
     shape.SetHeight(21);
-    const DRect r = shape.GetDrawRect();
-    EXPECT_EQ(r.Left(), c.drawn.Left()) << GetModelClassName(c.model) << " " << c.type;
-    EXPECT_EQ(r.Top(), c.drawn.Top()) << GetModelClassName(c.model) << " " << c.type;
-    EXPECT_EQ(r.Right(), c.drawn.Right()) << GetModelClassName(c.model) << " " << c.type;
-    EXPECT_EQ(r.Bottom(), c.drawn.Bottom()) << GetModelClassName(c.model) << " " << c.type;
+    EXPECT_EQ(Str(shape.GetDrawRect()), Str(c.drawn)) << GetModelClassName(c.model) << " " << c.type;
   }
   // The quarter from 0 to 90 degrees: the centre and the two end points.
   Use(ModelId::R700V4);
@@ -356,11 +305,7 @@ TEST_F(ShapeCodecs, TheDrawnRectangle) {
   arc.SetHeight(20);
   arc.m_StartAngle.Set(0);
   arc.m_EndAngle.Set(90);
-  const DRect quarter = arc.GetDrawRect();
-  EXPECT_EQ(quarter.Left(), 19);
-  EXPECT_EQ(quarter.Top(), 19);
-  EXPECT_EQ(quarter.Right(), 29);
-  EXPECT_EQ(quarter.Bottom(), 29);
+  EXPECT_EQ(Str(arc.GetDrawRect()), Str(DRect(19, 19, 29, 29)));
 }
 
 TEST_F(ShapeCodecs, DrawingWithTheGenerationsRenderer) {
@@ -380,7 +325,7 @@ TEST_F(ShapeCodecs, DrawingWithTheGenerationsRenderer) {
   const uint8_t widths[] = {termA::LineWidth, termB::LineWidth, termC::LineWidthC};
   for (const Case& c : cases) {
     Use(c.model);
-    Canvas();
+    Canvas(0);
     DGrRectangle rectangle;
     rectangle.SetRect(DRect(10, 10, 30, 20));
     rectangle.Filled().Set(c.filled);
@@ -397,7 +342,7 @@ TEST_F(ShapeCodecs, DrawingWithTheGenerationsRenderer) {
 
   // A line in its colour.
   Use(ModelId::R700V4);
-  Canvas();
+  Canvas(0);
   DGrLine line(DPoint(5, 5), DPoint(40, 5));
   line.FgColor().Set(9);
   line.DrawObject(*canvas_, 0);

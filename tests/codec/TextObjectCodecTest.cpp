@@ -19,46 +19,11 @@
 #include "model/core/EnumProperty.h"
 #include "model/core/ObjectTypeTable.h"
 #include "terminal/models/ObjectProperties.h"
-#include "tests/codec/ListCodecFixture.h"
+#include "tests/codec/ObjectCodecFixture.h"
 
 namespace {
 
-using codectest::ListCodecFixture;
-
-class TextObjectCodecs : public ListCodecFixture {
- protected:
-  void SetUp() override {
-    RegisterModelBlocksTypes();
-    ListCodecFixture::SetUp();
-  }
-  std::vector<std::string> Entry(DBase& object) {
-    frame_.ClearRecords();
-    frame_.BeginRecord(RecordKind::TX);
-    EXPECT_TRUE(Codec(object.GetTypeId()).Write(frame_, object));
-    EXPECT_TRUE(frame_.EndRecord(0, false));
-    return SentFields();
-  }
-  bool Read(DBase& object, const std::vector<std::string>& fields) {
-    std::string body;
-    for (const std::string& f : fields) body += f + "\n";
-    EXPECT_TRUE(frame_.LoadRecord(RecordKind::TX, body));
-    return Codec(object.GetTypeId()).Read(frame_, object);
-  }
-  static std::unique_ptr<DBase> New(int type) { return std::unique_ptr<DBase>(TypeTableFindFactory(type)); }
-  static Property& P(DBase& object, const char* key, int index = -1) {
-    Property* p = FindObjectProperty(object, key, index);
-    if (!p) throw std::runtime_error(std::string("no property ") + key);
-    return *p;
-  }
-  // Choices by their number, other properties by their text.
-  static void Set(DBase& object, const char* key, const std::string& text, int index = -1) {
-    Property& p = P(object, key, index);
-    if (auto* choice = dynamic_cast<EnumProperty*>(&p))
-      choice->SetValue(std::stoi(text));
-    else
-      p.SetText(text);
-  }
-};
+using TextObjectCodecs = codectest::ObjectCodecFixture;
 
 // A field of each class with non-default values.
 std::unique_ptr<DBase> Sample(int type, uint32_t row, uint32_t col) {
@@ -391,13 +356,7 @@ TEST_F(TextObjectCodecs, DefaultsAndSizes) {
   DTxText text;
   EXPECT_EQ(text.m_Positions.Get(), 8u);
 
-  struct Case {
-    ModelId model;
-    int type;
-    std::function<void(DBase&)> set;
-    int size;
-  };
-  const Case cases[] = {
+  const SizeCase sizes[] = {
       {ModelId::QOV50_230, 59, nullptr, 27},
       {ModelId::QOV90_110, 59, nullptr, 28},
       {ModelId::QOV10, 62, nullptr, 88},
@@ -417,12 +376,7 @@ TEST_F(TextObjectCodecs, DefaultsAndSizes) {
       {ModelId::R700V4, 61, nullptr, 10},
       {ModelId::R700V1, 61, nullptr, 7},
   };
-  for (const Case& c : cases) {
-    Use(c.model);
-    std::unique_ptr<DBase> object = New(c.type);
-    if (c.set) c.set(*object);
-    EXPECT_EQ(Codec(c.type).GetRecordSize(*object), c.size) << GetModelClassName(c.model) << " " << c.type;
-  }
+  ExpectSizes(sizes);
 }
 
 TEST_F(TextObjectCodecs, StaticCharactersAndStrings) {
