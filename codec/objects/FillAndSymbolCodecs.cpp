@@ -40,7 +40,7 @@ struct SymbolVariant {
   int (*validate)(const DescribedCodec& codec, DBase& object, Property** failing) = nullptr;
 };
 
-class SymbolCodec : public HookedRecordCodec, public ObjectDrawRules, public ObjectDrawRectRules {
+class SymbolCodec : public HookedRecordCodec {
  public:
   using HookedRecordCodec::HookedRecordCodec;
   const SymbolVariant& Variant() const { return GetFamily<SymbolVariant>(); }
@@ -66,8 +66,14 @@ class SymbolCodec : public HookedRecordCodec, public ObjectDrawRules, public Obj
     return Variant().validate ? Variant().validate(*this, object, failing)
                               : DescribedCodec::ValidateObject(object, failing);
   }
+};
 
-  // The fill's seed marker: four short diagonal strokes around the point.
+// The fill also draws its seed point and knows the rectangle it covers.
+class FillCodec : public SymbolCodec, public ObjectDrawRules, public ObjectDrawRectRules {
+ public:
+  using SymbolCodec::SymbolCodec;
+
+  // Four short diagonal strokes around the point.
   void DrawObject(CTerminalCanvas&, DBase& object, int) const override {
     auto* point = dynamic_cast<DGrObject*>(&object);
     if (!point) return;
@@ -407,15 +413,15 @@ const CodecDescription kDGrMultiSymbolCodecR300V1{.base = &kDGrMultiSymbolCodecR
                                                   .defaults = kMultiRDefaults,
                                                   .family = &kMultiR300Variant};
 
-template <const CodecDescription& D>
+template <const CodecDescription& D, class Codec = SymbolCodec>
 constexpr BuiltCodecFamily Family(const char* name) {
-  return {name, &MakeDescribedCodec<D, SymbolCodec>};
+  return {name, &MakeDescribedCodec<D, Codec>};
 }
 
 constexpr BuiltCodecFamily kFamilies[] = {
-    Family<kDGrDigFillCodecQOV90_100>("DGrDigFillCodecQOV90_100"),
-    Family<kDGrDigFillCodecR700V1>("DGrDigFillCodecR700V1"),
-    Family<kDGrDigFillCodecR300V1>("DGrDigFillCodecR300V1"),
+    Family<kDGrDigFillCodecQOV90_100, FillCodec>("DGrDigFillCodecQOV90_100"),
+    Family<kDGrDigFillCodecR700V1, FillCodec>("DGrDigFillCodecR700V1"),
+    Family<kDGrDigFillCodecR300V1, FillCodec>("DGrDigFillCodecR300V1"),
     Family<kDGrDigSymbolCodecQOV90_100>("DGrDigSymbolCodecQOV90_100"),
     Family<kDGrDigSymbolCodecR700V1>("DGrDigSymbolCodecR700V1"),
     Family<kDGrStaticSymbolCodecQOV90_100>("DGrStaticSymbolCodecQOV90_100"),

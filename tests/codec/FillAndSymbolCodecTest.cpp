@@ -31,22 +31,7 @@ class FillAndSymbolCodecs : public codectest::ObjectCodecFixture {
   }
 };
 
-std::unique_ptr<DBase> At(int type, int x, int y) {
-  std::unique_ptr<DBase> object(TypeTableFindFactory(type));
-  auto& g = static_cast<DGrObject&>(*object);
-  g.SetRowOrX(x);
-  g.SetColOrY(y);
-  return object;
-}
-
 TEST_F(FillAndSymbolCodecs, FieldsOfEachGeneration) {
-  struct Case {
-    ModelId model;
-    int type;
-    std::function<void(DBase&)> set;
-    std::string code;
-    std::vector<std::string> fields;
-  };
   auto fill = [](DBase& o) {
     Set(o, "IO", "M3");
     Set(o, "Pattern", "2");
@@ -69,7 +54,7 @@ TEST_F(FillAndSymbolCodecs, FieldsOfEachGeneration) {
     head.insert(head.end(), tail.begin(), tail.end());
     return head;
   };
-  const Case cases[] = {
+  const EntryCase cases[] = {
       {ModelId::QOV90_100, 35, fill, "FI", {"5", "6", "M3", "0", "1", "1"}},
       {ModelId::R700V4, 35, fill, "FI", {"5", "6", "M3", "0", "1", "4", "2", "0"}},
       {ModelId::R300V4, 35, fill, "FI", {"5", "6", "M3", "0", "1", "1", "0"}},
@@ -82,17 +67,7 @@ TEST_F(FillAndSymbolCodecs, FieldsOfEachGeneration) {
       {ModelId::R700V2, 46, multi, "MS", with({"5", "6", "D1", "0", "D2", "D3", "0"}, names)},
       {ModelId::R600V4, 46, multi, "MS", with({"5", "6", "D1", "0", "D2", "0", "D3", "0"}, names)},
   };
-  for (const Case& c : cases) {
-    Use(c.model);
-    std::unique_ptr<DBase> object = At(c.type, 5, 6);
-    c.set(*object);
-    EXPECT_EQ(model_->GetObjectMnemonic(*object), c.code) << GetModelClassName(c.model);
-    const std::vector<std::string> fields = Entry(*object);
-    EXPECT_EQ(fields, c.fields) << GetModelClassName(c.model) << " " << c.type;
-    // Every field comes back.
-    std::unique_ptr<DBase> back = ReadNew(c.type, fields);
-    EXPECT_EQ(Entry(*back), fields) << GetModelClassName(c.model) << " " << c.type;
-  }
+  ExpectEntries(cases, 5, 6);
 }
 
 TEST_F(FillAndSymbolCodecs, TheRSeriesStartsFromItsDefaults) {

@@ -14,6 +14,7 @@
 
 #include "comm/TransferFrame.h"
 #include "model/blocks/BlockTypes.h"
+#include "model/core/BlockObject.h"
 #include "model/core/EnumProperty.h"
 #include "model/core/Geometry.h"
 #include "model/core/ObjectTypeTable.h"
@@ -26,6 +27,15 @@ namespace codectest {
 
 class ObjectCodecFixture : public ListCodecFixture {
  public:
+  // One entry of a class: the object code and the fields of an object at a
+  // position with what `set` sets.
+  struct EntryCase {
+    ModelId model;
+    int type;
+    std::function<void(DBase&)> set;  // null: a new object
+    std::string code;
+    std::vector<std::string> fields;
+  };
   struct SizeCase {
     ModelId model;
     int type;
@@ -68,6 +78,15 @@ class ObjectCodecFixture : public ListCodecFixture {
     return object;
   }
 
+  // A new object of the type at a position (x and y, or row and column).
+  static std::unique_ptr<DBase> NewAt(int type, int first, int second) {
+    std::unique_ptr<DBase> object = New(type);
+    auto& placed = dynamic_cast<DBlockObject&>(*object);
+    placed.SetRowOrX(first);
+    placed.SetColOrY(second);
+    return object;
+  }
+
   static Property& P(DBase& object, const char* key, int index = -1) {
     Property* p = FindObjectProperty(object, key, index);
     if (!p) throw std::runtime_error(std::string("no property ") + key);
@@ -99,6 +118,21 @@ class ObjectCodecFixture : public ListCodecFixture {
     SetRasterTarget(canvas_.get());
     SetRasterWindowTarget(&window_);
     return *canvas_;
+  }
+
+  // Each entry as the case says; read into a new object, written again, the
+  // same fields.
+  void ExpectEntries(std::span<const EntryCase> cases, int first, int second) {
+    for (const EntryCase& c : cases) {
+      Use(c.model);
+      std::unique_ptr<DBase> object = NewAt(c.type, first, second);
+      if (c.set) c.set(*object);
+      EXPECT_EQ(model_->GetObjectMnemonic(*object), c.code) << GetModelClassName(c.model) << " " << c.type;
+      const std::vector<std::string> fields = Entry(*object);
+      EXPECT_EQ(fields, c.fields) << GetModelClassName(c.model) << " " << c.type;
+      std::unique_ptr<DBase> back = ReadNew(c.type, fields);
+      EXPECT_EQ(Entry(*back), fields) << GetModelClassName(c.model) << " " << c.type << " read back";
+    }
   }
 
   void ExpectSizes(std::span<const SizeCase> cases) {

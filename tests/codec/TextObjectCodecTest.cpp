@@ -25,23 +25,7 @@ namespace {
 
 using TextObjectCodecs = codectest::ObjectCodecFixture;
 
-// A field of each class with non-default values.
-std::unique_ptr<DBase> Sample(int type, uint32_t row, uint32_t col) {
-  std::unique_ptr<DBase> object(TypeTableFindFactory(type));
-  auto& tx = static_cast<DTxObject&>(*object);
-  tx.Row().Set(row);
-  tx.Col().Set(col);
-  return object;
-}
-
 TEST_F(TextObjectCodecs, EntriesOfEachGeneration) {
-  struct Case {
-    ModelId model;
-    int type;
-    std::function<void(DBase&)> set;
-    std::string code;
-    std::vector<std::string> fields;
-  };
   auto jump = [](DBase& o) { Set(o, "BlockNo", "12"); };
   auto digText = [](DBase& o) {
     Set(o, "IO", "M5");
@@ -71,7 +55,7 @@ TEST_F(TextObjectCodecs, EntriesOfEachGeneration) {
   };
   std::vector<std::string> pairs;
   for (int i = 0; i < 8; ++i) pairs.insert(pairs.end(), {"", "N"});
-  const Case cases[] = {
+  const EntryCase cases[] = {
       {ModelId::QOV50_230, 61, jump, "3", {"12"}},
       {ModelId::QOV90_100, 61, jump, "TJ", {"2", "5", "12"}},
       {ModelId::R700V4, 61, jump, "TJ", {"2", "5", "12"}},
@@ -102,13 +86,7 @@ TEST_F(TextObjectCodecs, EntriesOfEachGeneration) {
       {ModelId::R700V2, 62, [](DBase& o) { Set(o, "IO", "D4", 0); }, "TM",
        join({{"2", "5", "D4", "0"}, noTexts, zeroFlags, {"0"}})},
   };
-  for (const Case& c : cases) {
-    Use(c.model);
-    std::unique_ptr<DBase> object = Sample(c.type, 2, 5);
-    if (c.set) c.set(*object);
-    EXPECT_EQ(model_->GetObjectMnemonic(*object), c.code) << GetModelClassName(c.model) << " " << c.type;
-    EXPECT_EQ(Entry(*object), c.fields) << GetModelClassName(c.model) << " " << c.type;
-  }
+  ExpectEntries(cases, 2, 5);
 }
 
 TEST_F(TextObjectCodecs, EveryFieldReadsBackWhatItWrote) {
@@ -122,7 +100,7 @@ TEST_F(TextObjectCodecs, EveryFieldReadsBackWhatItWrote) {
     for (int type : types) {
       auto* codec = dynamic_cast<DescribedCodec*>(model_->GetCodecForType(type));
       if (!codec) continue;
-      std::unique_ptr<DBase> object = Sample(type, 3, 7);
+      std::unique_ptr<DBase> object = NewAt(type, 3, 7);
       const bool digitalSignals = type == 59 || (type == 62 && codec->FindRule("IO")->check == ValueCheck::DigitalIO);
       int n = 0;
       for (const FieldDesc& field : codec->GetFields()) {
