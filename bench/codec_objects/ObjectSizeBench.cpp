@@ -10,6 +10,7 @@
 
 #include "codec/CodecFamilies.h"
 #include "model/blocks/BlockTypes.h"
+#include "model/blocks/DGrObject.h"
 #include "model/blocks/DGraphicBlock.h"
 #include "model/blocks/DTextBlock.h"
 #include "model/blocks/text/DTxFields.h"
