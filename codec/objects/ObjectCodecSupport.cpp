@@ -1,10 +1,13 @@
 #include "codec/objects/ObjectCodecSupport.h"
 
 #include <memory>
+#include <string_view>
 
+#include "model/core/CurrentContext.h"
 #include "model/core/DBase.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/Property.h"
+#include "model/core/PropertyWalker.h"
 #include "terminal/models/ObjectProperties.h"
 #include "terminal/models/TerminalModel.h"
 
@@ -40,17 +43,35 @@ int Cost(const TerminalModel& m, SizeCost cost, const Property& p) {
 
 int SparseRecordSize(const DescribedCodec& codec, const DBase& object, std::span<const SizeTerm> terms) {
   // The reference is a new object as this codec's model makes it, whatever
-  // model is current.
+  // model is current (a new object already has the current model's defaults).
   std::unique_ptr<DBase> fresh(TypeTableFindFactory(object.GetTypeId()));
-  if (fresh) codec.SetDefaults(*fresh);
+  if (fresh) {
+    TerminalModel* current = GetCurrentTerminal();
+    if (!current || current->GetCodecForType(object.GetTypeId()) != &codec) codec.SetDefaults(*fresh);
+  }
   const TerminalModel& m = codec.GetOwner();
   int size = 1;
-  for (const SizeTerm& term : terms) {
-    const Property* p = FindObjectProperty(object, term.key, term.arrayIndex);
-    if (!p || !Counts(codec, object, term, *p)) continue;
-    const Property* initial = fresh ? FindObjectProperty(*fresh, term.key, term.arrayIndex) : nullptr;
-    if (initial && p->Equals(*initial)) continue;
-    size += Cost(m, term.cost, *p);
+  // One walk over both objects: a class walks its properties in one order.
+  DBase& self = const_cast<DBase&>(object);
+  for (int level = 0;; ++level) {
+    PropertyWalker walker = self.GetPropertyWalker(level);
+    if (!walker) break;
+    PropertyWalkerEntry entry, initial;
+    for (int i = 0;; ++i) {
+      entry.Init();
+      if (!walker(&self, i, entry)) break;
+      if (!entry.property || !entry.property->GetKey()) continue;
+      const std::string_view key = entry.property->GetKey();
+      for (const SizeTerm& term : terms) {
+        if (term.arrayIndex != entry.arrayIndex || key != term.key) continue;
+        if (!Counts(codec, object, term, *entry.property)) break;
+        initial.Init();
+        if (fresh && walker(fresh.get(), i, initial) && initial.property && entry.property->Equals(*initial.property))
+          break;
+        size += Cost(m, term.cost, *entry.property);
+        break;
+      }
+    }
   }
   return size + m.GetObjectHeaderSize() + m.GetObjectTypeSize() + 1;
 }
