@@ -7,6 +7,7 @@
 #include "codec/lists/ListCodecs.h"
 #include "codec/lists/TimeChannelCodec.h"
 #include "codec/objects/ControlCodecs.h"
+#include "codec/objects/ObjectCodecFamilies.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ std::span<const BuiltCodecFamily> (*const kFolders[])() = {
     &SymbolCodecFamilies,
     &TimeChannelCodecFamilies,
     &ControlCodecFamilies,
+    &ShapeFillAndTextObjectCodecFamilies,
 };
 
 }  // namespace
