@@ -1,0 +1,67 @@
+#pragma once
+// What the instrument, trend and diagram codecs share: the terminal's I/O
+// type code that follows an address, the address field pair, the check of
+// a codec's rules that ends at the first answer other than 0, the property
+// comparison of the terminal-memory sizes and the three renderers by
+// generation.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "codec/framework/DescribedCodec.h"
+
+class DGrObject;
+class IOProperty;
+class TerminalModel;
+
+// The terminal generations of the graphic instruments.
+enum class Generation : uint8_t {
+  Qov,   // the QOV 90 models: renderer C
+  R700,  // every R700, R710, R900 and R910 model: renderer B
+  R300,  // the R300 and R600 models: renderer A
+};
+
+namespace instrument {
+
+// The QOV models (QOV 50 to QOV 12) number their I/O types otherwise.
+bool IsQovModel(const TerminalModel& model);
+
+// The type code of an address: 0 where addresses travel in full; else the
+// datatype's base code (8: 1, 16 and 32: 2, 64: 3, 128: 7, 256: 8) and the
+// index register (sub-kind) 1 to 3 as 0x20 steps on the QOV models, as
+// 16 steps on the R-series.
+int GetIOTypeCode(const TerminalModel& model, const IOProperty& address);
+// Applies a received type code: the datatype of its base code and its index
+// register; nothing where addresses travel in full.
+void SetIOTypeCode(const TerminalModel& model, IOProperty& address, int64_t code);
+
+// The address (split as the terminal takes it) and its type code.
+bool WriteIOField(TransferFrame& frame, const TerminalModel& model, const IOProperty& address);
+// Reads both fields; with keepEmpty an empty field leaves its part as it
+// is, else an empty address is stored. False when the record ends.
+bool ReadIOField(TransferFrame& frame, const TerminalModel& model, IOProperty& address, bool keepEmpty);
+
+// The rules of the codec in their order, each whose property is used: the
+// first answer other than 0 (1001 included) ends the run with its property.
+int CheckRulesInOrder(const DescribedCodec& codec, DBase& object, Property** failing);
+
+// Whether the property of the key differs between the object and its
+// reference (addresses as the driver compares them, fonts by their text).
+bool PropertyDiffers(const DBase& object, const DBase& reference, const char* key, int index = -1);
+
+// The screen's width and height in pixels (240 by 128 without a screen).
+int ScreenWidth(TerminalModel& model);
+int ScreenHeight(TerminalModel& model);
+
+// The cell of font 0 of the generation's renderer.
+void FontZeroCell(Generation generation, int& width, int& height);
+
+// The number of characters of the longest "%g" text of the values.
+int LongestLabel(std::span<const double> values);
+
+// The object as a graphic object; null for any other.
+DGrObject* AsGraphic(DBase& object);
+const DGrObject* AsGraphic(const DBase& object);
+
+}  // namespace instrument
