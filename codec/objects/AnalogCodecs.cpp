@@ -378,14 +378,19 @@ class AnalogCodec : public HookedRecordCodec,
     return true;
   }
 
-  // A record that ends before the last field of its generation fails, so
-  // that the graphic block drops the object instead of keeping half of it.
+  // A record that ends before the last field of its generation: on the R
+  // generations the properties of the missing fields keep their values, as
+  // those of empty fields do; a QOV record is whole or not read, so that the
+  // graphic block drops the object instead of keeping half of it.
   bool ReadBody(TransferFrame& frame, DBase& object) const {
     if (V().defaultsBeforeRead) SetDefaults(object);
     DialState dial;
     if (V().shape == Shape::Meter) dial = CurrentDial(object);
-    for (const AField& field : V().fields)
-      if (!ReadField(frame, object, field, dial)) return false;
+    for (const AField& field : V().fields) {
+      if (ReadField(frame, object, field, dial)) continue;
+      if (!RGeneration()) return false;
+      break;
+    }
     if (V().shape == Shape::Meter)
       if (DGrObject* g = AsGraphic(object)) g->SetRect(GetRectFromCentre(object, dial.centre, dial.radius));
     return true;

@@ -7,7 +7,7 @@
 std::span<const BuiltCodecFamily> InstrumentCodecFamilies() {
   static const std::vector<BuiltCodecFamily> all = [] {
     std::vector<BuiltCodecFamily> families;
-    for (auto part : {&AnalogCodecFamilies, &TrendCodecFamilies})
+    for (auto part : {&AnalogCodecFamilies, &TrendCodecFamilies, &DiagramCodecFamilies})
       for (const BuiltCodecFamily& family : part()) families.push_back(family);
     return families;
   }();

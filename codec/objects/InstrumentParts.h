@@ -8,3 +8,4 @@
 
 std::span<const BuiltCodecFamily> AnalogCodecFamilies();
 std::span<const BuiltCodecFamily> TrendCodecFamilies();
+std::span<const BuiltCodecFamily> DiagramCodecFamilies();

@@ -116,6 +116,49 @@ int LongestLabel(std::span<const double> values) {
   return static_cast<int>(longest);
 }
 
+DRect FitPlotToScreen(TerminalModel& model, DRect rect, bool byMissing,
+                      const std::function<DRect(const DRect&)>& layout) {
+  const int width = ScreenWidth(model), height = ScreenHeight(model);
+  auto keepOn = [&] {
+    if (rect.Right() > width - 1) rect.Offset(DPoint(width - 1 - rect.Right(), 0));
+    if (rect.Bottom() > height - 1) rect.Offset(DPoint(0, height - 1 - rect.Bottom()));
+    if (rect.Left() < 0) rect.Offset(DPoint(-rect.Left(), 0));
+    if (rect.Top() < 0) rect.Offset(DPoint(0, -rect.Top()));
+  };
+  keepOn();
+  // Each round grows the rectangle; the screen bounds the rounds.
+  for (int round = 0; round < width + height; ++round) {
+    const DRect plot = layout(rect);
+    const int missingWidth = plot.Left() - plot.Right(), missingHeight = plot.Top() - plot.Bottom();
+    if (missingWidth <= 0 && missingHeight <= 0) break;
+    const DRect before = rect;
+    if (byMissing) {
+      if (missingHeight > 0) rect.bottomRight.y += missingHeight;
+      if (missingWidth > 0) rect.bottomRight.x += missingWidth;
+      keepOn();
+    } else {
+      if (missingHeight > 0) {
+        if (rect.Bottom() < height - 1)
+          ++rect.bottomRight.y;
+        else if (rect.Top() > 0)
+          --rect.topLeft.y;
+      }
+      if (missingWidth > 0) {
+        if (rect.Right() < width - 1)
+          ++rect.bottomRight.x;
+        else if (rect.Left() > 0)
+          --rect.topLeft.x;
+      }
+    }
+    if (rect == before) {
+      const DRect screen(0, 0, width - 1, height - 1);
+      if (rect == screen) break;
+      rect = screen;
+    }
+  }
+  return rect;
+}
+
 DGrObject* AsGraphic(DBase& object) { return dynamic_cast<DGrObject*>(&object); }
 const DGrObject* AsGraphic(const DBase& object) { return dynamic_cast<const DGrObject*>(&object); }
 

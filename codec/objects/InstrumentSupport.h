@@ -6,10 +6,13 @@
 // generation.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
+#include "codec/framework/CodecBases.h"
 #include "codec/framework/DescribedCodec.h"
+#include "model/core/Geometry.h"
 
 class DGrObject;
 class IOProperty;
@@ -60,8 +63,51 @@ void FontZeroCell(Generation generation, int& width, int& height);
 // The number of characters of the longest "%g" text of the values.
 int LongestLabel(std::span<const double> values);
 
+// A rectangle moved onto the screen and enlarged until the plot area that
+// `layout` gives it has a width and height: by the missing pixels at the
+// right and bottom (`byMissing`), else a pixel at a time, at the left or top
+// once the screen's edge is reached. Ends at the whole screen.
+DRect FitPlotToScreen(TerminalModel& model, DRect rect, bool byMissing,
+                      const std::function<DRect(const DRect&)>& layout);
+
 // The object as a graphic object; null for any other.
 DGrObject* AsGraphic(DBase& object);
 const DGrObject* AsGraphic(const DBase& object);
 
 }  // namespace instrument
+
+// The base of the codecs of one object class (the trend, the diagram): the
+// framework's operations handed to the class's own, and the new object's
+// size of 100 by 50.
+template <class Object>
+class ClassCodec : public HookedRecordCodec {
+ public:
+  using HookedRecordCodec::HookedRecordCodec;
+
+  bool Write(TransferFrame& frame, DBase& object) const override {
+    auto* o = dynamic_cast<Object*>(&object);
+    return o && WriteBody(frame, *o);
+  }
+  bool Read(TransferFrame& frame, DBase& object) const override {
+    auto* o = dynamic_cast<Object*>(&object);
+    return o && ReadBody(frame, *o);
+  }
+  int ValidateObject(DBase& object, Property** failing) const override {
+    auto* o = dynamic_cast<Object*>(&object);
+    return o ? ValidateAll(*o, failing) : 0;
+  }
+  void SetDefaults(DBase& object) const override {
+    if (auto* o = dynamic_cast<Object*>(&object)) SetClassDefaults(*o);
+  }
+  void ApplyDefaultSize(DBase& object) const override {
+    if (auto* o = dynamic_cast<Object*>(&object)) {
+      o->SetWidth(100);
+      o->SetHeight(50);
+    }
+  }
+
+  virtual bool WriteBody(TransferFrame& frame, Object& object) const = 0;
+  virtual bool ReadBody(TransferFrame& frame, Object& object) const = 0;
+  virtual int ValidateAll(Object& object, Property** failing) const = 0;
+  virtual void SetClassDefaults(Object& object) const = 0;
+};

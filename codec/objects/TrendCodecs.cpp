@@ -134,37 +134,15 @@ int32_t Seconds(const Property& p) {
 
 // ---- The codec ----
 
-class TrendCodec : public HookedRecordCodec, public TrendRules, public ObjectDrawRules {
+class TrendCodec : public ClassCodec<DGrTrend>, public TrendRules, public ObjectDrawRules {
  public:
-  using HookedRecordCodec::HookedRecordCodec;
+  using ClassCodec::ClassCodec;
 
   const TrendVariant& V() const { return GetFamily<TrendVariant>(); }
   bool RSeries() const { return !V().qov; }
   bool UsesBit(uint32_t use) const { return Uses(V(), GetOwner(), use); }
 
-  bool Write(TransferFrame& frame, DBase& object) const override {
-    auto* trend = dynamic_cast<DGrTrend*>(&object);
-    return trend && WriteBody(frame, *trend);
-  }
-  bool Read(TransferFrame& frame, DBase& object) const override {
-    auto* trend = dynamic_cast<DGrTrend*>(&object);
-    return trend && ReadBody(frame, *trend);
-  }
-  std::string GetCode() const override { return "TR"; }
   int GetRecordSize(const DBase& object) const override;
-  int ValidateObject(DBase& object, Property** failing) const override {
-    auto* trend = dynamic_cast<DGrTrend*>(&object);
-    return trend ? ValidateAll(*trend, failing) : 0;
-  }
-  void SetDefaults(DBase& object) const override {
-    if (auto* trend = dynamic_cast<DGrTrend*>(&object)) SetTrendDefaults(*trend);
-  }
-  void ApplyDefaultSize(DBase& object) const override {
-    if (auto* trend = dynamic_cast<DGrTrend*>(&object)) {
-      trend->SetWidth(100);
-      trend->SetHeight(50);
-    }
-  }
 
   // TrendRules
   int GetChannelCount() const override { return V().curves; }
@@ -183,10 +161,10 @@ class TrendCodec : public HookedRecordCodec, public TrendRules, public ObjectDra
   uint32_t GetMaxRecordSize() const { return V().maxRecordSize; }
   int GetHistoryBytes(const DGrTrend& trend) const;
 
-  bool WriteBody(TransferFrame& frame, DGrTrend& trend) const;
-  bool ReadBody(TransferFrame& frame, DGrTrend& trend) const;
-  int ValidateAll(DGrTrend& trend, Property** failing) const;
-  void SetTrendDefaults(DGrTrend& trend) const;
+  bool WriteBody(TransferFrame& frame, DGrTrend& trend) const override;
+  bool ReadBody(TransferFrame& frame, DGrTrend& trend) const override;
+  int ValidateAll(DGrTrend& trend, Property** failing) const override;
+  void SetClassDefaults(DGrTrend& trend) const override;
   // The QOV plot area of the record; true.
   bool GetPlotArea(const DGrTrend& trend, DRect& area) const;
   void DrawPreview(DGrTrend& trend) const;
@@ -369,7 +347,7 @@ bool TrendCodec::WriteBody(TransferFrame& frame, DGrTrend& trend) const {
 bool TrendCodec::ReadBody(TransferFrame& frame, DGrTrend& trend) const {
   TerminalModel& m = GetOwner();
   const bool keepEmpty = RSeries();
-  if (RSeries()) SetTrendDefaults(trend);
+  if (RSeries()) SetClassDefaults(trend);
   for (const TField& f : FieldsOf(V())) {
     // The R-series keep the defaults of the fields a record lacks; the QOV
     // records carry all of theirs.
@@ -486,7 +464,7 @@ int TrendCodec::GetRecordSize(const DBase& object) const {
   std::unique_ptr<DBase> fresh(TypeTableFindFactory(DGrTrend::kTypeId));
   auto* reference = dynamic_cast<DGrTrend*>(fresh.get());
   if (!reference) return 1 + header;
-  SetTrendDefaults(*reference);
+  SetClassDefaults(*reference);
   const int coord = m.GetCoordSize() + 1, io = m.GetIORefSize() + 1, colour = m.GetColorSize() + 1;
   int size = 1;
   if (trend->GetRowOrX() != reference->GetRowOrX()) size += coord;
@@ -663,7 +641,7 @@ int TrendCodec::ValidateAll(DGrTrend& trend, Property** failing) const {
 
 // ---- Defaults ----
 
-void TrendCodec::SetTrendDefaults(DGrTrend& trend) const {
+void TrendCodec::SetClassDefaults(DGrTrend& trend) const {
   TerminalModel& m = GetOwner();
   for (int c = 0; c < DGrTrend::kChannels; ++c) {
     trend.m_IO[c].SetAndGetText("");
@@ -771,46 +749,7 @@ DRect TrendCodec::LayoutOf(const DGrTrend& trend, const DRect& rect) const {
 }
 
 void TrendCodec::FitToScreen(DGrTrend& trend, DRect rect, ObjectPlacementRules::BaseSetting base) const {
-  TerminalModel& m = GetOwner();
-  const int width = ScreenWidth(m), height = ScreenHeight(m);
-  auto keepOn = [&] {
-    if (rect.Right() > width - 1) rect.Offset(DPoint(width - 1 - rect.Right(), 0));
-    if (rect.Bottom() > height - 1) rect.Offset(DPoint(0, height - 1 - rect.Bottom()));
-    if (rect.Left() < 0) rect.Offset(DPoint(-rect.Left(), 0));
-    if (rect.Top() < 0) rect.Offset(DPoint(0, -rect.Top()));
-  };
-  keepOn();
-  // Each round grows the rectangle; once it covers the screen it stays.
-  for (int round = 0; round < width + height; ++round) {
-    const DRect plot = LayoutOf(trend, rect);
-    const int missingWidth = plot.Left() - plot.Right(), missingHeight = plot.Top() - plot.Bottom();
-    if (missingWidth <= 0 && missingHeight <= 0) break;
-    const DRect before = rect;
-    if (RSeries()) {
-      if (missingHeight > 0) rect.bottomRight.y += missingHeight;
-      if (missingWidth > 0) rect.bottomRight.x += missingWidth;
-      keepOn();
-    } else {
-      if (missingHeight > 0) {
-        if (rect.Bottom() < height - 1)
-          ++rect.bottomRight.y;
-        else if (rect.Top() > 0)
-          --rect.topLeft.y;
-      }
-      if (missingWidth > 0) {
-        if (rect.Right() < width - 1)
-          ++rect.bottomRight.x;
-        else if (rect.Left() > 0)
-          --rect.topLeft.x;
-      }
-    }
-    if (rect.topLeft == before.topLeft && rect.bottomRight == before.bottomRight) {
-      // Covering the screen: nothing grows any more.
-      if (rect.Left() <= 0 && rect.Top() <= 0 && rect.Right() >= width - 1 && rect.Bottom() >= height - 1) break;
-      rect = DRect(0, 0, width - 1, height - 1);
-    }
-  }
-  base(trend, rect);
+  base(trend, FitPlotToScreen(GetOwner(), rect, RSeries(), [&](const DRect& r) { return LayoutOf(trend, r); }));
 }
 
 // Whether the time axis and its grid can be drawn: a time range that holds

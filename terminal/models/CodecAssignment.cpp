@@ -188,8 +188,8 @@ constexpr CodecAssignment kAssignments[] = {
          R300V1, R300V1_10, KELVRA30V1, R300V4, R600V4, R300V5, R600V5})},
     {G::DGrDiagramCodec, "DGrDiagramCodecR700V1", Set({
          R700V1, R700V1_10, R700V1_20, R700V1_20z, R700V2, R710V1_10, R710V1_20, R710V2})},
-    {G::DGrDiagramCodec, "DGrDiagramCodecR700V4", Set({
-         R700V4, R710V4, R900V1, R900V4, R900V4_10, R900VT, R700V5, R710V5, R900V5, R900VTV5})},
+    {G::DGrDiagramCodec, "DGrDiagramCodecR700V4", Set({R700V4, R710V4, R700V5, R710V5})},
+    {G::DGrDiagramCodec, "DGrDiagramCodecR900V1", Set({R900V1, R900V4, R900V4_10, R900VT, R900V5, R900VTV5})},
     {G::DGrDiagramCodec, "DGrDiagramCodecR910V4", Set({R910V4, R910V5})},
     {G::DGrDigFillCodec, "DGrDigFillCodecQOV90_100", Set({
          QOV90_100, QOV90_110, R300V1, R300V1_10, KELVRA30V1, R300V4, R600V4, R700V1, R700V1_10,

@@ -256,11 +256,17 @@ TEST_F(AnalogCodecs, EmptyFieldsAndCutRecords) {
   EXPECT_EQ(qov.m_Gain.Get(), 0);
   EXPECT_EQ(qov.m_Positions.Get(), 0u);
 
-  // A record that ends before the last field fails the read.
-  for (ModelId id : {ModelId::QOV90_110, ModelId::R700V1, ModelId::R300V1}) {
+  // A QOV record that ends before its last field is not read; on the R
+  // generations the missing fields keep their values.
+  DGrAnaVU cut;
+  EXPECT_FALSE(ReadFields(cut, {"1", "2", "3"}));
+  for (ModelId id : {ModelId::R700V1, ModelId::R300V1}) {
     Use(id);
     DGrAnaVU vu;
-    EXPECT_FALSE(ReadFields(vu, {"1", "2", "3"})) << GetModelClassName(id);
+    vu.m_Gain.Set(6);
+    ASSERT_TRUE(ReadFields(vu, {"1", "2", "30"})) << GetModelClassName(id);
+    EXPECT_EQ(vu.GetRight(), 30);
+    EXPECT_EQ(vu.m_Gain.Get(), 1) << GetModelClassName(id);  // the defaults come first
   }
 }
 

@@ -17,7 +17,7 @@ namespace {
 TEST(InstrumentAssignment, EveryAssignedModelAnswersACodec) {
   using G = CodecGetter;
   const G getters[] = {G::DGrAnaBarCodec,    G::DGrAnaFillCodec, G::DGrAnaNumericCodec, G::DGrAnaSlideCodec,
-                       G::DGrAnaSMeterCodec, G::DGrAnaVUCodec,   G::DGrTrendCodec};
+                       G::DGrAnaSMeterCodec, G::DGrAnaVUCodec,   G::DGrTrendCodec,       G::DGrDiagramCodec};
   RegisterModelBlocksTypes();
   RegisterCodecFamilies();
   int pairs = 0;
@@ -37,8 +37,8 @@ TEST(InstrumentAssignment, EveryAssignedModelAnswersACodec) {
       EXPECT_NE(codec, nullptr) << GetModelClassName(id) << " " << family;
     }
   }
-  EXPECT_EQ(pairs, 194);
-  EXPECT_EQ(families.size(), 26u);
+  EXPECT_EQ(pairs, 222);
+  EXPECT_EQ(families.size(), 32u);
 }
 
 }  // namespace
