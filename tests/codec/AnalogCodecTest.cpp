@@ -200,28 +200,28 @@ TEST_F(AnalogCodecs, RoundTripsKeepWhatWasSent) {
 }
 
 TEST_F(AnalogCodecs, DesignedLossesOfTheChoiceCodes) {
+  struct Case {
+    int type;
+    int width, height;
+    const char* key;
+    int value;
+    size_t field;
+    int back;
+  };
+  const Case cases[] = {
+      {kNumeric, 0, 0, "Adjust", 2, 11, 1},     // left-aligned comes back right-aligned
+      {kBar, 45, 100, "Direction", 5, 16, 1},   // out of range travels as 0, comes back Up
+      {kSlide, 40, 100, "Direction", 3, 13, 1}, // not horizontal: Up
+  };
   Use(ModelId::R700V4);
-  // A left-aligned number comes back right-aligned.
-  auto numeric = Make(kNumeric);
-  Set(*numeric, "Adjust", 2);
-  EXPECT_EQ(Entry(*numeric).at(11), "0");
-  DGrAnaNumeric back;
-  ASSERT_TRUE(ReadBack(back));
-  EXPECT_EQ(back.m_Adjust.GetValue(), 1);
-  // A direction out of range travels as 0 and comes back Up.
-  auto bar = Make(kBar, 45, 100);
-  Set(*bar, "Direction", 5);
-  EXPECT_EQ(Entry(*bar).at(16), "0");
-  DGrAnaBar barBack;
-  ASSERT_TRUE(ReadBack(barBack));
-  EXPECT_EQ(barBack.m_Direction.GetValue(), 1);
-  // A slide direction 3 is not horizontal: it comes back Up.
-  auto slide = Make(kSlide, 40, 100);
-  Set(*slide, "Direction", 3);
-  EXPECT_EQ(Entry(*slide).at(13), "0");
-  DGrAnaSlide slideBack;
-  ASSERT_TRUE(ReadBack(slideBack));
-  EXPECT_EQ(slideBack.m_Direction.GetValue(), 1);
+  for (const Case& c : cases) {
+    auto sent = Make(c.type, c.width, c.height);
+    Set(*sent, c.key, c.value);
+    EXPECT_EQ(Entry(*sent).at(c.field), "0") << c.type;
+    std::unique_ptr<DBase> back(TypeTableFindFactory(c.type));
+    ASSERT_TRUE(ReadBack(*back));
+    EXPECT_EQ(PropertyNumber(*FindObjectProperty(*back, c.key)), c.back) << c.type;
+  }
 }
 
 TEST_F(AnalogCodecs, EmptyFieldsAndCutRecords) {
@@ -412,9 +412,10 @@ TEST_F(AnalogCodecs, QovAreasAndFits) {
 }
 
 TEST_F(AnalogCodecs, FitsEndOnAFullScreen) {
-  // A meter that needs more height than the screen has: the fit stops once
-  // neither edge can move and stores the rectangle.
-  for (ModelId id : {ModelId::QOV90_100, ModelId::R700V1}) {
+  // A VU meter whose needle needs more height than the screen has (the R300
+  // screen is 64 pixels high): the fit stops once neither edge can move and
+  // stores the rectangle.
+  for (ModelId id : {ModelId::QOV90_100, ModelId::R700V1, ModelId::R300V1}) {
     Use(id);
     TerminalScreenInfo* screen = model_->GetScreenInfo();
     DGrAnaVU vu;
@@ -422,6 +423,7 @@ TEST_F(AnalogCodecs, FitsEndOnAFullScreen) {
     vu.SetRect(DRect(0, 0, screen->GetWidth() - 1, 2));
     EXPECT_EQ(vu.GetRowOrX(), 0) << GetModelClassName(id);
     EXPECT_LE(vu.GetBottom(), screen->GetHeight() - 1);
+    if (id == ModelId::R300V1) EXPECT_EQ(vu.GetHeight(), screen->GetHeight());
     DGrAnaSlide slide;
     slide.SetRect(DRect(5, 5, 6, 6));
     EXPECT_GE(slide.GetWidth(), 7);

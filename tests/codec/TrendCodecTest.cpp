@@ -11,6 +11,7 @@
 
 #include "codec/framework/CodecBases.h"
 #include "model/blocks/BlockRules.h"
+#include "model/blocks/DGraphicBlock.h"
 #include "model/blocks/graphic/DGrTrend.h"
 #include "model/core/ErrorText.h"
 #include "render/PixelBackEnd.h"
@@ -18,6 +19,7 @@
 #include "terminal/models/ObjectProperties.h"
 #include "model/blocks/BlockTypes.h"
 #include "tests/codec/ListCodecFixture.h"
+#include "tests/model/contents/ContentsFixtures.h"
 
 namespace {
 
@@ -227,6 +229,30 @@ TEST_F(TrendCodecs, PropertyChecks) {
   Use(ModelId::R600V5);
   EXPECT_TRUE(Codec(kTrend).IsPropertyActive(trend.m_EraseTrendDataIO));
   EXPECT_FALSE(Codec(kTrend).IsPropertyActive(trend.m_Grid));
+}
+
+TEST_F(TrendCodecs, EqualNamesInTwoBlocks) {
+  contentstest::FakeProject project;
+  project.blocks = project.Own(new DBlockContainer);
+  context_.SetProject(project.Handle());
+  DGrTrend* trends[2] = {new DGrTrend, new DGrTrend};
+  for (int b = 0; b < 2; ++b) {
+    auto* block = new DGraphicBlock(b + 1);
+    block->AddTail(trends[b]);
+    project.blocks->AddTail(block);
+    trends[b]->m_Name.Set("T1");
+  }
+  // Both fail on the R-series; the QOV 90 110 names are checked alone.
+  Use(ModelId::R700V4);
+  for (DGrTrend* trend : trends) EXPECT_EQ(Check(trend->m_Name), 1055);
+  Use(ModelId::R300V1);
+  EXPECT_EQ(Check(trends[0]->m_Name), 1055);
+  Use(ModelId::QOV90_110);
+  EXPECT_EQ(Check(trends[0]->m_Name), 0);
+  trends[1]->m_Name.Set("T2");
+  Use(ModelId::R700V4);
+  EXPECT_EQ(Check(trends[0]->m_Name), 0);
+  context_.SetProject(nullptr);
 }
 
 TEST_F(TrendCodecs, ValidateAll) {
