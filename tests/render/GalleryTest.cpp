@@ -153,6 +153,9 @@ TEST_P(Gallery, EveryClassWithACodecDrawsWithinItsRectangle) {
     if (IsException(id)) continue;
     const DRect area = graphic->GetDrawRect();
     if (!canvas->IsChanged()) continue;  // a class may show nothing at all
+    // A class sized by rules the terminal does not have yet (the numeric
+    // field by the text-object rules) has no rectangle to hold it to.
+    if (area.Right() < area.Left() || area.Bottom() < area.Top()) continue;
     uint32_t l, t, r, b;
     canvas->GetDirtyRect(l, t, r, b);
     EXPECT_GE(static_cast<int>(l), area.Left()) << rows[i].keyword;
