@@ -7,6 +7,7 @@
 #include "codec/lists/ListCodecs.h"
 #include "codec/lists/TimeChannelCodec.h"
 #include "codec/objects/InstrumentCodecs.h"
+#include "codec/objects/ControlCodecs.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ std::span<const BuiltCodecFamily> (*const kFolders[])() = {
     &SymbolCodecFamilies,
     &TimeChannelCodecFamilies,
     &InstrumentCodecFamilies,
+    &ControlCodecFamilies,
 };
 
 }  // namespace

@@ -63,10 +63,14 @@ constexpr CodecAssignment kAssignments[] = {
          KELVRA30V1, R300V4, R600V4, R700V1, R700V1_10, R700V1_20, R700V1_20z, R700V2, R700V4,
          R710V1_10, R710V1_20, R710V2, R710V4, R900V1, R900V4, R900V4_10, R900VT, R910V4, R300V5,
          R600V5, R700V5, R710V5, R900V5, R900VTV5, R910V5})},
+    {G::DTxLibTextCodec, "DTxLibTextCodecR200V1", Set({R200V1, KELVRA20V1})},
     {G::DTxLibTextCodec, "DTxLibTextCodecR300V1", Set({
-         R100V4, R150V4, R200V1, KELVRA20V1, R200V4, R300V1, R300V1_10, KELVRA30V1, R300V4, R600V4,
-         R700V1_20z, R700V2, R700V4, R710V2, R710V4, R900V1, R900V4, R900V4_10, R900VT, R910V4,
-         R300V5, R600V5, R700V5, R710V5, R900V5, R900VTV5, R910V5})},
+         R300V1, R300V1_10, KELVRA30V1, R700V1_20z, R700V2, R710V2, R900V1})},
+    {G::DTxLibTextCodec, "DTxLibTextCodecR300V4", Set({
+         R100V4, R150V4, R200V4, R300V4, R600V4, R300V5, R600V5})},
+    {G::DTxLibTextCodec, "DTxLibTextCodecR700V4", Set({
+         R700V4, R710V4, R900V4, R900V4_10, R900VT, R910V4, R700V5, R710V5, R900V5, R900VTV5,
+         R910V5})},
     {G::DTxMultipleChoiceCodec, "DTxMultipleChoiceCodecQOV10", Set({QOV10, QOV10_21X, QOV12})},
     {G::DTxMultipleChoiceCodec, "DTxMultipleChoiceCodecQOV40", Set({QOV40})},
     {G::DTxMultipleChoiceCodec, "DTxMultipleChoiceCodecQOV50_230", Set({QOV50_230})},
@@ -121,8 +125,9 @@ constexpr CodecAssignment kAssignments[] = {
          R300V1, R300V1_10, KELVRA30V1, R300V4, R600V4, R300V5, R600V5})},
     {G::DGrAlarmBannerCodec, "DGrAlarmBannerCodecR700V1", Set({
          R700V1, R700V1_10, R700V1_20, R700V1_20z, R700V2, R700V4, R710V1_10, R710V1_20, R710V2,
-         R710V4, R900V1, R900V4, R900V4_10, R900VT, R910V4, R700V5, R710V5, R900V5, R900VTV5,
-         R910V5})},
+         R710V4, R900V1, R700V5, R710V5})},
+    {G::DGrAlarmBannerCodec, "DGrAlarmBannerCodecR900V4", Set({
+         R900V4, R900V4_10, R900VT, R910V4, R900V5, R900VTV5, R910V5})},
     {G::DGrAnaBarCodec, "DGrAnaBarCodecQOV90_100", Set({QOV90_100, QOV90_110})},
     {G::DGrAnaBarCodec, "DGrAnaBarCodecR700V1", Set({
          R700V1, R700V1_10, R700V1_20, R700V1_20z, R700V2, R700V4, R710V1_10, R710V1_20, R710V2,
@@ -233,11 +238,12 @@ constexpr CodecAssignment kAssignments[] = {
          R700V1, R700V1_10, R700V1_20, R700V1_20z, R700V2, R700V4, R700V5})},
     {G::DGrKeyBoxCodec, "DGrKeyBoxCodecR900V1", Set({R900V1, R900V4, R900V4_10, R900VT, R900V5, R900VTV5})},
     {G::DGrLibTextCodec, "DGrLibTextCodecR300V1", Set({
-         R50V1, R100V4, R150V4, R200V1, KELVRA20V1, R200V4, R300V1, R300V1_10, KELVRA30V1, R300V4,
-         R600V4, R300V5, R600V5})},
-    {G::DGrLibTextCodec, "DGrLibTextCodecR700V1_20z", Set({
-         R700V1_20z, R700V2, R700V4, R710V2, R710V4, R900V1, R900V4, R900V4_10, R900VT, R910V4,
-         R700V5, R710V5, R900V5, R900VTV5, R910V5})},
+         R50V1, R100V4, R150V4, R200V1, KELVRA20V1, R200V4, R300V1, R300V1_10, KELVRA30V1})},
+    {G::DGrLibTextCodec, "DGrLibTextCodecR300V4", Set({R300V4, R600V4, R300V5, R600V5})},
+    {G::DGrLibTextCodec, "DGrLibTextCodecR700V1_20z", Set({R700V1_20z, R700V2, R710V2, R900V1})},
+    {G::DGrLibTextCodec, "DGrLibTextCodecR700V4", Set({
+         R700V4, R710V4, R900V4, R900V4_10, R900VT, R910V4, R700V5, R710V5, R900V5, R900VTV5,
+         R910V5})},
     {G::DGrLineCodec, "DGrLineCodecQOV90_100", Set({
          QOV90_100, QOV90_110, R300V1, R300V1_10, KELVRA30V1, R300V4, R600V4, R700V1, R700V1_10,
          R700V1_20, R700V1_20z, R700V2, R700V4, R710V1_10, R710V1_20, R710V2, R710V4, R900V1,
@@ -253,18 +259,19 @@ constexpr CodecAssignment kAssignments[] = {
          R700V1_20, R700V1_20z, R700V2, R700V4, R710V1_10, R710V1_20, R710V2, R710V4, R900V1,
          R900V4, R900V4_10, R900VT, R910V4, R300V5, R600V5, R700V5, R710V5, R900V5, R900VTV5,
          R910V5})},
+    {G::DGrNumericTableCodec, "DGrNumericTableCodecR600V4", Set({R600V4, R600V5})},
     {G::DGrNumericTableCodec, "DGrNumericTableCodecR700V2", Set({
-         R600V4, R700V2, R700V4, R710V2, R710V4, R900V1, R900V4, R900V4_10, R900VT, R910V4, R600V5,
-         R700V5, R710V5, R900V5, R900VTV5, R910V5})},
+         R700V2, R700V4, R710V2, R710V4, R900V1, R900V4, R900V4_10, R900VT, R910V4, R700V5, R710V5,
+         R900V5, R900VTV5, R910V5})},
     {G::DGrOPCCodec, "DGrOPCCodecR700V1_10", Set({
          R50V1, R100V4, R150V4, R200V1, KELVRA20V1, R200V4, R300V1, R300V1_10, KELVRA30V1, R300V4,
          R600V4, R700V1_10, R700V1_20, R700V1_20z, R700V2, R700V4, R710V1_10, R710V1_20, R710V2,
          R710V4, R900V1, R900V4, R900V4_10, R900VT, R910V4, R300V5, R600V5, R700V5, R710V5, R900V5,
          R900VTV5, R910V5})},
-    {G::LineStyleRules, "LineStyleRulesQOV90_100", Set({QOV90_100, QOV90_110})},
-    {G::LineStyleRules, "LineStyleRulesR300V1", Set({
+    {G::LineStyleRules, "DGrPrimitiveCodecQOV90_100", Set({QOV90_100, QOV90_110})},
+    {G::LineStyleRules, "DGrPrimitiveCodecR300V1", Set({
          R300V1, R300V1_10, KELVRA30V1, R300V4, R600V4, R300V5, R600V5})},
-    {G::LineStyleRules, "LineStyleRulesR700V1", Set({
+    {G::LineStyleRules, "DGrPrimitiveCodecR700V1", Set({
          R700V1, R700V1_10, R700V1_20, R700V1_20z, R700V2, R700V4, R710V1_10, R710V1_20, R710V2,
          R710V4, R900V1, R900V4, R900V4_10, R900VT, R910V4, R700V5, R710V5, R900V5, R900VTV5,
          R910V5})},
@@ -287,7 +294,8 @@ constexpr CodecAssignment kAssignments[] = {
          R910V5})},
     {G::DGrTouchKeyCodec, "DGrTouchKeyCodecR710V1_10", Set({R710V1_10, R710V1_20})},
     {G::DGrTouchKeyCodec, "DGrTouchKeyCodecR710V2", Set({R710V2})},
-    {G::DGrTouchKeyCodec, "DGrTouchKeyCodecR710V4", Set({R710V4, R910V4, R710V5, R910V5})},
+    {G::DGrTouchKeyCodec, "DGrTouchKeyCodecR710V4", Set({R710V4, R910V4})},
+    {G::DGrTouchKeyCodec, "DGrTouchKeyCodecR710V5", Set({R710V5, R910V5})},
     {G::DGrSysMonitorCodec, "DGrSysMonitorCodecR700V4", Set({
          R700V4, R900V1, R900V4, R900V4_10, R900VT, R700V5, R900V5, R900VTV5})},
     {G::DGrSysMonitorCodec, "DGrSysMonitorCodecR710V4", Set({R710V4, R910V4, R710V5, R910V5})},
