@@ -6,6 +6,7 @@
 #include "codec/framework/SecurityLevelRules.h"
 #include "codec/lists/ListCodecs.h"
 #include "codec/lists/TimeChannelCodec.h"
+#include "codec/objects/InstrumentCodecs.h"
 #include "codec/objects/ControlCodecs.h"
 #include "codec/objects/ObjectCodecFamilies.h"
 
@@ -28,6 +29,7 @@ std::span<const BuiltCodecFamily> (*const kFolders[])() = {
     &TextLibraryCodecFamilies,
     &SymbolCodecFamilies,
     &TimeChannelCodecFamilies,
+    &InstrumentCodecFamilies,
     &ControlCodecFamilies,
     &ShapeFillAndTextObjectCodecFamilies,
 };

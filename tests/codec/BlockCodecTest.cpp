@@ -238,7 +238,10 @@ TEST_F(BlockCodecs, GraphicEntriesReadBackReversedAndUnknownCodesSkipped) {
   EXPECT_EQ(block.GetNextChild(pos)->GetTypeId(), 24);
   EXPECT_EQ(frame_.GetSkippedObjects(), 1u);
 
-  // A known code whose object cannot be made ends the read.
+  // A known code whose object cannot be made ends the read: the trend
+  // without its codec.
+  UnregisterCodecFamily(FindAssignedFamily(CodecGetter::DGrTrendCodec, ModelId::R700V4));
+  Use(ModelId::R700V4);
   ASSERT_TRUE(frame_.LoadRecord(RecordKind::TX, "TR\n" + marker, 1));
   EXPECT_FALSE(Codec(3).Read(frame_, block));
   EXPECT_EQ(frame_.GetStatus(), TransferStatus::MemoryAllocFailed);
