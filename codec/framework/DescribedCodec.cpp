@@ -381,13 +381,6 @@ int DescribedCodec::ReadField(TransferFrame& frame, DBase& object, const FieldDe
                                                              : ReadIOWithResetSuffix(frame, *io, *flag);
       return read ? 1 : -1;
     }
-    case FieldKind::IOTypeCode: {
-      int32_t code = 0;
-      if (!frame.ReadLong(code)) return -1;
-      if (frame.LastFieldEmpty()) return 1;
-      if (auto* io = dynamic_cast<IOProperty*>(p)) GetOwner().SetIOTypeCode(*io, code);
-      return 1;
-    }
     case FieldKind::Row:
     case FieldKind::Column: break;
   }

@@ -38,7 +38,6 @@ enum class FieldKind : uint8_t {
   FontCode,           // the model's number of the font `key`, signed decimal
   Row,                // a text object's row (the position the codec is handed)
   Column,             // a text object's column
-  IOTypeCode,         // the model's type code of the signal (after its address field), signed decimal
 };
 
 // What an empty field does on reading.

@@ -18,43 +18,13 @@
 
 namespace instrument {
 
-namespace {
-
-// Datatype bits and the base codes the terminals give them.
-constexpr CodeMap::Pair kDatatypeCodes[] = {{8, 1}, {16, 2}, {32, 2}, {64, 3}, {128, 7}, {256, 8}};
-constexpr CodeMap kDatatypeMap{kDatatypeCodes, 0, 0};
-
-}  // namespace
-
 bool IsQovModel(const TerminalModel& model) {
   auto* m = dynamic_cast<const TerminalQOV50_230*>(&model);
   return m && static_cast<int>(m->GetModelId()) < static_cast<int>(ModelId::R700V1);
 }
 
-int GetIOTypeCode(const TerminalModel& model, const IOProperty& address) {
-  if (model.UsesIOFlagSuffix() || address.IsEmpty()) return 0;
-  const int base = kDatatypeMap.ToCode(address.GetDatatype());
-  const uint32_t index = address.GetIndexRegister();
-  if (IsQovModel(model)) return base + (index >= 1 && index <= 3 ? static_cast<int>(index) * 0x20 : 0);
-  return static_cast<int>((index & 0x0F) * 16) + base;
-}
-
-void SetIOTypeCode(const TerminalModel& model, IOProperty& address, int64_t code) {
-  if (model.UsesIOFlagSuffix() || address.IsEmpty()) return;
-  // The inverse of GetIOTypeCode, so that an address comes back as it went.
-  const int base = static_cast<int>(code & 0x0F);
-  const int64_t index = IsQovModel(model) ? (code >> 5) & 0x03 : (code >> 4) & 0x0F;
-  if (base != 0)
-    for (const CodeMap::Pair& pair : kDatatypeCodes)
-      if (pair.code == base) {
-        address.SetDatatype(pair.value);
-        break;
-      }
-  if (index != 0) address.SetIndexRegister(static_cast<uint32_t>(index));
-}
-
 bool WriteIOField(TransferFrame& frame, const TerminalModel& model, const IOProperty& address) {
-  return frame.WriteText(FormatIOForTerminal(model, address)) && frame.WriteShort(GetIOTypeCode(model, address));
+  return frame.WriteText(FormatIOForTerminal(model, address)) && frame.WriteShort(CodecIOTypeCode(model, address));
 }
 
 bool ReadIOField(TransferFrame& frame, const TerminalModel& model, IOProperty& address, bool keepEmpty) {
@@ -63,7 +33,7 @@ bool ReadIOField(TransferFrame& frame, const TerminalModel& model, IOProperty& a
   if (!frame.LastFieldEmpty() || !keepEmpty) address.SetAndGetText(ParseIOFromTerminal(text));
   uint32_t code = 0;
   if (!frame.ReadDword(code)) return false;
-  if (!frame.LastFieldEmpty()) SetIOTypeCode(model, address, code);
+  if (!frame.LastFieldEmpty()) CodecSetIOTypeCode(model, address, code);
   return true;
 }
 

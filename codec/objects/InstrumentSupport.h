@@ -30,15 +30,8 @@ namespace instrument {
 // The QOV models (QOV 50 to QOV 12) number their I/O types otherwise.
 bool IsQovModel(const TerminalModel& model);
 
-// The type code of an address: 0 where addresses travel in full; else the
-// datatype's base code (8: 1, 16 and 32: 2, 64: 3, 128: 7, 256: 8) and the
-// index register (sub-kind) 1 to 3 as 0x20 steps on the QOV models, as
-// 16 steps on the R-series.
-int GetIOTypeCode(const TerminalModel& model, const IOProperty& address);
-// Applies a received type code: the datatype of its base code and its index
-// register; nothing where addresses travel in full.
-void SetIOTypeCode(const TerminalModel& model, IOProperty& address, int64_t code);
-
+// The type code of an address: CodecIOTypeCode and CodecSetIOTypeCode of
+// the field helpers.
 // The address (split as the terminal takes it) and its type code.
 bool WriteIOField(TransferFrame& frame, const TerminalModel& model, const IOProperty& address);
 // Reads both fields; with keepEmpty an empty field leaves its part as it

@@ -331,7 +331,7 @@ bool TrendCodec::WriteBody(TransferFrame& frame, DGrTrend& trend) const {
       case TF::Short: ok = frame.WriteShort(static_cast<int32_t>(PropertyNumber(P(trend, f)))); break;
       case TF::Word: ok = frame.WriteWord(static_cast<uint32_t>(PropertyNumber(P(trend, f)))); break;
       case TF::Curve: ok = frame.WriteText(FormatIOForTerminal(m, Curve(trend, f.index))); break;
-      case TF::CurveType: ok = frame.WriteShort(GetIOTypeCode(m, Curve(trend, f.index))); break;
+      case TF::CurveType: ok = frame.WriteShort(CodecIOTypeCode(m, Curve(trend, f.index))); break;
       case TF::Signal: ok = frame.WriteText(FormatIOForTerminal(m, static_cast<IOProperty&>(P(trend, f)))); break;
       case TF::Plain: ok = frame.WriteText(P(trend, f).GetText()); break;
       case TF::YScale: ok = frame.WriteShort(CodeFromYScale(trend.m_YScale.GetValue())); break;
@@ -395,7 +395,7 @@ bool TrendCodec::ReadBody(TransferFrame& frame, DGrTrend& trend) const {
       case TF::Time: static_cast<DurationProperty&>(P(trend, f)).SetTimeSeconds(v); break;
       case TF::Short:
       case TF::Word: SetPropertyNumber(P(trend, f), v); break;
-      case TF::CurveType: SetIOTypeCode(m, Curve(trend, f.index), v); break;
+      case TF::CurveType: CodecSetIOTypeCode(m, Curve(trend, f.index), v); break;
       case TF::YScale: trend.m_YScale.SetValue(YScaleFromCode(v)); break;
       case TF::ValueForm: trend.m_ValueForm.SetValue(ValueFormFromFlag(v)); break;
       case TF::Font: m.SetFontFromCode(v, trend.Font()); break;

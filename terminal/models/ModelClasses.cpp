@@ -367,46 +367,6 @@ int TerminalQOV50_230::EncodeIOAppWord(const IOProperty& address) const {
   }
 }
 
-namespace {
-
-// The datatypes the record type codes name, by their code.
-constexpr AppWordCode kIOTypeCodes[] = {{8, 1}, {16, 2}, {32, 2}, {64, 3}, {128, 7}, {256, 8}};
-
-// The QOV models send the index register in steps of 0x20, the R-series in
-// steps of 0x10.
-bool TypeCodeInSteps32(const ModelValues& v) { return v.mnemonics == MnemonicTable::QOV50 || ModelIsQOV90(v); }
-
-}  // namespace
-
-int TerminalQOV50_230::GetIOTypeCode(const IOProperty& address) const {
-  if (values_->usesIOFlagSuffix) return 0;
-  const int32_t datatype = address.GetDatatype();
-  int code = 0;
-  for (const AppWordCode& entry : kIOTypeCodes) {
-    if (entry.numericPart == datatype) {
-      code = entry.code;
-      break;
-    }
-  }
-  const int index = static_cast<int>(address.GetIndexRegister());
-  if (TypeCodeInSteps32(*values_)) return index >= 1 && index <= 3 ? code + 0x20 * index : code;
-  return index * 16 + code;
-}
-
-void TerminalQOV50_230::SetIOTypeCode(IOProperty& address, int code) const {
-  if (values_->usesIOFlagSuffix || address.IsEmpty()) return;
-  for (const AppWordCode& entry : kIOTypeCodes) {
-    if (entry.code == (code & 0x0F)) {
-      address.SetDatatype(entry.numericPart);
-      break;
-    }
-  }
-  // Decoded with the step it was sent in, so that an index register comes
-  // back as the one sent.
-  const int index = TypeCodeInSteps32(*values_) ? (code >> 5) & 0x03 : (code >> 4) & 0x0F;
-  if (index != 0) address.SetIndexRegister(static_cast<uint32_t>(index));
-}
-
 int TerminalQOV50_230::GetFontIndex(const Property& fontProperty) const {
   std::span<const FontSize> list = FontList(values_->fontList);
   if (list.empty()) return 0;

@@ -104,8 +104,6 @@ class TerminalQOV50_230 : public TerminalModel {
   // I/O application word and fonts.
   bool DecodeIOAppWord(IOProperty& address, int word) const override;
   int EncodeIOAppWord(const IOProperty& address) const override;
-  int GetIOTypeCode(const IOProperty& address) const override;
-  void SetIOTypeCode(IOProperty& address, int code) const override;
   int GetFontIndex(const Property& fontProperty) const override;
   bool SetFontByIndex(int index, Property& fontProperty) const override;
   int SelectCodePage(int codePage) override;

@@ -314,12 +314,6 @@ class TerminalModel {
   virtual int GetFontIndex(const Property& fontProperty) const { return 0; }
   // Writes the font size of a font-list index into a font property.
   virtual bool SetFontByIndex(int index, Property& fontProperty) const { return false; }
-  // The terminal's type code of a signal, sent beside its split address text:
-  // the datatype's code and the index register (0 where addresses travel in
-  // full). Applying a received code sets the datatype and index register it
-  // names.
-  virtual int GetIOTypeCode(const IOProperty& address) const { return 0; }
-  virtual void SetIOTypeCode(IOProperty& address, int code) const {}
   // The editor canvas selects the code page (437, 850, 852, 866) before it
   // draws; the model passes it on to the renderer that draws its screens
   // and answers what that renderer answers (the base does nothing, 0).
