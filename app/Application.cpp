@@ -22,6 +22,7 @@
 #include "drivers/host/DriverList.h"
 #include "model/contents/Main.h"
 #include "model/core/DProject.h"
+#include "model/project/ProjectPrintout.h"
 #include "platform/CRuntime.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -332,6 +333,8 @@ void CJVWinApp::ConvertOldProjectDocument() {
 
 bool CJVWinApp::PrintDocument(CJVWinDoc& doc, const std::string& printer) {
   DProject* previous = SetCurrentProject(doc.GetProject());
+  if (ProjectPrintout* printout = doc.GetProject() ? GetProjectPrintout(*doc.GetProject()) : nullptr)
+    printout->SetDocumentPath(doc.GetPathName());
   int pages = 0;
   if (printer.size() > 4 && crt::EqualsNoCase(printer.substr(printer.size() - 4), ".pdf")) {
     QPdfWriter writer(FromAnsi(printer));
