@@ -74,17 +74,17 @@ IOXRefEntry* IOReferenceList::GetEntry(int index) const {
                                                                     : nullptr;
 }
 
-ObjectPtrList* IOReferenceList::FirstUse() {
+IOUseRecord* IOReferenceList::FirstUse() {
   for (cursor_ = 0; cursor_ < entries_.size(); ++cursor_)
-    if (ObjectPtrList* use = entries_[cursor_]->FirstUse()) return use;
+    if (IOUseRecord* use = entries_[cursor_]->FirstUse()) return use;
   return nullptr;
 }
 
-ObjectPtrList* IOReferenceList::NextUse() {
+IOUseRecord* IOReferenceList::NextUse() {
   if (cursor_ >= entries_.size()) return nullptr;
-  if (ObjectPtrList* use = entries_[cursor_]->NextUse()) return use;
+  if (IOUseRecord* use = entries_[cursor_]->NextUse()) return use;
   while (++cursor_ < entries_.size())
-    if (ObjectPtrList* use = entries_[cursor_]->FirstUse()) return use;
+    if (IOUseRecord* use = entries_[cursor_]->FirstUse()) return use;
   return nullptr;
 }
 

@@ -51,8 +51,8 @@ class IOReferenceList {
   // The uses over all entries.
   int CountAll() const;
   // Every use of every entry in address order; null at the end.
-  ObjectPtrList* FirstUse();
-  ObjectPtrList* NextUse();
+  IOUseRecord* FirstUse();
+  IOUseRecord* NextUse();
   IOXRefEntry* FirstEntry();
   IOXRefEntry* NextEntry();
   int GetEntryCount() const { return static_cast<int>(entries_.size()); }

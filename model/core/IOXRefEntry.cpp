@@ -5,7 +5,7 @@
 
 #include "model/core/DBase.h"
 
-bool ObjectPtrList::Add(const IOProperty& property) {
+bool IOUseRecord::Add(const IOProperty& property) {
   for (const Use& use : properties_)
     if (use.identity == &property) return false;
   properties_.push_back({&property, property});
@@ -49,7 +49,7 @@ size_t IOXRefEntry::Locate(const DBase* object, bool& found) const {
   return low;
 }
 
-ObjectPtrList* IOXRefEntry::FindUse(const DBase* object) const {
+IOUseRecord* IOXRefEntry::FindUse(const DBase* object) const {
   bool found = false;
   const size_t at = object ? Locate(object, found) : 0;
   return found ? uses_[at].get() : nullptr;
@@ -58,7 +58,7 @@ ObjectPtrList* IOXRefEntry::FindUse(const DBase* object) const {
 bool IOXRefEntry::AddUse(DBase& object, const IOProperty& property) {
   bool found = false;
   const size_t at = Locate(&object, found);
-  if (!found) uses_.insert(uses_.begin() + static_cast<std::ptrdiff_t>(at), std::make_unique<ObjectPtrList>(&object));
+  if (!found) uses_.insert(uses_.begin() + static_cast<std::ptrdiff_t>(at), std::make_unique<IOUseRecord>(&object));
   uses_[at]->Add(property);
   return true;
 }
@@ -69,27 +69,27 @@ int IOXRefEntry::TotalCount() const {
   return total;
 }
 
-ObjectPtrList* IOXRefEntry::GetUse(int index) const {
+IOUseRecord* IOXRefEntry::GetUse(int index) const {
   return index >= 0 && static_cast<size_t>(index) < uses_.size() ? uses_[static_cast<size_t>(index)].get() : nullptr;
 }
 
-ObjectPtrList* IOXRefEntry::FirstUse() {
+IOUseRecord* IOXRefEntry::FirstUse() {
   cursor_ = 0;
   return GetUse(0);
 }
 
-ObjectPtrList* IOXRefEntry::NextUse() {
+IOUseRecord* IOXRefEntry::NextUse() {
   if (cursor_ < uses_.size()) ++cursor_;
   return GetUse(static_cast<int>(cursor_));
 }
 
 DBase* IOXRefEntry::FirstUserObject() {
-  ObjectPtrList* use = FirstUse();
+  IOUseRecord* use = FirstUse();
   return use ? use->GetOwner() : nullptr;
 }
 
 DBase* IOXRefEntry::NextUserObject() {
-  ObjectPtrList* use = NextUse();
+  IOUseRecord* use = NextUse();
   return use ? use->GetOwner() : nullptr;
 }
 

@@ -16,13 +16,13 @@
 
 class DBase;
 
-// One object's use of one signal. The properties are copies: an object may
+// One object's use of one signal (the use record). The properties are copies: an object may
 // offer a property that lives only for the call (the further cells of a
 // table); the identity of each offered property keeps it in the record at
 // most once and is never followed.
-class ObjectPtrList {
+class IOUseRecord {
  public:
-  explicit ObjectPtrList(DBase* owner) : owner_(owner) {}
+  explicit IOUseRecord(DBase* owner) : owner_(owner) {}
   DBase* GetOwner() const { return owner_; }
   int GetCount() const { return static_cast<int>(properties_.size()); }
   const IOProperty& GetAt(int index) const { return properties_[static_cast<size_t>(index)].copy; }
@@ -45,7 +45,7 @@ class IOXRefEntry {
   IOXRefEntry& operator=(const IOXRefEntry&) = delete;
   ~IOXRefEntry();
 
-  ObjectPtrList* FindUse(const DBase* object) const;
+  IOUseRecord* FindUse(const DBase* object) const;
   // Finds or inserts the object's use record, then adds the property unless
   // it is there already; true.
   bool AddUse(DBase& object, const IOProperty& property);
@@ -54,13 +54,13 @@ class IOXRefEntry {
   IOProperty GetSignal() const { return signal_; }
   const IOProperty& Signal() const { return signal_; }
   int GetUseCount() const { return static_cast<int>(uses_.size()); }
-  ObjectPtrList* GetUse(int index) const;
+  IOUseRecord* GetUse(int index) const;
   // Walks in record order: First starts at record 0, Next goes on; null at
   // the end (the cursor stops at the count).
   DBase* FirstUserObject();
   DBase* NextUserObject();
-  ObjectPtrList* FirstUse();
-  ObjectPtrList* NextUse();
+  IOUseRecord* FirstUse();
+  IOUseRecord* NextUse();
   // Deletes every use record of the object.
   void RemoveObject(const DBase* object);
 
@@ -69,6 +69,6 @@ class IOXRefEntry {
   size_t Locate(const DBase* object, bool& found) const;
 
   IOProperty signal_;
-  std::vector<std::unique_ptr<ObjectPtrList>> uses_;
+  std::vector<std::unique_ptr<IOUseRecord>> uses_;
   size_t cursor_ = 0;
 };

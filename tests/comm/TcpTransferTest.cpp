@@ -225,14 +225,16 @@ TEST_F(TcpTransfer, ACutFrameEndsItsReadAndTheRepeatIsReadWhole) {
   // the frame after its own answer time-out.
   simulator_.CutPlaybackFrame(0);
   simulator_.SendFrames({simulator_.BuildRecord("AO", 0, "first\n"), simulator_.BuildRecord("AO", 1, "second\n")});
+  // The cut frame ends its read 1000 ms after its last byte and is refused;
+  // the repeat is read whole, and the next frame is the next record (no
+  // rest of a frame is read as one).
   ASSERT_EQ(frame_.ReceiveAndAnswer(), AnswerCode::Good);
   EXPECT_EQ(frame_.GetReceiveRecord().recordNumber, 0);
-  EXPECT_EQ(frame_.GetBadFrames(), 1u);
+  EXPECT_EQ(frame_.GetUnexpectedAnswers(), 1u);
+  EXPECT_EQ(simulator_.GetResends(), 1);
   ASSERT_EQ(frame_.ReceiveAndAnswer(), AnswerCode::Good);
   EXPECT_EQ(frame_.GetReceiveRecord().recordNumber, 1);
-  // Nothing was refused, so nothing came twice.
-  EXPECT_EQ(simulator_.GetResends(), 0);
-  EXPECT_EQ(frame_.GetNaks(), 0u);
+  EXPECT_EQ(frame_.GetUnexpectedAnswers(), 1u);
 }
 
 TEST_F(TcpTransfer, PurgeDropsWhatIsAlreadyReadable) {

@@ -71,7 +71,7 @@ TEST_F(IOReferenceListTest, OneEntryPerAddressInDriverOrderWithItsUsers) {
   EXPECT_EQ(shared->NextUserObject(), nullptr);
   // Every use in address order.
   std::vector<DBase*> owners;
-  for (ObjectPtrList* use = list.FirstUse(); use; use = list.NextUse()) owners.push_back(use->GetOwner());
+  for (IOUseRecord* use = list.FirstUse(); use; use = list.NextUse()) owners.push_back(use->GetOwner());
   EXPECT_EQ(owners, (std::vector<DBase*>{&alpha, &beta, &gamma, &beta}));
   EXPECT_EQ(list.GetEntryText(0), "D7");
   EXPECT_EQ(list.GetEntryText(3), "");
