@@ -1,10 +1,7 @@
-// The default function keys of a project's terminal, apart from the
-// dialogs: the key codec's header brings the codec framework's own field
-// description, which would meet the dialogs' one.
-
 #include "app/DefaultFunctionKeys.h"
-#include "codec/lists/KeyCodec.h"
+
 #include "model/contents/KeyContainer.h"
+#include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
 #include "terminal/models/TerminalModel.h"
 
@@ -13,19 +10,13 @@ void CreateDefaultFunctionKeys(DProject& project) {
   TerminalModel* terminal = project.GetTerminal();
   NumberRange* range = terminal ? terminal->GetFunctionKeyRange() : nullptr;
   if (!keys || !range) return;
-  const RecordCodec* codec = terminal->GetDKeyCodec();
+  // A new key takes the current terminal's default definition of its number.
+  DProject* previous = ReplaceCurrentProject(&project);
   for (int n = range->GetFirst(); n <= range->GetLast(); ++n) {
     const auto number = static_cast<uint32_t>(n);
-    if (DKey* existing = keys->FindKey(number)) {
-      if (!existing->IsEmpty()) continue;
-      keys->SetKey(number, DKey(number));  // an empty definition deletes the entry
-    }
-    DKey defaults(number);
-    if (const auto* keyCodec = dynamic_cast<const KeyCodec*>(codec))
-      keyCodec->SetDefaultsForNumber(number, defaults);
-    else if (codec)
-      codec->SetDefaults(defaults);
-    if (!defaults.IsEmpty()) keys->SetKey(number, defaults);
+    if (DKey* existing = keys->FindKey(number); existing && !existing->IsEmpty()) continue;
+    // An empty definition deletes the entry of that number.
+    keys->SetKey(number, DKey(number));
   }
+  ReplaceCurrentProject(previous);
 }
-

@@ -11,6 +11,7 @@
 #include "terminal/models/TerminalModel.h"
 #include "terminal/setup/DPortSel.h"
 #include "terminal/setup/DSetup.h"
+#include "ui/BlockFileDialogs.h"
 #include "ui/CViewBlockEditor.h"
 #include "ui/DialogRegistry.h"
 #include "ui/ToolWindows.h"
@@ -180,6 +181,11 @@ const CommandRow kCommands[] = {
      [] { return ConnectionDialog(1); }},
     {33001, kNoCodec, [] { return ConnectionActive(2); }, 0, -1, [] { RunConnection(2); }, nullptr,
      [] { return ConnectionDialog(2); }},
+    {34010, kNoCodec, [] { return GetActiveChildFrame() && GetActiveChildFrame()->GetViewKind() == kViewGraphicBlock; },
+     0, kViewGraphicBlock,
+     [] {
+       if (auto* editor = dynamic_cast<ObjectLibraryEditor*>(GetActiveView())) RunObjectLibrary(*editor, GetMainFrame());
+     }},
     {34012, kNoCodec, nullptr, 0, -1, &ToggleToolTips, [] { return MainOption("ShowToolTips") != 0; }},
     {34015, G::DSetupModemCodec, nullptr, 401, -1, LAUNCH(OpenModemSettingDialog)},
     {34016, kNoCodec, [] { return GetCurrentDriver() != nullptr; }, 0, -1, [] { OpenDriverSettingsDialog(); }},

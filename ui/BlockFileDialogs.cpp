@@ -16,6 +16,7 @@
 #include "model/contents/Symbol.h"
 #include "model/contents/SymbolContainer.h"
 #include "model/core/CurrentContext.h"
+#include "model/core/Geometry.h"
 #include "model/core/DProject.h"
 #include "model/core/Property.h"
 #include "platform/CRuntime.h"
@@ -367,4 +368,24 @@ bool CLibraryFileDialog::ReadFile(const std::string& path) {
   if (!StartsWithFilledGroup(readBlock_.get())) return false;
   LibraryFolder() = FolderOf(path);
   return true;
+}
+
+void RunObjectLibrary(ObjectLibraryEditor& editor, QWidget* parent) {
+  DGrGroup* group = nullptr;
+  std::unique_ptr<DGrGroup> made;
+  if (editor.GetSelectionCount() == 1) group = dynamic_cast<DGrGroup*>(editor.GetSelectedObject(0));
+  if (!group) {
+    made = std::make_unique<DGrGroup>();
+    group = made.get();
+  }
+  CLibraryFileDialog dlg(*group, parent);
+  if (dlg.DoModal() != QDialog::Accepted || !dlg.HasRead()) return;
+  std::unique_ptr<DBlock> block = dlg.TakeReadBlock();
+  if (!block) return;
+  editor.ClearSelection();
+  editor.InsertBlockObjects(*block);
+  DPoint topLeft, bottomRight;
+  group->GetCorners(topLeft, bottomRight);
+  editor.SelectObjectAt(topLeft);
+  editor.InvalidateView();
 }

@@ -10,6 +10,7 @@
 
 #include "ui/FileDialogs.h"
 
+struct DPoint;
 class DBase;
 class DBlock;
 class DGraphicBlock;
@@ -86,3 +87,22 @@ class CLibraryFileDialog : public CBlockFileDialog {
   std::unique_ptr<DGrGroup> group_;
   bool hasObjects_ = false;
 };
+
+// What the object library command asks of the graphic block editor.
+class ObjectLibraryEditor {
+ public:
+  virtual ~ObjectLibraryEditor() = default;
+  virtual int GetSelectionCount() const = 0;
+  virtual DBase* GetSelectedObject(int index) const = 0;
+  virtual void ClearSelection() = 0;
+  // Inserts (copies of) the objects of a block into the edited block.
+  virtual void InsertBlockObjects(DBlock& block) = 0;
+  // Selects the top-most object at the point.
+  virtual void SelectObjectAt(const DPoint& point) = 0;
+  virtual void InvalidateView() = 0;
+};
+
+// Object > Library on an editor: exactly one selected group is saved into
+// a library file; otherwise a library file is read and its objects are
+// inserted, the one at the group's top-left corner selected.
+void RunObjectLibrary(ObjectLibraryEditor& editor, QWidget* parent);

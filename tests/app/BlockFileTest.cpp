@@ -6,6 +6,9 @@
 
 #include "support/ShellProjectFixture.h"
 
+#include <QApplication>
+#include <QTimer>
+
 #include <filesystem>
 #include <fstream>
 
@@ -16,6 +19,7 @@
 #include "model/contents/Symbol.h"
 #include "model/contents/SymbolContainer.h"
 #include "model/core/DProject.h"
+#include "model/core/Geometry.h"
 #include "terminal/models/TerminalModel.h"
 #include "ui/BlockFileDialogs.h"
 
@@ -267,6 +271,70 @@ TEST(BlockFileNames, NameCharactersAreKept) {
   EXPECT_EQ(CBlockFileDialog::CleanFileName("Main screen: 2.a"), "Mainscreen2a");
   EXPECT_EQ(CBlockFileDialog::CleanFileName("a\tb..c::d"), "abcd");
   EXPECT_EQ(CBlockFileDialog::CleanFileName("Pump-1_\xE9"), "Pump-1_\xE9");
+}
+
+}  // namespace
+
+namespace {
+
+class FakeEditor : public ObjectLibraryEditor {
+ public:
+  int GetSelectionCount() const override { return static_cast<int>(selected.size()); }
+  DBase* GetSelectedObject(int i) const override { return selected[static_cast<size_t>(i)]; }
+  void ClearSelection() override { ++cleared; }
+  void InsertBlockObjects(DBlock& block) override {
+    inserted = dynamic_cast<DContainer&>(block).GetChildCount();
+  }
+  void SelectObjectAt(const DPoint& point) override { selectedAt = point; }
+  void InvalidateView() override { ++invalidated; }
+  std::vector<DBase*> selected;
+  int cleared = 0, inserted = -1, invalidated = 0;
+  DPoint selectedAt{-1, -1};
+};
+
+// Answers the next file dialog with a path (empty: Cancel).
+void AnswerFileDialog(const std::string& path) {
+  QTimer::singleShot(0, [path] {
+    auto* dlg = dynamic_cast<CJVFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    if (path.empty()) {
+      dlg->reject();
+      return;
+    }
+    dlg->SetNameText(path);
+    dlg->accept();
+  });
+}
+
+TEST_F(BlockFiles, ObjectLibrarySavesASelectedGroupAndOtherwiseInsertsAFile) {
+  MakeTwentyBlocks();
+  DGrGroup group(4, 6, 30, 30);
+  auto* pump = new DGrStaticSymbol;
+  pump->m_Symbol.Set("PUMP");
+  group.AddMember(pump);
+  const std::string library = Scratch("command.jvl");
+  fs::remove(library);
+  FakeEditor exporting;
+  exporting.selected = {&group};
+  AnswerFileDialog(library);
+  RunObjectLibrary(exporting, nullptr);
+  EXPECT_TRUE(fs::exists(library));
+  EXPECT_EQ(exporting.inserted, -1) << "a save inserts nothing";
+
+  FakeEditor importing;
+  DGrStaticSymbol notAGroup;
+  importing.selected = {&notAGroup};
+  AnswerFileDialog(library);
+  RunObjectLibrary(importing, nullptr);
+  EXPECT_EQ(importing.cleared, 1);
+  EXPECT_EQ(importing.inserted, 1);
+  EXPECT_EQ(importing.invalidated, 1);
+
+  FakeEditor cancelled;
+  AnswerFileDialog("");
+  RunObjectLibrary(cancelled, nullptr);
+  EXPECT_EQ(cancelled.inserted, -1);
+  EXPECT_EQ(cancelled.cleared, 0);
 }
 
 }  // namespace
