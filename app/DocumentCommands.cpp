@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/ChildFrame.h"
+#include "app/CommunicationParametersDialog.h"
 #include "app/Launchers.h"
 #include "app/MainFrame.h"
 #include "model/blocks/DBlock.h"
@@ -150,7 +151,11 @@ const CommandRow kCommands[] = {
      [] {
        if (auto* block = dynamic_cast<DBlock*>(ActiveViewBlock())) EditBlockHeader(block->No());
      }},
-    {32827, kNoCodec, nullptr, 164, -1, LAUNCH_SUSPENDED(OpenCommunicationParametersDialog)},
+    {32827, kNoCodec, nullptr, 0, -1,
+     [] {
+       ToolWindowSuspension suspended;
+       OpenCommunicationParametersDialog(GetMainFrame());
+     }},
     {32828, G::DSymbolCodec, nullptr, 0, kViewSymbols, VIEW(kViewSymbols)},
     {32836, kNoCodec, nullptr, 184, -1, LAUNCH_SUSPENDED(OpenProjectSettingsDialog)},
     {32837, G::DSetupDataBuffertCodec, nullptr, 183, -1, LAUNCH(OpenDatabufferSettingDialog)},

@@ -26,7 +26,6 @@ class UIntProperty;
   X(OpenExpansionSlotsDialog, 322, "Expansion Slots", 0, None)                               \
   X(OpenAlarmSettingsDialog, 111, "Alarm Settings", 0, RecomputeSize)                        \
   X(OpenPrinterSettingsDialog, 113, "Printer Settings", 0, None)                             \
-  X(OpenCommunicationParametersDialog, 164, "Communication Parameters", 0, None)             \
   X(OpenProjectSettingsDialog, 184, "Project Settings", 0, None)                             \
   X(OpenIOBrowser, 104, "I/O Browser", 0, None)                                              \
   X(OpenDatabufferSettingDialog, 183, "Databuffer Setting", 0, None)                         \

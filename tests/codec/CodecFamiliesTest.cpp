@@ -12,6 +12,7 @@
 #include "model/core/CurrentContext.h"
 #include "model/core/Property.h"
 #include "terminal/models/ModelClasses.h"
+#include "tests/codec/GetterPairs.h"
 #include "tests/support/TestProfile.h"
 
 namespace {
@@ -22,9 +23,6 @@ namespace {
 // issue that builds a family takes it off this list.
 // One name a line, so that families landing apart touch apart lines.
 const std::set<std::string> kNotBuilt = {
-    "DGrAlarmBannerCodecQOV90_110",
-    "DGrAlarmBannerCodecR300V1",
-    "DGrAlarmBannerCodecR700V1",
     "DGrAnaBarCodecQOV90_100",
     "DGrAnaFillCodecR700V1",
     "DGrAnaNumericCodecQOV90_100",
@@ -46,29 +44,17 @@ const std::set<std::string> kNotBuilt = {
     "DGrDigTextCodecQOV90_100",
     "DGrEllipseCodecQOV90_100",
     "DGrJumpCodecQOV90_100",
-    "DGrKeyBoxCodecR600V4",
-    "DGrKeyBoxCodecR700V1",
-    "DGrKeyBoxCodecR900V1",
-    "DGrLibTextCodecR300V1",
-    "DGrLibTextCodecR700V1_20z",
     "DGrLineCodecQOV90_100",
     "DGrMultiSymbolCodecQOV90_100",
     "DGrMultipleChoiceCodecQOV90_100",
-    "DGrNumericTableCodecR700V2",
-    "DGrOPCCodecR700V1_10",
     "DGrRectangleCodecQOV90_100",
     "DGrStaticSymbolCodecQOV90_100",
     "DGrStaticSymbolCodecR700V1",
     "DGrStaticTextCodecQOV90_100",
     "DGrStaticTextCodecR300V1",
     "DGrStaticTextCodecR700V1",
-    "DGrSysMonitorCodecR700V4",
-    "DGrSysMonitorCodecR710V4",
     "DGrTCPIPCmdPromptCodecR300V4",
     "DGrTCPIPCmdPromptCodecR700V4",
-    "DGrTouchKeyCodecR710V1_10",
-    "DGrTouchKeyCodecR710V2",
-    "DGrTouchKeyCodecR710V4",
     "DGrTrendCodecQOV90_100",
     "DGrTrendCodecQOV90_110",
     "DTxAnaBarCodecQOV10",
@@ -90,7 +76,6 @@ const std::set<std::string> kNotBuilt = {
     "DTxJumpCodecQOV50_230",
     "DTxJumpCodecQOV50_300",
     "DTxJumpCodecQOV90_100",
-    "DTxLibTextCodecR300V1",
     "DTxMultipleChoiceCodecQOV10",
     "DTxMultipleChoiceCodecQOV40",
     "DTxMultipleChoiceCodecQOV50_230",
@@ -108,14 +93,9 @@ const std::set<std::string> kNotBuilt = {
     "DTxTextCodecQOV50_230",
     "DTxTextCodecQOV50_300",
     "DTxTextCodecQOV90_100",
-    "LineStyleRulesQOV90_100",
-    "LineStyleRulesR300V1",
-    "LineStyleRulesR700V1",
-    "ObjectType22CodecQOV90_100",
     "ObjectType38CodecQOV90_100",
     "ObjectType38CodecR300V1",
     "ObjectType38CodecR700V1",
-    "ObjectType78CodecQOV90_100",
 };
 
 TEST(CodecFamilies, TheFamiliesNotBuiltYet) {
@@ -173,25 +153,10 @@ TEST(CodecFamilies, SetupPortAndNetworkGettersAnswerOnEveryAssignedModel) {
   RegisterSetupCodecFamilies();
   EnsureScratchProfile();
   Profile::App().WriteProfileString("General", "R100 Support Alarm", "YES");
-  int pairs = 0;
-  std::set<std::string> families;
-  for (int m = 0; m < kModelCount; ++m) {
-    const auto id = static_cast<ModelId>(m);
-    auto model = CreateModelOfClass(id);
-    for (G getter : getters) {
-      const char* family = FindAssignedFamily(getter, id);
-      if (!family) {
-        EXPECT_EQ(model->GetCodec(getter), nullptr) << GetModelClassName(id) << " " << GetCodecGetterName(getter);
-        continue;
-      }
-      ++pairs;
-      families.insert(family);
-      EXPECT_NE(model->GetCodec(getter), nullptr) << GetModelClassName(id) << " " << family;
-    }
-  }
+  const codectest::GetterPairs seen = codectest::CheckGettersOnEveryModel(getters);
   Profile::App().DeleteProfileKey("General", "R100 Support Alarm");
-  EXPECT_EQ(pairs, 816);
-  EXPECT_EQ(families.size(), 129u);
+  EXPECT_EQ(seen.pairs, 816);
+  EXPECT_EQ(seen.families.size(), 129u);
 }
 
 }  // namespace
