@@ -33,6 +33,7 @@
 #include "platform/VersionBlock.h"
 #include "terminal/models/TerminalModel.h"
 #include "terminal/setup/DJVPort.h"
+#include "ui/DialogRegistry.h"
 #include "ui/DialogTemplate.h"
 #include "ui/FileDialogs.h"
 
@@ -44,6 +45,7 @@ CJVWinApp* g_app = nullptr;
 constexpr const char* kGeneral = "General";
 constexpr const char* kRecentSection = "Recent File List";
 constexpr size_t kRecentCount = 4;
+constexpr int kProjectSettingsDialog = 184;
 
 bool SaveDialogPrompt(std::string& path, int& kind) {
   CJVWinApp* app = CJVWinApp::Instance();
@@ -293,8 +295,15 @@ bool CJVWinApp::OpenDocument(const std::string& path) {
 }
 
 void CJVWinApp::OnFileNew() {
-  // Without the project settings dialog a new project takes the default
-  // terminal and driver of the profile.
+  // The project settings dialog in its new-project mode makes the project
+  // (OK leaves it current for the document); without that dialog a new
+  // project takes the default terminal and driver of the profile.
+  if (HasDialog(kProjectSettingsDialog)) {
+    DialogRequest request;
+    request.parent = mainFrame_.get();
+    request.number = 1;
+    if (!RunDialogOk(kProjectSettingsDialog, request)) return;
+  }
   docTemplate_.OpenDocumentFile(nullptr, true);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/CommandTarget.h"
+#include "ui/DialogRegistry.h"
 
 // The ids the shell itself names.
 enum CommandId : int {
@@ -46,6 +47,7 @@ enum CommandId : int {
   ID_PROJECT_TEST = 32843,
   ID_TRANSFER_PROJECT = 32822,
   ID_BITMAP_EDITOR = 32785,
+  ID_PROJECT_SETTINGS = 32836,
   ID_WINDOW_REVERSE = 32842,
   ID_USE_BLOCK_LIST = 34000,
   ID_USE_TERMINAL_FONT = 34200,
@@ -81,7 +83,7 @@ std::string CommandText(int id);
 std::string CommandShortcut(int id);
 
 // The status tip of a command whose window is not in this build yet.
-constexpr const char* kNotInThisBuild = "This command's window is not part of this build yet.";
+constexpr const char* kNotInThisBuild = kDialogNotInThisBuild;
 constexpr const char* kNoHelpFile = "There is no help file for this program.";
 
 // The popups of the document menu that a view kind keeps (indexes into

@@ -11,6 +11,7 @@
 
 #include "app/Application.h"
 #include "app/ChildFrame.h"
+#include "app/DocumentCommands.h"
 #include "app/MainFrame.h"
 #include "app/ProgressDialog.h"
 #include "app/TransferDialog.h"
@@ -274,6 +275,7 @@ void CJVWinDoc::OnFileSaveAs() {
 }
 
 bool CJVWinDoc::OnCommand(int id) {
+  if (RunDocumentCommand(id)) return true;
   switch (id) {
     case ID_FILE_SAVE: OnFileSave(); return true;
     case ID_FILE_SAVE_AS: OnFileSaveAs(); return true;
@@ -291,6 +293,7 @@ bool CJVWinDoc::OnCommand(int id) {
 }
 
 bool CJVWinDoc::OnUpdateCommand(int id, CommandState& state) {
+  if (DocumentCommandState(id, state)) return true;
   switch (id) {
     case ID_FILE_SAVE:
     case ID_FILE_SAVE_AS:

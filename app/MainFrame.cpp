@@ -170,6 +170,7 @@ void CMainFrame::BuildMenus() {
 void CMainFrame::FillMenuBar(const MenuTable& table, bool document) {
   menuBar()->clear();
   documentPopups_.clear();
+  submenuOf_.clear();
   documentMenu_ = document;
   std::vector<QMenu*> popups;
   for (size_t i = 0; i < table.popups.size(); ++i) {
@@ -183,7 +184,10 @@ void CMainFrame::FillMenuBar(const MenuTable& table, bool document) {
     QMenu* m = popups[static_cast<size_t>(r.popup)];
     if (r.submenu) {
       auto key = std::make_pair(r.popup, std::string(r.submenu));
-      if (!submenus.count(key)) submenus[key] = m->addMenu(FromAnsi(r.submenu));
+      if (!submenus.count(key)) {
+        submenus[key] = m->addMenu(FromAnsi(r.submenu));
+        submenuOf_[r.id] = submenus[key];
+      }
       m = submenus[key];
     }
     if (!r.id)
@@ -273,11 +277,13 @@ void CMainFrame::UpdateCommandStates() {
       action->setStatusTip(QString::fromLatin1(IsHelpCommand(id) ? kNoHelpFile : kNotInThisBuild));
       continue;
     }
-    action->setEnabled(s.enabled);
+    action->setEnabled(s.enabled && !s.notInBuild);
     action->setCheckable(s.checkable || s.checked);
     action->setChecked(s.checked);
     if (!s.text.empty()) action->setText(FromAnsi(s.text));
-    action->setStatusTip({});
+    action->setStatusTip(s.notInBuild ? QString::fromLatin1(kNotInThisBuild) : QString());
+    if (s.submenu >= 0)
+      if (auto it = submenuOf_.find(id); it != submenuOf_.end()) it->second->menuAction()->setEnabled(s.submenu != 0);
   }
   UpdateProjectLine();
 }

@@ -63,6 +63,11 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   int LastAdjustedViewKind() const { return lastKind_; }
   bool IsPopupShown(int popup) const;
   bool HasDocumentMenu() const { return documentMenu_; }
+  // The submenu whose first command is id, or null.
+  QMenu* SubmenuOf(int id) const {
+    auto it = submenuOf_.find(id);
+    return it == submenuOf_.end() ? nullptr : it->second;
+  }
 
   bool IsInPrintPreview() const { return false; }
   int GetOption(const char* key) const;
@@ -88,6 +93,8 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   QToolBar* toolbar_ = nullptr;
   std::map<int, QAction*> actions_;
   std::map<int, QMenu*> documentPopups_;
+  // The submenus by the id of their first command.
+  std::map<int, QMenu*> submenuOf_;
   std::map<std::string, int> options_;
   bool documentMenu_ = false;
   int lastKind_ = -1;

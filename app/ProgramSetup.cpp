@@ -99,6 +99,10 @@ void InstallProgramSeams() {
   CDiaGeneral::SetViewOpenQuery([](int kind) { return FindViewOfKind(kind, 0) != nullptr; });
   CViewBlockEditor::SetViewUpdater(
       [](QWidget* sender, int hint, const void* object) { UpdateActiveDocumentViews(sender, hint, object); });
+  CViewBlockEditor::SetToolTipOption([] {
+    CMainFrame* main = GetMainFrame();
+    return !main || main->GetOption("ShowToolTips") != 0;
+  });
   CFormViewGeneral::SetPrintPreviewQuery([] {
     CMainFrame* main = GetMainFrame();
     return main && main->IsInPrintPreview();

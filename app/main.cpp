@@ -5,7 +5,9 @@
 
 #include "app/Application.h"
 #include "app/ProgramSetup.h"
+#include "app/CDiaProjectSettings.h"
 #include "app/SplashDialog.h"
+#include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
 #include "views/CViewBlockList.h"
 
 namespace {
@@ -42,6 +44,8 @@ int main(int argc, char** argv) {
   InstallProgramSeams();
   RegisterPrivateClipboardFormat();
   RegisterBlockListView();
+  RegisterProjectSettingsDialog();
+  RegisterControllerSelectionDialog();
   int code = 0;
   {
     CJVWinApp app;

@@ -66,6 +66,7 @@ int CDiaGeneral::DoModal() {
 
 bool CDiaGeneral::ApplyChanges() {
   if (!DoDataExchange(true)) return false;
+  quietRefusal_ = false;
   if (Validate()) {
     if (suspended_) {
       ResumeToolWindows();
@@ -76,7 +77,7 @@ bool CDiaGeneral::ApplyChanges() {
     if (g_viewOpen && (g_viewOpen(13) || g_viewOpen(8))) AfterStore();
     return true;
   }
-  ReportValidationFailure(focusWidget() ? focusWidget() : tracker_->Focus());
+  if (!quietRefusal_) ReportValidationFailure(focusWidget() ? focusWidget() : tracker_->Focus());
   return false;
 }
 

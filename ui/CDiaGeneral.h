@@ -62,9 +62,13 @@ class CDiaGeneral : public QDialog, public FieldTable {
 
  protected:
   QWidget* FieldOwner() override { return this; }
+  // Validate refuses without a message (the user was asked already and
+  // chose to stay in the dialog).
+  void RefuseQuietly() { quietRefusal_ = true; }
 
  private:
   int templateId_ = 0;
   ChangeTracker* tracker_;
   bool suspended_ = false;
+  bool quietRefusal_ = false;
 };

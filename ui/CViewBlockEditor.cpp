@@ -1,17 +1,27 @@
 #include "ui/CViewBlockEditor.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
 
 #include "model/blocks/DBlock.h"
 #include "model/contents/BlockContainer.h"
 #include "model/contents/ProjectAccess.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
+#include "model/core/ErrorText.h"
+#include "model/contents/Main.h"
+#include "ui/DialogTemplate.h"
 #include "terminal/models/TerminalCapability.h"
 #include "terminal/models/TerminalModel.h"
 
 namespace {
 CViewBlockEditor::ViewUpdater g_updater = nullptr;
+CViewBlockEditor::ToolTipOption g_tipOption = nullptr;
 const PropertyDesc kNumberDesc{"No"};
 
 DBlockContainer* CurrentBlocks() {
@@ -32,9 +42,100 @@ QColor PaletteColor(TerminalScreenInfo& screen, uint32_t index) {
 }  // namespace
 
 void CViewBlockEditor::SetViewUpdater(ViewUpdater updater) { g_updater = updater; }
+void CViewBlockEditor::SetToolTipOption(ToolTipOption option) { g_tipOption = option; }
 
 CViewBlockEditor::CViewBlockEditor(QWidget* parent)
-    : QAbstractScrollArea(parent), number_(kNumberDesc, 0), project_(GetCurrentProject()) {}
+    : QAbstractScrollArea(parent), number_(kNumberDesc, 0), project_(GetCurrentProject()) {
+  viewport()->setMouseTracking(true);
+  tipsActive_ = !g_tipOption || g_tipOption();
+}
+
+void CViewBlockEditor::HideToolTip() {
+  if (tip_) tip_->hide();
+}
+
+void CViewBlockEditor::RelayToolTip(const QPoint& clientPoint) {
+  if (!tipsActive_) return;
+  // Only the view of the active window and, inside an MDI area, of the
+  // active child frame shows tips.
+  QMdiSubWindow* frame = nullptr;
+  for (QWidget* w = parentWidget(); w && !frame; w = w->parentWidget()) frame = qobject_cast<QMdiSubWindow*>(w);
+  const bool activeFrame = !frame || !frame->mdiArea() || frame->mdiArea()->activeSubWindow() == frame;
+  const QPoint global = viewport()->mapToGlobal(clientPoint);
+  const bool underCursor = !QApplication::widgetAt(global) || QApplication::widgetAt(global) == viewport() ||
+                           QApplication::widgetAt(global) == tip_;
+  if (!activeFrame || !underCursor || !viewport()->rect().contains(clientPoint)) {
+    HideToolTip();
+    return;
+  }
+  uintptr_t id = 0;
+  std::string text;
+  const bool has = GetToolTipText(clientPoint.x(), clientPoint.y(), id, text) && !text.empty();
+  if (!has || id != tipId_) HideToolTip();
+  if (!has) {
+    tipId_ = 0;
+    return;
+  }
+  tipId_ = id;
+  if (!tip_) {
+    tip_ = new QLabel(this, Qt::ToolTip);
+    tip_->setObjectName(QStringLiteral("toolTip"));
+    tip_->setAutoFillBackground(true);
+    QPalette palette = tip_->palette();
+    palette.setColor(QPalette::Window, QColor(255, 255, 112));
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 0));
+    tip_->setPalette(palette);
+    tip_->setMargin(2);
+  }
+  tip_->setText(FromAnsi(text.substr(0, kToolTipLength)));
+  tip_->adjustSize();
+  tip_->move(global + QPoint(12, 16));
+  tip_->show();
+}
+
+bool CViewBlockEditor::viewportEvent(QEvent* e) {
+  switch (e->type()) {
+    case QEvent::MouseMove:
+      RelayToolTip(static_cast<QMouseEvent*>(e)->position().toPoint());
+      break;
+    case QEvent::Leave:
+      HideToolTip();
+      tipId_ = 0;
+      break;
+    default:
+      break;
+  }
+  return QAbstractScrollArea::viewportEvent(e);
+}
+
+bool CViewBlockEditor::GetClientSizeWithScrollBars(const QAbstractScrollArea& window, QSize& size, QSize& bars) {
+  const int vertical = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int horizontal = vertical;
+  bars = QSize(vertical, horizontal);
+  size = window.viewport()->size();
+  if (window.verticalScrollBar() && window.verticalScrollBar()->isVisible()) size.rwidth() += vertical;
+  if (window.horizontalScrollBar() && window.horizontalScrollBar()->isVisible()) size.rheight() += horizontal;
+  return size.width() > vertical && size.height() > horizontal;
+}
+
+bool CViewBlockEditor::CompareWithOtherProjects() {
+  DProject* current = GetCurrentProject();
+  DMain* root = GetCurrentMain();
+  if (!current || !root) return false;
+  DContainer::Position pos;
+  for (DBase* child = root->GetFirstChild(pos); child; child = root->GetNextChild(pos)) {
+    auto* other = dynamic_cast<DProject*>(child);
+    if (!other || other == current) continue;
+    StartVerifyLog();
+    SetVerifyReporting(true);
+    const bool differs = current->Differs(*other);
+    if (differs) ShowVerifyLog(true);
+    SetVerifyReporting(false);
+    ClearVerifyLog();
+    if (differs) return true;
+  }
+  return false;
+}
 
 bool CViewBlockEditor::OpenBlock(uint32_t number, bool graphic) {
   DBlockContainer* blocks = CurrentBlocks();
@@ -118,6 +219,10 @@ void CViewBlockEditor::OnUpdate(QWidget* sender, int hint, const void* hintObjec
     case 21:
     case 27:
       viewport()->update();
+      break;
+    case 50:
+      tipsActive_ = !g_tipOption || g_tipOption();
+      if (!tipsActive_) HideToolTip();
       break;
     default:
       break;

@@ -7,6 +7,8 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QPoint>
+#include <QSize>
 
 #include <cstdint>
 #include <string>
@@ -16,6 +18,7 @@
 
 class DBase;
 class DProject;
+class QLabel;
 
 class CViewBlockEditor : public QAbstractScrollArea, public CommandTarget, public ProjectView {
  public:
@@ -54,10 +57,38 @@ class CViewBlockEditor : public QAbstractScrollArea, public CommandTarget, publi
   // How the view tells the views of its document (the shell installs it).
   using ViewUpdater = void (*)(QWidget* sender, int hint, const void* hintObject);
   static void SetViewUpdater(ViewUpdater updater);
+  // The main frame's "ShowToolTips" option (the shell installs it; without
+  // one tips are on).
+  using ToolTipOption = bool (*)();
+  static void SetToolTipOption(ToolTipOption option);
+
+  // The tip follows the mouse: asked of GetToolTipText at a client point,
+  // shown while the point has a tip of the same object. The tip holds at
+  // most 79 characters on a light yellow ground.
+  void RelayToolTip(const QPoint& clientPoint);
+  // The tip window (made on first use), for tests.
+  QLabel* ToolTipWindow() const { return tip_; }
+  bool AreToolTipsActive() const { return tipsActive_; }
+  static constexpr int kToolTipLength = 79;
+
+  // The client size with the scroll bars the window shows, and their
+  // sizes; true when the client is wider and higher than the bars.
+  static bool GetClientSizeWithScrollBars(const QAbstractScrollArea& window, QSize& size, QSize& scrollBars);
+
+  // Compares the current project with each other open project, in the
+  // root's order, and shows the verify log of the first that differs.
+  // True when one differed.
+  static bool CompareWithOtherProjects();
 
  private:
   void RequestClose();
   QColor BlockColor(bool background) const;
+  void HideToolTip();
+
+ protected:
+  bool viewportEvent(QEvent* e) override;
+
+ private:
 
   int32_t size_ = 0;
   UIntProperty number_;
@@ -65,4 +96,7 @@ class CViewBlockEditor : public QAbstractScrollArea, public CommandTarget, publi
   bool graphic_ = false;
   DBase* block_ = nullptr;
   bool closeRequested_ = false;
+  QLabel* tip_ = nullptr;
+  uintptr_t tipId_ = 0;
+  bool tipsActive_ = true;
 };

@@ -12,6 +12,12 @@ struct CommandState {
   bool checked = false;
   bool checkable = false;
   std::string text;  // a new menu text, when not empty
+  // The command's window is not in this build: disabled, and the status
+  // tip says so.
+  bool notInBuild = false;
+  // The first command of a submenu tells the submenu's state too: 1
+  // enabled, 0 greyed, -1 (the default) left as it is.
+  int submenu = -1;
 };
 
 class CommandTarget {

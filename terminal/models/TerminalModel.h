@@ -398,6 +398,35 @@ class TerminalModel {
     a = b = c = d = 1;
     return true;
   }
+  // ---- What the controller selection asks ----
+  // Whether the model has a numbered feature: 2 to 13 are the port codes
+  // of the on-board and expansion ports, the resources a driver may need
+  // (the driver libraries run only where the controller has a serial port
+  // to talk through). A model without ports has none.
+  virtual int HasFeature(int feature) const {
+    return feature >= 2 && feature <= 13 && IsExpansionPortFunction(feature) ? 1 : 0;
+  }
+  // Whether a driver's interface versions must fit the model's ranges; no
+  // model checks them.
+  virtual bool ChecksDriverInterfaceVersions() const { return false; }
+  // The accepted driver interface versions as two ranges (low, high of the
+  // first; low, high of the second).
+  bool GetDriverInterfaceRanges(uint16_t& low1, uint16_t& high1, uint16_t& low2, uint16_t& high2) const {
+    int a = 1, b = 1, c = 1, d = 1;
+    const bool known = GetDriverVersionLimits(a, b, c, d);
+    low1 = static_cast<uint16_t>(a);
+    high1 = static_cast<uint16_t>(b);
+    low2 = static_cast<uint16_t>(c);
+    high2 = static_cast<uint16_t>(d);
+    return known;
+  }
+  // Whether the terminal runs the controller system (by the built-in table
+  // of older controllers, as SupportsController decides).
+  bool AcceptsDriver(const DriverIdentity& identity) const { return SupportsController(identity); }
+  bool AcceptsDriverSelection(const DriverIdentity& identity) const { return SupportsController(identity); }
+  // Told after the project settings changed the project's terminal or
+  // driver; the models keep nothing that depends on them.
+  virtual void OnHardwareChanged() {}
   // ---- Port functions ----
   // The flags of a port function (1 printer, 2 no-protocol mode, 3 PC tools,
   // 4 controller, 5 transparent mode, 6 network, 7 and 8 TCP/IP connections,
@@ -450,6 +479,8 @@ class TerminalModel {
   // 256.
   bool SupportsLoadableDrivers() const { return IsFourthGeneration(); }
   IndexRegisterCount* GetIndexRegisterInfo() { return GetIndexRegisters(); }
+  NumberRange* GetFunctionKeyRange() { return GetKeyRange(); }
+  TerminalCount* GetLEDInfo() { return GetLEDSet(); }
   bool HasColors() const { return IsColorTerminal(); }
   int GetMemoryCapacity() const { return GetMemorySize(); }
   int GetFirstBlockNumber() const { return GetStartBlockNumber(); }

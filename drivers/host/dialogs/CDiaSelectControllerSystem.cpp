@@ -1,0 +1,258 @@
+#include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
+
+#include <QAbstractButton>
+#include <QListWidget>
+
+#include "drivers/host/DriverList.h"
+#include "platform/CRuntime.h"
+#include "terminal/models/TerminalModel.h"
+#include "ui/DialogRegistry.h"
+
+namespace {
+
+const ControlSpec kControls[] = {
+    {-1, ControlKind::Static, "Brand name", 7, 7, 81, 10},
+    {-1, ControlKind::Static, "Protocol", 118, 7, 81, 10},
+    {-1, ControlKind::Static, "Model", 228, 7, 81, 10},
+    {979, ControlKind::ListBox, nullptr, 7, 18, 107, 112, kStyleSorted},
+    {980, ControlKind::ListBox, nullptr, 118, 18, 107, 112, kStyleSorted},
+    {981, ControlKind::ListBox, nullptr, 228, 18, 107, 112, kStyleSorted},
+    {1, ControlKind::DefPushButton, "OK", 117, 138, 50, 14},
+    {2, ControlKind::PushButton, "Cancel", 183, 138, 50, 14},
+};
+const DialogTemplate kTemplate{CDiaSelectControllerSystem::kTemplateId, "Select controller system", 341, 159,
+                               kControls, "MS Sans Serif", 8};
+
+// Feature number and the resource code it brings, in the drivers' order.
+struct ResourceRow {
+  int feature;
+  int16_t code;
+};
+constexpr ResourceRow kResources[] = {{2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 5}, {7, 6},
+                                      {8, 7}, {9, 8}, {10, 10}, {11, 9}};
+constexpr int kResourceMax = 11;
+
+constexpr int kRecordRole = Qt::UserRole;
+
+}  // namespace
+
+bool DriverInterfaceVersionsFit(const uint16_t t[4], const uint16_t d[4]) {
+  return t[0] <= d[1] && d[0] <= t[1] && d[2] <= t[3] && t[2] <= d[3];
+}
+
+std::vector<int16_t> TerminalResourceCodes(const TerminalModel& terminal) {
+  std::vector<int16_t> codes;
+  for (const ResourceRow& r : kResources)
+    if (terminal.HasFeature(r.feature)) codes.push_back(r.code);
+  if (terminal.HasFeature(13) || terminal.HasFeature(12)) codes.push_back(11);
+  if (codes.size() > kResourceMax) codes.resize(kResourceMax);
+  return codes;
+}
+
+CDiaSelectControllerSystem::CDiaSelectControllerSystem(TerminalModel& terminal, const DriverIdentity& identity,
+                                                       QWidget* parent)
+    : CDiaGeneral(&kTemplate, parent), terminal_(terminal) {
+  identity_ = identity;
+  resourceCodes_ = TerminalResourceCodes(terminal);
+  ListDriverFiles(driverPaths_, terminal.GetTypeNumber());
+  brands_ = FindControlAs<QListWidget>(*this, kBrandList);
+  protocols_ = FindControlAs<QListWidget>(*this, kProtocolList);
+  models_ = FindControlAs<QListWidget>(*this, kModelList);
+  for (QListWidget* list : {brands_, protocols_, models_}) list->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Only the user's selection changes notify; the dialog's own selections
+  // do not (selecting_).
+  connect(brands_, &QListWidget::currentRowChanged, this, [this] {
+    if (!selecting_) OnBrandChanged();
+  });
+  connect(protocols_, &QListWidget::currentRowChanged, this, [this] {
+    if (!selecting_) OnProtocolChanged();
+  });
+  connect(models_, &QListWidget::currentRowChanged, this, [this] {
+    if (!selecting_) OnModelChanged();
+  });
+}
+
+CDiaSelectControllerSystem::~CDiaSelectControllerSystem() = default;
+
+bool CDiaSelectControllerSystem::ModelFits(DPLCDriver& d, int16_t p, int16_t m, std::string* protocolOut,
+                                           std::string* modelOut) {
+  std::string protocolUi, protocolName, modelUi, modelName;
+  if (d.GetProtocol(p, protocolUi, protocolName) != 1 || d.GetPLCModel(p, m, modelUi, modelName) != 1) return false;
+  if (!terminal_.AcceptsDriver(DriverIdentity(d.GetName(), protocolName, modelName))) return false;
+  if (d.SelectPLCModel(protocolName, modelName) != 1) return false;
+  if (d.CanRunWithResources(static_cast<int16_t>(resourceCodes_.size()), resourceCodes_.data()) != 1) return false;
+  if (terminal_.ChecksDriverInterfaceVersions()) {
+    uint16_t t[4] = {1, 1, 1, 1};
+    terminal_.GetDriverInterfaceRanges(t[0], t[1], t[2], t[3]);
+    int16_t v[4] = {0, 0, 0, 0};
+    if (d.GetInterfaceVersions(v[0], v[1], v[2], v[3]) != 1) return false;
+    const uint16_t dv[4] = {static_cast<uint16_t>(v[0]), static_cast<uint16_t>(v[1]), static_cast<uint16_t>(v[2]),
+                            static_cast<uint16_t>(v[3])};
+    if (!DriverInterfaceVersionsFit(t, dv)) return false;
+  }
+  if (protocolOut) *protocolOut = protocolName;
+  if (modelOut) *modelOut = modelName;
+  return true;
+}
+
+bool CDiaSelectControllerSystem::ProtocolFits(DPLCDriver& d, int16_t p) {
+  std::string ui, name;
+  if (d.GetProtocol(p, ui, name) != 1) return false;
+  const int16_t count = d.GetNoOfPLCModels(p);
+  for (int16_t m = 0; m < count; ++m)
+    if (ModelFits(d, p, m)) return true;
+  return false;
+}
+
+bool CDiaSelectControllerSystem::DriverFits(DPLCDriver& d) {
+  const int16_t count = d.GetNoOfProtocols();
+  for (int16_t p = 0; p < count; ++p)
+    if (ProtocolFits(d, p)) return true;
+  return false;
+}
+
+bool CDiaSelectControllerSystem::SelectText(QListWidget* list, const std::string& text) {
+  const QList<QListWidgetItem*> found = list->findItems(FromAnsi(text), Qt::MatchFixedString);
+  if (found.isEmpty()) return false;
+  SelectRow(list, list->row(found.front()));
+  return true;
+}
+
+void CDiaSelectControllerSystem::SelectRow(QListWidget* list, int row) {
+  selecting_ = true;
+  list->setCurrentRow(row < list->count() ? row : -1);
+  selecting_ = false;
+}
+
+template <class Record>
+const Record* CDiaSelectControllerSystem::RecordOf(QListWidget* list,
+                                                   const std::vector<std::unique_ptr<Record>>& records) const {
+  const QListWidgetItem* item = list->currentItem();
+  if (!item || !item->isSelected()) return nullptr;
+  const size_t i = item->data(kRecordRole).toULongLong();
+  return i < records.size() ? records[i].get() : nullptr;
+}
+
+void CDiaSelectControllerSystem::Init() {
+  preselect_ = 1;
+  std::string wantedBrand;
+  brands_->clear();
+  brandPaths_.clear();
+  for (const std::string& path : driverPaths_) {
+    DPLCDriver d(path);
+    if (!d.IsValid() || !DriverFits(d)) continue;
+    std::string brand;
+    d.GetBrandName(brand);
+    const QList<QListWidgetItem*> found = brands_->findItems(FromAnsi(brand), Qt::MatchFixedString);
+    if (found.isEmpty()) {
+      auto* item = new QListWidgetItem(FromAnsi(brand));
+      item->setData(kRecordRole, static_cast<qulonglong>(brandPaths_.size()));
+      brandPaths_.push_back({path});
+      brands_->addItem(item);
+    } else {
+      brandPaths_[found.front()->data(kRecordRole).toULongLong()].push_back(path);
+    }
+    if (crt::EqualsNoCase(d.GetName(), identity_.GetDriver())) wantedBrand = brand;
+  }
+  if (wantedBrand.empty() || !SelectText(brands_, wantedBrand)) {
+    SelectRow(brands_, 0);
+    preselect_ = 0;
+  }
+  OnBrandChanged();
+  preselect_ = 0;
+}
+
+void CDiaSelectControllerSystem::OnBrandChanged() {
+  protocols_->clear();
+  protocolRecords_.clear();
+  std::string wanted;
+  const QListWidgetItem* brand = brands_->currentItem();
+  if (brand && brand->isSelected()) {
+    const std::vector<std::string> paths = brandPaths_[brand->data(kRecordRole).toULongLong()];
+    for (const std::string& path : paths) {
+      DPLCDriver d(path);
+      if (!d.IsValid()) continue;
+      const int16_t count = d.GetNoOfProtocols();
+      for (int16_t p = 0; p < count; ++p) {
+        std::string ui, name;
+        if (d.GetProtocol(p, ui, name) != 1 || !ProtocolFits(d, p)) continue;
+        auto* item = new QListWidgetItem(FromAnsi(ui));
+        item->setData(kRecordRole, static_cast<qulonglong>(protocolRecords_.size()));
+        protocolRecords_.push_back(std::make_unique<ProtocolRecord>(ProtocolRecord{path, d.GetName(), name, p}));
+        protocols_->addItem(item);
+        if (preselect_ == 1 && name == identity_.GetProtocol()) wanted = ui;
+      }
+    }
+  }
+  if (wanted.empty() || !SelectText(protocols_, wanted)) {
+    preselect_ = 0;
+    SelectRow(protocols_, 0);
+  }
+  OnProtocolChanged();
+}
+
+void CDiaSelectControllerSystem::OnProtocolChanged() {
+  models_->clear();
+  modelRecords_.clear();
+  std::string wanted;
+  if (const ProtocolRecord* r = RecordOf(protocols_, protocolRecords_)) {
+    const ProtocolRecord record = *r;
+    DPLCDriver d(record.path);
+    if (d.IsValid()) {
+      const int16_t count = d.GetNoOfPLCModels(record.protocolIndex);
+      for (int16_t m = 0; m < count; ++m) {
+        std::string ui, name;
+        if (d.GetPLCModel(record.protocolIndex, m, ui, name) != 1 || !ModelFits(d, record.protocolIndex, m)) continue;
+        auto* item = new QListWidgetItem(FromAnsi(ui));
+        item->setData(kRecordRole, static_cast<qulonglong>(modelRecords_.size()));
+        modelRecords_.push_back(std::make_unique<ModelRecord>(ModelRecord{
+            record.path, record.driverName, record.protocolName, record.protocolIndex, name, m, ui}));
+        models_->addItem(item);
+        if (preselect_ == 1 && name == identity_.GetModel()) wanted = ui;
+      }
+    }
+  }
+  if (wanted.empty() || !SelectText(models_, wanted)) {
+    preselect_ = 0;
+    SelectRow(models_, 0);
+  }
+}
+
+void CDiaSelectControllerSystem::OnModelChanged() {
+  const QListWidgetItem* item = models_->currentItem();
+  if (auto* ok = FindControlAs<QAbstractButton>(*this, 1)) ok->setEnabled(item && item->isSelected());
+}
+
+bool CDiaSelectControllerSystem::GetCurrentChoice(DriverIdentity& identity, std::string& modelText) const {
+  const QListWidgetItem* brand = brands_->currentItem();
+  if (!brand || !brand->isSelected() || !RecordOf(protocols_, protocolRecords_)) return false;
+  const ModelRecord* model = RecordOf(models_, modelRecords_);
+  if (!model) return false;
+  identity = DriverIdentity(model->driverName, model->protocolName, model->modelName);
+  modelText = model->modelUiName;
+  return true;
+}
+
+void CDiaSelectControllerSystem::OnOK() {
+  DriverIdentity chosen;
+  std::string text;
+  if (!GetCurrentChoice(chosen, text)) return;
+  identity_ = chosen;
+  modelText_ = text;
+  CDiaGeneral::OnOK();
+}
+
+void RegisterControllerSelectionDialog() {
+  RegisterDialog(CDiaSelectControllerSystem::kTemplateId, [](DialogRequest& r) {
+    auto* terminal = static_cast<TerminalModel*>(const_cast<void*>(r.context));
+    auto* identity = static_cast<DriverIdentity*>(r.object);
+    if (!terminal || !identity) return static_cast<int>(QDialog::Rejected);
+    CDiaSelectControllerSystem dlg(*terminal, *identity, r.parent);
+    const int result = dlg.DoModal();
+    if (result == QDialog::Accepted) {
+      *identity = dlg.GetIdentity();
+      r.textOut = dlg.GetModelText();
+    }
+    return result;
+  });
+}

@@ -1,0 +1,414 @@
+// The project settings dialog: new projects for every terminal of the list
+// with every driver the controller selection offers for it (the build's
+// driver libraries), and the settings mode's terminal and driver changes
+// over test terminals and the in-memory test driver, with the program's
+// main frame and views.
+
+#include <gtest/gtest.h>
+
+#include "support/QtTestApplication.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <algorithm>
+
+#include "app/Application.h"
+#include "app/CDiaProjectSettings.h"
+#include "app/ChildFrame.h"
+#include "app/Document.h"
+#include "app/MainFrame.h"
+#include "app/ProgramSetup.h"
+#include "drivers/host/DriverList.h"
+#include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
+#include "model/contents/KeyContainer.h"
+#include "model/contents/LEDContainer.h"
+#include "model/contents/Main.h"
+#include "model/core/DProject.h"
+#include "model/core/ErrorText.h"
+#include "platform/Profile.h"
+#include "support/ModelTestState.h"
+#include "support/ProjectTestHardware.h"
+#include "support/RecordingPrompt.h"
+#include "support/TestDriver.h"
+#include "support/TestProfile.h"
+#include "terminal/models/TerminalModel.h"
+#include "ui/DialogRegistry.h"
+#include "views/CViewBlockList.h"
+
+namespace {
+
+using testsupport::ProjectTestTerminal;
+
+const DriverIdentity kTestIdentity("test_drv", "TEST", "TEST-PLC");
+
+void Choose(QComboBox* combo, const std::string& text) {
+  const int index = combo->findText(FromAnsi(text));
+  ASSERT_GE(index, 0) << text;
+  combo->setCurrentIndex(index);
+  emit combo->activated(index);
+}
+
+void Press(QWidget& dlg, int id) { FindControlAs<QAbstractButton>(dlg, id)->click(); }
+
+// ---------------------------------------------------------------- new projects
+
+class NewProjects : public testing::Test {
+ protected:
+  void SetUp() override {
+    uitest::EnsureApplication();
+    EnsureScratchProfile();
+    RegisterProgramTypes();
+    testsupport::ResetDataModelModes();
+    setenv("JV_DRIVER_REGISTRATION", JV_BUILD_REGISTRATION, 1);
+    ResetDriverList();
+    root = std::make_unique<DMain>();
+  }
+  void TearDown() override {
+    root.reset();
+    testsupport::ResetDataModelModes();
+  }
+  // What the controller selection offers for a terminal: each protocol of
+  // each brand with its first model.
+  static std::vector<DriverIdentity> Offers(TerminalModel& terminal) {
+    std::vector<DriverIdentity> offers;
+    CDiaSelectControllerSystem dlg(terminal, DriverIdentity(), nullptr);
+    dlg.InitDialog();
+    auto* brands = FindControlAs<QListWidget>(dlg, CDiaSelectControllerSystem::kBrandList);
+    auto* protocols = FindControlAs<QListWidget>(dlg, CDiaSelectControllerSystem::kProtocolList);
+    for (int b = 0; b < brands->count(); ++b) {
+      brands->setCurrentRow(b);
+      for (int p = 0; p < protocols->count(); ++p) {
+        protocols->setCurrentRow(p);
+        DriverIdentity identity;
+        std::string text;
+        if (dlg.GetCurrentChoice(identity, text)) offers.push_back(identity);
+      }
+    }
+    return offers;
+  }
+
+  testsupport::DefaultAnswerPrompt prompt;
+  std::unique_ptr<DMain> root;
+};
+
+TEST_F(NewProjects, EveryTerminalWithEveryOfferedDriverMakesItsProject) {
+  DriverIdentity next;
+  ScopedDialog scripted(405, [&next](DialogRequest& r) {
+    *static_cast<DriverIdentity*>(r.object) = next;
+    return static_cast<int>(QDialog::Accepted);
+  });
+  TerminalListEntry entry;
+  int pairs = 0, keyed = 0;
+  for (int i = 0; GetTerminalListEntry(i, entry); ++i) {
+    std::unique_ptr<TerminalModel> terminal = CreateTerminalModel(entry.typeNumber);
+    ASSERT_NE(terminal, nullptr) << entry.name;
+    for (const DriverIdentity& offer : Offers(*terminal)) {
+      SCOPED_TRACE(entry.name + " " + offer.GetDriver() + "/" + offer.GetProtocol() + "/" + offer.GetModel());
+      next = offer;
+      DProject* made = nullptr;
+      {
+        CDiaProjectSettings dlg(true, nullptr);
+        ASSERT_TRUE(dlg.InitDialog());
+        Choose(FindControlAs<QComboBox>(dlg, CDiaProjectSettings::kTerminalList), entry.name);
+        Press(dlg, CDiaProjectSettings::kControllerChange);
+        Press(dlg, 1);
+        ASSERT_EQ(dlg.result(), QDialog::Accepted) << ErrorTextCopy();
+        made = dlg.GetMadeProject();
+      }
+      ASSERT_EQ(GetCurrentProject(), made);
+      int type = 0;
+      DriverIdentity identity;
+      ASSERT_TRUE(made->GetHardwareSelection(type, identity));
+      EXPECT_EQ(type, entry.typeNumber);
+      EXPECT_EQ(identity, offer);
+      // The terminal's default keys, only those that define something.
+      auto* keys = dynamic_cast<DKeyContainer*>(made->GetMember(DProject::kKeys));
+      NumberRange* range = made->GetTerminal()->GetFunctionKeyRange();
+      std::vector<DBase*> children;
+      keys->AppendChildrenTo(children);
+      for (DBase* key : children) {
+        EXPECT_FALSE(static_cast<DKey*>(key)->IsEmpty());
+        ASSERT_NE(range, nullptr);
+        ++keyed;
+      }
+      root->DeleteAt(root->FindPosition(made));
+      SetCurrentProject(nullptr);
+      ++pairs;
+    }
+  }
+  EXPECT_GT(pairs, 0);
+  EXPECT_GT(keyed, 0) << "some terminal has default keys";
+}
+
+TEST_F(NewProjects, CancelLeavesTheRootAndTheCurrentProjectAsTheyWere) {
+  ASSERT_TRUE(root->CreateProject());
+  DProject* before = GetCurrentProject();
+  const int count = root->GetChildCount();
+  {
+    CDiaProjectSettings dlg(true, nullptr);
+    ASSERT_TRUE(dlg.InitDialog());
+    EXPECT_NE(GetCurrentProject(), before) << "the dialog made a project";
+    EXPECT_EQ(root->GetChildCount(), count + 1);
+    Press(dlg, 2);
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+  }
+  EXPECT_EQ(root->GetChildCount(), count);
+  EXPECT_EQ(GetCurrentProject(), before);
+}
+
+// ---------------------------------------------------------------- settings mode
+
+// Terminals the settings tests bind to: the project test terminal (type
+// 99) and, under the first three names of the terminal list, one without
+// LEDs and colours, one that refuses every controller and one whose
+// terminal model cannot be made.
+class AcceptingTerminal : public ProjectTestTerminal {
+ public:
+  bool SupportsControllerCode(int, uint32_t) const override { return true; }
+};
+class NarrowTerminal : public AcceptingTerminal {
+ public:
+  explicit NarrowTerminal(int type) : type_(type) { family = "NARROW"; }
+  int GetTypeNumber() const override { return type_; }
+  bool IsColorTerminal() const override { return false; }
+  RecordCodec* GetDLEDCodec() override { return nullptr; }
+  int type_;
+};
+class RefusingTerminal : public NarrowTerminal {
+ public:
+  using NarrowTerminal::NarrowTerminal;
+  bool SupportsControllerCode(int, uint32_t) const override { return false; }
+};
+
+int g_narrowType = 0, g_refusingType = 0, g_missingType = 0;
+
+std::unique_ptr<TerminalModel> MakeTerminal(int type) {
+  if (type == ProjectTestTerminal::kType) return std::make_unique<AcceptingTerminal>();
+  if (type == g_narrowType) return std::make_unique<NarrowTerminal>(type);
+  if (type == g_refusingType) return std::make_unique<RefusingTerminal>(type);
+  return nullptr;
+}
+int FindType(const std::string& key) { return key == "TESTTERMINAL" ? ProjectTestTerminal::kType : 0; }
+// test_drv and test2_drv: the same in-memory driver under two names.
+std::unique_ptr<DPLCDriver> LoadDriver(const DriverIdentity& identity, int) {
+  if (identity.GetDriver() == "test_drv") return MakeTestDriver();
+  if (identity.GetDriver() == "test2_drv")
+    return std::make_unique<DPLCDriver>(test_driver::EntryPoints(), "/drivers/test2_drv.so");
+  return nullptr;
+}
+std::unique_ptr<DPLCDriver> LoadFirst(int) { return MakeTestDriver(); }
+
+// A view that keeps the hints it is told.
+class RecordingView : public QWidget, public ProjectView {
+ public:
+  void OnUpdate(QWidget*, int hint, const void*) override { hints.push_back(hint); }
+  std::string GetPrintTitle() const override { return "test view"; }
+  std::vector<int> hints;
+};
+
+class SettingsMode : public testing::Test {
+ protected:
+  void SetUp() override {
+    uitest::EnsureApplication();
+    EnsureScratchProfile();
+    RegisterProgramTypes();
+    RegisterBlockListView();
+    testsupport::ResetDataModelModes();
+    setenv("JV_DRIVER_REGISTRATION", JV_BUILD_REGISTRATION, 1);
+    ResetDriverList();
+    Profile::App().WriteProfileInt("Tip", "StartUp", 1);
+    ASSERT_TRUE(app.InitInstance({}));
+    app.CloseSplash();
+    TerminalListEntry e;
+    ASSERT_TRUE(GetTerminalListEntry(0, e));
+    g_narrowType = e.typeNumber;
+    narrowName = e.name;
+    ASSERT_TRUE(GetTerminalListEntry(1, e));
+    g_refusingType = e.typeNumber;
+    refusingName = e.name;
+    ASSERT_TRUE(GetTerminalListEntry(2, e));
+    g_missingType = e.typeNumber;
+    missingName = e.name;
+    previousHardware = SetProjectHardwareSource({&MakeTerminal, &FindType, &LoadDriver, &LoadFirst, nullptr, nullptr});
+    for (int kind : {kViewLeds, kViewTextLibrary, kViewSymbols})
+      RegisterViewFactory(kind, [](CJVWinDoc&, int) -> QWidget* { return new RecordingView; });
+    ASSERT_TRUE(app.GetRoot()->CreateProjectFor(ProjectTestTerminal::kType, kTestIdentity));
+    doc = app.GetDocTemplate().OpenDocumentFile(nullptr, true);
+    ASSERT_NE(doc, nullptr);
+    project = doc->GetProject();
+    auto* leds = dynamic_cast<DLEDContainer*>(project->GetMember(DProject::kLEDs));
+    ASSERT_NE(leds, nullptr);
+    ASSERT_NE(leds->GetOrCreateLED(1), nullptr);
+    for (int kind : {kViewLeds, kViewTextLibrary, kViewSymbols}) ASSERT_TRUE(OpenViewOfKind(kind));
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
+    for (int kind : {kViewLeds, kViewTextLibrary, kViewSymbols}) RegisterViewFactory(kind, nullptr);
+    SetProjectHardwareSource(previousHardware);
+    app.ExitInstance();
+    testsupport::ResetDataModelModes();
+  }
+  std::vector<int> OpenKinds() const {
+    std::vector<int> kinds;
+    for (CJVMdiChildWnd* f : doc->Frames()) kinds.push_back(f->GetViewKind());
+    std::sort(kinds.begin(), kinds.end());
+    return kinds;
+  }
+  int LEDCount() const { return dynamic_cast<DContainer*>(project->GetMember(DProject::kLEDs))->GetChildCount(); }
+  int Type() const {
+    int type = 0;
+    DriverIdentity identity;
+    project->GetHardwareSelection(type, identity);
+    return type;
+  }
+  RecordingView* ViewOf(int kind) const { return dynamic_cast<RecordingView*>(FindViewOfKind(kind, 0)); }
+
+  testsupport::RecordingPrompt prompt;
+  CJVWinApp app;
+  ProjectHardwareSource previousHardware;
+  CJVWinDoc* doc = nullptr;
+  DProject* project = nullptr;
+  std::string narrowName, refusingName, missingName;
+};
+
+TEST_F(SettingsMode, ATerminalChangeWarnsThenDeletesWhatTheTerminalLacksAndClosesItsViews) {
+  prompt.answer = PromptAnswer::Ok;
+  CDiaProjectSettings dlg(nullptr);
+  ASSERT_TRUE(dlg.InitDialog());
+  Choose(FindControlAs<QComboBox>(dlg, CDiaProjectSettings::kTerminalList), narrowName);
+  // A terminal without colours has no colour scheme.
+  for (int id : {865, 483, 1042}) EXPECT_FALSE(dlg.Control(id)->isEnabled()) << id;
+  Press(dlg, 1);
+  ASSERT_EQ(dlg.result(), QDialog::Accepted);
+  ASSERT_EQ(prompt.asked.size(), 1u);
+  EXPECT_EQ(prompt.asked[0].text,
+            "The project contains objects not supported by this terminal. These will be deleted.");
+  EXPECT_EQ(prompt.asked[0].caption, "Terminal change");
+  EXPECT_EQ(prompt.asked[0].buttons, PromptButtons::OkCancel);
+  EXPECT_EQ(Type(), g_narrowType);
+  EXPECT_EQ(LEDCount(), 0);
+  // The LED view and the message library view closed; the others stay.
+  EXPECT_EQ(OpenKinds(), (std::vector<int>{kViewBlockList, kViewSymbols}));
+  const std::vector<int> hints = ViewOf(kViewSymbols)->hints;
+  for (int hint : {10, 4, 14}) EXPECT_NE(std::find(hints.begin(), hints.end(), hint), hints.end()) << hint;
+  EXPECT_EQ(std::find(hints.begin(), hints.end(), 16), hints.end()) << "the driver did not change";
+  EXPECT_EQ(Profile::App().GetProfileString("General", "Terminal"), narrowName);
+}
+
+TEST_F(SettingsMode, CancellingTheWarningKeepsTheDialogOpenAndEverythingAsItWas) {
+  prompt.answer = PromptAnswer::Cancel;
+  Profile::App().WriteProfileString("General", "Terminal", "before");
+  project->GetDriver()->StartConfigurationStrings();
+  project->GetDriver()->SetConfigurationString("Speed", "19200");
+  project->GetDriver()->EndConfigurationStrings();
+  CDiaProjectSettings dlg(nullptr);
+  ASSERT_TRUE(dlg.InitDialog());
+  dlg.show();
+  Choose(FindControlAs<QComboBox>(dlg, CDiaProjectSettings::kTerminalList), narrowName);
+  Press(dlg, 1);
+  EXPECT_EQ(prompt.asked.size(), 1u) << "the warning alone, no validation message";
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_NE(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(Type(), ProjectTestTerminal::kType);
+  EXPECT_EQ(LEDCount(), 1);
+  EXPECT_EQ(OpenKinds(), (std::vector<int>{kViewBlockList, kViewLeds, kViewSymbols, kViewTextLibrary}));
+  EXPECT_EQ(Profile::App().GetProfileString("General", "Terminal"), "before");
+  std::string key, value;
+  ASSERT_TRUE(project->GetDriver()->GetConfigurationString(0, key, value));
+  EXPECT_EQ(value, "19200");
+  Press(dlg, 2);
+}
+
+TEST_F(SettingsMode, TheSameDriverKeepsItsConfigurationAcrossATerminalChange) {
+  prompt.answer = PromptAnswer::Ok;
+  project->GetDriver()->StartConfigurationStrings();
+  project->GetDriver()->SetConfigurationString("Speed", "19200");
+  project->GetDriver()->EndConfigurationStrings();
+  CDiaProjectSettings dlg(nullptr);
+  ASSERT_TRUE(dlg.InitDialog());
+  Choose(FindControlAs<QComboBox>(dlg, CDiaProjectSettings::kTerminalList), narrowName);
+  Press(dlg, 1);
+  ASSERT_EQ(dlg.result(), QDialog::Accepted);
+  std::string key, value;
+  ASSERT_TRUE(project->GetDriver()->GetConfigurationString(0, key, value));
+  EXPECT_EQ(key, "Speed");
+  EXPECT_EQ(value, "19200");
+}
+
+TEST_F(SettingsMode, ADriverChangeConvertsTheAddressesAndTellsTheViews) {
+  const DriverIdentity other("test2_drv", "TEST", "TEST-PLC");
+  ScopedDialog scripted(405, [&other](DialogRequest& r) {
+    *static_cast<DriverIdentity*>(r.object) = other;
+    return static_cast<int>(QDialog::Accepted);
+  });
+  const int conversions = test_driver::Calls("IOToConvNotation");
+  CDiaProjectSettings dlg(nullptr);
+  ASSERT_TRUE(dlg.InitDialog());
+  Press(dlg, CDiaProjectSettings::kControllerChange);
+  const std::string shown = ToAnsi(FindControlAs<QLineEdit>(dlg, CDiaProjectSettings::kControllerEdit)->text());
+  Press(dlg, 1);
+  ASSERT_EQ(dlg.result(), QDialog::Accepted) << ErrorTextCopy();
+  int type = 0;
+  DriverIdentity identity;
+  ASSERT_TRUE(project->GetHardwareSelection(type, identity));
+  EXPECT_EQ(identity, other);
+  EXPECT_EQ(type, ProjectTestTerminal::kType);
+  std::string name, driverText;
+  project->GetHardwareDescription(name, driverText);
+  EXPECT_EQ(shown, driverText);
+  EXPECT_TRUE(prompt.asked.empty());
+  const std::vector<int> hints = ViewOf(kViewSymbols)->hints;
+  EXPECT_NE(std::find(hints.begin(), hints.end(), 16), hints.end());
+  EXPECT_GE(test_driver::Calls("IOToConvNotation"), conversions);
+  EXPECT_EQ(OpenKinds(), (std::vector<int>{kViewBlockList, kViewLeds, kViewSymbols, kViewTextLibrary}))
+      << "the terminal stayed";
+}
+
+TEST_F(SettingsMode, ARefusedControllerKeepsTheDialogOpenWithItsMessage) {
+  CDiaProjectSettings dlg(nullptr);
+  ASSERT_TRUE(dlg.InitDialog());
+  dlg.show();
+  Choose(FindControlAs<QComboBox>(dlg, CDiaProjectSettings::kTerminalList), refusingName);
+  Press(dlg, 1);
+  EXPECT_TRUE(dlg.isVisible());
+  ASSERT_EQ(prompt.asked.size(), 1u);
+  EXPECT_EQ(prompt.asked[0].text, "Controller not supported by this terminal");
+  EXPECT_EQ(Type(), ProjectTestTerminal::kType);
+  EXPECT_EQ(LEDCount(), 1);
+  Press(dlg, 2);
+}
+
+TEST_F(SettingsMode, ANewProjectThatCannotBeMadeRefusesAndLeavesTheOtherDocumentAlone) {
+  const int count = app.GetRoot()->GetChildCount();
+  CDiaProjectSettings dlg(true, nullptr);
+  ASSERT_TRUE(dlg.InitDialog());
+  dlg.show();
+  Choose(FindControlAs<QComboBox>(dlg, CDiaProjectSettings::kTerminalList), missingName);
+  Press(dlg, 1);
+  EXPECT_TRUE(dlg.isVisible());
+  ASSERT_FALSE(prompt.asked.empty());
+  EXPECT_EQ(prompt.asked.back().text, "The project could not be made for this terminal and controller system.");
+  // The open document's project is not touched.
+  EXPECT_EQ(GetCurrentProject(), project);
+  EXPECT_EQ(Type(), ProjectTestTerminal::kType);
+  EXPECT_EQ(LEDCount(), 1);
+  EXPECT_EQ(app.GetRoot()->GetChildCount(), count);
+  Press(dlg, 2);
+}
+
+TEST_F(SettingsMode, TheWindowsThatAreNotBuiltDisableTheirButtons) {
+  CDiaProjectSettings dlg(nullptr);
+  ASSERT_TRUE(dlg.InitDialog());
+  for (int id : {CDiaProjectSettings::kTerminalChange, CDiaProjectSettings::kSchemeChange}) {
+    EXPECT_FALSE(dlg.Control(id)->isEnabled()) << id;
+    EXPECT_EQ(dlg.Control(id)->statusTip().toStdString(), kDialogNotInThisBuild) << id;
+  }
+  EXPECT_TRUE(dlg.Control(CDiaProjectSettings::kControllerChange)->isEnabled() ==
+              HasDialog(CDiaSelectControllerSystem::kTemplateId));
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include "ui/DialogRegistry.h"
+
+#include <QDialog>
+#include <QWidget>
+
+#include <map>
+
+namespace {
+
+std::map<int, DialogRunner>& Runners() {
+  static std::map<int, DialogRunner> runners;
+  return runners;
+}
+
+DialogRunner Lookup(int id) {
+  auto it = Runners().find(id);
+  return it == Runners().end() ? DialogRunner() : it->second;
+}
+
+}  // namespace
+
+void RegisterDialog(int dialogId, DialogRunner runner) {
+  if (runner)
+    Runners()[dialogId] = std::move(runner);
+  else
+    Runners().erase(dialogId);
+}
+
+bool HasDialog(int dialogId) { return Runners().count(dialogId) != 0; }
+
+int RunDialog(int dialogId, DialogRequest& request) {
+  // A copy: a runner may register dialogs while it runs.
+  DialogRunner runner = Lookup(dialogId);
+  return runner ? runner(request) : QDialog::Rejected;
+}
+
+bool RunDialogOk(int dialogId, DialogRequest& request) { return RunDialog(dialogId, request) == QDialog::Accepted; }
+
+std::vector<int> RegisteredDialogs() {
+  std::vector<int> ids;
+  for (const auto& [id, runner] : Runners()) ids.push_back(id);
+  return ids;
+}
+
+void EnableForDialog(QWidget* control, int dialogId, bool enabled) {
+  if (!control) return;
+  const bool present = HasDialog(dialogId);
+  control->setEnabled(present && enabled);
+  const QString tip = present ? QString() : QString::fromLatin1(kDialogNotInThisBuild);
+  control->setStatusTip(tip);
+  control->setToolTip(tip);
+}
+
+ScopedDialog::ScopedDialog(int dialogId, DialogRunner runner) : id_(dialogId), previous_(Lookup(dialogId)) {
+  RegisterDialog(dialogId, std::move(runner));
+}
+
+ScopedDialog::~ScopedDialog() { RegisterDialog(id_, std::move(previous_)); }
