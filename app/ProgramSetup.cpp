@@ -6,11 +6,13 @@
 #include "app/ChildFrame.h"
 #include "app/Document.h"
 #include "app/MainFrame.h"
+#include "app/TransferDialog.h"
 #include "codec/CodecFamilies.h"
 #include "model/blocks/BlockTypes.h"
 #include "model/blocks/graphic/InstrumentClasses.h"
 #include "model/contents/ContentsTypes.h"
 #include "model/contents/ListPartServices.h"
+#include "model/core/DProject.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/project/ProjectPrintout.h"
 #include "model/project/ProjectTypes.h"
@@ -107,4 +109,14 @@ void InstallProgramSeams() {
     CMainFrame* main = GetMainFrame();
     return main && main->IsInPrintPreview();
   });
+  // The transfer dialog sends, receives and verifies through the project's
+  // own walks.
+  ProjectTransferRoads roads;
+  roads.send = [](DProject& p, TransferFrame& f, const TransferOptions& o) { return p.TransferToTerminal(f, o); };
+  roads.receive = [](DProject& p, TransferFrame& f, const TransferOptions& o) { return p.TransferFromTerminal(f, o); };
+  roads.verify = [](DProject& p, TransferFrame& f, const TransferOptions& o) { return p.VerifyWithTerminal(f, o); };
+  roads.switchToTransfer = [](DProject& p, TransferFrame& f) { return p.SendTFRecord(f); };
+  roads.switchToRun = [](DProject& p, TransferFrame& f) { return p.SendRURecord(f); };
+  roads.setSpeed = [](DProject& p, TransferFrame& f, uint32_t baud) { return p.SendBSRecord(f, baud); };
+  InstallProjectTransferRoads(roads);
 }

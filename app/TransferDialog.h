@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "model/core/ProjectTransferSteps.h"
 #include "comm/TransferFrame.h"
 
 class CJVWinDoc;
@@ -40,26 +41,8 @@ const char* EscapeAmpersands(const char* text);
 
 // The options record a send, receive or verify takes (32-bit fields in the
 // order the project reads them).
-struct TransferOptionsRecord {
-  int32_t blocks = 1;  // 0 none, 1 all, 2 the range below
-  int32_t firstBlock = 0;
-  int32_t lastBlock = 0;
-  int32_t autoSwitch = 0;
-  int32_t alarms = 1;
-  int32_t symbols = 1;
-  int32_t deleteRecipeData = 0;
-  int32_t deleteTrendData = 0;
-  int32_t complete = 1;
-  int32_t messageLibrary = 1;
-  int32_t setup = 0;
-  int32_t timeChannels = 0;
-  int32_t functionKeys = 0;
-  int32_t leds = 0;
-  int32_t passwords = 0;
-  int32_t checkTerminalVersion = 1;
-  int32_t driverDownload = 2;  // 0 never, 1 always, 2 automatic
-  int32_t setClock = 0;
-};
+// The option record the dialog fills is the project's own.
+using TransferOptionsRecord = TransferOptions;
 
 // The project's side of a transfer: its send, receive and verify walks and
 // the records that switch the terminal between RUN and TRANSFER and set its

@@ -16,6 +16,7 @@
 #include "app/Document.h"
 #include "app/MainFrame.h"
 #include "app/ProgramSetup.h"
+#include "app/TransferDialog.h"
 #include "drivers/host/DriverList.h"
 #include "model/contents/Main.h"
 #include "platform/Profile.h"
@@ -127,6 +128,21 @@ TEST_F(Start, TheMainWindowOpensAProjectOnItsBlockList) {
   app.ExitInstance();
   EXPECT_FALSE(Profile::App().GetProfileString("Transfer communication", "Port").empty());
   EXPECT_EQ(Profile::App().GetProfileString("Transfer communication", "TransferProtocol"), "Protocol_Serial");
+}
+
+// The program's transfer dialog reaches the project's own send, receive and
+// verify walks and its switch and speed records.
+TEST_F(Start, TheTransferDialogTakesTheProjectsTransferWalks) {
+  const ProjectTransferRoads previous = InstallProjectTransferRoads({});
+  InstallProgramSeams();
+  const ProjectTransferRoads& roads = GetProjectTransferRoads();
+  EXPECT_NE(roads.send, nullptr);
+  EXPECT_NE(roads.receive, nullptr);
+  EXPECT_NE(roads.verify, nullptr);
+  EXPECT_NE(roads.switchToTransfer, nullptr);
+  EXPECT_NE(roads.switchToRun, nullptr);
+  EXPECT_NE(roads.setSpeed, nullptr);
+  InstallProjectTransferRoads(previous);
 }
 
 TEST_F(Start, TheSavedPlacementOnlyForTheSameScreen) {
