@@ -6,6 +6,7 @@
 #include "codec/framework/SecurityLevelRules.h"
 #include "codec/lists/ListCodecs.h"
 #include "codec/lists/TimeChannelCodec.h"
+#include "codec/objects/TextFieldRules.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ std::span<const BuiltCodecFamily> (*const kFolders[])() = {
     &TextLibraryCodecFamilies,
     &SymbolCodecFamilies,
     &TimeChannelCodecFamilies,
+    &TextFieldCodecFamilies,
 };
 
 }  // namespace
