@@ -34,8 +34,10 @@ constexpr PropertyRule ColourRule(const char* key) {
   return {.key = key, .usage = Usage::If, .usedIf = &TerminalHasColors, .check = ValueCheck::Color};
 }
 constexpr PropertyRule kFrame{.key = "Frame", .check = ValueCheck::FrameType};
-constexpr PropertyRule kSecurityLevel{.key = "SecurityLevel", .usage = Usage::If,
-                                      .usedIf = &TerminalHasSecurityLevels, .check = ValueCheck::SecurityLevel};
+constexpr PropertyRule kSecurityLevel{.key = "SecurityLevel",
+                                      .usage = Usage::If,
+                                      .usedIf = &TerminalHasSecurityLevels,
+                                      .check = ValueCheck::SecurityLevel};
 
 void ScreenSize(const TerminalModel& model, int32_t& w, int32_t& h) {
   TerminalScreenInfo* screen = const_cast<TerminalModel&>(model).GetScreenInfo();
@@ -98,7 +100,9 @@ void DrawAnalogClock(const TextFieldCodec& codec, DBase& object) {
   const int cx = v.x + radius, cy = v.y + radius;
   const int seconds = Number(object, "Seconds") != 0 ? 1 : 0;
   switch (codec.Generation()) {
-    case G::QOV90: termC::TermDrawAnalogClock(cx, cy, radius, v.frame); break;
+    case G::QOV90:
+      termC::TermDrawAnalogClock(cx, cy, radius, v.frame);
+      break;
     case G::R700:
       termB::TermDrawAnalogClock(cx, cy, radius, seconds, v.frame, v.background,
                                  static_cast<int>(Number(object, "ScaleColor")),
@@ -108,8 +112,8 @@ void DrawAnalogClock(const TextFieldCodec& codec, DBase& object) {
       termA::TermDrawAnalogClock(cx, cy, radius, seconds, v.frame, 0);
       const Clock::LocalTime now = Clock::Get().NowLocal();
       termA::ClockTime previous;
-      termA::TermDrawClockHands(v.x, v.y, radius, seconds, now.hour, now.minute, seconds ? now.second : 0, previous,
-                                1, v.frame);
+      termA::TermDrawClockHands(v.x, v.y, radius, seconds, now.hour, now.minute, seconds ? now.second : 0, previous, 1,
+                                v.frame);
       break;
     }
   }
@@ -127,10 +131,11 @@ const TextFieldDesc kAnalogClockFields[] = {
 };
 const PropertyRule kAnalogClockRules[] = {kFrame, ColourRule("BgColor"), ColourRule("ScaleColor"),
                                           ColourRule("HandColor")};
-const PropertyDefault kAnalogClockQOV90Defaults[] = {{.key = "Seconds", .fromModel = &Value<1>}, {.key = "Frame", .fromModel = &Value<0>}};
+const PropertyDefault kAnalogClockQOV90Defaults[] = {{.key = "Seconds", .fromModel = &Value<1>},
+                                                     {.key = "Frame", .fromModel = &Value<0>}};
 const PropertyDefault kAnalogClockR700Defaults[] = {
-    {.key = "Seconds", .fromModel = &Value<0>},  {.key = "Frame", .fromModel = &Value<1>},
-    {.key = "BgColor", .fromModel = &DefaultBg}, {.key = "ScaleColor", .fromModel = &DefaultFg},
+    {.key = "Seconds", .fromModel = &Value<0>},        {.key = "Frame", .fromModel = &Value<1>},
+    {.key = "BgColor", .fromModel = &DefaultBg},       {.key = "ScaleColor", .fromModel = &DefaultFg},
     {.key = "HandColor", .fromModel = &DefaultNeedle}, {.key = "xSize", .fromModel = &Value<81>},
     {.key = "ySize", .fromModel = &Value<81>}};
 const PropertyDefault kAnalogClockR300Defaults[] = {{.key = "Seconds", .fromModel = &Value<0>},
@@ -138,29 +143,16 @@ const PropertyDefault kAnalogClockR300Defaults[] = {{.key = "Seconds", .fromMode
                                                     {.key = "xSize", .fromModel = &Value<61>},
                                                     {.key = "ySize", .fromModel = &Value<61>}};
 
-constexpr TextFieldVariant kAnalogClockQOV90{
-    .generation = G::QOV90, .fields = kAnalogClockFields, .draw = &DrawAnalogClock};
-constexpr TextFieldVariant kAnalogClockR700{.generation = G::R700, .fields = kAnalogClockFields, .draw = &DrawAnalogClock};
-constexpr TextFieldVariant kAnalogClockR300{.generation = G::R300, .fields = kAnalogClockFields, .draw = &DrawAnalogClock};
+constexpr TextFieldVariant kAnalogClockQOV90 = VariantOn(G::QOV90, kAnalogClockFields, &DrawAnalogClock);
+constexpr TextFieldVariant kAnalogClockR700 = VariantOn(G::R700, kAnalogClockFields, &DrawAnalogClock);
+constexpr TextFieldVariant kAnalogClockR300 = VariantOn(G::R300, kAnalogClockFields, &DrawAnalogClock);
 
-const CodecDescription kDGrClockAnalogCodecQOV90_100{.code = "AC",
-                                                     .readPolicy = ReadPolicy::StoreEveryField,
-                                                     .sizeBytes = 6,
-                                                     .rules = kAnalogClockRules,
-                                                     .defaults = kAnalogClockQOV90Defaults,
-                                                     .family = &kAnalogClockQOV90};
-const CodecDescription kDGrClockAnalogCodecR700V1{.base = &kDGrClockAnalogCodecQOV90_100,
-                                                  .readPolicy = ReadPolicy::StoreNonEmpty,
-                                                  .defaultsBeforeRead = 1,
-                                                  .sizePolicy = SizePolicy::Sparse,
-                                                  .defaults = kAnalogClockR700Defaults,
-                                                  .family = &kAnalogClockR700};
-const CodecDescription kDGrClockAnalogCodecR300V1{.base = &kDGrClockAnalogCodecQOV90_100,
-                                                  .readPolicy = ReadPolicy::StoreNonEmpty,
-                                                  .defaultsBeforeRead = 1,
-                                                  .sizePolicy = SizePolicy::Sparse,
-                                                  .defaults = kAnalogClockR300Defaults,
-                                                  .family = &kAnalogClockR300};
+const CodecDescription kDGrClockAnalogCodecQOV90_100 =
+    QOV90Codec("AC", 6, kAnalogClockRules, kAnalogClockQOV90Defaults, kAnalogClockQOV90);
+const CodecDescription kDGrClockAnalogCodecR700V1 =
+    RSeriesCodec(kDGrClockAnalogCodecQOV90_100, kAnalogClockR700Defaults, kAnalogClockR700, true);
+const CodecDescription kDGrClockAnalogCodecR300V1 =
+    RSeriesCodec(kDGrClockAnalogCodecQOV90_100, kAnalogClockR300Defaults, kAnalogClockR300, true);
 
 // ------------------------------------------------------------ digital clock
 
@@ -181,11 +173,15 @@ void DrawDigitalClock(const TextFieldCodec& codec, DBase& object) {
   const int weekday = static_cast<int>(Number(object, "Weekday")), date = static_cast<int>(Number(object, "Date")),
             time = static_cast<int>(Number(object, "Time")), ampm = static_cast<int>(Number(object, "AMPM"));
   switch (codec.Generation()) {
-    case G::QOV90: termC::TermDrawDigitalClock(v.x, v.y, weekday, date, time, v.font, v.frame); break;
+    case G::QOV90:
+      termC::TermDrawDigitalClock(v.x, v.y, weekday, date, time, v.font, v.frame);
+      break;
     case G::R700:
       termB::TermDrawDigitalClock(v.x, v.y, weekday, date, time, ampm, v.font, v.frame, v.background, v.foreground);
       break;
-    case G::R300: termA::TermDrawDigitalClock(v.x, v.y, weekday, date, time, ampm, v.font, v.frame); break;
+    case G::R300:
+      termA::TermDrawDigitalClock(v.x, v.y, weekday, date, time, ampm, v.font, v.frame);
+      break;
   }
 }
 
@@ -206,32 +202,21 @@ const TextFieldDesc kDigitalClockFields[] = {
 };
 const PropertyRule kDigitalClockRules[] = {kFrame, ColourRule("BgColor"), ColourRule("TextColor"), kSecurityLevel};
 const PropertyDefault kDigitalClockQOV90Defaults[] = {
-    {.key = "Date", .fromModel = &Value<0>}, {.key = "Time", .fromModel = &Value<1>},  {.key = "Weekday", .fromModel = &Value<0>},
-    {.key = "Man", .fromModel = &Value<0>},  {.key = "Frame", .fromModel = &Value<1>}, {.key = "AMPM", .fromModel = &Value<0>}};
+    {.key = "Date", .fromModel = &Value<0>},    {.key = "Time", .fromModel = &Value<1>},
+    {.key = "Weekday", .fromModel = &Value<0>}, {.key = "Man", .fromModel = &Value<0>},
+    {.key = "Frame", .fromModel = &Value<1>},   {.key = "AMPM", .fromModel = &Value<0>}};
 const PropertyDefault kDigitalClockRDefaults[] = {{.key = "BgColor", .fromModel = &DefaultBg},
                                                   {.key = "TextColor", .fromModel = &DefaultFg}};
 
-constexpr TextFieldVariant kDigitalClockQOV90{
-    .generation = G::QOV90, .fields = kDigitalClockFields, .draw = &DrawDigitalClock};
-constexpr TextFieldVariant kDigitalClockR700{
-    .generation = G::R700, .fields = kDigitalClockFields, .defaultFont = 1, .draw = &DrawDigitalClock};
-constexpr TextFieldVariant kDigitalClockR300{
-    .generation = G::R300, .fields = kDigitalClockFields, .defaultFont = 1, .draw = &DrawDigitalClock};
+constexpr TextFieldVariant kDigitalClockQOV90 = VariantOn(G::QOV90, kDigitalClockFields, &DrawDigitalClock);
+constexpr TextFieldVariant kDigitalClockR700 = VariantOn(G::R700, kDigitalClockFields, &DrawDigitalClock);
+constexpr TextFieldVariant kDigitalClockR300 = VariantOn(G::R300, kDigitalClockFields, &DrawDigitalClock);
 
-const CodecDescription kDGrClockDigitalCodecQOV90_100{.code = "DC",
-                                                      .readPolicy = ReadPolicy::StoreEveryField,
-                                                      .sizeBytes = 9,
-                                                      .rules = kDigitalClockRules,
-                                                      .defaults = kDigitalClockQOV90Defaults,
-                                                      .family = &kDigitalClockQOV90};
-const CodecDescription kDGrClockDigitalCodecR700V1{.base = &kDGrClockDigitalCodecQOV90_100,
-                                                   .readPolicy = ReadPolicy::StoreNonEmpty,
-                                                   .defaultsBeforeRead = 1,
-                                                   .sizePolicy = SizePolicy::Sparse,
-                                                   .defaults = kDigitalClockRDefaults,
-                                                   .family = &kDigitalClockR700};
-const CodecDescription kDGrClockDigitalCodecR300V1{.base = &kDGrClockDigitalCodecR700V1,
-                                                   .family = &kDigitalClockR300};
+const CodecDescription kDGrClockDigitalCodecQOV90_100 =
+    QOV90Codec("DC", 9, kDigitalClockRules, kDigitalClockQOV90Defaults, kDigitalClockQOV90);
+const CodecDescription kDGrClockDigitalCodecR700V1 =
+    RSeriesCodec(kDGrClockDigitalCodecQOV90_100, kDigitalClockRDefaults, kDigitalClockR700, true);
+const CodecDescription kDGrClockDigitalCodecR300V1 = VariedCodec(kDGrClockDigitalCodecR700V1, kDigitalClockR300);
 
 // ------------------------------------------------------------ command prompt
 
@@ -331,7 +316,8 @@ void DrawCmdPrompt(const TextFieldCodec& codec, DBase& object) {
   }
 }
 
-#define JV_ACC_TEXT(i) {.kind = F::Text, .key = "AccTextField", .arrayIndex = i, .amount = A::TextLength, .bytes = 3}
+#define JV_ACC_TEXT(i) \
+  { .kind = F::Text, .key = "AccTextField", .arrayIndex = i, .amount = A::TextLength, .bytes = 3 }
 const TextFieldDesc kCmdPromptFields[] = {
     {.kind = F::X},
     {.kind = F::Y},
@@ -355,20 +341,23 @@ const PropertyRule kCmdPromptRules[] = {
     {.key = "Columns", .check = ValueCheck::Custom, .custom = &CheckCount},
     {.key = "Rows", .check = ValueCheck::Custom, .custom = &CheckCount},
 };
-const PropertyDefault kCmdPromptR700Defaults[] = {
-    {.key = "x", .fromModel = &Value<0>},   {.key = "y", .fromModel = &Value<0>},
-    {.key = "Frame", .fromModel = &Value<1>}, {.key = "TextColor", .fromModel = &DefaultFg},
-    {.key = "BgColor", .fromModel = &DefaultBg}, {.key = "Rows", .fromModel = &Value<10>},
-    {.key = "Columns", .fromModel = &Value<40>}, {.key = "EnableAccKeys", .fromModel = &Value<1>},
-    {.key = "AccTextField", .text = "", .arrayIndex = 0}, {.key = "AccTextField", .text = "", .arrayIndex = 1},
-    {.key = "AccTextField", .text = "", .arrayIndex = 2}, {.key = "AccTextField", .text = "", .arrayIndex = 3}};
-const PropertyDefault kCmdPromptR300Defaults[] = {{.key = "Rows", .fromModel = &Value<5>}, {.key = "Columns", .fromModel = &Value<20>}};
+const PropertyDefault kCmdPromptR700Defaults[] = {{.key = "x", .fromModel = &Value<0>},
+                                                  {.key = "y", .fromModel = &Value<0>},
+                                                  {.key = "Frame", .fromModel = &Value<1>},
+                                                  {.key = "TextColor", .fromModel = &DefaultFg},
+                                                  {.key = "BgColor", .fromModel = &DefaultBg},
+                                                  {.key = "Rows", .fromModel = &Value<10>},
+                                                  {.key = "Columns", .fromModel = &Value<40>},
+                                                  {.key = "EnableAccKeys", .fromModel = &Value<1>},
+                                                  {.key = "AccTextField", .text = "", .arrayIndex = 0},
+                                                  {.key = "AccTextField", .text = "", .arrayIndex = 1},
+                                                  {.key = "AccTextField", .text = "", .arrayIndex = 2},
+                                                  {.key = "AccTextField", .text = "", .arrayIndex = 3}};
+const PropertyDefault kCmdPromptR300Defaults[] = {{.key = "Rows", .fromModel = &Value<5>},
+                                                  {.key = "Columns", .fromModel = &Value<20>}};
 
-constexpr TextFieldVariant kCmdPromptR700V4{.generation = G::R700,
-                                            .fields = kCmdPromptFields,
-                                            .defaultFont = 1,
-                                            .defaultFontWide = 2,
-                                            .draw = &DrawCmdPrompt};
+constexpr TextFieldVariant kCmdPromptR700V4{
+    .generation = G::R700, .fields = kCmdPromptFields, .defaultFont = 1, .defaultFontWide = 2, .draw = &DrawCmdPrompt};
 constexpr TextFieldVariant kCmdPromptR300V4{
     .generation = G::R300, .fields = kCmdPromptFields, .defaultFont = 1, .draw = &DrawCmdPrompt};
 

@@ -37,12 +37,14 @@ int CheckText(const RecordCodec& codec, const Property& text) {
 
 // The rules every text field shares, in the places each validate-all gives
 // them.
-constexpr PropertyRule kTextColor{.key = "TextColor", .usage = Usage::If, .usedIf = &TerminalHasColors,
-                                  .check = ValueCheck::Color};
-constexpr PropertyRule kBgColor{.key = "BgColor", .usage = Usage::If, .usedIf = &TerminalHasColors,
-                                .check = ValueCheck::Color};
-constexpr PropertyRule kSecurityLevel{.key = "SecurityLevel", .usage = Usage::If,
-                                      .usedIf = &TerminalHasSecurityLevels, .check = ValueCheck::SecurityLevel};
+constexpr PropertyRule kTextColor{
+    .key = "TextColor", .usage = Usage::If, .usedIf = &TerminalHasColors, .check = ValueCheck::Color};
+constexpr PropertyRule kBgColor{
+    .key = "BgColor", .usage = Usage::If, .usedIf = &TerminalHasColors, .check = ValueCheck::Color};
+constexpr PropertyRule kSecurityLevel{.key = "SecurityLevel",
+                                      .usage = Usage::If,
+                                      .usedIf = &TerminalHasSecurityLevels,
+                                      .check = ValueCheck::SecurityLevel};
 constexpr PropertyRule kFrame{.key = "Frame", .check = ValueCheck::FrameType};
 
 // ------------------------------------------------------------ static text
@@ -52,7 +54,7 @@ int CheckStaticText(const RecordCodec& codec, const Property& text) {
   return CheckText(codec, text);
 }
 
-// The terminal keeps a static text whole, not against a new one.
+// 4 coordinates, the text and the object constants.
 int StaticTextSize(const RecordCodec& codec, const DBase& object) {
   const TerminalModel& m = codec.GetOwner();
   return 4 * m.GetCoordSize() + 3 + (m.HasColors() ? 1 : 0) + static_cast<int>(Text(object, "Text").size()) + 2 +
@@ -63,11 +65,16 @@ void DrawStaticText(const TextFieldCodec& codec, DBase& object) {
   const FieldView v(codec, object);
   const std::string text = Text(object, "Text");
   switch (codec.Generation()) {
-    case G::QOV90: termC::TermDrawString(v.x, v.y, text.c_str(), v.font); break;
-    case G::R700:
-      termB::TermDrawString(v.x, v.y, text.c_str(), v.font, kNoBackground, static_cast<int>(Number(object, "TextColor")));
+    case G::QOV90:
+      termC::TermDrawString(v.x, v.y, text.c_str(), v.font);
       break;
-    case G::R300: termA::TermDrawString(v.x, v.y, text.c_str(), v.font); break;
+    case G::R700:
+      termB::TermDrawString(v.x, v.y, text.c_str(), v.font, kNoBackground,
+                            static_cast<int>(Number(object, "TextColor")));
+      break;
+    case G::R300:
+      termA::TermDrawString(v.x, v.y, text.c_str(), v.font);
+      break;
   }
 }
 
@@ -87,29 +94,24 @@ const PropertyRule kStaticTextRules[] = {
     kTextColor,
 };
 const PropertyDefault kStaticTextQOV90Defaults[] = {{.key = "Text", .text = ""}};
-const PropertyDefault kStaticTextRDefaults[] = {
-    {.key = "TextColor", .fromModel = &DefaultFg}, {.key = "x", .fromModel = &Value<0>}, {.key = "y", .fromModel = &Value<0>}};
+const PropertyDefault kStaticTextRDefaults[] = {{.key = "TextColor", .fromModel = &DefaultFg},
+                                                {.key = "x", .fromModel = &Value<0>},
+                                                {.key = "y", .fromModel = &Value<0>}};
 
-constexpr TextFieldVariant kStaticTextQOV90{
-    .generation = G::QOV90, .fields = kStaticTextFields, .maxTextLength = -1, .draw = &DrawStaticText};
-constexpr TextFieldVariant kStaticTextR700{
-    .generation = G::R700, .fields = kStaticTextFields, .maxTextLength = 64, .defaultFont = 1, .draw = &DrawStaticText};
-constexpr TextFieldVariant kStaticTextR300{
-    .generation = G::R300, .fields = kStaticTextFields, .maxTextLength = 64, .defaultFont = 1, .draw = &DrawStaticText};
+constexpr TextFieldVariant kStaticTextQOV90 = VariantOn(G::QOV90, kStaticTextFields, &DrawStaticText, -1);
+constexpr TextFieldVariant kStaticTextR700 = VariantOn(G::R700, kStaticTextFields, &DrawStaticText, 64);
+constexpr TextFieldVariant kStaticTextR300 = VariantOn(G::R300, kStaticTextFields, &DrawStaticText, 64);
 
-const CodecDescription kDGrStaticTextCodecQOV90_100{.code = "GX",
-                                                    .readPolicy = ReadPolicy::StoreEveryField,
-                                                    .sizeBytes = 35,
-                                                    .rules = kStaticTextRules,
-                                                    .defaults = kStaticTextQOV90Defaults,
-                                                    .family = &kStaticTextQOV90};
+const CodecDescription kDGrStaticTextCodecQOV90_100 =
+    QOV90Codec("GX", 35, kStaticTextRules, kStaticTextQOV90Defaults, kStaticTextQOV90);
+// The terminal keeps a static text whole, not against a new one.
 const CodecDescription kDGrStaticTextCodecR700V1{.base = &kDGrStaticTextCodecQOV90_100,
                                                  .readPolicy = ReadPolicy::StoreNonEmpty,
                                                  .sizePolicy = SizePolicy::Custom,
                                                  .size = &StaticTextSize,
                                                  .defaults = kStaticTextRDefaults,
                                                  .family = &kStaticTextR700};
-const CodecDescription kDGrStaticTextCodecR300V1{.base = &kDGrStaticTextCodecR700V1, .family = &kStaticTextR300};
+const CodecDescription kDGrStaticTextCodecR300V1 = VariedCodec(kDGrStaticTextCodecR700V1, kStaticTextR300);
 
 // ------------------------------------------------------------ digital text
 
@@ -117,12 +119,16 @@ void DrawDigitalText(const TextFieldCodec& codec, DBase& object) {
   const FieldView v(codec, object);
   const std::string off = Text(object, "TextOff"), on = Text(object, "TextOn");
   switch (codec.Generation()) {
-    case G::QOV90: termC::TermDrawDigitalText(v.x, v.y, off.c_str(), on.c_str(), v.font, v.centred, v.frame); break;
+    case G::QOV90:
+      termC::TermDrawDigitalText(v.x, v.y, off.c_str(), on.c_str(), v.font, v.centred, v.frame);
+      break;
     case G::R700:
       termB::TermDrawDigitalText(v.x, v.y, off.c_str(), on.c_str(), v.font, v.centred, v.frame, v.background,
                                  v.foreground);
       break;
-    case G::R300: termA::TermDrawDigitalText(v.x, v.y, off.c_str(), on.c_str(), v.font, v.centred, v.frame); break;
+    case G::R300:
+      termA::TermDrawDigitalText(v.x, v.y, off.c_str(), on.c_str(), v.font, v.centred, v.frame);
+      break;
   }
 }
 
@@ -150,36 +156,29 @@ const PropertyRule kDigTextRules[] = {
     kBgColor,
     kSecurityLevel,
 };
-const PropertyDefault kDigTextQOV90Defaults[] = {
-    {.key = "IO", .text = ""},   {.key = "TextOff", .text = ""}, {.key = "TextOn", .text = ""},
-    {.key = "Adjust", .fromModel = &Value<2>}, {.key = "Man", .fromModel = &Value<0>},    {.key = "Frame", .fromModel = &Value<0>}};
-const PropertyDefault kDigTextR700Defaults[] = {
-    {.key = "BgColor", .fromModel = &DefaultBg}, {.key = "TextColor", .fromModel = &DefaultFg},
-    {.key = "SecurityLevel", .fromModel = &Value<0>},       {.key = "Frame", .fromModel = &Value<1>},
-    {.key = "x", .fromModel = &Value<0>},                   {.key = "y", .fromModel = &Value<0>}};
+const PropertyDefault kDigTextQOV90Defaults[] = {{.key = "IO", .text = ""},
+                                                 {.key = "TextOff", .text = ""},
+                                                 {.key = "TextOn", .text = ""},
+                                                 {.key = "Adjust", .fromModel = &Value<2>},
+                                                 {.key = "Man", .fromModel = &Value<0>},
+                                                 {.key = "Frame", .fromModel = &Value<0>}};
+const PropertyDefault kDigTextR700Defaults[] = {{.key = "BgColor", .fromModel = &DefaultBg},
+                                                {.key = "TextColor", .fromModel = &DefaultFg},
+                                                {.key = "SecurityLevel", .fromModel = &Value<0>},
+                                                {.key = "Frame", .fromModel = &Value<1>},
+                                                {.key = "x", .fromModel = &Value<0>},
+                                                {.key = "y", .fromModel = &Value<0>}};
 const PropertyDefault kFrameNoneDefault[] = {{.key = "Frame", .fromModel = &Value<0>}};
 
-constexpr TextFieldVariant kDigTextQOV90{
-    .generation = G::QOV90, .fields = kDigTextFields, .maxTextLength = 7, .draw = &DrawDigitalText};
-constexpr TextFieldVariant kDigTextR700{
-    .generation = G::R700, .fields = kDigTextFields, .maxTextLength = 30, .defaultFont = 1, .draw = &DrawDigitalText};
-constexpr TextFieldVariant kDigTextR300{
-    .generation = G::R300, .fields = kDigTextFields, .maxTextLength = 30, .defaultFont = 1, .draw = &DrawDigitalText};
+constexpr TextFieldVariant kDigTextQOV90 = VariantOn(G::QOV90, kDigTextFields, &DrawDigitalText, 7);
+constexpr TextFieldVariant kDigTextR700 = VariantOn(G::R700, kDigTextFields, &DrawDigitalText, 30);
+constexpr TextFieldVariant kDigTextR300 = VariantOn(G::R300, kDigTextFields, &DrawDigitalText, 30);
 
-const CodecDescription kDGrDigTextCodecQOV90_100{.code = "DT",
-                                                 .readPolicy = ReadPolicy::StoreEveryField,
-                                                 .sizeBytes = 27,
-                                                 .rules = kDigTextRules,
-                                                 .defaults = kDigTextQOV90Defaults,
-                                                 .family = &kDigTextQOV90};
-const CodecDescription kDGrDigTextCodecR700V1{.base = &kDGrDigTextCodecQOV90_100,
-                                              .readPolicy = ReadPolicy::StoreNonEmpty,
-                                              .defaultsBeforeRead = 1,
-                                              .sizePolicy = SizePolicy::Sparse,
-                                              .defaults = kDigTextR700Defaults,
-                                              .family = &kDigTextR700};
-const CodecDescription kDGrDigTextCodecR300V1{
-    .base = &kDGrDigTextCodecR700V1, .defaults = kFrameNoneDefault, .family = &kDigTextR300};
+const CodecDescription kDGrDigTextCodecQOV90_100 =
+    QOV90Codec("DT", 27, kDigTextRules, kDigTextQOV90Defaults, kDigTextQOV90);
+const CodecDescription kDGrDigTextCodecR700V1 =
+    RSeriesCodec(kDGrDigTextCodecQOV90_100, kDigTextR700Defaults, kDigTextR700, true);
+const CodecDescription kDGrDigTextCodecR300V1 = VariedCodec(kDGrDigTextCodecR700V1, kDigTextR300, kFrameNoneDefault);
 
 // ------------------------------------------------------------ multiple choice
 
@@ -211,20 +210,36 @@ void DrawMultipleChoice(const TextFieldCodec& codec, DBase& object) {
     case G::R700:
       termB::TermDrawMultipleChoice(v.x, v.y, pointers, v.font, v.centred, v.frame, v.background, v.foreground);
       break;
-    case G::R300: termA::TermDrawMultipleChoice(v.x, v.y, pointers, v.font, v.centred, v.frame); break;
+    case G::R300:
+      termA::TermDrawMultipleChoice(v.x, v.y, pointers, v.font, v.centred, v.frame);
+      break;
   }
 }
 
-#define JV_CHOICE_TEXT(i) {.kind = F::Text, .key = "Text", .arrayIndex = i, .amount = A::TextLength, .bytes = 3}
-#define JV_CHOICE_MAN(i) {.kind = F::Flag, .key = "Man", .arrayIndex = i}
+#define JV_CHOICE_TEXT(i) \
+  { .kind = F::Text, .key = "Text", .arrayIndex = i, .amount = A::TextLength, .bytes = 3 }
+#define JV_CHOICE_MAN(i) \
+  { .kind = F::Flag, .key = "Man", .arrayIndex = i }
 const TextFieldDesc kMultipleChoiceFields[] = {
     {.kind = F::X},
     {.kind = F::Y},
     {.kind = F::IO, .key = "IO", .amount = A::IORef},
-    JV_CHOICE_TEXT(0), JV_CHOICE_TEXT(1), JV_CHOICE_TEXT(2), JV_CHOICE_TEXT(3),
-    JV_CHOICE_TEXT(4), JV_CHOICE_TEXT(5), JV_CHOICE_TEXT(6), JV_CHOICE_TEXT(7),
-    JV_CHOICE_MAN(0),  JV_CHOICE_MAN(1),  JV_CHOICE_MAN(2),  JV_CHOICE_MAN(3),
-    JV_CHOICE_MAN(4),  JV_CHOICE_MAN(5),  JV_CHOICE_MAN(6),  JV_CHOICE_MAN(7),
+    JV_CHOICE_TEXT(0),
+    JV_CHOICE_TEXT(1),
+    JV_CHOICE_TEXT(2),
+    JV_CHOICE_TEXT(3),
+    JV_CHOICE_TEXT(4),
+    JV_CHOICE_TEXT(5),
+    JV_CHOICE_TEXT(6),
+    JV_CHOICE_TEXT(7),
+    JV_CHOICE_MAN(0),
+    JV_CHOICE_MAN(1),
+    JV_CHOICE_MAN(2),
+    JV_CHOICE_MAN(3),
+    JV_CHOICE_MAN(4),
+    JV_CHOICE_MAN(5),
+    JV_CHOICE_MAN(6),
+    JV_CHOICE_MAN(7),
     {.kind = F::Font, .key = "Font"},
     {.kind = F::Adjust, .key = "Adjust"},
     {.kind = F::Short, .key = "Frame"},
@@ -243,40 +258,38 @@ const PropertyRule kMultipleChoiceRules[] = {
     kFrame,
     {.key = "Text", .check = ValueCheck::Custom, .custom = &CheckText},
 };
-#define JV_CHOICE_DEFAULTS(i) {.key = "Text", .text = "", .arrayIndex = i}, {.key = "Man", .fromModel = &Value<0>, .arrayIndex = i}
-const PropertyDefault kMultipleChoiceQOV90Defaults[] = {
-    {.key = "IO", .text = ""}, {.key = "Adjust", .fromModel = &Value<2>}, {.key = "Frame", .fromModel = &Value<0>},
-    JV_CHOICE_DEFAULTS(0),     JV_CHOICE_DEFAULTS(1),          JV_CHOICE_DEFAULTS(2),
-    JV_CHOICE_DEFAULTS(3),     JV_CHOICE_DEFAULTS(4),          JV_CHOICE_DEFAULTS(5),
-    JV_CHOICE_DEFAULTS(6),     JV_CHOICE_DEFAULTS(7)};
+#define JV_CHOICE_DEFAULTS(i) \
+  {.key = "Text", .text = "", .arrayIndex = i}, { .key = "Man", .fromModel = &Value<0>, .arrayIndex = i }
+const PropertyDefault kMultipleChoiceQOV90Defaults[] = {{.key = "IO", .text = ""},
+                                                        {.key = "Adjust", .fromModel = &Value<2>},
+                                                        {.key = "Frame", .fromModel = &Value<0>},
+                                                        JV_CHOICE_DEFAULTS(0),
+                                                        JV_CHOICE_DEFAULTS(1),
+                                                        JV_CHOICE_DEFAULTS(2),
+                                                        JV_CHOICE_DEFAULTS(3),
+                                                        JV_CHOICE_DEFAULTS(4),
+                                                        JV_CHOICE_DEFAULTS(5),
+                                                        JV_CHOICE_DEFAULTS(6),
+                                                        JV_CHOICE_DEFAULTS(7)};
 #undef JV_CHOICE_DEFAULTS
-const PropertyDefault kMultipleChoiceR700Defaults[] = {
-    {.key = "x", .fromModel = &Value<0>},          {.key = "y", .fromModel = &Value<0>},
-    {.key = "Adjust", .fromModel = &Value<3>},     {.key = "Frame", .fromModel = &Value<1>},
-    {.key = "BgColor", .fromModel = &DefaultBg}, {.key = "TextColor", .fromModel = &DefaultFg},
-    {.key = "SecurityLevel", .fromModel = &Value<0>}};
+const PropertyDefault kMultipleChoiceR700Defaults[] = {{.key = "x", .fromModel = &Value<0>},
+                                                       {.key = "y", .fromModel = &Value<0>},
+                                                       {.key = "Adjust", .fromModel = &Value<3>},
+                                                       {.key = "Frame", .fromModel = &Value<1>},
+                                                       {.key = "BgColor", .fromModel = &DefaultBg},
+                                                       {.key = "TextColor", .fromModel = &DefaultFg},
+                                                       {.key = "SecurityLevel", .fromModel = &Value<0>}};
 
-constexpr TextFieldVariant kMultipleChoiceQOV90{
-    .generation = G::QOV90, .fields = kMultipleChoiceFields, .maxTextLength = 7, .draw = &DrawMultipleChoice};
-constexpr TextFieldVariant kMultipleChoiceR700{.generation = G::R700, .fields = kMultipleChoiceFields,
-                                               .maxTextLength = 30, .defaultFont = 1, .draw = &DrawMultipleChoice};
-constexpr TextFieldVariant kMultipleChoiceR300{.generation = G::R300, .fields = kMultipleChoiceFields,
-                                               .maxTextLength = 30, .defaultFont = 1, .draw = &DrawMultipleChoice};
+constexpr TextFieldVariant kMultipleChoiceQOV90 = VariantOn(G::QOV90, kMultipleChoiceFields, &DrawMultipleChoice, 7);
+constexpr TextFieldVariant kMultipleChoiceR700 = VariantOn(G::R700, kMultipleChoiceFields, &DrawMultipleChoice, 30);
+constexpr TextFieldVariant kMultipleChoiceR300 = VariantOn(G::R300, kMultipleChoiceFields, &DrawMultipleChoice, 30);
 
-const CodecDescription kDGrMultipleChoiceCodecQOV90_100{.code = "ML",
-                                                        .readPolicy = ReadPolicy::StoreEveryField,
-                                                        .sizeBytes = 82,
-                                                        .rules = kMultipleChoiceRules,
-                                                        .defaults = kMultipleChoiceQOV90Defaults,
-                                                        .family = &kMultipleChoiceQOV90};
-const CodecDescription kDGrMultipleChoiceCodecR700V1{.base = &kDGrMultipleChoiceCodecQOV90_100,
-                                                     .code = "GM",
-                                                     .readPolicy = ReadPolicy::StoreNonEmpty,
-                                                     .sizePolicy = SizePolicy::Sparse,
-                                                     .defaults = kMultipleChoiceR700Defaults,
-                                                     .family = &kMultipleChoiceR700};
-const CodecDescription kDGrMultipleChoiceCodecR300V1{
-    .base = &kDGrMultipleChoiceCodecR700V1, .defaults = kFrameNoneDefault, .family = &kMultipleChoiceR300};
+const CodecDescription kDGrMultipleChoiceCodecQOV90_100 =
+    QOV90Codec("ML", 82, kMultipleChoiceRules, kMultipleChoiceQOV90Defaults, kMultipleChoiceQOV90);
+const CodecDescription kDGrMultipleChoiceCodecR700V1 =
+    RSeriesCodec(kDGrMultipleChoiceCodecQOV90_100, kMultipleChoiceR700Defaults, kMultipleChoiceR700, false, "GM");
+const CodecDescription kDGrMultipleChoiceCodecR300V1 =
+    VariedCodec(kDGrMultipleChoiceCodecR700V1, kMultipleChoiceR300, kFrameNoneDefault);
 
 // ------------------------------------------------------------ ASCII field
 
@@ -297,8 +310,7 @@ int CheckAsciiIO(const RecordCodec& codec, const Property& probe) {
   int16_t kind = 0, isSigned = 0, width = 0, decimals = 0;
   double minimum = 0, maximum = 0, low = 0, high = 0, factor = 0, offset = 0;
   // A driver without datatype information has nothing against the address.
-  if (!driver->GetDatatypeInfo(datatype, kind, isSigned, minimum, maximum, low, high, factor, offset, width,
-                               decimals))
+  if (!driver->GetDatatypeInfo(datatype, kind, isSigned, minimum, maximum, low, high, factor, offset, width, decimals))
     return 0;
   return kind == kUnsignedWordKind ? 0 : 1011;
 }
@@ -338,11 +350,15 @@ void DrawAscii(const TextFieldCodec& codec, DBase& object) {
   const FieldView v(codec, object);
   const int positions = static_cast<int>(Number(object, "Positions"));
   switch (codec.Generation()) {
-    case G::QOV90: termC::TermDrawAscii(v.x, v.y, v.font, positions, v.centred, v.frame); break;
+    case G::QOV90:
+      termC::TermDrawAscii(v.x, v.y, v.font, positions, v.centred, v.frame);
+      break;
     case G::R700:
       termB::TermDrawAscii(v.x, v.y, v.font, positions, v.centred, v.frame, v.background, v.foreground);
       break;
-    case G::R300: termA::TermDrawAscii(v.x, v.y, v.font, positions, v.centred, v.frame); break;
+    case G::R300:
+      termA::TermDrawAscii(v.x, v.y, v.font, positions, v.centred, v.frame);
+      break;
   }
 }
 
@@ -373,29 +389,19 @@ const PropertyDefault kAsciiQOV90Defaults[] = {{.key = "IO", .text = ""},
                                                {.key = "Adjust", .fromModel = &Value<2>},
                                                {.key = "Man", .fromModel = &Value<0>},
                                                {.key = "Frame", .fromModel = &Value<0>}};
-const PropertyDefault kAsciiR700Defaults[] = {
-    {.key = "Man", .fromModel = &Value<0>}, {.key = "Frame", .fromModel = &Value<1>}, {.key = "BgColor", .fromModel = &DefaultBg},
-    {.key = "TextColor", .fromModel = &DefaultFg}, {.key = "SecurityLevel", .fromModel = &Value<0>}};
+const PropertyDefault kAsciiR700Defaults[] = {{.key = "Man", .fromModel = &Value<0>},
+                                              {.key = "Frame", .fromModel = &Value<1>},
+                                              {.key = "BgColor", .fromModel = &DefaultBg},
+                                              {.key = "TextColor", .fromModel = &DefaultFg},
+                                              {.key = "SecurityLevel", .fromModel = &Value<0>}};
 
-constexpr TextFieldVariant kAsciiQOV90{.generation = G::QOV90, .fields = kAsciiFields, .draw = &DrawAscii};
-constexpr TextFieldVariant kAsciiR700{
-    .generation = G::R700, .fields = kAsciiFields, .defaultFont = 1, .draw = &DrawAscii};
-constexpr TextFieldVariant kAsciiR300{
-    .generation = G::R300, .fields = kAsciiFields, .defaultFont = 1, .draw = &DrawAscii};
+constexpr TextFieldVariant kAsciiQOV90 = VariantOn(G::QOV90, kAsciiFields, &DrawAscii);
+constexpr TextFieldVariant kAsciiR700 = VariantOn(G::R700, kAsciiFields, &DrawAscii);
+constexpr TextFieldVariant kAsciiR300 = VariantOn(G::R300, kAsciiFields, &DrawAscii);
 
-const CodecDescription kDGrAsciiCodecQOV90_100{.code = "AS",
-                                               .readPolicy = ReadPolicy::StoreEveryField,
-                                               .sizeBytes = 12,
-                                               .rules = kAsciiRules,
-                                               .defaults = kAsciiQOV90Defaults,
-                                               .family = &kAsciiQOV90};
-const CodecDescription kDGrAsciiCodecR700V1{.base = &kDGrAsciiCodecQOV90_100,
-                                            .readPolicy = ReadPolicy::StoreNonEmpty,
-                                            .sizePolicy = SizePolicy::Sparse,
-                                            .defaults = kAsciiR700Defaults,
-                                            .family = &kAsciiR700};
-const CodecDescription kDGrAsciiCodecR300V1{
-    .base = &kDGrAsciiCodecR700V1, .defaults = kFrameNoneDefault, .family = &kAsciiR300};
+const CodecDescription kDGrAsciiCodecQOV90_100 = QOV90Codec("AS", 12, kAsciiRules, kAsciiQOV90Defaults, kAsciiQOV90);
+const CodecDescription kDGrAsciiCodecR700V1 = RSeriesCodec(kDGrAsciiCodecQOV90_100, kAsciiR700Defaults, kAsciiR700, false);
+const CodecDescription kDGrAsciiCodecR300V1 = VariedCodec(kDGrAsciiCodecR700V1, kAsciiR300, kFrameNoneDefault);
 
 // ------------------------------------------------------------ jump
 
@@ -428,12 +434,15 @@ void DrawJump(const TextFieldCodec& codec, DBase& object) {
   std::string text = Text(object, "Text");
   if (codec.Generation() != G::QOV90) text = text.empty() ? kEmptyJumpText : text.substr(0, kJumpShownLength);
   switch (codec.Generation()) {
-    case G::QOV90: termC::TermDrawJump(v.x, v.y, v.font, positions, v.centred, text.c_str(), v.frame); break;
-    case G::R700:
-      termB::TermDrawJump(v.x, v.y, v.font, positions, v.centred, text.c_str(), v.frame, v.background,
-                          v.foreground);
+    case G::QOV90:
+      termC::TermDrawJump(v.x, v.y, v.font, positions, v.centred, text.c_str(), v.frame);
       break;
-    case G::R300: termA::TermDrawJump(v.x, v.y, v.font, positions, v.centred, text.c_str(), v.frame); break;
+    case G::R700:
+      termB::TermDrawJump(v.x, v.y, v.font, positions, v.centred, text.c_str(), v.frame, v.background, v.foreground);
+      break;
+    case G::R300:
+      termA::TermDrawJump(v.x, v.y, v.font, positions, v.centred, text.c_str(), v.frame);
+      break;
   }
 }
 
@@ -465,22 +474,13 @@ const PropertyDefault kJumpQOV90Defaults[] = {{.key = "BlockNo", .fromModel = &V
 const PropertyDefault kJumpRDefaults[] = {{.key = "BgColor", .fromModel = &DefaultBg},
                                           {.key = "TextColor", .fromModel = &DefaultFg}};
 
-constexpr TextFieldVariant kJumpQOV90{.generation = G::QOV90, .fields = kJumpFields, .draw = &DrawJump};
-constexpr TextFieldVariant kJumpR700{.generation = G::R700, .fields = kJumpFields, .defaultFont = 1, .draw = &DrawJump};
-constexpr TextFieldVariant kJumpR300{.generation = G::R300, .fields = kJumpFields, .defaultFont = 1, .draw = &DrawJump};
+constexpr TextFieldVariant kJumpQOV90 = VariantOn(G::QOV90, kJumpFields, &DrawJump);
+constexpr TextFieldVariant kJumpR700 = VariantOn(G::R700, kJumpFields, &DrawJump);
+constexpr TextFieldVariant kJumpR300 = VariantOn(G::R300, kJumpFields, &DrawJump);
 
-const CodecDescription kDGrJumpCodecQOV90_100{.code = "JM",
-                                              .readPolicy = ReadPolicy::StoreEveryField,
-                                              .sizeBytes = 30,
-                                              .rules = kJumpRules,
-                                              .defaults = kJumpQOV90Defaults,
-                                              .family = &kJumpQOV90};
-const CodecDescription kDGrJumpCodecR700V1{.base = &kDGrJumpCodecQOV90_100,
-                                           .readPolicy = ReadPolicy::StoreNonEmpty,
-                                           .sizePolicy = SizePolicy::Sparse,
-                                           .defaults = kJumpRDefaults,
-                                           .family = &kJumpR700};
-const CodecDescription kDGrJumpCodecR300V1{.base = &kDGrJumpCodecR700V1, .family = &kJumpR300};
+const CodecDescription kDGrJumpCodecQOV90_100 = QOV90Codec("JM", 30, kJumpRules, kJumpQOV90Defaults, kJumpQOV90);
+const CodecDescription kDGrJumpCodecR700V1 = RSeriesCodec(kDGrJumpCodecQOV90_100, kJumpRDefaults, kJumpR700, false);
+const CodecDescription kDGrJumpCodecR300V1 = VariedCodec(kDGrJumpCodecR700V1, kJumpR300);
 
 template <const CodecDescription& D, class C = TextFieldCodec>
 constexpr BuiltCodecFamily Family(const char* name) {

@@ -1,5 +1,8 @@
 #include "codec/objects/TextFieldRules.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,7 +77,8 @@ bool WriteIOPair(TransferFrame& frame, const TerminalModel& model, const IOPrope
 bool ReadIOPair(TransferFrame& frame, const TerminalModel& model, IOProperty& address, bool keepEmpty) {
   std::string text;
   if (!frame.ReadText(text)) return false;
-  if (!(frame.LastFieldEmpty() && keepEmpty)) address.SetAndGetText(frame.LastFieldEmpty() ? std::string() : ParseIOFromTerminal(text));
+  if (!(frame.LastFieldEmpty() && keepEmpty))
+    address.SetAndGetText(frame.LastFieldEmpty() ? std::string() : ParseIOFromTerminal(text));
   uint32_t code = 0;
   if (!frame.ReadDword(code)) return true;
   if (!frame.LastFieldEmpty()) SetIOTypeCode(model, address, static_cast<int>(code));
@@ -137,27 +141,36 @@ bool TextFieldCodec::WriteField(TransferFrame& frame, DBase& object, const TextF
       if (!o) return false;
       return frame.WriteShort(field.kind == TextField::X ? o->GetRowOrX() : o->GetColOrY());
     }
-    case TextField::Constant: return frame.WriteShort(field.value);
+    case TextField::Constant:
+      return frame.WriteShort(field.value);
     case TextField::Radius: {
       const Property* width = FindObjectProperty(object, kWidthKey);
       return width && frame.WriteWord(static_cast<uint32_t>(PropertyNumber(*width) / 2));
     }
-    default: break;
+    default:
+      break;
   }
   const Property* p = FieldProperty(object, field);
   if (!p) return false;
   switch (field.kind) {
-    case TextField::Short: return frame.WriteShort(static_cast<int32_t>(PropertyNumber(*p)));
-    case TextField::Word: return frame.WriteWord(static_cast<uint32_t>(PropertyNumber(*p)));
-    case TextField::Flag: return frame.WriteShort(PropertyNumber(*p) != 0 ? 1 : 0);
-    case TextField::Text: return frame.WriteText(p->GetText());
-    case TextField::Font: return WriteFontNumber(frame, model, *p);
+    case TextField::Short:
+      return frame.WriteShort(static_cast<int32_t>(PropertyNumber(*p)));
+    case TextField::Word:
+      return frame.WriteWord(static_cast<uint32_t>(PropertyNumber(*p)));
+    case TextField::Flag:
+      return frame.WriteShort(PropertyNumber(*p) != 0 ? 1 : 0);
+    case TextField::Text:
+      return frame.WriteText(p->GetText());
+    case TextField::Font:
+      return WriteFontNumber(frame, model, *p);
     case TextField::IO: {
       auto* io = dynamic_cast<const IOProperty*>(p);
       return io && WriteIOPair(frame, model, *io);
     }
-    case TextField::Adjust: return frame.WriteShort(CodecCodeFromChoice(*p));
-    default: return false;
+    case TextField::Adjust:
+      return frame.WriteShort(CodecCodeFromChoice(*p));
+    default:
+      return false;
   }
 }
 
@@ -171,33 +184,41 @@ bool TextFieldCodec::ReadField(TransferFrame& frame, DBase& object, const TextFi
       if (p && !(frame.LastFieldEmpty() && keepEmpty)) p->SetAndGetText(frame.LastFieldEmpty() ? std::string() : text);
       return true;
     }
-    case TextField::Font: return p ? ReadFontNumber(frame, model, *p, keepEmpty) : SkipField(frame);
+    case TextField::Font:
+      return p ? ReadFontNumber(frame, model, *p, keepEmpty) : SkipField(frame);
     case TextField::IO: {
       auto* io = dynamic_cast<IOProperty*>(p);
       return io ? ReadIOPair(frame, model, *io, keepEmpty) : SkipField(frame) && SkipField(frame);
     }
-    default: break;
+    default:
+      break;
   }
   uint32_t raw = 0;
   if (!frame.ReadDword(raw)) return false;
   if (frame.LastFieldEmpty() && keepEmpty) return true;
-  const int32_t value = frame.LastFieldEmpty() ? 0 : static_cast<int32_t>(raw);
+  if (frame.LastFieldEmpty()) raw = 0;
+  // The fields are 16-bit numbers: a damaged one is held to that range
+  // before it becomes a position, a count or a size.
+  const int32_t value = std::clamp<int32_t>(static_cast<int32_t>(raw), INT16_MIN, INT16_MAX);
+  const uint32_t word = std::min<uint32_t>(raw, UINT16_MAX);
   switch (field.kind) {
     case TextField::X:
     case TextField::Y:
-      if (DBlockObject* o = AsBlockObject(object)) field.kind == TextField::X ? o->SetRowOrX(value) : o->SetColOrY(value);
+      if (DBlockObject* o = AsBlockObject(object))
+        field.kind == TextField::X ? o->SetRowOrX(value) : o->SetColOrY(value);
       return true;
-    case TextField::Constant: return true;
+    case TextField::Constant:
+      return true;
     case TextField::Radius: {
       // The terminal keeps the radius: every size comes back odd.
-      const int64_t size = 2 * static_cast<int64_t>(static_cast<uint32_t>(value) & 0xFFFF) + 1;
+      const int64_t size = 2 * static_cast<int64_t>(word) + 1;
       for (const char* key : {kWidthKey, kHeightKey})
         if (Property* extent = FindObjectProperty(object, key)) SetPropertyNumber(*extent, size);
       return true;
     }
     case TextField::Short:
     case TextField::Word:
-      if (p) SetPropertyNumber(*p, field.kind == TextField::Word ? static_cast<int64_t>(raw) : value);
+      if (p) SetPropertyNumber(*p, field.kind == TextField::Word ? static_cast<int64_t>(word) : value);
       return true;
     case TextField::Flag:
       if (p) SetPropertyNumber(*p, value != 0 ? 1 : 0);
@@ -205,7 +226,8 @@ bool TextFieldCodec::ReadField(TransferFrame& frame, DBase& object, const TextFi
     case TextField::Adjust:
       if (p) CodecChoiceFromCode(value, *p);
       return true;
-    default: return true;
+    default:
+      return true;
   }
 }
 
@@ -240,11 +262,16 @@ void TextFieldCodec::SetDefaults(DBase& object) const {
 int TextFieldCodec::Amount(const TextFieldDesc& field, const Property& property) const {
   TerminalModel& model = GetOwner();
   switch (field.amount) {
-    case SizeAmount::Bytes: return field.bytes;
-    case SizeAmount::TextLength: return static_cast<int>(property.GetText().size()) + field.bytes;
-    case SizeAmount::IORef: return model.GetIORefSize() + 1;
-    case SizeAmount::Color: return model.GetColorSize() + 1;
-    case SizeAmount::Coord: return model.GetCoordSize() + 1;
+    case SizeAmount::Bytes:
+      return field.bytes;
+    case SizeAmount::TextLength:
+      return static_cast<int>(property.GetText().size()) + field.bytes;
+    case SizeAmount::IORef:
+      return model.GetIORefSize() + 1;
+    case SizeAmount::Color:
+      return model.GetColorSize() + 1;
+    case SizeAmount::Coord:
+      return model.GetCoordSize() + 1;
   }
   return 0;
 }
@@ -294,9 +321,7 @@ int TextFieldCodec::MaxTextLength() const {
   return screen ? screen->GetTextColumns() : 0;
 }
 
-uint32_t TextFieldCodec::GetMaxTextLength(const Property&) const {
-  return static_cast<uint32_t>(MaxTextLength());
-}
+uint32_t TextFieldCodec::GetMaxTextLength(const Property&) const { return static_cast<uint32_t>(MaxTextLength()); }
 
 FieldView::FieldView(const TextFieldCodec& codec, const DBase& object) {
   if (const DBlockObject* o = AsBlockObject(object)) {

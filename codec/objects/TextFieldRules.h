@@ -40,7 +40,9 @@ constexpr GenerationSet kOnR700 = 2;
 constexpr GenerationSet kOnR300 = 4;
 constexpr GenerationSet kOnRSeries = kOnR700 | kOnR300;
 constexpr GenerationSet kOnAll = kOnQOV90 | kOnRSeries;
-constexpr GenerationSet GenerationBit(GraphicGeneration g) { return static_cast<GenerationSet>(1u << static_cast<int>(g)); }
+constexpr GenerationSet GenerationBit(GraphicGeneration g) {
+  return static_cast<GenerationSet>(1u << static_cast<int>(g));
+}
 
 // The font sizes a rectangle is fitted with, the largest first.
 extern const char* const kFitFontSizes[8];
@@ -114,8 +116,8 @@ struct TextFieldDesc {
   const char* key = nullptr;
   GenerationSet on = kOnAll;
   int arrayIndex = -1;
-  int value = 0;           // Constant
-  bool readOnly = false;   // read (replacing an earlier field's value), never written
+  int value = 0;          // Constant
+  bool readOnly = false;  // read (replacing an earlier field's value), never written
   SizeAmount amount = SizeAmount::Bytes;
   int bytes = 2;
 };
@@ -136,6 +138,50 @@ struct TextFieldVariant {
   int defaultFontWide = -1;
   TextFieldDraw draw = nullptr;
 };
+
+// A class's variant on a generation: the class's fields and drawing; a new
+// object gets font number 1 on the R-series.
+constexpr TextFieldVariant VariantOn(GraphicGeneration generation, std::span<const TextFieldDesc> fields,
+                                     TextFieldDraw draw, int maxTextLength = 0) {
+  return {.generation = generation,
+          .fields = fields,
+          .maxTextLength = maxTextLength,
+          .defaultFont = generation == GraphicGeneration::QOV90 ? -1 : 1,
+          .draw = draw};
+}
+
+// The first codec of a class, on QOV 90: every field stored as read, a
+// fixed size.
+constexpr CodecDescription QOV90Codec(const char* code, int size, std::span<const PropertyRule> rules,
+                                      std::span<const PropertyDefault> defaults, const TextFieldVariant& variant) {
+  return {.code = code,
+          .readPolicy = ReadPolicy::StoreEveryField,
+          .sizeBytes = size,
+          .rules = rules,
+          .defaults = defaults,
+          .family = &variant};
+}
+
+// An R-series codec on the QOV 90 one: empty fields keep their property (the
+// defaults applied first where the class says so), the size of what differs
+// from a new object.
+constexpr CodecDescription RSeriesCodec(const CodecDescription& base, std::span<const PropertyDefault> defaults,
+                                        const TextFieldVariant& variant, bool defaultsFirst,
+                                        const char* code = nullptr) {
+  return {.base = &base,
+          .code = code,
+          .readPolicy = ReadPolicy::StoreNonEmpty,
+          .defaultsBeforeRead = defaultsFirst ? 1 : -1,
+          .sizePolicy = SizePolicy::Sparse,
+          .defaults = defaults,
+          .family = &variant};
+}
+
+// A codec that differs from its base in its variant and defaults only.
+constexpr CodecDescription VariedCodec(const CodecDescription& base, const TextFieldVariant& variant,
+                                       std::span<const PropertyDefault> defaults = {}) {
+  return {.base = &base, .defaults = defaults, .family = &variant};
+}
 
 // The codec of a text-like graphic object. Reading never fails: a record that
 // ends early leaves the properties of the missing fields as they were.

@@ -12,6 +12,7 @@
 #include "model/core/CurrentContext.h"
 #include "model/core/Property.h"
 #include "terminal/models/ModelClasses.h"
+#include "tests/codec/GetterPairs.h"
 #include "tests/support/TestProfile.h"
 
 namespace {
@@ -159,25 +160,10 @@ TEST(CodecFamilies, SetupPortAndNetworkGettersAnswerOnEveryAssignedModel) {
   RegisterSetupCodecFamilies();
   EnsureScratchProfile();
   Profile::App().WriteProfileString("General", "R100 Support Alarm", "YES");
-  int pairs = 0;
-  std::set<std::string> families;
-  for (int m = 0; m < kModelCount; ++m) {
-    const auto id = static_cast<ModelId>(m);
-    auto model = CreateModelOfClass(id);
-    for (G getter : getters) {
-      const char* family = FindAssignedFamily(getter, id);
-      if (!family) {
-        EXPECT_EQ(model->GetCodec(getter), nullptr) << GetModelClassName(id) << " " << GetCodecGetterName(getter);
-        continue;
-      }
-      ++pairs;
-      families.insert(family);
-      EXPECT_NE(model->GetCodec(getter), nullptr) << GetModelClassName(id) << " " << family;
-    }
-  }
+  const codectest::GetterPairs found = codectest::CheckGettersOnEveryModel(getters);
   Profile::App().DeleteProfileKey("General", "R100 Support Alarm");
-  EXPECT_EQ(pairs, 816);
-  EXPECT_EQ(families.size(), 129u);
+  EXPECT_EQ(found.pairs, 816);
+  EXPECT_EQ(found.families.size(), 129u);
 }
 
 }  // namespace

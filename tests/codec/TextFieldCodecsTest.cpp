@@ -22,12 +22,14 @@
 #include "model/blocks/graphic/TerminalPanels.h"
 #include "model/blocks/graphic/TextFields.h"
 #include "model/contents/ContentsTypes.h"
+#include "model/core/ObjectTypeTable.h"
 #include "platform/Clock.h"
 #include "render/PixelBackEnd.h"
+#include "render/RenderSource.h"
 #include "render/RendererA.h"
 #include "render/RendererB.h"
-#include "render/RenderSource.h"
 #include "render/TerminalCanvas.h"
+#include "tests/codec/GetterPairs.h"
 #include "tests/codec/ListCodecFixture.h"
 
 namespace {
@@ -282,6 +284,97 @@ TEST_F(TextFieldCodecs, RoundTripsKeepEverythingButTheDesignedLosses) {
   EXPECT_EQ(ascii.m_Adjust.GetValue(), 2);
 }
 
+// Every class on every generation: an object whose properties all differ
+// from a new one's comes back whole, but for what its record does not carry.
+TEST_F(TextFieldCodecs, EveryClassReadsBackWhatItWrote) {
+  struct Value {
+    const char* key;
+    const char* text;    // set through the text setter, else
+    int64_t number = 0;  // the number
+  };
+  const Value values[] = {
+      {"x", nullptr, 11},
+      {"y", nullptr, 22},
+      {"Text", "Ab"},
+      {"TextOff", "Lo"},
+      {"TextOn", "Hi"},
+      {"IO", nullptr},
+      {"Adjust", nullptr, 1},
+      {"Man", nullptr, 1},
+      {"Frame", nullptr, 2},
+      {"BgColor", nullptr, 5},
+      {"TextColor", nullptr, 6},
+      {"ScaleColor", nullptr, 8},
+      {"HandColor", nullptr, 9},
+      {"SecurityLevel", nullptr, 3},
+      {"Positions", nullptr, 9},
+      {"BlockNo", nullptr, 77},
+      {"Seconds", nullptr, -1},
+      {"Weekday", nullptr, 1},
+      {"Date", nullptr, 1},
+      {"Time", nullptr, 0},
+      {"AMPM", nullptr, 1},
+      {"Rows", nullptr, 3},
+      {"Columns", nullptr, 7},
+      {"EnableAccKeys", nullptr, 0},
+      {"AccTextField", "cmd"},
+      {"xSize", nullptr, 41},
+      {"ySize", nullptr, 41},
+  };
+  auto set = [&](DBase& object) {
+    const bool word = object.GetTypeId() != DGrDigText::kTypeId;
+    object.VisitProperties([&](Property& p, const PropertyWalkerEntry&) {
+      for (const Value& v : values) {
+        if (p.GetKey() != std::string_view(v.key)) continue;
+        if (std::string_view(v.key) == "IO")
+          p.SetAndGetText(word ? "D10+" : "M7");
+        else if (v.text)
+          p.SetAndGetText(v.text);
+        else
+          SetPropertyNumber(p, v.number < 0 ? !PropertyNumber(p) : v.number);
+      }
+      if (auto* font = dynamic_cast<FontProperty*>(&p)) font->SetSizeText("16x8");
+      return DBase::Visit::Next;
+    });
+  };
+  auto texts = [](const DBase& object) {
+    std::vector<std::pair<std::string, std::string>> all;
+    object.VisitProperties([&](Property& p, const PropertyWalkerEntry&) {
+      all.emplace_back(p.GetKey(), p.GetText());
+      return DBase::Visit::Next;
+    });
+    return all;
+  };
+  struct Generation {
+    ModelId model;
+    std::set<std::string> notCarried;
+  };
+  const Generation generations[] = {
+      {ModelId::QOV90_100, {"BgColor", "TextColor", "ScaleColor", "HandColor", "SecurityLevel", "AMPM"}},
+      {ModelId::R700V4, {}},
+      {ModelId::R300V4, {"BgColor", "TextColor", "ScaleColor", "HandColor"}},
+  };
+  const int types[] = {DGrStaticText::kTypeId,   DGrDigText::kTypeId,       DGrMultipleChoice::kTypeId,
+                       DGrAscii::kTypeId,        DGrJump::kTypeId,          DGrClockAnalog::kTypeId,
+                       DGrClockDigital::kTypeId, DGrTCPIPCmdPrompt::kTypeId};
+  for (const Generation& g : generations) {
+    Use(g.model);
+    for (int type : types) {
+      if (!Model().GetCodecForType(type)) continue;
+      std::unique_ptr<DBase> sent(TypeTableFindFactory(type)), received(TypeTableFindFactory(type));
+      set(*sent);
+      ReadInto(*received, Entry(*sent));
+      const auto before = texts(*sent), after = texts(*received);
+      ASSERT_EQ(before.size(), after.size());
+      for (size_t i = 0; i < before.size(); ++i) {
+        if (g.notCarried.count(before[i].first)) continue;
+        EXPECT_EQ(after[i].second, before[i].second)
+            << GetModelClassName(g.model) << " type " << type << " " << before[i].first;
+      }
+    }
+  }
+}
+
 TEST_F(TextFieldCodecs, EmptyAndMissingFields) {
   // Digital text: the R readers apply their defaults first.
   for (auto [id, frame] : {std::pair{ModelId::R700V4, 1}, std::pair{ModelId::R300V4, 0}}) {
@@ -325,6 +418,13 @@ TEST_F(TextFieldCodecs, EmptyAndMissingFields) {
   EXPECT_EQ(prompt.m_Rows.Get(), 10u);
   EXPECT_TRUE(prompt.m_EnableAccKeys.Get());
 
+  // A damaged number is held to 16 bits before it places or sizes anything.
+  DGrAscii damaged;
+  ReadInto(damaged, {"99999999", "-70000", "", "", "70000"});
+  EXPECT_EQ(damaged.GetRowOrX(), 32767);
+  EXPECT_EQ(damaged.GetColOrY(), -32768);
+  EXPECT_EQ(damaged.m_Positions.Get(), 32767u);
+
   // An analog clock with empty colour fields gets the default colours.
   DGrClockAnalog clock;
   clock.m_HandColor.Set(1);
@@ -341,9 +441,9 @@ TEST_F(TextFieldCodecs, RecordSizes) {
     std::unique_ptr<DBase> object;
     int size;
   };
-  Fixed fixed[] = {{std::make_unique<DGrStaticText>(), 35}, {std::make_unique<DGrDigText>(), 27},
+  Fixed fixed[] = {{std::make_unique<DGrStaticText>(), 35},     {std::make_unique<DGrDigText>(), 27},
                    {std::make_unique<DGrMultipleChoice>(), 82}, {std::make_unique<DGrAscii>(), 12},
-                   {std::make_unique<DGrJump>(), 30},          {std::make_unique<DGrClockAnalog>(), 6},
+                   {std::make_unique<DGrJump>(), 30},           {std::make_unique<DGrClockAnalog>(), 6},
                    {std::make_unique<DGrClockDigital>(), 9}};
   for (const Fixed& f : fixed) EXPECT_EQ(Size(*f.object), f.size) << f.object->GetTypeId();
 
@@ -752,28 +852,13 @@ TEST_F(TextFieldCodecs, AChoiceListTooLongForAnyRecordFails) {
 
 TEST(TextFieldCodecAssignment, EveryAssignedModelAnswersACodec) {
   using G = CodecGetter;
-  const G getters[] = {G::ObjectType38Codec, G::DGrStaticTextCodec, G::DGrDigTextCodec,
-                       G::DGrMultipleChoiceCodec, G::DGrAsciiCodec, G::DGrJumpCodec,
-                       G::DGrClockAnalogCodec, G::DGrClockDigitalCodec, G::DGrTCPIPCmdPromptCodec};
+  const G getters[] = {G::ObjectType38Codec,      G::DGrStaticTextCodec,   G::DGrDigTextCodec,
+                       G::DGrMultipleChoiceCodec, G::DGrAsciiCodec,        G::DGrJumpCodec,
+                       G::DGrClockAnalogCodec,    G::DGrClockDigitalCodec, G::DGrTCPIPCmdPromptCodec};
   RegisterCodecFamilies();
-  int pairs = 0;
-  std::set<std::string> families;
-  for (int m = 0; m < kModelCount; ++m) {
-    const auto id = static_cast<ModelId>(m);
-    auto model = CreateModelOfClass(id);
-    for (G getter : getters) {
-      const char* family = FindAssignedFamily(getter, id);
-      if (!family) {
-        EXPECT_EQ(model->GetCodec(getter), nullptr) << GetModelClassName(id) << " " << GetCodecGetterName(getter);
-        continue;
-      }
-      ++pairs;
-      families.insert(family);
-      EXPECT_NE(model->GetCodec(getter), nullptr) << GetModelClassName(id) << " " << family;
-    }
-  }
-  EXPECT_EQ(pairs, 247);
-  EXPECT_EQ(families.size(), 26u);
+  const codectest::GetterPairs found = codectest::CheckGettersOnEveryModel(getters);
+  EXPECT_EQ(found.pairs, 247);
+  EXPECT_EQ(found.families.size(), 26u);
 }
 
 }  // namespace
