@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "codec/framework/DescribedCodec.h"
+#include "model/contents/Key.h"
 
 // The fields of a key entry after its number and action text.
 struct KeyEntryForm {
@@ -35,7 +36,7 @@ struct KeyVariant {
   bool fixedKeys = false;       // keys 14-18 have fixed actions by default
 };
 
-class KeyCodec : public DescribedCodec {
+class KeyCodec : public DescribedCodec, public KeyNumberDefaults {
  public:
   using DescribedCodec::DescribedCodec;
 
@@ -49,7 +50,7 @@ class KeyCodec : public DescribedCodec {
   bool ReadEntry(TransferFrame& frame, DBase& key) const;
   // The defaults of a key of that number (keys 14-18 of some models have
   // fixed actions).
-  void SetDefaultsForNumber(uint32_t number, DBase& key) const;
+  void SetDefaultsForNumber(uint32_t number, DBase& key) const override;
 
   // Whether the model offers the action.
   bool OffersAction(int action) const;

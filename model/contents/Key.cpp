@@ -1,6 +1,7 @@
 #include "model/contents/Key.h"
 
 #include "app/print/PrintContext.h"
+#include "codec/RecordCodec.h"
 #include "model/contents/BlockContainer.h"
 #include "model/contents/ListItemRules.h"
 #include "model/contents/ProjectAccess.h"
@@ -73,9 +74,26 @@ BlockLinkAdder GetBlockLinkAdder() { return g_blockLinkAdder; }
 
 JV_IMPLEMENT_DATA_CLASS(DKey)
 
-DKey::DKey() { contents::ApplyCodecDefaults(*this); }
+namespace {
 
-DKey::DKey(uint32_t number) : DKey() { m_No.Set(number); }
+// A key takes the defaults of its number where the current model's key codec
+// has them, else the codec's plain defaults; the number is its own either way.
+void ApplyKeyDefaults(DBase& key, uint32_t number) {
+  RecordCodec* codec = contents::CurrentCodec(key.GetTypeId());
+  if (const auto* defaults = dynamic_cast<const KeyNumberDefaults*>(codec))
+    defaults->SetDefaultsForNumber(number, key);
+  else
+    contents::ApplyCodecDefaults(key);
+}
+
+}  // namespace
+
+DKey::DKey() { ApplyKeyDefaults(*this, 0); }
+
+DKey::DKey(uint32_t number) {
+  ApplyKeyDefaults(*this, number);
+  m_No.Set(number);
+}
 
 DKey::DKey(const DKey& other) : DataLevel(other) {
   contents::ApplyCodecDefaults(*this);

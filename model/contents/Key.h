@@ -31,6 +31,14 @@ extern const PropertyDesc kIOEventType;
 extern const PropertyDesc kEventValue;
 }  // namespace keyprops
 
+// Implemented by the function-key codecs: the defaults of a key of a given
+// number (on some terminals keys 14-18 come with fixed actions).
+class KeyNumberDefaults {
+ public:
+  virtual ~KeyNumberDefaults() = default;
+  virtual void SetDefaultsForNumber(uint32_t number, DBase& key) const = 0;
+};
+
 // Key functions (the values of `Type`) the program itself tests.
 namespace keytype {
 constexpr int32_t kIO = 1;

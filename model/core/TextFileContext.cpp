@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 #include "model/core/Progress.h"
@@ -246,7 +247,20 @@ bool TextFileContext::KeyMatches(std::string_view name, int arrayIndex) const {
   if (arrayIndex == 0 && key_ == name) return true;
   if (key_.size() <= name.size() + 1 || key_.substr(0, name.size()) != name || key_[name.size()] != '_')
     return false;
-  return key_.substr(name.size() + 1) == std::to_string(arrayIndex);
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, arrayIndex).ptr;
+  return key_.substr(name.size() + 1) == std::string_view(digits, static_cast<size_t>(end - digits));
+}
+
+bool TextFileContext::KeyMatches(const char* name, int arrayIndex) const {
+  // Most lines are tried against keys they do not carry: tell those apart
+  // by their first characters before measuring the name.
+  Parse();
+  if (!isKey_ || !name) return false;
+  size_t i = 0;
+  while (name[i] != '\0' && i < key_.size() && key_[i] == name[i]) ++i;
+  if (name[i] != '\0') return false;
+  return KeyMatches(std::string_view(name, i), arrayIndex);
 }
 
 std::string_view TextFileContext::GetValue() const {

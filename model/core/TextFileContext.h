@@ -71,6 +71,7 @@ class TextFileContext {
   // With index -1 the key must equal the name; otherwise the name followed by
   // "_" and the index, and for index 0 also the bare name. Case matters.
   bool KeyMatches(std::string_view name, int arrayIndex) const;
+  bool KeyMatches(const char* name, int arrayIndex) const;
   // The value of a key line (empty otherwise); HasValue tells the two apart.
   std::string_view GetValue() const;
   bool HasValue() const;

@@ -1,5 +1,6 @@
 #include "model/project/ProjectTypes.h"
 
+#include "codec/setup/ControllerSelection.h"
 #include "model/contents/Main.h"
 #include "model/core/DProject.h"
 #include "model/core/ObjectTypeTable.h"
@@ -23,6 +24,28 @@ const TerminalTypeServices kTerminalTypes{
     [](const TerminalModel& model, const DriverIdentity& identity) { return model.SupportsController(identity); },
 };
 
+// The setup record of the older terminals carries the project's driver as a
+// controller code; a received code that names another driver replaces the
+// project's selection. When neither that driver nor any other loads for the
+// terminal the project keeps its driver and the transfer fails.
+class ProjectControllerSelection : public ControllerSelection {
+ public:
+  bool GetSelection(DProject* project, DriverIdentity& identity) override {
+    int type = 0;
+    return project && project->GetHardwareSelection(type, identity);
+  }
+  bool ReplaceSelection(DProject* project, const DriverIdentity& identity) override {
+    if (!project) return false;
+    try {
+      return project->SetDriverSelection(identity);
+    } catch (const UserAbortException&) {
+      return false;
+    }
+  }
+};
+
+ProjectControllerSelection g_controllerSelection;
+
 }  // namespace
 
 void RegisterProjectTypes() {
@@ -31,4 +54,5 @@ void RegisterProjectTypes() {
   DProject::SetServicesFactory(&ProjectMembers::Make);
   TypeTableRegisterFactory(DProject::kTypeId, &MakeProject);
   DMain::SetProjectFactory(&MakeProjectFor);
+  ControllerSelection::Install(&g_controllerSelection);
 }

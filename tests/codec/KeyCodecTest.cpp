@@ -216,6 +216,28 @@ TEST_F(KeyCodecs, FixedKeysOfTheQOV90_110) {
   EXPECT_TRUE(key.IO().IsEmpty());
 }
 
+// A key made for a number takes that number's defaults from the current
+// model: 14-18 come with their fixed actions on the QOV 90 110 only.
+TEST_F(KeyCodecs, KeyMadeForANumberTakesItsDefaults) {
+  const struct {
+    ModelId model;
+    uint32_t number;
+    int type;
+  } cases[] = {
+      {ModelId::QOV90_110, 14, 5}, {ModelId::QOV90_110, 15, 6}, {ModelId::QOV90_110, 16, 7},
+      {ModelId::QOV90_110, 17, 8}, {ModelId::QOV90_110, 18, 2}, {ModelId::QOV90_110, 3, 1},
+      {ModelId::QOV90_100, 16, 1}, {ModelId::R700V4, 16, 1},
+  };
+  for (const auto& c : cases) {
+    Use(c.model);
+    DKey key(c.number);
+    EXPECT_EQ(key.No().Get(), c.number) << GetModelClassName(c.model);
+    EXPECT_EQ(key.Type().GetValue(), c.type) << GetModelClassName(c.model) << " key " << c.number;
+    DKey copy(key);
+    EXPECT_EQ(copy.Type().GetValue(), c.type);
+  }
+}
+
 class LEDCodecs : public ListCodecFixture {};
 
 TEST_F(LEDCodecs, EntryReadBackAndChecks) {

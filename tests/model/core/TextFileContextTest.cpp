@@ -68,6 +68,25 @@ TEST(TextFileContext, ArrayKeys) {
   EXPECT_TRUE(r.KeyMatches("Color", 10));
 }
 
+// A key name as a C string and as a view answer alike, for names that are a
+// prefix of the line's key, longer than it, or none at all.
+TEST(TextFileContext, KeyNamesOfBothKinds) {
+  TextFileContext r;
+  r.OpenText("Color_10=4\n");
+  r.NextLine();
+  const struct {
+    const char* name;
+    int index;
+    bool matches;
+  } cases[] = {{"Color", 10, true}, {"Colo", 10, false}, {"Color_1", 0, false}, {"Color_10", -1, true},
+               {"Color_100", -1, false}, {"", -1, false}, {"Colour", 10, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(r.KeyMatches(c.name, c.index), c.matches) << c.name;
+    EXPECT_EQ(r.KeyMatches(std::string_view(c.name), c.index), c.matches) << c.name;
+  }
+  EXPECT_FALSE(r.KeyMatches(static_cast<const char*>(nullptr), -1));
+}
+
 TEST(TextFileContext, LineEndsAndLongLines) {
   std::string longValue(5000, 'x');
   std::string body = "A=1\r\nB=" + longValue + "\nC=" + std::string(395, 'y') + "\r junk\nD=4";

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 
+#include "codec/setup/ControllerSelection.h"
 #include "model/contents/AlarmContainer.h"
 #include "model/contents/BlockContainer.h"
 #include "model/contents/KeyContainer.h"
@@ -188,7 +189,9 @@ TEST_F(ProjectTest, TextImportOfOlderAndUnusualFiles) {
   // An unknown section with sub-sections between two members is skipped.
   std::unique_ptr<DProject> skipped = OpenProjectBytes(
       Edited(text, "    [[Driver]]\n", "    [[Unknown]]\n        [[[Deeper]]]\n        A=1\n    [[Driver]]\n"), "b.jva");
-  EXPECT_TRUE(skipped->CompareMembers(*old));
+  // (Against the same file unedited: the older file above has its ports
+  // arranged for its driver where the port codecs are registered.)
+  EXPECT_TRUE(skipped->CompareMembers(*OpenProjectBytes(text, "d.jva")));
   // An unknown terminal.
   prompt.asked.clear();
   EXPECT_THROW(OpenProjectBytes(Edited(text, "Terminal=QOVR100_400\n", "Terminal=NOSUCH\n"), "c.jva"), FileException);
@@ -390,6 +393,38 @@ TEST_F(ProjectTest, TerminalDataFolders) {
   terminal.family = std::string(static_cast<size_t>(room), 'F');
   TerminalFolderPath tooLong;
   EXPECT_EQ(tooLong.Build(nullptr, 0, &terminal), 0);
+}
+
+// The setup codecs see the project's driver through the installed selection:
+// a received controller code that names another driver replaces the
+// project's, and when no driver loads the project keeps its own.
+TEST_F(ProjectTest, ReceivedControllerReplacesTheDriverSelection) {
+  DProject& project = NewProject();
+  ControllerSelection* selection = ControllerSelection::Installed();
+  ASSERT_NE(selection, nullptr);
+  DriverIdentity current;
+  ASSERT_TRUE(selection->GetSelection(&project, current));
+  EXPECT_EQ(current, DriverIdentity("test_drv", "TEST", "TEST-PLC"));
+  EXPECT_FALSE(selection->GetSelection(nullptr, current));
+
+  const DPLCDriver* before = project.GetDriver();
+  EXPECT_TRUE(selection->ReplaceSelection(&project, DriverIdentity("test_drv", "TEST", "TEST-PLC")));
+  EXPECT_NE(project.GetDriver(), before);
+
+  // A driver this machine lacks: another one that fits is taken, with the
+  // warning naming the one asked for.
+  hardware.loadsByIdentity = false;
+  EXPECT_TRUE(selection->ReplaceSelection(&project, DriverIdentity("paldor_kzcpu_drv", "Paldor KZ CPU", "PaldorKZn")));
+  ASSERT_FALSE(prompt.asked.empty());
+  EXPECT_EQ(prompt.asked.back().text,
+            "The driver paldor_kzcpu_drv-Paldor KZ CPU-PaldorKZn could not be instansiated. Selecting another one.");
+
+  // None at all: the transfer fails and the project keeps its driver.
+  hardware.loadsFirst = false;
+  before = project.GetDriver();
+  EXPECT_FALSE(selection->ReplaceSelection(&project, DriverIdentity("paldor_kzcpu_drv", "Paldor KZ CPU", "PaldorKZn")));
+  EXPECT_EQ(project.GetDriver(), before);
+  EXPECT_FALSE(selection->ReplaceSelection(nullptr, current));
 }
 
 }  // namespace
