@@ -23,6 +23,7 @@
 #include "model/blocks/graphic/TextFields.h"
 #include "model/contents/ContentsTypes.h"
 #include "model/core/ObjectTypeTable.h"
+#include "terminal/models/ObjectProperties.h"
 #include "platform/Clock.h"
 #include "render/PixelBackEnd.h"
 #include "render/RenderSource.h"

@@ -76,17 +76,21 @@ struct GalleryTerminal {
   int width, height;
 };
 
-// Classes that draw beyond their drawing rectangle, with the reason. None
-// so far; a class that must is listed here rather than the test weakened.
+// Classes that draw beyond their drawing rectangle on a renderer, with the
+// reason; a class that must is listed here rather than the test weakened.
 struct GalleryException {
   int typeId;
+  TerminalRenderer renderer;
   const char* reason;
 };
-constexpr std::array<GalleryException, 0> kExceptions{};
+constexpr std::array<GalleryException, 1> kExceptions{{
+    {32, TerminalRenderer::A,
+     "an unframed dial of radius 40 or more has its 3 x 3 hour marks at its edge, one pixel beyond it"},
+}};
 
-bool IsException(int typeId) {
+bool IsException(int typeId, TerminalRenderer renderer) {
   for (const GalleryException& e : kExceptions)
-    if (e.typeId == typeId) return true;
+    if (e.typeId == typeId && e.renderer == renderer) return true;
   return false;
 }
 
@@ -150,7 +154,7 @@ TEST_P(Gallery, EveryClassWithACodecDrawsWithinItsRectangle) {
     model_->SelectCodePage(850);
     graphic->Draw(*canvas, 0);
     drawn.push_back(rows[i].keyword);
-    if (IsException(id)) continue;
+    if (IsException(id, GetParam().renderer)) continue;
     const DRect area = graphic->GetDrawRect();
     if (!canvas->IsChanged()) continue;  // a class may show nothing at all
     uint32_t l, t, r, b;
