@@ -18,6 +18,7 @@
 #include "app/Document.h"
 #include "app/ProgressDialog.h"
 #include "app/ShellIcons.h"
+#include "drivers/update/DriverUpdateCommands.h"
 #include "model/contents/Main.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
@@ -337,14 +338,8 @@ bool CMainFrame::OnCommand(int id) {
     case ID_WINDOW_CASCADE: mdi_->cascadeSubWindows(); return true;
     case ID_WINDOW_TILE_HORZ: mdi_->tileSubWindows(); return true;
     case ID_WINDOW_ARRANGE: mdi_->tileSubWindows(); return true;
-    case ID_DRIVERS_FROM_INTERNET:
-    case ID_DRIVERS_FROM_DISK:
-      if (GetCurrentProject()) {
-        ShowMessage("Please close all open projects before downloading drivers", {}, PromptIcon::Error);
-        return true;
-      }
-      ShowMessage("The driver download is not part of this build yet.", {}, PromptIcon::Information);
-      return true;
+    case ID_DRIVERS_FROM_INTERNET: UpdateDriversFromInternet(this); return true;
+    case ID_DRIVERS_FROM_DISK: UpdateDriversFromDisk(this); return true;
     default: return false;
   }
 }

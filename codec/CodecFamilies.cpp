@@ -6,7 +6,11 @@
 #include "codec/framework/SecurityLevelRules.h"
 #include "codec/lists/ListCodecs.h"
 #include "codec/lists/TimeChannelCodec.h"
+<<<<<<< HEAD
 #include "codec/objects/TextFieldRules.h"
+=======
+#include "codec/objects/ControlCodecs.h"
+>>>>>>> main
 
 namespace {
 
@@ -27,7 +31,11 @@ std::span<const BuiltCodecFamily> (*const kFolders[])() = {
     &TextLibraryCodecFamilies,
     &SymbolCodecFamilies,
     &TimeChannelCodecFamilies,
+<<<<<<< HEAD
     &TextFieldCodecFamilies,
+=======
+    &ControlCodecFamilies,
+>>>>>>> main
 };
 
 }  // namespace

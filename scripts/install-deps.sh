@@ -8,7 +8,7 @@ PACKAGES="
   build-essential g++ cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  liblzo2-dev libmspack-dev libsqlite3-dev libsodium-dev
+  liblzo2-dev libmspack-dev libsqlite3-dev libsodium-dev libssl-dev
   poppler-utils xauth zlib1g-dev
   xfonts-base console-setup-linux
 "

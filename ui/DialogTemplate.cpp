@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QTreeWidget>
 
 #include "platform/CodePage.h"
@@ -70,6 +71,8 @@ QWidget* MakeControl(QWidget& parent, const ControlSpec& spec, QButtonGroup*& ra
       auto* e = new QLineEdit(text, &parent);
       e->setReadOnly(spec.style & kStyleReadOnly);
       if (spec.style & kStylePassword) e->setEchoMode(QLineEdit::Password);
+      if (spec.style & kStyleDigits)
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
       if (spec.textLimit > 0) e->setMaxLength(spec.textLimit);
       return e;
     }

@@ -229,8 +229,13 @@ bool ExchangeControl(QWidget* control, int dataKind, void* v, bool save) {
             if (buttons[i]->isChecked()) return i;
           return -1;
         },
-        [buttons](int index) {
+        [buttons, g](int index) {
+          // An exclusive group keeps its checked button unless told otherwise:
+          // index -1 must leave none checked.
+          const bool exclusive = g && g->exclusive();
+          if (exclusive) g->setExclusive(false);
           for (int i = 0; i < buttons.size(); ++i) buttons[i]->setChecked(i == index);
+          if (exclusive) g->setExclusive(true);
         });
   }
   if (auto* l = qobject_cast<QLabel*>(control))

@@ -14,6 +14,7 @@
 #include "codec/CodecFamilies.h"
 #include "codec/framework/DescribedCodec.h"
 #include "model/blocks/BlockRules.h"
+#include "model/blocks/graphic/ReceivedAlarmGroup.h"
 #include "model/contents/BlockContainer.h"
 
 class DBlock;
@@ -126,16 +127,6 @@ class BlockCodec : public DescribedCodec,
   bool ReadTextEntries(TransferFrame& frame, DBase& block) const;
   // The codec that writes and reads the header of a block.
   const BlockCodec& HeaderCodecFor(const DBase& block) const;
-};
-
-// A received graphic object that names an alarm group by its position in the
-// project's list (the alarm banner) answers it here; the graphic block reader
-// then gives it the group's name.
-class ReceivedAlarmGroupNumber {
- public:
-  virtual ~ReceivedAlarmGroupNumber() = default;
-  virtual int GetReceivedGroupNumber() const = 0;
-  virtual void SetGroupName(const std::string& name) = 0;
 };
 
 std::span<const BuiltCodecFamily> BlockCodecFamilies();

@@ -98,6 +98,12 @@ bool DescribedCodec::SetsDefaultsBeforeRead() const {
              [](int v) { return v >= 0; }, 0) != 0;
 }
 
+bool DescribedCodec::ValidateStopsAtNoTest() const {
+  return Inherited(
+             description_, [](const CodecDescription& d) { return d.validateStopsAtNoTest; },
+             [](int v) { return v >= 0; }, 0) != 0;
+}
+
 SizePolicy DescribedCodec::GetSizePolicy() const {
   return Inherited(
       description_, [](const CodecDescription& d) { return d.sizePolicy; },
@@ -197,6 +203,7 @@ int DescribedCodec::CheckPropertyValue(const Property& property) const {
 }
 
 int DescribedCodec::ValidateObject(DBase& object, Property** failing) const {
+  const bool stopsAtNoTest = ValidateStopsAtNoTest();
   int last = 0;
   for (const PropertyRule* rule : GetRules()) {
     if (!rule->inValidateAll || rule->check == ValueCheck::None) continue;
@@ -205,7 +212,7 @@ int DescribedCodec::ValidateObject(DBase& object, Property** failing) const {
     ForEachProperty(object, rule->key, [&](Property& p) {
       if (!IsUsed(*rule, p)) return true;
       const int code = RunCheck(*rule, p);
-      if (code != 0 && code != 1001) {
+      if (code != 0 && (code != 1001 || stopsAtNoTest)) {
         result = code;
         failed = &p;
         return false;
@@ -269,6 +276,11 @@ bool DescribedCodec::WriteField(TransferFrame& frame, DBase& object, const Field
       return field.kind == FieldKind::IOWithReset ? WriteIOWithReset(frame, GetOwner(), *io, *flag)
                                                   : WriteIOWithResetSuffix(frame, *io, *flag);
     }
+    case FieldKind::IOTypeCode: {
+      auto* io = dynamic_cast<IOProperty*>(p);
+      return frame.WriteShort(io ? CodecIOTypeCode(GetOwner(), *io) : 0);
+    }
+    case FieldKind::FontCode: return frame.WriteShort(GetOwner().GetFontCode(*p));
     case FieldKind::Row:
     case FieldKind::Column: break;
   }
@@ -309,12 +321,23 @@ int DescribedCodec::ReadField(TransferFrame& frame, DBase& object, const FieldDe
     case FieldKind::Word:
     case FieldKind::Short:
     case FieldKind::Flag01:
-    case FieldKind::Code: {
+    case FieldKind::Code:
+    case FieldKind::IOTypeCode:
+    case FieldKind::FontCode: {
       int32_t v = 0;
       if (!frame.ReadLong(v)) return -1;
       if (frame.LastFieldEmpty()) {
         if (keepEmpty) return 1;
         v = 0;
+      }
+      // The codes that set another side of the property than its value.
+      if (field.kind == FieldKind::FontCode) {
+        GetOwner().SetFontFromCode(v, *p);
+        return 1;
+      }
+      if (field.kind == FieldKind::IOTypeCode) {
+        if (auto* io = dynamic_cast<IOProperty*>(p)) CodecSetIOTypeCode(GetOwner(), *io, v);
+        return 1;
       }
       int64_t value = v;
       if (field.kind == FieldKind::Flag01) value = v != 0 ? 1 : 0;
@@ -434,7 +457,12 @@ int DescribedCodec::GetRecordSize(const DBase& object) const {
   int size = GetSizeBytes();
   if (policy == SizePolicy::Constant) return size;
   std::unique_ptr<DBase> fresh;
-  if (policy == SizePolicy::Sparse) fresh.reset(TypeTableFindFactory(object.GetTypeId()));
+  if (policy == SizePolicy::Sparse) {
+    // The reference is a new object as this codec's model makes it, whatever
+    // model is current.
+    fresh.reset(TypeTableFindFactory(object.GetTypeId()));
+    if (fresh) SetDefaults(*fresh);
+  }
   for (const FieldDesc& field : GetFields()) {
     if (field.present && !field.present(*this, object)) continue;
     const Property* p = field.kind == FieldKind::Row || field.kind == FieldKind::Column

@@ -34,6 +34,8 @@ enum class FieldKind : uint8_t {
   IOAddress,          // the address as the terminal takes it (split, octal translation)
   IOWithReset,        // a signal and its reset flag, two fields by terminal generation
   IOWithResetSuffix,  // a signal and its reset flag, one field with "R"
+  IOTypeCode,         // the type code of the address `key` (CodecIOTypeCode), signed decimal
+  FontCode,           // the model's number of the font `key`, signed decimal
   Row,                // a text object's row (the position the codec is handed)
   Column,             // a text object's column
 };
@@ -161,6 +163,10 @@ struct CodecDescription {
   // Rules by keyword. A variant's rule replaces the base's of the same key in
   // its place; new keys follow the base's.
   std::span<const PropertyRule> rules = {};
+  // 1: validate-all ends at the first answer that is not 0, the "no test"
+  // answer 1001 included (its property is named as failing); 0: it goes on
+  // past 1001; -1: the base's.
+  int validateStopsAtNoTest = -1;
   // Defaults, the base's first; a variant's default of a key replaces it.
   std::span<const PropertyDefault> defaults = {};
   // What a family's own codec class reads of the variant beyond these
@@ -206,6 +212,7 @@ class DescribedCodec : public RecordCodec {
   ReadPolicy GetReadPolicy() const;
   MissingFields GetMissingFields() const;
   bool SetsDefaultsBeforeRead() const;
+  bool ValidateStopsAtNoTest() const;
   SizePolicy GetSizePolicy() const;
   int GetSizeBytes() const;
   // The family's variant data through the bases; null when none has any.

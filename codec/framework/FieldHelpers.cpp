@@ -10,6 +10,7 @@
 #include "model/core/Property.h"
 #include "platform/CRuntime.h"
 #include "platform/Profile.h"
+#include "terminal/models/ModelClasses.h"
 #include "terminal/models/ObjectProperties.h"
 #include "terminal/models/TerminalModel.h"
 
@@ -145,6 +146,42 @@ int CodecCodeFromChoice(const Property& choice) {
 }
 void CodecChoiceFromCode(int64_t code, Property& choice) {
   SetPropertyNumber(choice, kChoiceCodeMap.ToValue(static_cast<int32_t>(code)));
+}
+
+// ---- I/O type codes ----
+
+namespace {
+
+constexpr CodeMap::Pair kDatatypeCodes[] = {{8, 1}, {16, 2}, {32, 2}, {64, 3}, {128, 7}, {256, 8}};
+
+bool IsQOVModel(const TerminalModel& model) {
+  auto* m = dynamic_cast<const TerminalQOV50_230*>(&model);
+  return m && static_cast<int>(m->GetModelId()) < static_cast<int>(ModelId::R700V1);
+}
+
+}  // namespace
+
+int CodecIOTypeCode(const TerminalModel& model, const IOProperty& address) {
+  if (model.UsesIOFlagSuffix() || address.IsEmpty()) return 0;
+  int base = 0;
+  for (const CodeMap::Pair& pair : kDatatypeCodes)
+    if (pair.value == address.GetDatatype()) base = pair.code;
+  const uint32_t index = address.GetIndexRegister();
+  if (IsQOVModel(model)) return base + (index >= 1 && index <= 3 ? static_cast<int>(index) * 0x20 : 0);
+  return static_cast<int>((index & 0x0F) * 16) + base;
+}
+
+void CodecSetIOTypeCode(const TerminalModel& model, IOProperty& address, int64_t code) {
+  if (model.UsesIOFlagSuffix() || address.IsEmpty()) return;
+  const int64_t base = code & 0x0F;
+  const int64_t index = IsQOVModel(model) ? (code >> 5) & 0x03 : (code >> 4) & 0x0F;
+  // 16 and 32 share a code: the first one is the datatype that comes back.
+  for (const CodeMap::Pair& pair : kDatatypeCodes)
+    if (base != 0 && pair.code == base) {
+      address.SetDatatype(pair.value);
+      break;
+    }
+  if (index != 0) address.SetIndexRegister(static_cast<uint32_t>(index));
 }
 
 // ---- I/O tests and validators ----

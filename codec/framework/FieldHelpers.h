@@ -46,6 +46,18 @@ bool ReadIOWithReset(TransferFrame& frame, const TerminalModel& model, IOPropert
 bool WriteIOWithResetSuffix(TransferFrame& frame, const IOProperty& address, const Property& resetFlag);
 bool ReadIOWithResetSuffix(TransferFrame& frame, IOProperty& address, Property& resetFlag);
 
+// The terminal's type code of an address (its datatype and index register):
+// 0 for an empty address and on terminals that take addresses in full; on
+// the QOV models the datatype's base code plus 0x20 times the index register
+// (1-3); on the other R-series models the index register times 16 plus the
+// base code. The base codes: datatype 8 1, 16 and 32 2, 64 3, 128 7, 256 8,
+// any other 0.
+int CodecIOTypeCode(const TerminalModel& model, const IOProperty& address);
+// Applies a received type code to a (non-empty) address: the datatype of a
+// known base code and a non-zero index register; nothing on terminals that
+// take addresses in full.
+void CodecSetIOTypeCode(const TerminalModel& model, IOProperty& address, int64_t code);
+
 // ---- Booleans, flags and choices ----
 
 const char* BoolToYN(const Property& flag);

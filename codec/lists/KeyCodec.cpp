@@ -50,11 +50,7 @@ constexpr uint64_t Span(int first, int last) {
   return bits;
 }
 
-const KeyAction* FindAction(int code) {
-  for (const KeyAction& action : kKeyActions)
-    if (action.code == code) return &action;
-  return nullptr;
-}
+const KeyAction* FindAction(int code) { return FindMnemonicAction(kKeyActions, code); }
 
 const KeyVariant& VariantOf(const RecordCodec& codec) { return static_cast<const KeyCodec&>(codec).Variant(); }
 
@@ -258,17 +254,13 @@ std::string KeyCodec::ActionText(DBase& key) const {
 
 int KeyCodec::MnemonicToAction(std::string_view text, DBase& key) const {
   for (int pass = 0; pass < 2; ++pass) {
-    for (const KeyAction& entry : kKeyActions) {
-      const std::string_view mnemonic = entry.mnemonic;
-      if (mnemonic.empty()) continue;
-      const bool match = entry.prefix ? text.substr(0, mnemonic.size()) == mnemonic : text == mnemonic;
-      if (!match) continue;
-      SetNumber(key, "Type", entry.code);
-      if (entry.valueSuffix && Variant().usesValue) {
-        const std::string rest(text.substr(mnemonic.size()));
+    if (const KeyAction* entry = MatchMnemonic(kKeyActions, text)) {
+      SetNumber(key, "Type", entry->code);
+      if (entry->valueSuffix && Variant().usesValue) {
+        const std::string rest(text.substr(std::string_view(entry->mnemonic).size()));
         SetNumber(key, "Value", crt::Atol(rest));
       }
-      return entry.code;
+      return entry->code;
     }
     // A text with a ";" is tested once more by what stands before it.
     const size_t semicolon = text.find(';');

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "codec/framework/DescribedCodec.h"
+#include "codec/framework/MnemonicMatcher.h"
 #include "model/contents/Key.h"
 
 // The fields of a key entry after its number and action text.
@@ -66,12 +67,6 @@ class KeyCodec : public DescribedCodec, public KeyNumberDefaults {
 };
 
 // One row of the action table.
-struct KeyAction {
-  int code;
-  const char* keyword;
-  const char* mnemonic;
-  bool prefix;       // the mnemonic begins the text (a value or block follows)
-  bool valueSuffix;  // the key's Value follows the mnemonic where the model uses it
-};
+using KeyAction = MnemonicAction;
 // In the order a received text is tested.
 extern const KeyAction kKeyActions[33];

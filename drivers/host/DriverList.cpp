@@ -12,6 +12,7 @@
 #include "platform/CRuntime.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
+#include "platform/Profile.h"
 #include "platform/UserPrompt.h"
 #include "platform/VersionBlock.h"
 
@@ -189,6 +190,7 @@ std::vector<std::string> Scan(const std::optional<DriverTerminalFilter>& termina
         ReportMissing(path);
     }
   }
+  for (const std::string& file : LibrariesInFolder(UserDriverFolder())) candidates.push_back(file);
   std::vector<std::string> usable;
   for (const std::string& path : candidates)
     if (Usable(path, terminal, firstScan)) usable.push_back(path);
@@ -260,6 +262,8 @@ void ResetDriverList() {
   State().cache.clear();
   State().scannedBefore = false;
 }
+
+std::string UserDriverFolder() { return UserDataFolder() + "/drivers"; }
 
 std::string GetDriverFolder() {
   std::optional<Registration> reg = ReadRegistration();

@@ -8,7 +8,9 @@
 // folders ($XDG_CONFIG_DIRS, else /etc/xdg), or the file named by the
 // environment variable JV_DRIVER_REGISTRATION, section "HMI Drivers": the
 // value "Dir" (any case) names a folder whose "*.so" files are candidates;
-// every other value is the full path of one library. A folder or file that
+// every other value is the full path of one library. After them come the
+// "*.so" files of the user's own driver folder (UserDriverFolder), where the
+// driver update installs. A folder or file that
 // other users could change (world-writable, or owned by a user other than
 // root and the current user) is not loaded: the libraries run code inside
 // the program.
@@ -56,6 +58,9 @@ void ClearDriverFileCache();
 void ResetDriverList();
 // The "Dir" value of the registration; empty when it cannot be read.
 std::string GetDriverFolder();
+// The user's driver folder: "drivers" in the user's data folder
+// (UserDataFolder). It need not exist.
+std::string UserDriverFolder();
 
 // Each answers a new wrapper owned by the caller, or null.
 std::unique_ptr<DPLCDriver> LoadDriverByIdentity(const DriverIdentity& identity, int32_t terminalType);

@@ -359,6 +359,10 @@ class TerminalModel {
   int GetDefaultColor10() const { return GetDefaultColor(10); }
   virtual bool SupportsStartupOptions() const { return false; }
   virtual bool SupportsDriverDownload() const { return false; }
+  // The transfer negotiates the line speed, so the user may set it by hand
+  // instead: exactly the models that take driver downloads (not the QOV
+  // models, not R700 V1).
+  bool SupportsManualSpeed() const { return SupportsDriverDownload(); }
   virtual int MapDrawColor(int colorNumber) const { return colorNumber == 0 ? 1 : 0; }
   // The terminal canvas's background index for a block's colour number: on
   // two-colour screens 1 for colour 0 and 0 for any other, else the number.

@@ -109,6 +109,17 @@ TEST_F(Start, TheMainWindowOpensAProjectOnItsBlockList) {
   EXPECT_FALSE(settings->isEnabled());
   EXPECT_EQ(settings->statusTip().toStdString(), kNotInThisBuild);
   EXPECT_TRUE(main->Action(ID_FILE_SAVE)->isEnabled());
+  // The driver update is reached from the menu, and refuses while a project
+  // is open.
+  prompt.asked.clear();
+  for (int id : {ID_DRIVERS_FROM_INTERNET, ID_DRIVERS_FROM_DISK}) {
+    ASSERT_NE(main->Action(id), nullptr);
+    EXPECT_TRUE(main->Action(id)->isEnabled());
+    main->Action(id)->trigger();
+  }
+  ASSERT_EQ(prompt.asked.size(), 2u);
+  for (const PromptRequest& r : prompt.asked)
+    EXPECT_EQ(r.text, "Please close all open projects before downloading drivers");
   // The splash goes at the first idle moment after its time.
   app.CloseSplash();
   EXPECT_EQ(app.GetSplash(), nullptr);

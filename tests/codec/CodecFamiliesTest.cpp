@@ -23,9 +23,6 @@ namespace {
 // issue that builds a family takes it off this list.
 // One name a line, so that families landing apart touch apart lines.
 const std::set<std::string> kNotBuilt = {
-    "DGrAlarmBannerCodecQOV90_110",
-    "DGrAlarmBannerCodecR300V1",
-    "DGrAlarmBannerCodecR700V1",
     "DGrAnaBarCodecQOV90_100",
     "DGrAnaFillCodecR700V1",
     "DGrAnaNumericCodecQOV90_100",
@@ -42,6 +39,7 @@ const std::set<std::string> kNotBuilt = {
     "DGrDigFillCodecQOV90_100",
     "DGrDigSymbolCodecQOV90_100",
     "DGrEllipseCodecQOV90_100",
+<<<<<<< HEAD
     "DGrKeyBoxCodecR600V4",
     "DGrKeyBoxCodecR700V1",
     "DGrKeyBoxCodecR900V1",
@@ -59,6 +57,20 @@ const std::set<std::string> kNotBuilt = {
     "DGrTouchKeyCodecR710V1_10",
     "DGrTouchKeyCodecR710V2",
     "DGrTouchKeyCodecR710V4",
+=======
+    "DGrJumpCodecQOV90_100",
+    "DGrLineCodecQOV90_100",
+    "DGrMultiSymbolCodecQOV90_100",
+    "DGrMultipleChoiceCodecQOV90_100",
+    "DGrRectangleCodecQOV90_100",
+    "DGrStaticSymbolCodecQOV90_100",
+    "DGrStaticSymbolCodecR700V1",
+    "DGrStaticTextCodecQOV90_100",
+    "DGrStaticTextCodecR300V1",
+    "DGrStaticTextCodecR700V1",
+    "DGrTCPIPCmdPromptCodecR300V4",
+    "DGrTCPIPCmdPromptCodecR700V4",
+>>>>>>> main
     "DGrTrendCodecQOV90_100",
     "DGrTrendCodecQOV90_110",
     "DTxAnaBarCodecQOV10",
@@ -80,7 +92,6 @@ const std::set<std::string> kNotBuilt = {
     "DTxJumpCodecQOV50_230",
     "DTxJumpCodecQOV50_300",
     "DTxJumpCodecQOV90_100",
-    "DTxLibTextCodecR300V1",
     "DTxMultipleChoiceCodecQOV10",
     "DTxMultipleChoiceCodecQOV40",
     "DTxMultipleChoiceCodecQOV50_230",
@@ -98,11 +109,17 @@ const std::set<std::string> kNotBuilt = {
     "DTxTextCodecQOV50_230",
     "DTxTextCodecQOV50_300",
     "DTxTextCodecQOV90_100",
+<<<<<<< HEAD
     "LineStyleRulesQOV90_100",
     "LineStyleRulesR300V1",
     "LineStyleRulesR700V1",
     "ObjectType22CodecQOV90_100",
     "ObjectType78CodecQOV90_100",
+=======
+    "ObjectType38CodecQOV90_100",
+    "ObjectType38CodecR300V1",
+    "ObjectType38CodecR700V1",
+>>>>>>> main
 };
 
 TEST(CodecFamilies, TheFamiliesNotBuiltYet) {
@@ -160,10 +177,17 @@ TEST(CodecFamilies, SetupPortAndNetworkGettersAnswerOnEveryAssignedModel) {
   RegisterSetupCodecFamilies();
   EnsureScratchProfile();
   Profile::App().WriteProfileString("General", "R100 Support Alarm", "YES");
+<<<<<<< HEAD
   const codectest::GetterPairs found = codectest::CheckGettersOnEveryModel(getters);
   Profile::App().DeleteProfileKey("General", "R100 Support Alarm");
   EXPECT_EQ(found.pairs, 816);
   EXPECT_EQ(found.families.size(), 129u);
+=======
+  const codectest::GetterPairs seen = codectest::CheckGettersOnEveryModel(getters);
+  Profile::App().DeleteProfileKey("General", "R100 Support Alarm");
+  EXPECT_EQ(seen.pairs, 816);
+  EXPECT_EQ(seen.families.size(), 129u);
+>>>>>>> main
 }
 
 }  // namespace

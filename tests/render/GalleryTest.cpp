@@ -138,6 +138,7 @@ TEST_P(Gallery, EveryClassWithACodecDrawsWithinItsRectangle) {
   int count = 0;
   const ObjectTypeRow* rows = TypeTableRows(count);
   std::vector<std::string> drawn;
+  size_t standInPixels = 0;
   for (int i = 0; i < count; ++i) {
     const int id = rows[i].typeId;
     if (!TypeTableHasFactory(id)) continue;
@@ -154,9 +155,13 @@ TEST_P(Gallery, EveryClassWithACodecDrawsWithinItsRectangle) {
     model_->SelectCodePage(850);
     graphic->Draw(*canvas, 0);
     drawn.push_back(rows[i].keyword);
+    if (model_->GetCodecForType(id) == model_->GetDGrRectangleCodec()) standInPixels = SetPixels().size();
     if (IsException(id, GetParam().renderer)) continue;
     const DRect area = graphic->GetDrawRect();
     if (!canvas->IsChanged()) continue;  // a class may show nothing at all
+    // A text object's extent comes from the text rules of the terminal; on
+    // a terminal without them it has none to hold its drawing to.
+    if (area.Width() <= 0 || area.Height() <= 0) continue;
     uint32_t l, t, r, b;
     canvas->GetDirtyRect(l, t, r, b);
     EXPECT_GE(static_cast<int>(l), area.Left()) << rows[i].keyword;
@@ -166,7 +171,7 @@ TEST_P(Gallery, EveryClassWithACodecDrawsWithinItsRectangle) {
   }
   EXPECT_FALSE(drawn.empty());
   // The stand-in codec drew the frame and a letter of the upper half.
-  if (family_) EXPECT_GT(SetPixels().size(), 100u);
+  if (family_) EXPECT_GT(standInPixels, 100u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, Gallery,

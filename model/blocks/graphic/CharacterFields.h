@@ -8,6 +8,7 @@
 
 #include "model/blocks/GrObjectClass.h"
 #include "model/blocks/graphic/GraphicKeys.h"
+#include "model/blocks/graphic/ReceivedAlarmGroup.h"
 
 // What the three share: the positions that size the field (one at least),
 // the frame, the background colour as the editor's attribute and the
@@ -86,7 +87,7 @@ class DGrAscii : public GrSignalField<DGrAscii, 31> {
   bool CollectIOReferences(IOReferenceList& list) override;
 };
 
-class DGrAlarmBanner : public GrCharField<DGrAlarmBanner, 23> {
+class DGrAlarmBanner : public GrCharField<DGrAlarmBanner, 23>, public ReceivedAlarmGroupNumber {
   JV_DECLARE_DATA_CLASS(DGrAlarmBanner)
 
  public:
@@ -102,6 +103,12 @@ class DGrAlarmBanner : public GrCharField<DGrAlarmBanner, 23> {
   // brought to upper case after every line the banner takes.
   bool ImportLine(TextFileContext& ctx) override;
 
+  // The alarm group number a terminal sent with the banner (0: every group
+  // or none); the block reader names the group from it.
+  int GetReceivedGroupNumber() const override { return receivedGroupNumber_; }
+  void SetReceivedGroupNumber(int number) { receivedGroupNumber_ = number; }
+  void SetGroupName(const std::string& name) override { m_GroupName.Set(name); }
+
   UIntProperty m_ListLineNo{kListLineNo};
   UIntProperty m_Index{kIndex};
   BoolProperty m_ShowSymbol{kShowSymbol};
@@ -110,4 +117,7 @@ class DGrAlarmBanner : public GrCharField<DGrAlarmBanner, 23> {
   BoolProperty m_ShowTime{kShowTime};
   BoolProperty m_Ack{kAck};
   StringProperty m_GroupName{kGroupName};
+
+ private:
+  int receivedGroupNumber_ = 0;
 };

@@ -93,6 +93,8 @@ class DGrTouchKey : public GrObjectClass<DGrTouchKey, DGrDynFreeSize> {
  public:
   static constexpr int kTypeId = 52;
   static constexpr uint32_t kNameId = 15425;
+  // The codec keeps a key at least 10 by 10 pixels.
+  static constexpr GrCodecGeometry kCodecGeometry{.setRect = true};
   using Keys = GraphicKeys<kTypeId>;
   static const PropertyDesc kType, kIOEvent, kBlockNo, kButtonType;
 

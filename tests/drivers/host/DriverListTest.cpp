@@ -209,6 +209,35 @@ TEST_F(DriverList, LibrariesOthersCouldChangeAreNotLoaded) {
   fs::permissions(open, fs::perms::others_all, fs::perm_options::remove);
 }
 
+TEST_F(DriverList, TheUsersDriverFolderComesAfterTheRegisteredLibraries) {
+  const std::string data = root + "/data";
+  setenv("JV_DATA_DIR", data.c_str(), 1);
+  const std::string user = UserDriverFolder();
+  EXPECT_EQ(user, data + "/drivers");
+  const std::string dir = Folder("drivers");
+  const std::string registered = Install("mewtocol_drv", dir, "a_drv");
+  fs::create_directories(user);
+  fs::permissions(user, fs::perms::others_write | fs::perms::group_write, fs::perm_options::remove);
+  const std::string mine = Install("mewtocol_drv", user, "b_drv");
+  const std::string older = Install("mewtocol_drv", user, "A_DRV");
+  drvtest::PatchFileVersion(registered, "2.0.0.0");
+  drvtest::PatchFileVersion(older, "1.0.0.0");
+  Register("Dir=" + dir + "\n");
+  EXPECT_EQ(List(), (std::vector<std::string>{registered, mine}));
+
+  // A newer copy in the user's folder wins over the registered one.
+  drvtest::PatchFileVersion(older, "3.0.0.0");
+  ClearDriverFileCache();
+  EXPECT_EQ(List(), (std::vector<std::string>{older, mine}));  // the folder in name order
+
+  // The folder is trusted as the registered ones are.
+  fs::permissions(user, fs::perms::others_write, fs::perm_options::add);
+  ClearDriverFileCache();
+  EXPECT_EQ(List(), (std::vector<std::string>{registered}));
+  fs::permissions(user, fs::perms::others_write, fs::perm_options::remove);
+  unsetenv("JV_DATA_DIR");
+}
+
 TEST_F(DriverList, OverlongRegistrationValuesAreSkipped) {
   const std::string dir = Folder("drivers");
   const std::string a = Install("mewtocol_drv", dir, "a_drv");
