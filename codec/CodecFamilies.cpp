@@ -6,11 +6,8 @@
 #include "codec/framework/SecurityLevelRules.h"
 #include "codec/lists/ListCodecs.h"
 #include "codec/lists/TimeChannelCodec.h"
-<<<<<<< HEAD
-#include "codec/objects/TextFieldRules.h"
-=======
 #include "codec/objects/ControlCodecs.h"
->>>>>>> main
+#include "codec/objects/TextFieldRules.h"
 
 namespace {
 
@@ -31,11 +28,8 @@ std::span<const BuiltCodecFamily> (*const kFolders[])() = {
     &TextLibraryCodecFamilies,
     &SymbolCodecFamilies,
     &TimeChannelCodecFamilies,
-<<<<<<< HEAD
-    &TextFieldCodecFamilies,
-=======
     &ControlCodecFamilies,
->>>>>>> main
+    &TextFieldCodecFamilies,
 };
 
 }  // namespace

@@ -39,38 +39,11 @@ const std::set<std::string> kNotBuilt = {
     "DGrDigFillCodecQOV90_100",
     "DGrDigSymbolCodecQOV90_100",
     "DGrEllipseCodecQOV90_100",
-<<<<<<< HEAD
-    "DGrKeyBoxCodecR600V4",
-    "DGrKeyBoxCodecR700V1",
-    "DGrKeyBoxCodecR900V1",
-    "DGrLibTextCodecR300V1",
-    "DGrLibTextCodecR700V1_20z",
     "DGrLineCodecQOV90_100",
     "DGrMultiSymbolCodecQOV90_100",
-    "DGrNumericTableCodecR700V2",
-    "DGrOPCCodecR700V1_10",
     "DGrRectangleCodecQOV90_100",
     "DGrStaticSymbolCodecQOV90_100",
     "DGrStaticSymbolCodecR700V1",
-    "DGrSysMonitorCodecR700V4",
-    "DGrSysMonitorCodecR710V4",
-    "DGrTouchKeyCodecR710V1_10",
-    "DGrTouchKeyCodecR710V2",
-    "DGrTouchKeyCodecR710V4",
-=======
-    "DGrJumpCodecQOV90_100",
-    "DGrLineCodecQOV90_100",
-    "DGrMultiSymbolCodecQOV90_100",
-    "DGrMultipleChoiceCodecQOV90_100",
-    "DGrRectangleCodecQOV90_100",
-    "DGrStaticSymbolCodecQOV90_100",
-    "DGrStaticSymbolCodecR700V1",
-    "DGrStaticTextCodecQOV90_100",
-    "DGrStaticTextCodecR300V1",
-    "DGrStaticTextCodecR700V1",
-    "DGrTCPIPCmdPromptCodecR300V4",
-    "DGrTCPIPCmdPromptCodecR700V4",
->>>>>>> main
     "DGrTrendCodecQOV90_100",
     "DGrTrendCodecQOV90_110",
     "DTxAnaBarCodecQOV10",
@@ -109,17 +82,6 @@ const std::set<std::string> kNotBuilt = {
     "DTxTextCodecQOV50_230",
     "DTxTextCodecQOV50_300",
     "DTxTextCodecQOV90_100",
-<<<<<<< HEAD
-    "LineStyleRulesQOV90_100",
-    "LineStyleRulesR300V1",
-    "LineStyleRulesR700V1",
-    "ObjectType22CodecQOV90_100",
-    "ObjectType78CodecQOV90_100",
-=======
-    "ObjectType38CodecQOV90_100",
-    "ObjectType38CodecR300V1",
-    "ObjectType38CodecR700V1",
->>>>>>> main
 };
 
 TEST(CodecFamilies, TheFamiliesNotBuiltYet) {
@@ -177,17 +139,10 @@ TEST(CodecFamilies, SetupPortAndNetworkGettersAnswerOnEveryAssignedModel) {
   RegisterSetupCodecFamilies();
   EnsureScratchProfile();
   Profile::App().WriteProfileString("General", "R100 Support Alarm", "YES");
-<<<<<<< HEAD
-  const codectest::GetterPairs found = codectest::CheckGettersOnEveryModel(getters);
-  Profile::App().DeleteProfileKey("General", "R100 Support Alarm");
-  EXPECT_EQ(found.pairs, 816);
-  EXPECT_EQ(found.families.size(), 129u);
-=======
   const codectest::GetterPairs seen = codectest::CheckGettersOnEveryModel(getters);
   Profile::App().DeleteProfileKey("General", "R100 Support Alarm");
   EXPECT_EQ(seen.pairs, 816);
   EXPECT_EQ(seen.families.size(), 129u);
->>>>>>> main
 }
 
 }  // namespace
