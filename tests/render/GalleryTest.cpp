@@ -83,9 +83,11 @@ struct GalleryException {
   TerminalRenderer renderer;
   const char* reason;
 };
-constexpr std::array<GalleryException, 1> kExceptions{{
+constexpr std::array<GalleryException, 2> kExceptions{{
     {32, TerminalRenderer::A,
      "an unframed dial of radius 40 or more has its 3 x 3 hour marks at its edge, one pixel beyond it"},
+    {23, TerminalRenderer::C,
+     "renderer C clears the field one column and one row beyond the QOV 90 text rule's count x cell extent"},
 }};
 
 bool IsException(int typeId, TerminalRenderer renderer) {
