@@ -17,6 +17,7 @@
 #include "app/ProgressDialog.h"
 #include "app/SplashDialog.h"
 #include "app/TipDialog.h"
+#include "app/TransferDialog.h"
 #include "app/print/ProjectPrint.h"
 #include "drivers/host/DPLCDriver.h"
 #include "drivers/host/DriverList.h"
@@ -260,6 +261,8 @@ bool CJVWinApp::OnIdle(int count) {
   // Nothing at idle while a project file is read or written: the progress
   // dialog's pump runs this loop then.
   if (ProgressDialog::Current()) return false;
+  // Nor while a transfer runs: its pump runs this loop then.
+  if (IsTransferBusy()) return false;
   if (count == 0 && mainFrame_) mainFrame_->UpdateCommandStates();
   if (splash_) {
     if (Clock::Get().NowMs() - splash_->StartTime() <= static_cast<uint32_t>(SplashDialog::kDisplayMs)) return true;

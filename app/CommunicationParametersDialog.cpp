@@ -153,20 +153,17 @@ void CDiaCommunicationParameters::ApplyEnableRule() {
 
 bool CDiaCommunicationParameters::DoDataExchange(bool save) {
   if (!CDiaGeneral::DoDataExchange(save)) return false;
-  struct Exchange {
-    int id;
-    int dataKind;
-    void* variable;
-  };
-  const Exchange exchanges[] = {
-      {189, kDataText, &baudText_},       {188, kDataText, &portText_},    {199, kDataInt, &stopBitsIndex_},
-      {198, kDataInt, &dataBitsIndex_},   {196, kDataInt, &parityIndex_},  {1064, kDataInt, &transferIndex_},
-      {453, kDataUnsigned, &retries_},    {526, kDataUnsigned, &timeout_}, {752, kDataInt, &speedManual_},
-  };
-  for (const Exchange& e : exchanges) {
-    if (!ExchangeControl(Control(e.id), e.dataKind, e.variable, save)) return false;
-  }
-  return true;
+  return ExchangeControls(*this,
+                          {{189, kDataText, &baudText_},
+                           {188, kDataText, &portText_},
+                           {199, kDataInt, &stopBitsIndex_},
+                           {198, kDataInt, &dataBitsIndex_},
+                           {196, kDataInt, &parityIndex_},
+                           {1064, kDataInt, &transferIndex_},
+                           {453, kDataUnsigned, &retries_},
+                           {526, kDataUnsigned, &timeout_},
+                           {752, kDataInt, &speedManual_}},
+                          save);
 }
 
 bool CDiaCommunicationParameters::Validate() {

@@ -13,6 +13,7 @@
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "app/ProgressDialog.h"
+#include "app/TransferDialog.h"
 #include "model/contents/Main.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
@@ -259,6 +260,14 @@ void CJVWinDoc::OnFileSave() {
   DoSave(usable ? &pathName_ : nullptr);
 }
 
+void CJVWinDoc::RunTransferDialog() {
+  DMain* root = GetCurrentMain();
+  if (!root || !GetCurrentProject()) return;
+  ToolWindowSuspension suspended;
+  TransferDialog dlg(*root, this, GetMainFrame());
+  dlg.DoModal();
+}
+
 void CJVWinDoc::OnFileSaveAs() {
   ToolWindowSuspension suspended;
   DoSave(nullptr);
@@ -276,6 +285,7 @@ bool CJVWinDoc::OnCommand(int id) {
       return true;
     }
     case ID_VIEW_BLOCK_LIST: OpenBlockListView(); return true;
+    case ID_TRANSFER_PROJECT: RunTransferDialog(); return true;
     default: return false;
   }
 }
@@ -289,6 +299,9 @@ bool CJVWinDoc::OnUpdateCommand(int id, CommandState& state) {
       return true;
     case ID_VIEW_BLOCK_LIST:
       state.enabled = HasViewFactory(kViewBlockList);
+      return true;
+    case ID_TRANSFER_PROJECT:
+      state.enabled = GetCurrentProject() != nullptr;
       return true;
     default:
       return false;

@@ -52,6 +52,8 @@ class CJVWinDoc : public CommandTarget {
   bool CanCloseFrame(CJVMdiChildWnd* frame);
   void OnFileSave();
   void OnFileSaveAs();
+  // Transfer > Project...: the transfer dialog on the current project.
+  void RunTransferDialog();
 
   // The save dialog's proposed name for a document without a path.
   static std::string ProposedName(const std::string& title);

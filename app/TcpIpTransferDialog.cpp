@@ -95,19 +95,14 @@ int CDiaTCPIPTransfer::DoModal() {
 }
 
 bool CDiaTCPIPTransfer::DoDataExchange(bool save) {
-  struct Exchange {
-    int id;
-    int dataKind;
-    void* variable;
-  };
-  const Exchange exchanges[] = {
-      {1070, kDataInt, &savePassword_},      {1066, kDataText, &host_}, {1069, kDataUnsigned, &transferPort_},
-      {1068, kDataText, &typedPassword_},    {1067, kDataText, &user_}, {1071, kDataUnsigned, &controlPort_},
-  };
-  for (const Exchange& e : exchanges) {
-    if (!ExchangeControl(FindControl(*this, e.id), e.dataKind, e.variable, save)) return false;
-  }
-  return true;
+  return ExchangeControls(*this,
+                          {{1070, kDataInt, &savePassword_},
+                           {1066, kDataText, &host_},
+                           {1069, kDataUnsigned, &transferPort_},
+                           {1068, kDataText, &typedPassword_},
+                           {1067, kDataText, &user_},
+                           {1071, kDataUnsigned, &controlPort_}},
+                          save);
 }
 
 void CDiaTCPIPTransfer::OnOK() {

@@ -253,6 +253,13 @@ bool ExchangeControl(QWidget* control, int dataKind, void* v, bool save) {
   return true;
 }
 
+bool ExchangeControls(const QWidget& owner, std::initializer_list<ControlExchange> exchanges, bool save) {
+  for (const ControlExchange& e : exchanges) {
+    if (!ExchangeControl(FindControl(owner, e.id), e.dataKind, e.variable, save)) return false;
+  }
+  return true;
+}
+
 QString CaptionWithModifiedMark(const QString& caption, bool modified) {
   QString text = caption;
   if (text.size() >= 2 && text.endsWith(QLatin1String(" *"))) text.chop(2);

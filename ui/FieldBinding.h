@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 #include "ui/FieldDesc.h"
 
@@ -49,6 +50,17 @@ class FieldTable {
 
 // The exchange of one control with one variable.
 bool ExchangeControl(QWidget* control, int dataKind, void* variable, bool save);
+
+// One control of a dialog's own exchange list: its id, the variable's kind
+// and the variable.
+struct ControlExchange {
+  int id;
+  int dataKind;
+  void* variable;
+};
+// Exchanges the listed controls of the owner in order; false at the first
+// one that fails.
+bool ExchangeControls(const QWidget& owner, std::initializer_list<ControlExchange> exchanges, bool save);
 
 // The caption with the " *" mark removed (a caption of at least two
 // characters ending in a blank and an asterisk) and, when modified, added.
