@@ -23,6 +23,7 @@
 #include "drivers/host/DriverList.h"
 #include "model/contents/Main.h"
 #include "model/core/DProject.h"
+#include "model/project/ProjectPrintout.h"
 #include "platform/CRuntime.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -335,6 +336,8 @@ void CJVWinApp::ConvertOldProjectDocument() {
 
 bool CJVWinApp::PrintDocument(CJVWinDoc& doc, const std::string& printer) {
   DProject* previous = SetCurrentProject(doc.GetProject());
+  if (ProjectPrintout* printout = doc.GetProject() ? GetProjectPrintout(*doc.GetProject()) : nullptr)
+    printout->SetDocumentPath(doc.GetPathName());
   int pages = 0;
   if (printer.size() > 4 && crt::EqualsNoCase(printer.substr(printer.size() - 4), ".pdf")) {
     QPdfWriter writer(FromAnsi(printer));

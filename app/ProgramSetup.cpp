@@ -12,6 +12,7 @@
 #include "model/contents/ContentsTypes.h"
 #include "model/contents/ListPartServices.h"
 #include "model/core/ObjectTypeTable.h"
+#include "model/project/ProjectPrintout.h"
 #include "model/project/ProjectTypes.h"
 #include "platform/UserPrompt.h"
 #include "render/RenderRegistration.h"
@@ -88,6 +89,7 @@ void InstallProgramSeams() {
   static MessageBoxPrompt prompt;
   UserPrompt::Install(&prompt);
   ErrorListDialog::InstallAsVerifyLogViewer();
+  InstallProjectPrintSource();
   ActiveDocumentHooks hooks;
   hooks.setModified = [] {
     if (CJVWinDoc* doc = GetActiveDocument()) doc->SetModifiedFlag(true);

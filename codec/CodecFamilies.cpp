@@ -6,7 +6,9 @@
 #include "codec/framework/SecurityLevelRules.h"
 #include "codec/lists/ListCodecs.h"
 #include "codec/lists/TimeChannelCodec.h"
+#include "codec/objects/InstrumentCodecs.h"
 #include "codec/objects/ControlCodecs.h"
+#include "codec/objects/ObjectCodecFamilies.h"
 #include "codec/objects/TextFieldRules.h"
 
 namespace {
@@ -28,8 +30,10 @@ std::span<const BuiltCodecFamily> (*const kFolders[])() = {
     &TextLibraryCodecFamilies,
     &SymbolCodecFamilies,
     &TimeChannelCodecFamilies,
+    &InstrumentCodecFamilies,
     &ControlCodecFamilies,
     &TextFieldCodecFamilies,
+    &ShapeFillAndTextObjectCodecFamilies,
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QCryptographicHash>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -438,16 +439,26 @@ int CTCPTransfer::TakeByte() {
   return byte;
 }
 
-// A silent terminal ends a read after the time-out, between bytes as before
-// the first one.
+// A silent terminal ends a read after the time-out; a frame cut short ends
+// it 1000 ms after its last byte, so that the terminal's repeat is read as a
+// frame of its own.
 int CTCPTransfer::Read(uint8_t* buffer, size_t count, uint32_t timeoutMs) {
-  return CollectBytes(buffer, count, -1, false, timeoutMs, timeoutMs, [this] { return TakeByte(); },
+  return CollectBytes(buffer, count, -1, false, timeoutMs, kInterCharTimeoutMs, [this] { return TakeByte(); },
                       [this] { return PollAndPace(); });
 }
 
 int CTCPTransfer::ReadUntil(uint8_t* buffer, size_t count, uint8_t terminator, uint32_t timeoutMs) {
-  return CollectBytes(buffer, count, terminator, true, timeoutMs, timeoutMs, [this] { return TakeByte(); },
+  return CollectBytes(buffer, count, terminator, true, timeoutMs, kInterCharTimeoutMs, [this] { return TakeByte(); },
                       [this] { return PollAndPace(); });
+}
+
+void CTCPTransfer::PurgeInput() {
+  // After a refused frame its rest must not be read as the next frame.
+  uint8_t chunk[512];
+  short revents = 0;
+  while (socket_ >= 0 && PollNow(socket_, POLLIN, revents) > 0) {
+    if (::recv(socket_, chunk, sizeof chunk, MSG_DONTWAIT) <= 0) break;
+  }
 }
 
 size_t CTCPTransfer::GetInputAvailable() {
@@ -549,6 +560,15 @@ bool CTCPTransfer::Close() {
     result = false;
   }
   if (logIn_) {
+    // A stopped transfer still leaves the terminal in run mode: the switch
+    // gets one attempt of its own, the stop is kept for the caller.
+    TransferFrame* owner = GetOwner();
+    const bool stopped = owner && owner->IsAborted();
+    const uint32_t timeout = owner ? owner->GetTimeout() : kDefaultTimeoutMs;
+    if (stopped) {
+      owner->ClearAbort();
+      owner->SetTimeout(std::min(timeout, kRunSwitchAfterStopMs));
+    }
     SetOwnerStatus(TransferStatus::Connecting);
     bool switched = Pause(kConnectPauseMs) && Connect(address_, controlPort_);
     if (switched) {
@@ -557,6 +577,11 @@ bool CTCPTransfer::Close() {
       CloseSocket();
     }
     result = result && switched;
+    if (stopped) {
+      owner->SetTimeout(timeout);
+      owner->Abort();
+      owner->SetStatus(TransferStatus::Aborted);
+    }
   }
   // The run-mode switch was the last use of the password.
   WipePassword();

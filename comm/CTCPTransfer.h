@@ -95,6 +95,11 @@ class CTCPTransfer : public BaseIO {
   static constexpr uint32_t kDefaultTimeoutMs = 4000;
   // Pause before connecting and between connects to the transfer port.
   static constexpr uint32_t kConnectPauseMs = 500;
+  // A read that has bytes ends this long after the last one, as on the
+  // serial line.
+  static constexpr uint32_t kInterCharTimeoutMs = 1000;
+  // The answer time-out of the switch back to run mode after a Stop.
+  static constexpr uint32_t kRunSwitchAfterStopMs = 1000;
 
   CTCPTransfer() = default;
   ~CTCPTransfer() override;
@@ -104,7 +109,8 @@ class CTCPTransfer : public BaseIO {
   virtual bool Open(const std::string& address, uint16_t transferPort, uint16_t controlPort, bool logIn,
                     const std::string& userName, const std::string& password);
   // Closes the socket and, when logged in, switches the terminal back to run
-  // mode. The password is wiped afterwards.
+  // mode; after a Stop too (one attempt with its own short time-out; the
+  // owner is left stopped, status 31). The password is wiped afterwards.
   virtual bool Close();
   // The socket layer needs no start-up on POSIX; kept for the channel's
   // interface.
@@ -118,10 +124,12 @@ class CTCPTransfer : public BaseIO {
   int Poll() override;
   bool SetBreak() override { return true; }
   bool ClearBreak() override { return true; }
-  void PurgeInput() override {}
+  // Drops what is already readable (the rest of a refused frame).
+  void PurgeInput() override;
   void PurgeOutput() override {}
   bool Write(const uint8_t* bytes, size_t count) override;
-  // Bytes read (all kept); ends after the time-out without a byte.
+  // Bytes read (all kept); ends after the time-out without a byte, or 1000 ms
+  // after the last byte.
   int Read(uint8_t* buffer, size_t count, uint32_t timeoutMs) override;
   int ReadUntil(uint8_t* buffer, size_t count, uint8_t terminator, uint32_t timeoutMs) override;
   size_t GetOutputQueued() override { return 0; }

@@ -7,6 +7,7 @@
 #include "comm/SIO.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DBase.h"
+#include "model/core/PendingCodec.h"
 #include "model/core/Stopwatch.h"
 #include "platform/CRuntime.h"
 #include "platform/Clock.h"
@@ -950,6 +951,14 @@ bool RecordListWriter::Add(std::string_view name, const EntryWriter& write) {
 }
 
 bool RecordListWriter::AddObject(const DBase& object, std::string_view name, const EntryWriter& writeFields) {
+  // An object whose codec family this build lacks is left out of the list
+  // (the send names its class at the end); the rest of the list goes.
+  ClearCodecPendingMark();
+  TerminalModel* terminal = GetCurrentTerminal();
+  if (terminal && !terminal->GetCodecForType(object.GetTypeId()) && IsCodecPendingMarked()) {
+    NoteSkippedSend(object.GetClassInfo()->name);
+    return true;
+  }
   const std::string shownName = name.empty() ? object.GetDisplayName() : std::string(name);
   return Add(shownName, [&](TransferFrame& frame) {
     return frame.WriteObjectCode(object) && writeFields(frame) && frame.WriteMarker();

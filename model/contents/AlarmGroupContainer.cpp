@@ -138,6 +138,8 @@ bool DAlarmGroupContainer::ReceiveRecord(TransferFrame& frame) {
   bool read = received.ReceiveRecord(frame);
   if (read && !FindByName(received.GroupName().Get())) AddGroup(received);
   frame.SetReceivedItemText(received.GroupName().Get());
+  // The alarms that follow belong to this group.
+  if (read) frame.SetCurrentAlarmGroupName(received.GroupName().Get());
   return read;
 }
 

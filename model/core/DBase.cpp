@@ -9,6 +9,7 @@
 #include "model/core/IOProperty.h"
 #include "model/core/IOReferenceList.h"
 #include "model/core/ObjectTypeTable.h"
+#include "model/core/PendingCodec.h"
 #include "model/core/Progress.h"
 #include "model/core/TextFileContext.h"
 #include "platform/CRuntime.h"
@@ -293,8 +294,11 @@ bool DBase::ImportWalkerLine(TextFileContext& ctx, DBase& object, PropertyWalker
 // ------------------------------------------------------------ records, size
 
 bool DBase::SendRecord(TransferFrame& frame) {
+  ClearCodecPendingMark();
   RecordCodec* codec = CurrentCodecOf(GetTypeId());
-  return codec ? codec->Write(frame, *this) : true;
+  if (codec) return codec->Write(frame, *this);
+  if (IsCodecPendingMarked()) NoteSkippedSend(GetClassInfo()->name);
+  return true;
 }
 
 bool DBase::ReceiveRecord(TransferFrame& frame) {

@@ -160,9 +160,15 @@ std::unique_ptr<DPLCDriver> DefaultLoadLegacyModelName(const std::string& name, 
   return LoadDriverByLegacyModelName(name, 0, 0, 0, type);
 }
 
-const ProjectHardwareSource kDefaultHardware{&DefaultCreateTerminal, &DefaultFindTerminalType, &DefaultLoadDriver,
-                                             &DefaultLoadFirstDriver, &DefaultLoadLegacyControlUnit,
-                                             &DefaultLoadLegacyModelName};
+std::unique_ptr<DPLCDriver> DefaultLoadDriverById(int32_t id) { return LoadDriverById(id); }
+std::unique_ptr<DPLCDriver> DefaultLoadLegacyCodes(int32_t code, int16_t subCode, int type) {
+  return LoadDriverByLegacyCodes(code, subCode, 0, 0, type);
+}
+
+const ProjectHardwareSource kDefaultHardware{&DefaultCreateTerminal,         &DefaultFindTerminalType,
+                                             &DefaultLoadDriver,             &DefaultLoadFirstDriver,
+                                             &DefaultLoadLegacyControlUnit, &DefaultLoadLegacyModelName,
+                                             &DefaultLoadDriverById,         &DefaultLoadLegacyCodes};
 ProjectHardwareSource g_hardware = kDefaultHardware;
 
 // ------------------------------------------------------------ guards
@@ -245,6 +251,8 @@ ProjectHardwareSource SetProjectHardwareSource(const ProjectHardwareSource& sour
   if (!g_hardware.loadFirstDriver) g_hardware.loadFirstDriver = kDefaultHardware.loadFirstDriver;
   if (!g_hardware.loadLegacyControlUnit) g_hardware.loadLegacyControlUnit = kDefaultHardware.loadLegacyControlUnit;
   if (!g_hardware.loadLegacyModelName) g_hardware.loadLegacyModelName = kDefaultHardware.loadLegacyModelName;
+  if (!g_hardware.loadDriverById) g_hardware.loadDriverById = kDefaultHardware.loadDriverById;
+  if (!g_hardware.loadLegacyCodes) g_hardware.loadLegacyCodes = kDefaultHardware.loadLegacyCodes;
   return previous;
 }
 
@@ -861,6 +869,61 @@ bool DProject::SetDriverSelection(const DriverIdentity& identity) {
   SetDriver(std::move(driver));
   if (services_) services_->RecheckPortSelection();
   return true;
+}
+
+bool DProject::PrintBody(PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) {
+  return !services_ || services_->PrintProjectBody(ctx, extent, options);
+}
+
+// ------------------------------------------------------------ transfer
+
+namespace {
+ProjectTransferSteps* TransferSteps(const ProjectServices* services) {
+  return services ? const_cast<ProjectServices*>(services)->GetTransferSteps() : nullptr;
+}
+}  // namespace
+
+void DProject::PrepareTransfer(TransferProgressSink* dialog, TransferFrame& frame) {
+  if (ProjectTransferSteps* steps = TransferSteps(services_.get())) steps->PrepareTransfer(dialog, frame);
+}
+
+TransferProgressSink* DProject::GetTransferDialog() const {
+  ProjectTransferSteps* steps = TransferSteps(services_.get());
+  return steps ? steps->GetTransferDialog() : nullptr;
+}
+
+bool DProject::TransferToTerminal(TransferFrame& frame, const TransferOptions& options) {
+  ProjectTransferSteps* steps = TransferSteps(services_.get());
+  return steps && steps->TransferToTerminal(frame, options);
+}
+
+bool DProject::TransferFromTerminal(TransferFrame& frame, const TransferOptions& options, int keepLayout) {
+  ProjectTransferSteps* steps = TransferSteps(services_.get());
+  return steps && steps->TransferFromTerminal(frame, options, keepLayout);
+}
+
+bool DProject::VerifyWithTerminal(TransferFrame& frame, const TransferOptions& options) {
+  ProjectTransferSteps* steps = TransferSteps(services_.get());
+  return steps && steps->VerifyWithTerminal(frame, options);
+}
+
+void DProject::CancelTransfer(TransferFrame& frame) {
+  if (ProjectTransferSteps* steps = TransferSteps(services_.get())) steps->CancelTransfer(frame);
+}
+
+bool DProject::SendTFRecord(TransferFrame& frame) {
+  ProjectTransferSteps* steps = TransferSteps(services_.get());
+  return steps && steps->SendTFRecord(frame);
+}
+
+bool DProject::SendRURecord(TransferFrame& frame) {
+  ProjectTransferSteps* steps = TransferSteps(services_.get());
+  return steps && steps->SendRURecord(frame);
+}
+
+bool DProject::SendBSRecord(TransferFrame& frame, uint32_t value) {
+  ProjectTransferSteps* steps = TransferSteps(services_.get());
+  return steps && steps->SendBSRecord(frame, value);
 }
 
 bool DProject::SyncDriverAndPorts(int flag) { return services_ ? services_->SyncDriverAndPorts(flag) : true; }

@@ -25,6 +25,7 @@
 #include "drivers/host/DPLCDriver.h"
 #include "model/core/DBase.h"
 #include "model/core/EnumProperty.h"
+#include "model/core/ProjectTransferSteps.h"
 #include "model/core/SecretTextProperty.h"
 
 class DefaultColorTable;
@@ -66,6 +67,10 @@ struct ProjectHardwareSource {
   std::unique_ptr<DPLCDriver> (*loadLegacyControlUnit)(const std::string& name, const std::string& version,
                                                        bool unitFlag, bool dpFlag, int terminalType) = nullptr;
   std::unique_ptr<DPLCDriver> (*loadLegacyModelName)(const std::string& name, int terminalType) = nullptr;
+  // The driver a terminal reports by its identifier, and the legacy driver
+  // of a legacy controller code and sub-code (the transfer's look-ups).
+  std::unique_ptr<DPLCDriver> (*loadDriverById)(int32_t driverId) = nullptr;
+  std::unique_ptr<DPLCDriver> (*loadLegacyCodes)(int32_t modelCode, int16_t subCode, int terminalType) = nullptr;
 };
 // What the project asks of the terminal-model library, which stands above
 // this one: the project library installs it (RegisterProjectTypes). Until
@@ -117,6 +122,10 @@ class ProjectServices {
   virtual bool LoadOldTextProject(std::istream& stream) { return false; }
   // Whether the old text project file can be read by this build.
   virtual bool ReadsOldTextProjects() const { return false; }
+  // The transfer with the terminal; null in a build without it.
+  virtual ProjectTransferSteps* GetTransferSteps() { return nullptr; }
+  // The project's printout (its sections); nothing in a build without it.
+  virtual bool PrintProjectBody(PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) { return true; }
 };
 using ProjectServicesFactory = std::unique_ptr<ProjectServices> (*)(DProject& project);
 
@@ -206,10 +215,24 @@ class DProject : public DBase {
   PropertyWalker GetPropertyWalker(int level) const override;
   bool ReportBlockLinks(BlockDiagramLayout& layout) override;
   bool CollectIOReferences(IOReferenceList& list) override;
+  bool PrintBody(PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) override;
 
   DProject* CopyMembers(const DBase& other);
   bool CompareMembers(const DBase& other);
   bool Differs(const DBase& other) { return !CompareMembers(other); }
+
+  // Transfer to, from and against the terminal (ProjectTransferSteps); each
+  // answers false, and changes nothing, in a build without the transfer.
+  void PrepareTransfer(TransferProgressSink* dialog, TransferFrame& frame);
+  void AttachTransferDialog(TransferProgressSink* dialog, TransferFrame& frame) { PrepareTransfer(dialog, frame); }
+  TransferProgressSink* GetTransferDialog() const;
+  bool TransferToTerminal(TransferFrame& frame, const TransferOptions& options);
+  bool TransferFromTerminal(TransferFrame& frame, const TransferOptions& options, int keepLayout = 0);
+  bool VerifyWithTerminal(TransferFrame& frame, const TransferOptions& options);
+  void CancelTransfer(TransferFrame& frame);
+  bool SendTFRecord(TransferFrame& frame);
+  bool SendRURecord(TransferFrame& frame);
+  bool SendBSRecord(TransferFrame& frame, uint32_t value);
 
   // Files. ExportTextFile answers true also when the user declined the
   // version question; `written` tells whether the file was written.

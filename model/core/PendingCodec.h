@@ -1,4 +1,8 @@
 #pragma once
+
+#include <string>
+#include <vector>
+
 // Whether the codec a terminal model was last asked for belongs to a codec
 // family that this build has not built yet. Such a class is not the
 // terminal's lack of support: its objects are kept by the removal passes and
@@ -9,6 +13,12 @@
 void ClearCodecPendingMark();
 void MarkCodecPending();
 bool IsCodecPendingMarked();
+
+// The classes whose objects a send left out because their codec family is
+// not built yet; a send clears the list before it starts and reads it at its
+// end.
+void NoteSkippedSend(const std::string& className);
+std::vector<std::string> TakeSkippedSends();
 
 class DBase;
 // The object's class is supported by the current terminal, or its codec

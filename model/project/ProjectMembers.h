@@ -10,6 +10,8 @@
 
 #include "model/contents/ProjectAccess.h"
 #include "model/core/DProject.h"
+#include "model/project/ProjectPrintout.h"
+#include "model/project/ProjectTransfer.h"
 
 class ProjectMembers : public ProjectAccess, public ProjectServices {
  public:
@@ -69,6 +71,11 @@ class ProjectMembers : public ProjectAccess, public ProjectServices {
   bool ReadOldSetupPass(std::istream& stream) override;
   bool LoadOldTextProject(std::istream& stream) override;
   bool ReadsOldTextProjects() const override { return true; }
+  ProjectTransferSteps* GetTransferSteps() override { return &transfer_; }
+  bool PrintProjectBody(PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) override {
+    return printout_.PrintBody(ctx, extent, options);
+  }
+  ProjectPrintout& GetPrintout() { return printout_; }
 
  private:
   template <class T>
@@ -83,4 +90,6 @@ class ProjectMembers : public ProjectAccess, public ProjectServices {
   void SyncToPorts();
 
   DProject& project_;
+  ProjectTransfer transfer_{project_};
+  ProjectPrintout printout_{project_};
 };

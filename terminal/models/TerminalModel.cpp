@@ -123,7 +123,8 @@ const TerminalFontFile* TerminalModel::GetTerminalFont(int characterSet) {
 int TerminalModel::SendVersionRecord(TransferFrame& frame, const std::string& fileKind,
                                      const std::string& version) {
   frame.BeginRecord(RecordKind::VS);
-  if (!frame.WriteText(fileKind) || !frame.WriteText(version)) return 0;
+  // The version first, then the file-kind word.
+  if (!frame.WriteText(version) || !frame.WriteText(fileKind)) return 0;
   if (!frame.BuildFrame()) return 0;
   if (frame.SendRecord() != AnswerCode::Good) return 0;
   return frame.GetReceivedKind() == RecordKind::ACK ? 1 : 0;

@@ -92,7 +92,7 @@ TEST_F(AlarmCodecs, SignalsWithTheirFlags) {
 
 TEST_F(AlarmCodecs, DynamicFieldsContinueInTheNextRecord) {
   Use(ModelId::R700V1);
-  frame_.SetMaxFrame(44);
+  frame_.SetMaxFrame(64);
   DAlarm alarm;
   alarm.IOActive().FromString("M1");
   alarm.AddTail(new DTxStaticString("A", 0, 0));

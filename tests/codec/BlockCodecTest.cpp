@@ -147,7 +147,8 @@ TEST_F(BlockCodecs, TheQOV50TextStream) {
   const size_t start = body.find(static_cast<char>(TransferFrame::kListStart));
   ASSERT_NE(start, std::string::npos);
   const char marker = static_cast<char>(frame_.GetMarker());
-  EXPECT_EQ(body.substr(start + 1), std::string("AB   ") + marker + "1\n0\n5\n" + marker +
+  // The field's entry: its code and IO, Man, TextOff, TextOn and the type code.
+  EXPECT_EQ(body.substr(start + 1), std::string("AB   ") + marker + "1\n\nN\n\n\n0\n" + marker +
                                         static_cast<char>(TransferFrame::kListEnd));
 
   // Read back: the characters and the field at their cells.
@@ -237,7 +238,10 @@ TEST_F(BlockCodecs, GraphicEntriesReadBackReversedAndUnknownCodesSkipped) {
   EXPECT_EQ(block.GetNextChild(pos)->GetTypeId(), 24);
   EXPECT_EQ(frame_.GetSkippedObjects(), 1u);
 
-  // A known code whose object cannot be made ends the read.
+  // A known code whose object cannot be made ends the read: the trend
+  // without its codec.
+  UnregisterCodecFamily(FindAssignedFamily(CodecGetter::DGrTrendCodec, ModelId::R700V4));
+  Use(ModelId::R700V4);
   ASSERT_TRUE(frame_.LoadRecord(RecordKind::TX, "TR\n" + marker, 1));
   EXPECT_FALSE(Codec(3).Read(frame_, block));
   EXPECT_EQ(frame_.GetStatus(), TransferStatus::MemoryAllocFailed);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <span>
 #include <string>
 
 #include "codec/CodecFamilies.h"
@@ -23,65 +24,6 @@ namespace {
 // issue that builds a family takes it off this list.
 // One name a line, so that families landing apart touch apart lines.
 const std::set<std::string> kNotBuilt = {
-    "DGrAnaBarCodecQOV90_100",
-    "DGrAnaFillCodecR700V1",
-    "DGrAnaNumericCodecQOV90_100",
-    "DGrAnaSMeterCodecQOV90_100",
-    "DGrAnaSlideCodecQOV90_100",
-    "DGrAnaSlideCodecQOV90_110",
-    "DGrAnaVUCodecQOV90_100",
-    "DGrArcCodecQOV90_100",
-    "DGrDiagramCodecQOV90_110",
-    "DGrDiagramCodecR300V1",
-    "DGrDiagramCodecR700V1",
-    "DGrDiagramCodecR700V4",
-    "DGrDiagramCodecR910V4",
-    "DGrDigFillCodecQOV90_100",
-    "DGrDigSymbolCodecQOV90_100",
-    "DGrEllipseCodecQOV90_100",
-    "DGrLineCodecQOV90_100",
-    "DGrMultiSymbolCodecQOV90_100",
-    "DGrRectangleCodecQOV90_100",
-    "DGrStaticSymbolCodecQOV90_100",
-    "DGrStaticSymbolCodecR700V1",
-    "DGrTrendCodecQOV90_100",
-    "DGrTrendCodecQOV90_110",
-    "DTxAnaBarCodecQOV10",
-    "DTxAnaBarCodecQOV40",
-    "DTxAnaBarCodecQOV50_230",
-    "DTxAnaBarCodecQOV50_300",
-    "DTxAnaBarCodecQOV90_100",
-    "DTxAnaNumericCodecQOV50_230",
-    "DTxAnaNumericCodecQOV90_100",
-    "DTxDateTimeCodecQOV50_230",
-    "DTxDateTimeCodecQOV90_100",
-    "DTxDateTimeCodecR300V1",
-    "DTxDateTimeCodecR700V1",
-    "DTxDigTextCodecQOV10",
-    "DTxDigTextCodecQOV40",
-    "DTxDigTextCodecQOV50_230",
-    "DTxDigTextCodecQOV50_300",
-    "DTxDigTextCodecQOV90_100",
-    "DTxJumpCodecQOV50_230",
-    "DTxJumpCodecQOV50_300",
-    "DTxJumpCodecQOV90_100",
-    "DTxMultipleChoiceCodecQOV10",
-    "DTxMultipleChoiceCodecQOV40",
-    "DTxMultipleChoiceCodecQOV50_230",
-    "DTxMultipleChoiceCodecQOV50_300",
-    "DTxMultipleChoiceCodecQOV90_100",
-    "DTxMultipleChoiceCodecR200V1",
-    "DTxMultipleChoiceCodecR300V1",
-    "DTxMultipleChoiceCodecR700V1",
-    "DTxMultipleChoiceCodecR700V2",
-    "DTxStaticCharCodecQOV50_230",
-    "DTxStaticCharCodecQOV90_100",
-    "DTxStaticStringCodecR700V1_10",
-    "DTxTextCodecQOV10",
-    "DTxTextCodecQOV40",
-    "DTxTextCodecQOV50_230",
-    "DTxTextCodecQOV50_300",
-    "DTxTextCodecQOV90_100",
 };
 
 TEST(CodecFamilies, TheFamiliesNotBuiltYet) {
@@ -122,8 +64,7 @@ TEST(CodecFamilies, SecurityLevelRulesByModel) {
     EXPECT_EQ(CreateModelOfClass(id)->GetSecurityLevelRules(), nullptr) << GetModelClassName(id);
 }
 
-// The getters of the terminal setup, its ports and the network: every model
-// the assignment gives one of their families answers a real codec of it.
+// The getters of the terminal setup, its ports and the network.
 TEST(CodecFamilies, SetupPortAndNetworkGettersAnswerOnEveryAssignedModel) {
   using G = CodecGetter;
   const G getters[] = {
@@ -143,6 +84,22 @@ TEST(CodecFamilies, SetupPortAndNetworkGettersAnswerOnEveryAssignedModel) {
   Profile::App().DeleteProfileKey("General", "R100 Support Alarm");
   EXPECT_EQ(seen.pairs, 816);
   EXPECT_EQ(seen.families.size(), 129u);
+}
+
+// The getters of the drawing shapes, fills, symbols and text-block objects.
+TEST(CodecFamilies, ShapeSymbolAndTextObjectGettersAnswerOnEveryAssignedModel) {
+  using G = CodecGetter;
+  const G getters[] = {
+      G::DGrRectangleCodec,    G::DGrEllipseCodec,      G::DGrArcCodec,        G::DGrLineCodec,
+      G::DGrDigFillCodec,      G::DGrDigSymbolCodec,    G::DGrStaticSymbolCodec, G::DGrMultiSymbolCodec,
+      G::DTxStaticCharCodec,   G::DTxStaticStringCodec, G::DTxJumpCodec,       G::DTxDigTextCodec,
+      G::DTxTextCodec,         G::DTxAnaNumericCodec,   G::DTxAnaBarCodec,     G::DTxDateTimeCodec,
+      G::DTxMultipleChoiceCodec,
+  };
+  RegisterCodecFamilies();
+  const codectest::GetterPairs seen = codectest::CheckGettersOnEveryModel(getters);
+  EXPECT_EQ(seen.pairs, 588);
+  EXPECT_EQ(seen.families.size(), 73u);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ class ObjectProject : public contentstest::FakeProject {
   DSetupAlarm* alarm = nullptr;
 };
 
-class ObjectCodecFixture : public ListCodecFixture {
+class ControlCodecFixture : public ListCodecFixture {
  protected:
   void SetUp() override {
     RegisterModelBlocksTypes();

@@ -448,7 +448,7 @@ TEST_F(DescribedCodecTest, TextObjectsCarryTheirRowAndColumnInTheEntry) {
 
 TEST_F(DescribedCodecTest, ObjectsWithoutACodecAreSkippedWithSuccess) {
   // The trend codec family is not there: the object is not on this terminal.
-  UnregisterCodecFamily("DGrTrendCodecQOV90_110");
+  UnregisterCodecFamily(FindAssignedFamily(CodecGetter::DGrTrendCodec, ModelId::R700V4));
   TestDataObject trend(54);
   RecordingFrame frame;
   EXPECT_TRUE(trend.SendRecord(frame));

@@ -9,10 +9,10 @@
 
 namespace {
 
-using codectest::ObjectCodecFixture;
+using codectest::ControlCodecFixture;
 using Fields = std::vector<std::string>;
 
-class LibTextCodecs : public ObjectCodecFixture {};
+class LibTextCodecs : public ControlCodecFixture {};
 
 TEST_F(LibTextCodecs, GraphicEntriesByGeneration) {
   struct Case {

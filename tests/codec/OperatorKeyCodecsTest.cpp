@@ -11,10 +11,10 @@
 
 namespace {
 
-using codectest::ObjectCodecFixture;
+using codectest::ControlCodecFixture;
 using Fields = std::vector<std::string>;
 
-class OperatorKeyCodecs : public ObjectCodecFixture {};
+class OperatorKeyCodecs : public ControlCodecFixture {};
 
 // ---- Operator control ----
 

@@ -10,10 +10,10 @@
 
 namespace {
 
-using codectest::ObjectCodecFixture;
+using codectest::ControlCodecFixture;
 using Fields = std::vector<std::string>;
 
-class TableBannerCodecs : public ObjectCodecFixture {
+class TableBannerCodecs : public ControlCodecFixture {
  protected:
   // The name of the project's alarm group at a place of its list.
   std::string GroupNameAt(int index) {

@@ -201,4 +201,52 @@ TEST_F(TcpTransfer, StopEndsTheWaitForTheTransferPort) {
   EXPECT_TRUE(frame_.IsAborted());
 }
 
+TEST_F(TcpTransfer, StopStillSwitchesTheTerminalBackToRunMode) {
+  LoginConfig config;
+  const uint16_t control = simulator_.OpenControlPort(config);
+  const uint16_t transfer = simulator_.OpenTransferPort(false);
+  ASSERT_EQ(frame_.OpenTcp("127.0.0.1", transfer, control, true, config.userName, config.password), 0);
+  frame_.Abort();
+  frame_.SetStatus(TransferStatus::Aborted);
+  EXPECT_TRUE(frame_.CloseTcpSession());
+  ASSERT_TRUE(simulator_.WaitForLogins(2, 1000));
+  EXPECT_EQ(simulator_.GetLogins()[1].command, "SWITCH_TO_RUN");
+  EXPECT_TRUE(simulator_.GetLogins()[1].accepted);
+  // The stop is what the road reports.
+  EXPECT_TRUE(frame_.IsAborted());
+  EXPECT_EQ(frame_.GetStatus(), TransferStatus::Aborted);
+  EXPECT_EQ(frame_.GetTimeout(), 3000u);
+}
+
+TEST_F(TcpTransfer, ACutFrameEndsItsReadAndTheRepeatIsReadWhole) {
+  const uint16_t port = simulator_.OpenTransferPort();
+  ASSERT_EQ(frame_.OpenTcp("127.0.0.1", port, 1, false, "", ""), 0);
+  // The line loses the second half of the first frame; the terminal repeats
+  // the frame after its own answer time-out.
+  simulator_.CutPlaybackFrame(0);
+  simulator_.SendFrames({simulator_.BuildRecord("AO", 0, "first\n"), simulator_.BuildRecord("AO", 1, "second\n")});
+  // The cut frame ends its read 1000 ms after its last byte and is refused;
+  // the repeat is read whole, and the next frame is the next record (no
+  // rest of a frame is read as one).
+  ASSERT_EQ(frame_.ReceiveAndAnswer(), AnswerCode::Good);
+  EXPECT_EQ(frame_.GetReceiveRecord().recordNumber, 0);
+  EXPECT_EQ(frame_.GetUnexpectedAnswers(), 1u);
+  EXPECT_EQ(simulator_.GetResends(), 1);
+  ASSERT_EQ(frame_.ReceiveAndAnswer(), AnswerCode::Good);
+  EXPECT_EQ(frame_.GetReceiveRecord().recordNumber, 1);
+  EXPECT_EQ(frame_.GetUnexpectedAnswers(), 1u);
+}
+
+TEST_F(TcpTransfer, PurgeDropsWhatIsAlreadyReadable) {
+  const uint16_t port = simulator_.OpenTransferPort();
+  ASSERT_EQ(frame_.OpenTcp("127.0.0.1", port, 1, false, "", ""), 0);
+  simulator_.SendFrames({simulator_.BuildRecord("AO", 0, std::string(300, 'x'))});
+  const uint32_t start = clock_.NowMs();
+  while (Channel()->GetInputAvailable() == 0 && clock_.NowMs() - start < 5000) clock_.SleepMs(10);
+  ASSERT_GT(Channel()->GetInputAvailable(), 0u);
+  clock_.SleepMs(100);
+  Channel()->PurgeInput();
+  EXPECT_EQ(Channel()->GetInputAvailable(), 0u);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "support/ProjectTestHardware.h"
 
 #include "codec/CodecFamilies.h"
+#include "comm/TransferFrame.h"
 #include "model/blocks/BlockTypes.h"
 #include "model/contents/ContentsTypes.h"
 #include "model/core/ObjectTypeTable.h"
@@ -9,6 +10,37 @@
 #include "terminal/setup/SetupTypes.h"
 
 namespace testsupport {
+
+namespace {
+
+// The record kind of the objects that travel in records of their own; 0 for
+// the entries of a list record.
+int32_t OwnRecordKind(int typeId) {
+  switch (typeId) {
+    case 66: return RecordKind::SU;
+    case 3:
+    case 4:
+    case 5: return RecordKind::TX;
+    case 6: return RecordKind::AO;
+    case 7: return RecordKind::AG;
+    case 10: return RecordKind::PW;
+    case 13: return RecordKind::TO;
+    case 98: return RecordKind::TL;
+    case 70: return RecordKind::DL;
+    case 75: return RecordKind::MO;
+    case 81: return RecordKind::EX;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+bool AcceptingCodec::Write(TransferFrame& frame, DBase& object) const {
+  const int32_t kind = OwnRecordKind(object.GetTypeId());
+  if (kind == 0) return frame.WriteText(object.GetDisplayName());
+  frame.BeginRecord(kind);
+  return frame.WriteText(object.GetDisplayName()) && frame.EndRecord(4, false);
+}
 
 ProjectTestTerminal::ProjectTestTerminal() : memory(nextMemory) {
   ledSet_ = std::make_unique<TerminalCount>(static_cast<unsigned>(nextLEDs));
@@ -55,6 +87,7 @@ ProjectTestHardware::ProjectTestHardware()
   ProjectTestTerminal::nextLEDs = 8;
   ProjectTestTerminal::nextMemory = 1 << 20;
   ProjectTestTerminal::nextMaxTrends = 0;
+  ProjectTestTerminal::nextAlarmGroups = true;
   test_driver::Reset();
 }
 

@@ -13,14 +13,20 @@
 #include "platform/UserPrompt.h"
 #include "support/MinimalTerminal.h"
 #include "support/TestDriver.h"
+#include "terminal/models/TransferRules.h"
 
 namespace testsupport {
 
 // A codec that takes every object and property: the terminal has the class.
+// It writes each object as the receive dispatch expects it: the objects that
+// travel in records of their own (setup, blocks, alarms, alarm groups, time
+// channels, passwords, message-library tables, the setup parts) as one
+// record of their kind holding their display name; the objects that go into
+// their list's record (keys, LEDs, symbols) as one field of it.
 class AcceptingCodec : public RecordCodec, public TrendLimitRules {
  public:
   explicit AcceptingCodec(TerminalModel& owner) : RecordCodec(owner) {}
-  bool Write(TransferFrame&, DBase&) const override { return true; }
+  bool Write(TransferFrame& frame, DBase& object) const override;
   bool Read(TransferFrame&, DBase&) const override { return true; }
   // Every object takes a few terminal bytes, so that sizes add up.
   int GetRecordSize(const DBase&) const override { return 4; }
@@ -32,11 +38,17 @@ class AcceptingCodec : public RecordCodec, public TrendLimitRules {
 // accepting codec for every class but the network setup (whose parts make
 // their entries from the terminal's own rules), with a settable LED count
 // and memory.
-class ProjectTestTerminal : public MinimalTerminal {
+class ProjectTestTerminal : public MinimalTerminal, public TerminalTransferRules {
  public:
   static constexpr int kType = 99;
   ProjectTestTerminal();
   std::string GetFamilyName() const override { return family; }
+  std::string GetFullName() const override { return fullName; }
+  std::string GetSeriesName() const override { return series; }
+  bool ChecksConnectedTerminal() const override { return checksIdentity; }
+  int GetDriverImageMode() const override { return imageMode; }
+  bool NeedsPartialSendMarkers() const override { return partialMarkers; }
+  bool HasLongModeSwitch() const override { return longSwitch; }
   std::string GetTypeKey() const override { return "TESTTERMINAL"; }
   int GetMemorySize() const override { return memory; }
   bool IsColorTerminal() const override { return true; }
@@ -47,18 +59,27 @@ class ProjectTestTerminal : public MinimalTerminal {
   RecordCodec* Get##name() override { return Hands(CodecGetter::name) ? &codec : nullptr; }
   JV_TERMINAL_CODEC_GETTERS(JV_TEST_GETTER)
 #undef JV_TEST_GETTER
-  static bool Hands(CodecGetter g) {
+  bool Hands(CodecGetter g) const {
+    if (g == CodecGetter::DAlarmGroupCodec) return alarmGroups;
     return g != CodecGetter::DSetupNetServicesCodec && g != CodecGetter::DSetupNetConnCodec &&
            g != CodecGetter::DSetupNetAccountCodec;
   }
 
   AcceptingCodec codec{*this};
   std::string family = "QOV";
+  std::string fullName = "R700 V4.00";
+  std::string series = "R-series";
+  bool checksIdentity = false;
+  int imageMode = 0;
+  bool partialMarkers = false;
+  bool longSwitch = false;
+  bool alarmGroups = nextAlarmGroups;
   int memory = 1 << 20;
   // The values the next terminals of type 99 get.
   static inline int nextLEDs = 8;
   static inline int nextMemory = 1 << 20;
   static inline int nextMaxTrends = 0;
+  static inline bool nextAlarmGroups = true;
 };
 
 // Installs itself as the project hardware for its lifetime.

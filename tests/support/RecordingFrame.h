@@ -16,13 +16,15 @@
 
 class RecordingFrame : public TransferFrame {
  public:
-  enum class Answer { Ack, Nak, Silent };
+  enum class Answer { Ack, Nak, Silent, Record };
 
-  // One record frame as it was sent.
+  // One record frame as it was sent; a write that is no record frame (a
+  // driver image block or raw frame) has kind 0 and its bytes in `raw`.
   struct Record {
     int32_t kind = 0;
     int32_t number = 0;
     std::string body;
+    std::string raw;
     // The body's fields (split at the separator; list bytes and markers
     // stay inside the field they end).
     std::vector<std::string> Fields() const;
@@ -35,6 +37,15 @@ class RecordingFrame : public TransferFrame {
   // The answers to the next sends, in order; after them every send is
   // acknowledged. A silent answer times out at once (time-out 0).
   void ScriptAnswers(std::initializer_list<Answer> answers);
+  // More answers after the ones scripted so far.
+  void AppendAnswers(std::initializer_list<Answer> answers);
+  // The next scripted answer is a data record of this kind and body.
+  void ScriptRecord(int32_t kind, std::string_view body);
+  // The two-letter names of the records sent, in order ("EOT" for the end
+  // of transmission, "raw" for image blocks).
+  std::vector<std::string> KindNames() const;
+  // The loader answers a wrong CRC after the end block.
+  bool corruptImageCrc = false;
 
   // Every record frame sent, retries included, in order.
   const std::vector<Record>& GetRecords() const { return records_; }
@@ -51,8 +62,17 @@ class RecordingFrame : public TransferFrame {
  private:
   void OnWrite(MemoryIO& io, const std::vector<uint8_t>& written);
 
+  struct Scripted {
+    Answer answer = Answer::Ack;
+    std::string frame;  // Answer::Record: the bytes of the record
+  };
+  // The loader's answers: one byte per image block, and after the end
+  // block the CRC of every block's data (high byte first).
+  void AnswerImageBlock(MemoryIO& io, const std::vector<uint8_t>& written);
+
   FrameVariant variant_;
   MemoryIO* channel_ = nullptr;
-  std::deque<Answer> script_;
+  std::deque<Scripted> script_;
+  uint16_t imageCrc_ = 0;
   std::vector<Record> records_;
 };

@@ -375,9 +375,77 @@ void TerminalSimulator::Answer(Link& link, const ScriptedReply& scripted, bool l
 }
 
 void TerminalSimulator::SendNextOutgoing(Link& link) {
+  if (awaitingAnswer_ && repeatPending_ && !outgoing_.empty() &&
+      static_cast<int32_t>(Clock::Get().NowMs() - repeatAtMs_) >= 0) {
+    // No answer to the cut frame: the terminal sends it again whole.
+    repeatPending_ = false;
+    WriteAll(link.fd, outgoing_.front());
+    return;
+  }
   if (awaitingAnswer_ || outgoing_.empty()) return;
-  WriteAll(link.fd, outgoing_.front());
+  std::string frame = outgoing_.front();
+  if (cutFrame_ == 0) {
+    // The line loses the second half of this frame.
+    frame = frame.substr(0, frame.size() / 2);
+    repeatPending_ = true;
+    repeatAtMs_ = Clock::Get().NowMs() + kRepeatAfterMs;
+  }
+  if (cutFrame_ != static_cast<size_t>(-1)) --cutFrame_;
+  WriteAll(link.fd, frame);
   awaitingAnswer_ = true;
+}
+
+void TerminalSimulator::PlayProjectTerminal(const ProjectTerminal& terminal) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  projectMode_ = true;
+  project_ = terminal;
+}
+
+size_t TerminalSimulator::GetKeptRecordCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return kept_.size();
+}
+
+bool TerminalSimulator::ReplaceInKeptRecords(const std::string& from, const std::string& to) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (KeptRecord& record : kept_) {
+    const size_t at = record.body.find(from);
+    if (at == std::string::npos) continue;
+    record.body.replace(at, from.size(), to);
+    return true;
+  }
+  return false;
+}
+
+void TerminalSimulator::CutPlaybackFrame(size_t n) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  cutFrame_ = n;
+}
+
+bool TerminalSimulator::AnswerProjectRecord(Link& link, const Entry& entry) {
+  const std::string& kind = entry.kindName;
+  if (kind == "VQ") {
+    WriteAll(link.fd, BuildRecord("VQ", 0, project_.name + '\n' + project_.version + '\n'));
+    return true;
+  }
+  if (kind == "DD" && !project_.driverReport.empty()) {
+    WriteAll(link.fd, BuildRecord("DR", 0, project_.driverReport));
+    return true;
+  }
+  if (kind == "PM") {
+    keeping_ = true;
+    kept_.clear();
+  } else if (kind == "JV") {
+    WriteAll(link.fd, AnswerFrame(kAck));
+    outgoing_.push_back(BuildRecord("PR", 0, std::to_string(project_.projectSize) + "\n0\n0\n0\n0\n"));
+    for (const KeptRecord& record : kept_) outgoing_.push_back(BuildRecord(record.kindName, record.number, record.body));
+    outgoing_.push_back(AnswerFrame(kEot));
+    SendNextOutgoing(link);
+    return true;
+  } else if (keeping_ && kind != "ET" && kind != "ER") {
+    kept_.push_back({kind, entry.recordNumber, entry.body});
+  }
+  return false;
 }
 
 void TerminalSimulator::HandleRecordStream(Link& link) {
@@ -403,9 +471,11 @@ void TerminalSimulator::HandleRecordStream(Link& link) {
       if (AllDigits(entry.frame, 1, 2)) entry.aField = std::atoi(entry.frame.substr(1, 2).c_str());
       const bool ack = entry.checksumOk && entry.frame[0] == kAck;
       const bool nak = entry.frame[0] == kNak;
+      if (entry.frame[0] == kEot) keeping_ = false;
       Log(std::move(entry));
       if (awaitingAnswer_ && (ack || nak)) {
         awaitingAnswer_ = false;
+        repeatPending_ = false;
         if (ack) {
           outgoing_.pop_front();
         } else {
@@ -442,6 +512,10 @@ void TerminalSimulator::HandleRecordStream(Link& link) {
       entry.checksumOk = false;
     }
     const bool good = entry.form != Entry::Form::Invalid;
+    if (good && projectMode_ && entry.form == Entry::Form::Record && AnswerProjectRecord(link, entry)) {
+      Log(std::move(entry));
+      continue;
+    }
     Log(std::move(entry));
     // A frame the terminal cannot read is refused; a good one is answered by
     // the script.

@@ -108,6 +108,29 @@ class TerminalSimulator {
   // Undoes the 0x80 escape of a binary field.
   static std::string Unescape(const std::string& bytes);
 
+  // --- the terminal's own project ----------------------------------------
+  // A terminal that keeps a project: it answers "VQ" with its identity and
+  // "DD" with its driver report; from a "PM" on it keeps every record of the
+  // send (the deletes apart) until the end of transmission; a "JV" is
+  // answered by the project information record, the kept records in their
+  // order and the end of transmission.
+  struct ProjectTerminal {
+    std::string name = "R700 V4.00";
+    std::string version = "4.00.01";
+    // The body of the "DR" answer to "DD"; empty: "DD" is only acknowledged.
+    std::string driverReport;
+    uint32_t projectSize = 1000;
+  };
+  void PlayProjectTerminal(const ProjectTerminal& terminal);
+  size_t GetKeptRecordCount() const;
+  // The first kept record whose body holds `from` takes `to` in its place;
+  // false when no record holds it.
+  bool ReplaceInKeptRecords(const std::string& from, const std::string& to);
+  // The n-th frame the terminal sends next (in a playback 0 is the project
+  // information) loses its second half on the line; the terminal, without
+  // an answer, sends it again whole 1500 ms later (or at once on a NAK).
+  void CutPlaybackFrame(size_t n);
+
   // --- what arrived -------------------------------------------------------
   std::vector<Entry> GetReceived() const;
   // Received records only (no answer frames).
@@ -168,6 +191,22 @@ class TerminalSimulator {
   bool awaitingAnswer_ = false;
   int resends_ = 0;
   uint16_t imageCrc_ = 0;
+
+  struct KeptRecord {
+    std::string kindName;
+    int number = 0;
+    std::string body;
+  };
+  // Handles a record of the project terminal; false when it is not one.
+  bool AnswerProjectRecord(Link& link, const Entry& entry);
+  bool projectMode_ = false;
+  bool keeping_ = false;
+  ProjectTerminal project_;
+  std::vector<KeptRecord> kept_;
+  size_t cutFrame_ = static_cast<size_t>(-1);
+  static constexpr uint32_t kRepeatAfterMs = 1500;
+  bool repeatPending_ = false;
+  uint32_t repeatAtMs_ = 0;
 
   LoginConfig login_;
   std::vector<Entry> received_;

@@ -15,6 +15,15 @@ struct State {
   std::string pendingSpeed;
   int32_t errorCode = 0;
   std::string errorText;
+  std::string image = DefaultImage();
+  std::map<std::string, std::string> seriesImages;
+  int32_t version = 0x010200;
+  int32_t id = 0x7E000001;
+  static std::string DefaultImage() {
+    std::string bytes(256, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i);
+    return bytes;
+  }
 };
 
 State& S() {
@@ -36,6 +45,13 @@ int16_t Fail(int32_t code, const char* text) {
 int16_t Copy(const std::string& text, char* buf, uint16_t len) {
   if (text.size() + 1 > len) return Fail(-3, "Too small output buffer");
   std::memcpy(buf, text.c_str(), text.size() + 1);
+  return 1;
+}
+
+int16_t CopyImage(const std::string& image, uint8_t* buf, int32_t offset, int32_t length) {
+  if (offset < 0 || length < 0 || static_cast<size_t>(offset) + static_cast<size_t>(length) > image.size())
+    return Fail(-5, "Index value out of range");
+  std::memcpy(buf, image.data() + offset, static_cast<size_t>(length));
   return 1;
 }
 
@@ -146,6 +162,12 @@ struct Zero<R (*)(Args...)> {
 }  // namespace
 
 void Reset() { S() = State(); }
+void SetImage(const std::string& bytes) { S().image = bytes; }
+void SetSeriesImage(const std::string& series, const std::string& bytes) { S().seriesImages[series] = bytes; }
+void SetDriverInfo(int32_t version, int32_t id) {
+  S().version = version;
+  S().id = id;
+}
 int Calls(const std::string& entryPoint) {
   auto it = S().calls.find(entryPoint);
   return it == S().calls.end() ? 0 : it->second;
@@ -215,27 +237,28 @@ LdEntryPoints EntryPoints() {
     return 1;
   };
   e.GetDriverInfo = [](int32_t, char* d, uint16_t len, int32_t* version, int32_t* id) -> int16_t {
-    *version = 0x010200;
-    *id = 0x7E000001;
+    *version = S().version;
+    *id = S().id;
     return Copy("Test driver", d, len);
   };
-  e.GetDriverBinarySize = [](int32_t) -> int32_t { return 256; };
+  e.GetDriverBinarySize = [](int32_t) -> int32_t { return static_cast<int32_t>(S().image.size()); };
   e.GetDriverBinary = [](int32_t, uint8_t* buf, int32_t offset, int32_t length) -> int16_t {
-    if (offset < 0 || length < 0 || offset + length > 256) return Fail(-5, "Index value out of range");
-    for (int32_t i = 0; i < length; ++i) buf[i] = static_cast<uint8_t>(offset + i);
-    return 1;
+    return CopyImage(S().image, buf, offset, length);
   };
   e.GetDriverSupportsTerminal = [](int32_t, const char* t) -> int16_t {
-    return std::strcmp(t, "R-series") == 0;
+    return std::strcmp(t, "R-series") == 0 || S().seriesImages.count(t) != 0;
   };
   e.GetDriverBinarySizeForTerminal = [](int32_t h, const char* t) -> int32_t {
-    return t ? 0 : 256;
+    if (!t) return static_cast<int32_t>(S().image.size());
+    auto it = S().seriesImages.find(t);
+    return it == S().seriesImages.end() ? 0 : static_cast<int32_t>(it->second.size());
   };
   e.GetDriverBinaryForTerminal = [](int32_t h, const char* t, uint8_t* buf, int32_t offset,
                                     int32_t length) -> int16_t {
-    if (t) return Fail(-12, "Unknown error code");
-    for (int32_t i = 0; i < length; ++i) buf[i] = static_cast<uint8_t>(offset + i);
-    return 1;
+    if (!t) return CopyImage(S().image, buf, offset, length);
+    auto it = S().seriesImages.find(t);
+    if (it == S().seriesImages.end()) return Fail(-12, "Unknown error code");
+    return CopyImage(it->second, buf, offset, length);
   };
 
   e.ValidateIO = [](int32_t, char* address) -> int16_t {

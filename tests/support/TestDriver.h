@@ -46,6 +46,13 @@ const std::string& LastAddress();
 // The flags of the latest ld_SetAppFlags call (0 before any).
 uint32_t LastAppFlags();
 
+// The image the driver hands out (the general one, and the one of a named
+// terminal series) and its information (version major << 16 | minor << 8 |
+// build, identifier); Reset brings back the defaults above.
+void SetImage(const std::string& bytes);
+void SetSeriesImage(const std::string& series, const std::string& bytes);
+void SetDriverInfo(int32_t version, int32_t id);
+
 }  // namespace test_driver
 
 // A valid wrapper bound to the test driver (GetName() gives "test_drv").

@@ -11,18 +11,18 @@
 
 namespace {
 
-TEST(ModelRecords, VersionRecordCarriesTheFileKindAndVersion) {
+TEST(ModelRecords, VersionRecordCarriesTheVersionAndFileKind) {
   RecordingFrame frame(FrameVariantId::Standard);
   auto r700 = CreateModelOfClass(ModelId::R700V1);
   EXPECT_EQ(r700->SendVersionRecord(frame, "JVWin", "3.10"), 1);
   ASSERT_EQ(frame.GetRecords().size(), 1u);
   EXPECT_EQ(frame.GetRecords()[0].kind, RecordKind::VS);
-  EXPECT_EQ(frame.GetRecords()[0].Fields(), (std::vector<std::string>{"JVWin", "3.10"}));
+  EXPECT_EQ(frame.GetRecords()[0].Fields(), (std::vector<std::string>{"3.10", "JVWin"}));
   // The QOV 50 300 sends its own word in place of the file kind.
   auto qov = CreateModelOfClass(ModelId::QOV50_300);
   frame.ClearRecords();
   EXPECT_EQ(qov->SendVersionRecord(frame, "JVWin", "3.10"), 1);
-  EXPECT_EQ(frame.GetRecords()[0].Fields(), (std::vector<std::string>{"340", "3.10"}));
+  EXPECT_EQ(frame.GetRecords()[0].Fields(), (std::vector<std::string>{"3.10", "340"}));
   // A refused record answers 0.
   frame.ScriptAnswers({RecordingFrame::Answer::Nak, RecordingFrame::Answer::Nak, RecordingFrame::Answer::Nak,
                        RecordingFrame::Answer::Nak});
