@@ -9,6 +9,7 @@
 #include "codec/objects/InstrumentCodecs.h"
 #include "codec/objects/ControlCodecs.h"
 #include "codec/objects/ObjectCodecFamilies.h"
+#include "codec/objects/TextFieldRules.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ std::span<const BuiltCodecFamily> (*const kFolders[])() = {
     &TimeChannelCodecFamilies,
     &InstrumentCodecFamilies,
     &ControlCodecFamilies,
+    &TextFieldCodecFamilies,
     &ShapeFillAndTextObjectCodecFamilies,
 };
 

@@ -24,20 +24,6 @@ namespace {
 // issue that builds a family takes it off this list.
 // One name a line, so that families landing apart touch apart lines.
 const std::set<std::string> kNotBuilt = {
-    "DGrAsciiCodecQOV90_100",
-    "DGrClockAnalogCodecQOV90_100",
-    "DGrClockDigitalCodecQOV90_100",
-    "DGrDigTextCodecQOV90_100",
-    "DGrJumpCodecQOV90_100",
-    "DGrMultipleChoiceCodecQOV90_100",
-    "DGrStaticTextCodecQOV90_100",
-    "DGrStaticTextCodecR300V1",
-    "DGrStaticTextCodecR700V1",
-    "DGrTCPIPCmdPromptCodecR300V4",
-    "DGrTCPIPCmdPromptCodecR700V4",
-    "ObjectType38CodecQOV90_100",
-    "ObjectType38CodecR300V1",
-    "ObjectType38CodecR700V1",
 };
 
 TEST(CodecFamilies, TheFamiliesNotBuiltYet) {

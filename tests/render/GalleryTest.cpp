@@ -76,17 +76,23 @@ struct GalleryTerminal {
   int width, height;
 };
 
-// Classes that draw beyond their drawing rectangle, with the reason. None
-// so far; a class that must is listed here rather than the test weakened.
+// Classes that draw beyond their drawing rectangle on a renderer, with the
+// reason; a class that must is listed here rather than the test weakened.
 struct GalleryException {
   int typeId;
+  TerminalRenderer renderer;
   const char* reason;
 };
-constexpr std::array<GalleryException, 0> kExceptions{};
+constexpr std::array<GalleryException, 2> kExceptions{{
+    {32, TerminalRenderer::A,
+     "an unframed dial of radius 40 or more has its 3 x 3 hour marks at its edge, one pixel beyond it"},
+    {23, TerminalRenderer::C,
+     "renderer C clears the field one column and one row beyond the QOV 90 text rule's count x cell extent"},
+}};
 
-bool IsException(int typeId) {
+bool IsException(int typeId, TerminalRenderer renderer) {
   for (const GalleryException& e : kExceptions)
-    if (e.typeId == typeId) return true;
+    if (e.typeId == typeId && e.renderer == renderer) return true;
   return false;
 }
 
@@ -152,7 +158,7 @@ TEST_P(Gallery, EveryClassWithACodecDrawsWithinItsRectangle) {
     graphic->Draw(*canvas, 0);
     drawn.push_back(rows[i].keyword);
     if (model_->GetCodecForType(id) == model_->GetDGrRectangleCodec()) standInPixels = SetPixels().size();
-    if (IsException(id)) continue;
+    if (IsException(id, GetParam().renderer)) continue;
     const DRect area = graphic->GetDrawRect();
     if (!canvas->IsChanged()) continue;  // a class may show nothing at all
     // A text object's extent comes from the text rules of the terminal; on

@@ -1,0 +1,149 @@
+// The text-object rules (type id 38): how large a text-like graphic object
+// is on the terminal screen, which font sizes it may take and how a drawn
+// rectangle becomes a font and a position. They write no record.
+
+#include <algorithm>
+
+#include "codec/objects/TextFieldRules.h"
+#include "model/blocks/DGrBases.h"
+#include "render/RendererA.h"
+#include "render/RendererB.h"
+#include "terminal/models/TerminalModel.h"
+
+void KeepDrawnOnScreen(DGrObject& object, const TerminalModel& model) {
+  TerminalScreenInfo* screen = const_cast<TerminalModel&>(model).GetScreenInfo();
+  if (!screen) return;
+  const int32_t w = screen->GetWidth(), h = screen->GetHeight();
+  const DRect drawn = object.GetDrawRect();
+  if (drawn.Right() >= w)
+    object.SetRowOrX(w - drawn.Width());
+  else if (drawn.Left() < 0)
+    object.SetRowOrX(object.GetRowOrX() - drawn.Left());
+  if (drawn.Bottom() >= h)
+    object.SetColOrY(h - drawn.Height());
+  else if (drawn.Top() < 0)
+    object.SetColOrY(object.GetColOrY() - drawn.Top());
+}
+
+bool TryFontSizes(const TerminalModel& model, FontProperty& font, const std::function<bool()>& fits) {
+  for (const char* size : kFitFontSizes) {
+    FontProperty candidate(font);
+    candidate.SetSizeText(size);
+    if (model.ValidateFont(candidate) != 0) continue;
+    font.Assign(candidate);
+    if (fits()) return true;
+  }
+  return false;
+}
+
+namespace {
+
+struct TextRulesVariant {
+  GraphicGeneration generation = GraphicGeneration::QOV90;
+};
+
+class TextRulesCodec : public HookedRecordCodec, public TextObjectRules {
+ public:
+  using HookedRecordCodec::HookedRecordCodec;
+
+  GraphicGeneration Generation() const { return GetFamily<TextRulesVariant>().generation; }
+
+  bool Write(TransferFrame&, DBase&) const override { return true; }
+  bool Read(TransferFrame&, DBase&) const override { return true; }
+
+  int32_t GetTextWidth(const DGrDynText& object) const override {
+    const FontProperty& font = object.Font();
+    const int32_t count = object.GetCharCount();
+    if (Generation() == GraphicGeneration::QOV90)
+      return FrameWidth(object, font) + count * static_cast<int32_t>(font.GetWidth());
+    int right = 0, bottom = 0;
+    FramedExtent(object, right, bottom);
+    return object.GetFrameType() != 0 ? right : right - 10;
+  }
+
+  int32_t GetTextHeight(const DGrDynText& object) const override {
+    const FontProperty& font = object.Font();
+    if (Generation() == GraphicGeneration::QOV90) {
+      const int32_t frame = object.GetFrameType() != 0 ? 12 - static_cast<int32_t>(font.GetHeightClass()) : 0;
+      return frame + static_cast<int32_t>(font.GetHeight());
+    }
+    int right = 0, bottom = 0;
+    FramedExtent(object, right, bottom);
+    return object.GetFrameType() != 0 ? bottom : bottom - 10;
+  }
+
+  void PlaceObject(DGrDynText& object, const DRect& rect) const override {
+    TerminalModel& model = GetOwner();
+    object.SetRowOrX(rect.Left());
+    object.SetColOrY(rect.Top());
+    TerminalScreenInfo* screen = model.GetScreenInfo();
+    const int32_t screenWidth = screen ? screen->GetWidth() : 0;
+    const int32_t count = object.GetCharCount();
+    const bool framed = object.GetFrameType() != 0;
+
+    if (Generation() == GraphicGeneration::QOV90) {
+      bool found = false;
+      for (const char* size : kFitFontSizes) {
+        FontProperty candidate(object.Font());
+        candidate.SetSizeText(size);
+        if (model.ValidateFont(candidate) != 0) continue;
+        const int32_t cw = static_cast<int32_t>(candidate.GetWidth()), ch = static_cast<int32_t>(candidate.GetHeight());
+        int32_t w = rect.Width(), h = rect.Height();
+        if (framed) {
+          w += static_cast<int32_t>(candidate.GetWidthClass()) - 12;
+          h += static_cast<int32_t>(candidate.GetHeightClass()) - 12;
+        }
+        if (w > 0 && h > 0 && count * cw <= w && ch <= h && FrameWidth(object, candidate) + count * cw <= screenWidth) {
+          object.Font().Assign(candidate);
+          found = true;
+          break;
+        }
+      }
+      if (!found) object.Font().SetSizeText("5x5");
+    } else {
+      // The last accepted size stays when none fits: the smallest valid one.
+      TryFontSizes(model, object.Font(), [&] {
+        const int32_t w = GetTextWidth(object);
+        return rect.Width() > 0 && rect.Height() > 0 && w <= rect.Width() && GetTextHeight(object) <= rect.Height() &&
+               w <= screenWidth;
+      });
+    }
+    KeepDrawnOnScreen(object, model);
+  }
+
+ private:
+  static int32_t FrameWidth(const DGrDynText& object, const FontProperty& font) {
+    return object.GetFrameType() != 0 ? 12 - static_cast<int32_t>(font.GetWidthClass()) : 0;
+  }
+
+  // The renderer's extent of the object's field, framed, placed at 1,1.
+  void FramedExtent(const DGrDynText& object, int& right, int& bottom) const {
+    const int font = GetOwner().GetFontCode(object.Font());
+    const int count = object.GetCharCount();
+    int x = 1, y = 1;
+    if (Generation() == GraphicGeneration::R700)
+      termB::TermFieldRectFramed(x, y, right, bottom, font, count, 1, 1);
+    else
+      termA::TermFieldRectFramed(x, y, right, bottom, font, count, 1);
+  }
+};
+
+const PropertyRule kRules[] = {{.key = "Font", .check = ValueCheck::Font}};
+
+constexpr TextRulesVariant kQOV90{.generation = GraphicGeneration::QOV90};
+constexpr TextRulesVariant kR700{.generation = GraphicGeneration::R700};
+constexpr TextRulesVariant kR300{.generation = GraphicGeneration::R300};
+
+const CodecDescription kObjectType38CodecQOV90_100{.rules = kRules, .family = &kQOV90};
+const CodecDescription kObjectType38CodecR700V1{.base = &kObjectType38CodecQOV90_100, .family = &kR700};
+const CodecDescription kObjectType38CodecR300V1{.base = &kObjectType38CodecQOV90_100, .family = &kR300};
+
+constexpr BuiltCodecFamily kFamilies[] = {
+    {"ObjectType38CodecQOV90_100", &MakeDescribedCodec<kObjectType38CodecQOV90_100, TextRulesCodec>},
+    {"ObjectType38CodecR700V1", &MakeDescribedCodec<kObjectType38CodecR700V1, TextRulesCodec>},
+    {"ObjectType38CodecR300V1", &MakeDescribedCodec<kObjectType38CodecR300V1, TextRulesCodec>},
+};
+
+}  // namespace
+
+std::span<const BuiltCodecFamily> TextObjectRulesFamilies() { return kFamilies; }
