@@ -41,17 +41,6 @@ class AnalogCodecs : public ListCodecFixture {
     if (Property* font = FindObjectProperty(*object, "Font")) model_->SetFontFromCode(2, *font);
     return object;
   }
-  std::vector<std::string> Entry(DBase& object) {
-    frame_.ClearRecords();
-    frame_.BeginRecord(RecordKind::TX);
-    EXPECT_TRUE(Codec(object.GetTypeId()).Write(frame_, object));
-    EXPECT_TRUE(frame_.EndRecord(0, false));
-    return SentFields();
-  }
-  bool ReadBack(DBase& object) {
-    EXPECT_TRUE(frame_.LoadRecord(frame_.GetRecords().at(0)));
-    return Codec(object.GetTypeId()).Read(frame_, object);
-  }
   bool ReadFields(DBase& object, std::initializer_list<std::string_view> fields) {
     EXPECT_TRUE(frame_.LoadRecord(RecordKind::TX, RecordingFrame::Body(fields)));
     return Codec(object.GetTypeId()).Read(frame_, object);
@@ -65,12 +54,6 @@ class AnalogCodecs : public ListCodecFixture {
       SetPropertyNumber(*p, static_cast<int64_t>(value));
   }
   std::string Text(const DBase& object, const char* key) { return FindObjectProperty(object, key)->GetText(); }
-  int Validate(DBase& object, Property** failing = nullptr) {
-    Property* failed = nullptr;
-    const int code = Codec(object.GetTypeId()).ValidateObject(object, &failed);
-    if (failing) *failing = failed;
-    return code;
-  }
 };
 
 constexpr int kNumeric = 26, kBar = 24, kVU = 29, kSlide = 27, kMeter = 28, kFill = 25;

@@ -44,22 +44,6 @@ class ControlCodecFixture : public ListCodecFixture {
     ListCodecFixture::TearDown();
   }
 
-  // The fields the model's codec writes for the object (one entry, without
-  // the object code and marker that the block adds).
-  std::vector<std::string> Entry(DBase& object) {
-    frame_.ClearRecords();
-    frame_.BeginRecord(RecordKind::TX);
-    EXPECT_TRUE(Codec(object.GetTypeId()).Write(frame_, object));
-    EXPECT_TRUE(frame_.EndRecord(0, false));
-    return SentFields();
-  }
-  // Reads an entry of these fields into the object.
-  bool ReadEntry(DBase& object, const std::vector<std::string>& fields) {
-    std::string body;
-    for (const std::string& f : fields) body += f + '\n';
-    EXPECT_TRUE(frame_.LoadRecord(RecordKind::TX, body));
-    return Codec(object.GetTypeId()).Read(frame_, object);
-  }
   // Validate-all through the codec; the failing property's keyword.
   int Validate(DBase& object, std::string* failingKey = nullptr) {
     Property* failing = nullptr;

@@ -36,22 +36,9 @@ class DiagramCodecs : public ListCodecFixture {
     d->m_XIO[0].FromString("D20");
     return d;
   }
-  std::vector<std::string> Entry(DGrDiagram& d) {
-    frame_.ClearRecords();
-    frame_.BeginRecord(RecordKind::TX);
-    EXPECT_TRUE(Codec(kDiagram).Write(frame_, d));
-    EXPECT_TRUE(frame_.EndRecord(0, false));
-    return SentFields();
-  }
   bool ReadRecord(DGrDiagram& d, const RecordingFrame::Record& record) {
     EXPECT_TRUE(frame_.LoadRecord(record));
     return Codec(kDiagram).Read(frame_, d);
-  }
-  int Validate(DGrDiagram& d, Property** failing = nullptr) {
-    Property* failed = nullptr;
-    const int code = Codec(kDiagram).ValidateObject(d, &failed);
-    if (failing) *failing = failed;
-    return code;
   }
   std::string N(int64_t v) { return std::to_string(v); }
 };

@@ -49,6 +49,34 @@ class ListCodecFixture : public ::testing::Test {
     if (!codec) throw std::runtime_error("no codec for type " + std::to_string(typeId));
     return *codec;
   }
+  // The fields the object's codec writes as one entry (without the object
+  // code and marker that the block adds).
+  std::vector<std::string> Entry(DBase& object) {
+    frame_.ClearRecords();
+    frame_.BeginRecord(RecordKind::TX);
+    EXPECT_TRUE(Codec(object.GetTypeId()).Write(frame_, object));
+    EXPECT_TRUE(frame_.EndRecord(0, false));
+    return SentFields();
+  }
+  // The object's codec reads an entry of these fields.
+  bool ReadEntry(DBase& object, const std::vector<std::string>& fields) {
+    std::string body;
+    for (const std::string& f : fields) body += f + '\n';
+    EXPECT_TRUE(frame_.LoadRecord(RecordKind::TX, body));
+    return Codec(object.GetTypeId()).Read(frame_, object);
+  }
+  // The object's codec reads back the first recorded record.
+  bool ReadBack(DBase& object) {
+    EXPECT_TRUE(frame_.LoadRecord(frame_.GetRecords().at(0)));
+    return Codec(object.GetTypeId()).Read(frame_, object);
+  }
+  // The object's codec validates it; the failing property where asked.
+  int Validate(DBase& object, Property** failing = nullptr) {
+    Property* failed = nullptr;
+    const int code = Codec(object.GetTypeId()).ValidateObject(object, &failed);
+    if (failing) *failing = failed;
+    return code;
+  }
   // The fields of the first recorded record.
   std::vector<std::string> SentFields(size_t record = 0) const {
     return frame_.GetRecords().at(record).Fields();

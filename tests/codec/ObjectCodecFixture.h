@@ -55,26 +55,11 @@ class ObjectCodecFixture : public ListCodecFixture {
     ListCodecFixture::TearDown();
   }
 
-  // The fields the object's codec writes into one record.
-  std::vector<std::string> Entry(DBase& object) {
-    frame_.ClearRecords();
-    frame_.BeginRecord(RecordKind::TX);
-    EXPECT_TRUE(Codec(object.GetTypeId()).Write(frame_, object));
-    EXPECT_TRUE(frame_.EndRecord(0, false));
-    return SentFields();
-  }
-  // The object's codec reads the fields into it.
-  bool Read(DBase& object, const std::vector<std::string>& fields) {
-    std::string body;
-    for (const std::string& f : fields) body += f + "\n";
-    EXPECT_TRUE(frame_.LoadRecord(RecordKind::TX, body));
-    return Codec(object.GetTypeId()).Read(frame_, object);
-  }
   static std::unique_ptr<DBase> New(int type) { return std::unique_ptr<DBase>(TypeTableFindFactory(type)); }
   // A new object of the type read from the fields.
   std::unique_ptr<DBase> ReadNew(int type, const std::vector<std::string>& fields) {
     std::unique_ptr<DBase> object = New(type);
-    EXPECT_TRUE(Read(*object, fields));
+    EXPECT_TRUE(ReadEntry(*object, fields));
     return object;
   }
 

@@ -29,7 +29,7 @@ class ShapeCodecs : public codectest::ObjectCodecFixture {
   // A new object of the shape's kind read from the fields.
   std::unique_ptr<DGrObject> ReadBack(const DGrObject& shape, const std::vector<std::string>& fields) {
     std::unique_ptr<DGrObject> copy(static_cast<DGrObject*>(shape.CreateSameType()));
-    EXPECT_TRUE(Read(*copy, fields));
+    EXPECT_TRUE(ReadEntry(*copy, fields));
     return copy;
   }
   template <class T>

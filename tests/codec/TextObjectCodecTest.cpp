@@ -120,7 +120,7 @@ TEST_F(TextObjectCodecs, EveryFieldReadsBackWhatItWrote) {
       }
       const std::vector<std::string> fields = Entry(*object);
       std::unique_ptr<DBase> back = New(type);
-      ASSERT_TRUE(Read(*back, fields)) << GetModelClassName(id) << " " << type;
+      ASSERT_TRUE(ReadEntry(*back, fields)) << GetModelClassName(id) << " " << type;
       for (const FieldDesc& field : codec->GetFields()) {
         if (!field.key) continue;
         EXPECT_EQ(P(*back, field.key, field.arrayIndex).GetText(), P(*object, field.key, field.arrayIndex).GetText())
@@ -166,7 +166,7 @@ TEST_F(TextObjectCodecs, TheSignalsTypeCode) {
     EXPECT_EQ(fields[c.at], c.sent) << GetModelClassName(c.model) << " " << c.address;
     EXPECT_EQ(fields[c.codeAt], c.code) << GetModelClassName(c.model) << " " << c.address;
     DTxText back;
-    ASSERT_TRUE(Read(back, fields));
+    ASSERT_TRUE(ReadEntry(back, fields));
     EXPECT_EQ(back.m_IO.GetText(), c.address) << GetModelClassName(c.model);
   }
 }
@@ -176,23 +176,23 @@ TEST_F(TextObjectCodecs, DamagedEntries) {
   Use(ModelId::QOV90_100);
   for (const std::vector<std::string>& fields : {std::vector<std::string>{"1"}, {"1", "2"}}) {
     DTxDigText digText;
-    EXPECT_FALSE(Read(digText, fields));
+    EXPECT_FALSE(ReadEntry(digText, fields));
     DTxJump jump;
-    EXPECT_FALSE(Read(jump, fields));
+    EXPECT_FALSE(ReadEntry(jump, fields));
   }
   // An R-series jump fails on a missing field; an empty one is block 0.
   Use(ModelId::R700V4);
   DTxJump jump;
   jump.m_BlockNo.Set(5);
-  EXPECT_FALSE(Read(jump, {"1", "2"}));
-  ASSERT_TRUE(Read(jump, {"1", "2", ""}));
+  EXPECT_FALSE(ReadEntry(jump, {"1", "2"}));
+  ASSERT_TRUE(ReadEntry(jump, {"1", "2", ""}));
   EXPECT_EQ(jump.m_BlockNo.Get(), 0u);
   EXPECT_EQ(jump.Row().Get(), 1u);
   // The other R-series readers keep the defaults of empty and missing fields.
   DTxAnaNumeric numeric;
   numeric.m_Positions.Set(9);
   numeric.Row().Set(4);
-  ASSERT_TRUE(Read(numeric, {"", "6", "", "", "", "3"}));
+  ASSERT_TRUE(ReadEntry(numeric, {"", "6", "", "", "", "3"}));
   EXPECT_EQ(numeric.Row().Get(), 0u);
   EXPECT_EQ(numeric.Col().Get(), 6u);
   EXPECT_EQ(numeric.m_Positions.Get(), 5u);
@@ -200,14 +200,14 @@ TEST_F(TextObjectCodecs, DamagedEntries) {
   EXPECT_EQ(numeric.m_MaxValue.Get(), 32767.0);
   // Bar direction flags other than 1 read as Right.
   DTxAnaBar bar;
-  ASSERT_TRUE(Read(bar, {"0", "0", "D1", "0", "0"}));
+  ASSERT_TRUE(ReadEntry(bar, {"0", "0", "D1", "0", "0"}));
   EXPECT_EQ(bar.m_Direction.GetValue(), DTxAnaBar::kRight);
-  ASSERT_TRUE(Read(bar, {"0", "0", "D1", "0", "1"}));
+  ASSERT_TRUE(ReadEntry(bar, {"0", "0", "D1", "0", "1"}));
   EXPECT_EQ(bar.m_Direction.GetValue(), DTxAnaBar::kLeft);
   // "Y"/"N" fields: anything but a Y is false.
   Use(ModelId::QOV50_230);
   DTxDateTime dateTime;
-  ASSERT_TRUE(Read(dateTime, {"y", "X", "N", "Yes"}));
+  ASSERT_TRUE(ReadEntry(dateTime, {"y", "X", "N", "Yes"}));
   EXPECT_TRUE(dateTime.m_Weekday.Get());
   EXPECT_FALSE(dateTime.m_Date.Get());
   EXPECT_TRUE(dateTime.m_Man.Get());
@@ -383,7 +383,7 @@ TEST_F(TextObjectCodecs, StaticCharactersAndStrings) {
   // Reading: an empty character field is NUL, an empty position 0.
   Use(ModelId::R700V4);
   DTxStaticChar read('x', 5, 5);
-  ASSERT_TRUE(Read(read, {"", "3", ""}));
+  ASSERT_TRUE(ReadEntry(read, {"", "3", ""}));
   EXPECT_EQ(read.GetChar(), '\0');
   EXPECT_EQ(read.Row().Get(), 0u);
   EXPECT_EQ(read.Col().Get(), 3u);
@@ -414,10 +414,10 @@ TEST_F(TextObjectCodecs, StaticCharactersAndStrings) {
   }
   Use(ModelId::R700V1_10);
   DTxStaticString string("zz", 4, 4);
-  ASSERT_TRUE(Read(string, {"", "2", "hello"}));
+  ASSERT_TRUE(ReadEntry(string, {"", "2", "hello"}));
   EXPECT_EQ(string.GetText(), "hello");
   EXPECT_EQ(string.Row().Get(), 0u);
-  ASSERT_TRUE(Read(string, {"1", "2", ""}));
+  ASSERT_TRUE(ReadEntry(string, {"1", "2", ""}));
   EXPECT_EQ(string.GetText(), "hello");
 }
 

@@ -43,24 +43,7 @@ class TrendCodecs : public ListCodecFixture {
     trend->m_IO[0].FromString("D10");
     return trend;
   }
-  std::vector<std::string> Entry(DGrTrend& trend) {
-    frame_.ClearRecords();
-    frame_.BeginRecord(RecordKind::TX);
-    EXPECT_TRUE(Codec(kTrend).Write(frame_, trend));
-    EXPECT_TRUE(frame_.EndRecord(0, false));
-    return SentFields();
-  }
-  bool ReadBack(DGrTrend& trend) {
-    EXPECT_TRUE(frame_.LoadRecord(frame_.GetRecords().at(0)));
-    return Codec(kTrend).Read(frame_, trend);
-  }
   int Check(const Property& p) { return Codec(kTrend).CheckPropertyValue(p); }
-  int Validate(DGrTrend& trend, Property** failing = nullptr) {
-    Property* failed = nullptr;
-    const int code = Codec(kTrend).ValidateObject(trend, &failed);
-    if (failing) *failing = failed;
-    return code;
-  }
   std::string N(int value) { return std::to_string(value); }
 };
 
