@@ -27,20 +27,7 @@ size_t IOReferenceList::Locate(const IOProperty& address, bool& found) const {
       }
     return entries_.size();
   }
-  size_t low = 0, high = entries_.size();
-  while (low < high) {
-    const size_t middle = low + (high - low) / 2;
-    const int order = entries_[middle]->Signal().Compare(address);
-    if (order == 0) {
-      found = true;
-      return middle;
-    }
-    if (order < 0)
-      low = middle + 1;
-    else
-      high = middle;
-  }
-  return low;
+  return BisectSorted(entries_.size(), [&](size_t i) { return entries_[i]->Signal().Compare(address); }, found);
 }
 
 bool IOReferenceList::AddReference(DBase& object, IOProperty& property) {

@@ -32,21 +32,7 @@ int CompareOwners(const DBase* a, const DBase* b) {
 }  // namespace
 
 size_t IOXRefEntry::Locate(const DBase* object, bool& found) const {
-  size_t low = 0, high = uses_.size();
-  while (low < high) {
-    const size_t middle = low + (high - low) / 2;
-    const int order = CompareOwners(uses_[middle]->GetOwner(), object);
-    if (order == 0) {
-      found = true;
-      return middle;
-    }
-    if (order < 0)
-      low = middle + 1;
-    else
-      high = middle;
-  }
-  found = false;
-  return low;
+  return BisectSorted(uses_.size(), [&](size_t i) { return CompareOwners(uses_[i]->GetOwner(), object); }, found);
 }
 
 IOUseRecord* IOXRefEntry::FindUse(const DBase* object) const {

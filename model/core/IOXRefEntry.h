@@ -8,6 +8,7 @@
 // locale's collation; equal names by the owner's identity, so that every
 // owner has one fixed place) and found by bisection in that order.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,28 @@ class IOUseRecord {
   DBase* owner_;
   std::vector<Use> properties_;
 };
+
+// The place of a key among `count` sorted items, where `order(i)` compares
+// item i with the key (negative: the item comes first). `found` tells whether
+// an item compares equal; otherwise the answer is where the key would go.
+template <class Order>
+size_t BisectSorted(size_t count, Order order, bool& found) {
+  size_t low = 0, high = count;
+  found = false;
+  while (low < high) {
+    const size_t middle = low + (high - low) / 2;
+    const int cmp = order(middle);
+    if (cmp == 0) {
+      found = true;
+      return middle;
+    }
+    if (cmp < 0)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  return low;
+}
 
 class IOXRefEntry {
  public:
