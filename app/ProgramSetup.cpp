@@ -8,6 +8,7 @@
 #include "app/MainFrame.h"
 #include "app/TransferDialog.h"
 #include "codec/CodecFamilies.h"
+#include "codec/setup/SetupCodecSupport.h"
 #include "model/blocks/BlockTypes.h"
 #include "model/blocks/graphic/InstrumentClasses.h"
 #include "model/contents/ContentsTypes.h"
@@ -25,10 +26,6 @@
 #include "ui/CViewBlockEditor.h"
 #include "ui/DialogTemplate.h"
 #include "ui/ErrorListDialog.h"
-
-// The setup codecs' header brings the codec framework's own field
-// description, which would meet the dialogs' one here.
-void RegisterSetupCodecFamilies();
 
 namespace {
 

@@ -74,10 +74,10 @@ const char* DescribedCodec::GetItemKey() const {
       nullptr);
 }
 
-std::span<const FieldDesc> DescribedCodec::GetFields() const {
-  return Inherited<std::span<const FieldDesc>>(
+std::span<const RecordFieldDesc> DescribedCodec::GetFields() const {
+  return Inherited<std::span<const RecordFieldDesc>>(
       description_, [](const CodecDescription& d) { return d.fields; },
-      [](std::span<const FieldDesc> f) { return !f.empty(); }, {});
+      [](std::span<const RecordFieldDesc> f) { return !f.empty(); }, {});
 }
 
 ReadPolicy DescribedCodec::GetReadPolicy() const {
@@ -245,7 +245,7 @@ void DescribedCodec::SetDefaults(DBase& object) const {
 
 // ---- Records ----
 
-bool DescribedCodec::WriteField(TransferFrame& frame, DBase& object, const FieldDesc& field, int row,
+bool DescribedCodec::WriteField(TransferFrame& frame, DBase& object, const RecordFieldDesc& field, int row,
                                 int column) const {
   if (field.kind == FieldKind::Row) return frame.WriteLong(row);
   if (field.kind == FieldKind::Column) return frame.WriteLong(column);
@@ -287,7 +287,7 @@ bool DescribedCodec::WriteField(TransferFrame& frame, DBase& object, const Field
   return false;
 }
 
-int DescribedCodec::ReadField(TransferFrame& frame, DBase& object, const FieldDesc& field, int* row,
+int DescribedCodec::ReadField(TransferFrame& frame, DBase& object, const RecordFieldDesc& field, int* row,
                               int* column) const {
   const bool keepEmpty = field.empty == EmptyField::Keep ||
                          (field.empty == EmptyField::ByPolicy && GetReadPolicy() == ReadPolicy::StoreNonEmpty);
@@ -388,7 +388,7 @@ int DescribedCodec::ReadField(TransferFrame& frame, DBase& object, const FieldDe
 }
 
 bool DescribedCodec::WriteFields(TransferFrame& frame, DBase& object, int row, int column) const {
-  for (const FieldDesc& field : GetFields()) {
+  for (const RecordFieldDesc& field : GetFields()) {
     if (field.present && !field.present(*this, object)) continue;
     if (!WriteField(frame, object, field, row, column)) return false;
   }
@@ -396,7 +396,7 @@ bool DescribedCodec::WriteFields(TransferFrame& frame, DBase& object, int row, i
 }
 
 bool DescribedCodec::ReadFields(TransferFrame& frame, DBase& object, int* row, int* column) const {
-  for (const FieldDesc& field : GetFields()) {
+  for (const RecordFieldDesc& field : GetFields()) {
     if (field.present && !field.present(*this, object)) continue;
     const int result = ReadField(frame, object, field, row, column);
     if (result < 0) return GetMissingFields() == MissingFields::Keep;  // the record ends early
@@ -437,7 +437,7 @@ bool DescribedCodec::Read(TransferFrame& frame, DBase& object) const {
   return true;
 }
 
-int DescribedCodec::FieldSize(const FieldDesc& field, const Property* property) const {
+int DescribedCodec::FieldSize(const RecordFieldDesc& field, const Property* property) const {
   if (field.cost == FieldCost::IOReference) {
     auto* io = dynamic_cast<const IOProperty*>(property);
     return io && !io->IsEmpty() ? GetOwner().GetIOReferenceSize() + 1 : 0;
@@ -463,7 +463,7 @@ int DescribedCodec::GetRecordSize(const DBase& object) const {
     fresh.reset(TypeTableFindFactory(object.GetTypeId()));
     if (fresh) SetDefaults(*fresh);
   }
-  for (const FieldDesc& field : GetFields()) {
+  for (const RecordFieldDesc& field : GetFields()) {
     if (field.present && !field.present(*this, object)) continue;
     const Property* p = field.kind == FieldKind::Row || field.kind == FieldKind::Column
                             ? nullptr

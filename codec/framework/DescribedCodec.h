@@ -53,7 +53,7 @@ enum class FieldCost : uint8_t {
   IOReference,  // the model's I/O reference size + 1, for a non-empty address
 };
 
-struct FieldDesc {
+struct RecordFieldDesc {
   const char* key = nullptr;  // the property's keyword
   FieldKind kind = FieldKind::Text;
   int arrayIndex = -1;
@@ -153,7 +153,7 @@ struct CodecDescription {
   int readStatus = 0;             // OwnRecord: the transfer status while reading (0: the base's)
   const char* itemKey = nullptr;  // OwnRecord: the property that names the item in the dialog
   // The fields of the records; empty: the base's.
-  std::span<const FieldDesc> fields = {};
+  std::span<const RecordFieldDesc> fields = {};
   ReadPolicy readPolicy = ReadPolicy::Inherit;
   MissingFields missingFields = MissingFields::Inherit;
   int defaultsBeforeRead = -1;    // 1: the defaults are set before a record is read; -1: the base's
@@ -208,7 +208,7 @@ class DescribedCodec : public RecordCodec {
   int GetRecordKind() const;
   int GetReadStatus() const;
   const char* GetItemKey() const;
-  std::span<const FieldDesc> GetFields() const;
+  std::span<const RecordFieldDesc> GetFields() const;
   ReadPolicy GetReadPolicy() const;
   MissingFields GetMissingFields() const;
   bool SetsDefaultsBeforeRead() const;
@@ -225,10 +225,10 @@ class DescribedCodec : public RecordCodec {
   }
 
  private:
-  bool WriteField(TransferFrame& frame, DBase& object, const FieldDesc& field, int row, int column) const;
+  bool WriteField(TransferFrame& frame, DBase& object, const RecordFieldDesc& field, int row, int column) const;
   // -1: no field left; 0: the object cannot take it; 1: read.
-  int ReadField(TransferFrame& frame, DBase& object, const FieldDesc& field, int* row, int* column) const;
-  int FieldSize(const FieldDesc& field, const Property* property) const;
+  int ReadField(TransferFrame& frame, DBase& object, const RecordFieldDesc& field, int* row, int* column) const;
+  int FieldSize(const RecordFieldDesc& field, const Property* property) const;
 
   const CodecDescription* description_;
 };

@@ -494,7 +494,7 @@ int CheckGroupName(const RecordCodec&, const Property& p) {
 bool HasColors(const RecordCodec& c, const Property&) { return c.GetOwner().HasColors(); }
 bool WithColors(const RecordCodec& c, const DBase&) { return c.GetOwner().HasColors(); }
 
-const FieldDesc kGroupFields[] = {
+const RecordFieldDesc kGroupFields[] = {
     {.key = "IOActive", .kind = FieldKind::IOAddress},
     {.key = "IOUnAck", .kind = FieldKind::IOAddress},
     {.key = "IOGrpAck", .kind = FieldKind::IOAddress},

@@ -16,7 +16,7 @@ int CheckLEDNumber(const RecordCodec& codec, const Property& number) {
   return leds && n > static_cast<int64_t>(leds->GetCount()) ? 1004 : 0;
 }
 
-const FieldDesc kLEDFields[] = {
+const RecordFieldDesc kLEDFields[] = {
     {.key = "No", .kind = FieldKind::Dword},
     {.key = "IO", .kind = FieldKind::IOAddress},
 };

@@ -129,7 +129,7 @@ const PropertyRule kTableRules[] = {
     {.key = "No", .check = ValueCheck::Range, .low = 0, .high = 999, .lowCode = 1002, .highCode = 1002},
     {.key = "Descr", .check = ValueCheck::Custom, .custom = &CheckLibraryText},
 };
-const FieldDesc kTextFields[] = {{.key = "No", .kind = FieldKind::Dword}, {.key = "Text", .kind = FieldKind::Text}};
+const RecordFieldDesc kTextFields[] = {{.key = "No", .kind = FieldKind::Dword}, {.key = "Text", .kind = FieldKind::Text}};
 const PropertyDefault kTextDefaults[] = {{.key = "No", .text = "0"}, {.key = "Text", .text = ""}};
 const PropertyDefault kTableDefaults[] = {{.key = "No", .text = "0"}};
 

@@ -193,7 +193,7 @@ int CheckSecondMove(const RecordCodec& codec, const Property& signal) {
 
 using K = FieldKind;
 constexpr auto kPoint = JoinFields(Field("x", K::Short), Field("y", K::Short));
-constexpr std::array<FieldDesc, 1> kDashed{FieldDesc{.key = "Pattern", .kind = K::Code, .codes = &kChoiceFlagMap}};
+constexpr std::array<RecordFieldDesc, 1> kDashed{RecordFieldDesc{.key = "Pattern", .kind = K::Code, .codes = &kChoiceFlagMap}};
 
 constexpr auto kFillQOV90 = JoinFields(kPoint, SignalFields("IO"), kDashed, Field("Man", K::Flag01));
 constexpr auto kFillR700 = JoinFields(kPoint, SignalFields("IO"), Field("Man", K::Flag01), Field("OnColor", K::Word),
@@ -207,8 +207,8 @@ constexpr auto kDigSymbolR700 = JoinFields(kDigSymbolQOV90, Field("SecurityLevel
 
 constexpr auto kStaticSymbol = JoinFields(kPoint, Field("Symbol", K::Text));
 
-constexpr std::array<FieldDesc, 8> EightNames() {
-  std::array<FieldDesc, 8> names{};
+constexpr std::array<RecordFieldDesc, 8> EightNames() {
+  std::array<RecordFieldDesc, 8> names{};
   for (int i = 0; i < 8; ++i) names[static_cast<size_t>(i)] = {.key = "Symbol", .kind = K::Text, .arrayIndex = i};
   return names;
 }

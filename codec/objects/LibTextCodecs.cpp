@@ -110,7 +110,7 @@ const PropertyDefault kColorDefaults[] = {
     {.key = "Frame", .fromModel = &controlcodecs::Fixed<1>},
 };
 
-constexpr FieldDesc kTextFields[] = {
+constexpr RecordFieldDesc kTextFields[] = {
     {.key = "IO", .kind = FieldKind::IOAddress},
     {.key = "IO", .kind = FieldKind::IOTypeCode},
     {.key = "No", .kind = FieldKind::Long},
@@ -119,7 +119,7 @@ constexpr FieldDesc kTextFields[] = {
     {.key = "StartIndex", .kind = FieldKind::Dword, .present = &IndexRangeField},
     {.key = "EndIndex", .kind = FieldKind::Dword, .present = &IndexRangeField},
 };
-constexpr FieldDesc kGraphicFields[] = {
+constexpr RecordFieldDesc kGraphicFields[] = {
     {.key = "x", .kind = FieldKind::Long},
     {.key = "y", .kind = FieldKind::Long},
     {.key = "IO", .kind = FieldKind::IOAddress},

@@ -109,7 +109,7 @@ const PropertyDefault kDefaults[] = {
 constexpr CodeMap::Pair kDirectionPairs[] = {{1, 0}};
 constexpr CodeMap kDirectionCodes{kDirectionPairs, 1, 2};
 
-constexpr FieldDesc kFields[] = {
+constexpr RecordFieldDesc kFields[] = {
     {.key = "Columns", .kind = FieldKind::Short},
     {.key = "Rows", .kind = FieldKind::Short},
     {.key = "Direction", .kind = FieldKind::Code, .codes = &kDirectionCodes},

@@ -50,19 +50,19 @@ int CheckShownText(std::string_view text, int maxLength);
 
 // The field tables of a record, joined in order.
 template <size_t... N>
-constexpr auto JoinFields(const std::array<FieldDesc, N>&... parts) {
-  std::array<FieldDesc, (N + ...)> joined{};
+constexpr auto JoinFields(const std::array<RecordFieldDesc, N>&... parts) {
+  std::array<RecordFieldDesc, (N + ...)> joined{};
   size_t at = 0;
   ((std::copy(parts.begin(), parts.end(), joined.begin() + static_cast<std::ptrdiff_t>(at)), at += N), ...);
   return joined;
 }
 
 // A signal as its two fields: the address and the model's type code.
-constexpr std::array<FieldDesc, 2> SignalFields(const char* key, int arrayIndex = -1) {
-  return {FieldDesc{.key = key, .kind = FieldKind::IOAddress, .arrayIndex = arrayIndex},
-          FieldDesc{.key = key, .kind = FieldKind::IOTypeCode, .arrayIndex = arrayIndex}};
+constexpr std::array<RecordFieldDesc, 2> SignalFields(const char* key, int arrayIndex = -1) {
+  return {RecordFieldDesc{.key = key, .kind = FieldKind::IOAddress, .arrayIndex = arrayIndex},
+          RecordFieldDesc{.key = key, .kind = FieldKind::IOTypeCode, .arrayIndex = arrayIndex}};
 }
 
-constexpr std::array<FieldDesc, 1> Field(const char* key, FieldKind kind, int arrayIndex = -1) {
-  return {FieldDesc{.key = key, .kind = kind, .arrayIndex = arrayIndex}};
+constexpr std::array<RecordFieldDesc, 1> Field(const char* key, FieldKind kind, int arrayIndex = -1) {
+  return {RecordFieldDesc{.key = key, .kind = kind, .arrayIndex = arrayIndex}};
 }

@@ -228,7 +228,7 @@ constexpr auto kNumericR300 = JoinFields(kNumericR700, Field("SecurityLevel", K:
 // Left travels as 1, Right as 0; a flag other than 1 reads as Right.
 constexpr CodeMap::Pair kDirectionPairs[] = {{1, 1}};
 const CodeMap kDirectionMap{kDirectionPairs, 0, 2};
-constexpr std::array<FieldDesc, 1> kDirection{FieldDesc{.key = "Direction", .kind = K::Code, .codes = &kDirectionMap}};
+constexpr std::array<RecordFieldDesc, 1> kDirection{RecordFieldDesc{.key = "Direction", .kind = K::Code, .codes = &kDirectionMap}};
 constexpr auto kBarQOV50 = JoinFields(SignalFields("IO"), Field("Positions", K::Short), kScaling, kDirection);
 constexpr auto kBarQOV90 = JoinFields(kPosition, kBarQOV50);
 constexpr auto kBarR700 = JoinFields(kPosition, SignalFields("IO"), kDirection, Field("Positions", K::Short), kScaling);
@@ -242,19 +242,19 @@ constexpr auto kDateTimeR300 = JoinFields(kDateTimeR700, Field("SecurityLevel", 
 
 // The eight choices: each text with its Man flag, or the texts and then the
 // flags.
-constexpr std::array<FieldDesc, 16> ChoicePairs(FieldKind man) {
-  std::array<FieldDesc, 16> fields{};
+constexpr std::array<RecordFieldDesc, 16> ChoicePairs(FieldKind man) {
+  std::array<RecordFieldDesc, 16> fields{};
   for (int i = 0; i < 8; ++i) {
-    fields[static_cast<size_t>(2 * i)] = FieldDesc{.key = "Text", .kind = K::Text, .arrayIndex = i};
-    fields[static_cast<size_t>(2 * i + 1)] = FieldDesc{.key = "Man", .kind = man, .arrayIndex = i};
+    fields[static_cast<size_t>(2 * i)] = RecordFieldDesc{.key = "Text", .kind = K::Text, .arrayIndex = i};
+    fields[static_cast<size_t>(2 * i + 1)] = RecordFieldDesc{.key = "Man", .kind = man, .arrayIndex = i};
   }
   return fields;
 }
-constexpr std::array<FieldDesc, 16> ChoiceTextsThenFlags() {
-  std::array<FieldDesc, 16> fields{};
+constexpr std::array<RecordFieldDesc, 16> ChoiceTextsThenFlags() {
+  std::array<RecordFieldDesc, 16> fields{};
   for (int i = 0; i < 8; ++i) {
-    fields[static_cast<size_t>(i)] = FieldDesc{.key = "Text", .kind = K::Text, .arrayIndex = i};
-    fields[static_cast<size_t>(8 + i)] = FieldDesc{.key = "Man", .kind = K::Flag01, .arrayIndex = i};
+    fields[static_cast<size_t>(i)] = RecordFieldDesc{.key = "Text", .kind = K::Text, .arrayIndex = i};
+    fields[static_cast<size_t>(8 + i)] = RecordFieldDesc{.key = "Man", .kind = K::Flag01, .arrayIndex = i};
   }
   return fields;
 }

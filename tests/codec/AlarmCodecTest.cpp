@@ -25,7 +25,7 @@ namespace {
 using codectest::ListCodecFixture;
 
 // The dynamic fields' codecs stand in with their cell only.
-const FieldDesc kCellFields[] = {{.kind = FieldKind::Row}, {.kind = FieldKind::Column}};
+const RecordFieldDesc kCellFields[] = {{.kind = FieldKind::Row}, {.kind = FieldKind::Column}};
 const CodecDescription kDigTextCodec{.code = "TD", .fields = kCellFields, .sizeBytes = 5};
 const CodecDescription kAnaNumericCodec{.code = "TA", .fields = kCellFields, .sizeBytes = 6};
 

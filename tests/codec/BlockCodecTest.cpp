@@ -35,11 +35,11 @@ using codectest::ListCodecFixture;
 
 // ---- Test codecs of the objects ----
 
-const FieldDesc kPositionFields[] = {{.key = "x", .kind = FieldKind::Dword}, {.key = "y", .kind = FieldKind::Dword}};
+const RecordFieldDesc kPositionFields[] = {{.key = "x", .kind = FieldKind::Dword}, {.key = "y", .kind = FieldKind::Dword}};
 const CodecDescription kBarCodec{.code = "BG", .fields = kPositionFields, .sizeBytes = 10};
 const CodecDescription kNumericCodec{.code = "NU", .fields = kPositionFields, .sizeBytes = 12};
 const CodecDescription kFillCodec{.code = "AF", .fields = kPositionFields, .sizeBytes = 7};
-const FieldDesc kCellFields[] = {{.kind = FieldKind::Row}, {.kind = FieldKind::Column}};
+const RecordFieldDesc kCellFields[] = {{.kind = FieldKind::Row}, {.kind = FieldKind::Column}};
 const CodecDescription kDigTextCodec{.code = "TD", .fields = kCellFields, .sizeBytes = 5};
 // The QOV 50 generation names its text objects by digits.
 const CodecDescription kQOV50DigTextCodec{.base = &kDigTextCodec, .code = "1"};

@@ -67,7 +67,7 @@ bool OffsetPresent(const RecordCodec&, const DBase& object) {
   return PropertyNumber(*FindObjectProperty(object, "Count")) > 0;
 }
 
-constexpr FieldDesc kFields[] = {
+constexpr RecordFieldDesc kFields[] = {
     {.key = "Name", .kind = FieldKind::Text, .bytes = 8},
     {.key = "Count", .kind = FieldKind::Dword, .bytes = 2},
     {.key = "Offset", .kind = FieldKind::Long, .present = &OffsetPresent, .bytes = 4},
@@ -114,7 +114,7 @@ const CodecDescription kRSeries{
 
 // The older generation: every field is stored as read, constant size; the
 // name field keeps its value all the same.
-constexpr FieldDesc kQOVFields[] = {
+constexpr RecordFieldDesc kQOVFields[] = {
     {.key = "Name", .kind = FieldKind::Text, .empty = EmptyField::Keep},
     {.key = "Count", .kind = FieldKind::Dword},
     {.key = "Scale", .kind = FieldKind::Double},
@@ -276,7 +276,7 @@ TEST_F(DescribedCodecTest, RecordThatEndsEarly) {
 
 TEST_F(DescribedCodecTest, ReadFailureReportsMemoryStatus) {
   // A description whose field the object does not have cannot store it.
-  static constexpr FieldDesc kMissing[] = {{.key = "Nowhere", .kind = FieldKind::Text}};
+  static constexpr RecordFieldDesc kMissing[] = {{.key = "Nowhere", .kind = FieldKind::Text}};
   static const CodecDescription kBroken{.base = &kRSeries, .fields = kMissing};
   DescribedCodec codec(Model(), kBroken);
   RecordingFrame frame;
@@ -418,7 +418,7 @@ TEST_F(DescribedCodecTest, RecordSizes) {
 TEST_F(DescribedCodecTest, TextObjectsCarryTheirRowAndColumnInTheEntry) {
   static const PropertyDesc kRow{.key = "Row"};
   static const PropertyDesc kCol{.key = "Col"};
-  static constexpr FieldDesc kTextFields[] = {
+  static constexpr RecordFieldDesc kTextFields[] = {
       {.key = "Row", .kind = FieldKind::Row}, {.key = "Col", .kind = FieldKind::Column},
       {.key = "Name", .kind = FieldKind::Text}};
   static const CodecDescription kText{.code = "TD", .form = RecordForm::Entry, .fields = kTextFields};

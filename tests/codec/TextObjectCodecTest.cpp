@@ -103,7 +103,7 @@ TEST_F(TextObjectCodecs, EveryFieldReadsBackWhatItWrote) {
       std::unique_ptr<DBase> object = NewAt(type, 3, 7);
       const bool digitalSignals = type == 59 || (type == 62 && codec->FindRule("IO")->check == ValueCheck::DigitalIO);
       int n = 0;
-      for (const FieldDesc& field : codec->GetFields()) {
+      for (const RecordFieldDesc& field : codec->GetFields()) {
         if (!field.key) continue;
         Property& p = P(*object, field.key, field.arrayIndex);
         switch (field.kind) {
@@ -121,7 +121,7 @@ TEST_F(TextObjectCodecs, EveryFieldReadsBackWhatItWrote) {
       const std::vector<std::string> fields = Entry(*object);
       std::unique_ptr<DBase> back = New(type);
       ASSERT_TRUE(ReadEntry(*back, fields)) << GetModelClassName(id) << " " << type;
-      for (const FieldDesc& field : codec->GetFields()) {
+      for (const RecordFieldDesc& field : codec->GetFields()) {
         if (!field.key) continue;
         EXPECT_EQ(P(*back, field.key, field.arrayIndex).GetText(), P(*object, field.key, field.arrayIndex).GetText())
             << GetModelClassName(id) << " " << type << " " << field.key << " " << field.arrayIndex;
