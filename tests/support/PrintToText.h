@@ -4,14 +4,14 @@
 // classes. The file goes to the test's scratch folder (JV_TEST_TMP). Or
 // printing it onto pictures of the pages, for the tests of what it draws.
 
-#include <QImage>
-
 #include <string>
 #include <vector>
 
 #include "model/core/PrintOptions.h"
 
 class DBase;
+// Not included here: Qt's keyword macros would reach every test that prints.
+class QImage;
 
 namespace testprint {
 
