@@ -293,10 +293,11 @@ TEST_F(ProjectTransferLine, StopDuringReceiveLeavesTheProjectAsItWas) {
   EXPECT_FALSE(project->TransferFromTerminal(*frame, options));
   EXPECT_EQ(frame->GetStatus(), TransferStatus::Aborted);
   EXPECT_TRUE(Bytes(*project) == before);
-  // The terminal was told the end of transmission.
-  ASSERT_TRUE(simulator.WaitForReceived(1, 2000));
+  // The terminal was told the end of transmission: it may still be on its
+  // way when the receive returns, so wait for each further frame.
   bool eot = false;
-  for (const auto& entry : simulator.GetReceived()) eot = eot || entry.kindName == "EOT";
+  for (size_t n = 1; !eot && simulator.WaitForReceived(n, 2000); ++n)
+    for (const auto& entry : simulator.GetReceived()) eot = eot || entry.kindName == "EOT";
   EXPECT_TRUE(eot);
 }
 
