@@ -345,6 +345,8 @@ TEST_F(ProjectTransferLine, SendAndReceiveOverTcpWithTheLoginAndACutFrame) {
   EXPECT_TRUE(frame->CloseTcpSession());
   ReplaceCurrentProject(project.get());
   EXPECT_TRUE(project->CompareMembers(other));
+  // The cut frame was refused and came again whole.
+  EXPECT_EQ(simulator.GetResends(), 1);
   ASSERT_TRUE(simulator.WaitForLogins(4, 2000));
   const auto logins = simulator.GetLogins();
   EXPECT_EQ(logins[0].command, "SWITCH_TO_TR");
