@@ -219,6 +219,13 @@ TEST_F(AnalogCodecs, EmptyFieldsAndCutRecords) {
   EXPECT_EQ(numeric.m_Decimals.Get(), 3u);
   EXPECT_EQ(numeric.m_Gain.Get(), 1);
   EXPECT_EQ(numeric.GetRowOrX(), 1);
+  // A value the model refuses is stored as received; the check reports it.
+  DGrAnaNumeric refused;
+  ASSERT_TRUE(ReadFields(refused, {"1", "2", "D10", "0", "", "", "", "0"}));
+  EXPECT_EQ(refused.m_Gain.Get(), 0);
+  Property* failing = nullptr;
+  EXPECT_EQ(Validate(refused, &failing), 1003);
+  EXPECT_EQ(failing, &refused.m_Gain);
 
   DGrAnaBar bar;  // the bar reads without its defaults first
   bar.m_Gain.Set(4);
@@ -434,6 +441,12 @@ TEST_F(AnalogCodecs, FillPointIsOnlyOnTheR700Generation) {
   fill.SetColOrY(40);
   EXPECT_EQ(fill.GetDrawRect().Left(), 28);
   EXPECT_EQ(fill.GetDrawRect().Bottom(), 42);
+  fill.m_IO.FromString("D7");
+  const std::vector<std::string> entry = Entry(fill);
+  EXPECT_EQ(entry, (std::vector<std::string>{"30", "40", "D7", "0"}));
+  DGrAnaFill back;
+  ASSERT_TRUE(ReadBack(back));
+  EXPECT_EQ(Entry(back), entry);
 }
 
 }  // namespace

@@ -102,4 +102,22 @@ TEST(CodecFamilies, ShapeSymbolAndTextObjectGettersAnswerOnEveryAssignedModel) {
   EXPECT_EQ(seen.families.size(), 73u);
 }
 
+// The getters of the operator controls, keys, library texts, instruments,
+// trends, diagrams, tables and banners, with the rules-only codecs of the
+// graphic object bases and the placeholders.
+TEST(CodecFamilies, ControlInstrumentAndBannerGettersAnswerOnEveryAssignedModel) {
+  using G = CodecGetter;
+  const G getters[] = {
+      G::DGrOPCCodec,       G::LineStyleRules,      G::ObjectType22Codec, G::ObjectType78Codec,
+      G::DGrTouchKeyCodec,  G::DGrKeyBoxCodec,      G::DGrLibTextCodec,   G::DTxLibTextCodec,
+      G::DGrAnaNumericCodec, G::DGrAnaBarCodec,     G::DGrAnaVUCodec,     G::DGrAnaSlideCodec,
+      G::DGrAnaSMeterCodec, G::DGrAnaFillCodec,     G::DGrTrendCodec,     G::DGrSysMonitorCodec,
+      G::DGrDiagramCodec,   G::DGrNumericTableCodec, G::DGrAlarmBannerCodec,
+  };
+  RegisterCodecFamilies();
+  const codectest::GetterPairs seen = codectest::CheckGettersOnEveryModel(getters);
+  EXPECT_EQ(seen.pairs, 486);
+  EXPECT_EQ(kModelCount, 41);
+}
+
 }  // namespace
