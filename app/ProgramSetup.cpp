@@ -115,5 +115,7 @@ void InstallProgramSeams() {
   roads.switchToTransfer = [](DProject& p, TransferFrame& f) { return p.SendTFRecord(f); };
   roads.switchToRun = [](DProject& p, TransferFrame& f) { return p.SendRURecord(f); };
   roads.setSpeed = [](DProject& p, TransferFrame& f, uint32_t baud) { return p.SendBSRecord(f, baud); };
+  roads.prepare = [](DProject& p, TransferProgressSink* dialog, TransferFrame& f) { p.AttachTransferDialog(dialog, f); };
+  roads.cancel = [](DProject& p, TransferFrame& f) { p.CancelTransfer(f); };
   InstallProjectTransferRoads(roads);
 }

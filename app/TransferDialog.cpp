@@ -261,7 +261,11 @@ void TransferForm::SetChoice(std::initializer_list<int> ids, int index) {
 
 TransferSession::TransferSession(DMain& root, TransferView& view) : root_(root), view_(view) {}
 
-TransferSession::~TransferSession() { GetTransferOptionMemory().testOnSend = form_.Check(kTestOnSend); }
+TransferSession::~TransferSession() {
+  GetTransferOptionMemory().testOnSend = form_.Check(kTestOnSend);
+  // The project must not keep a dialog that is gone.
+  if (project_ && frame_ && project_->GetTransferDialog() == this) project_->AttachTransferDialog(nullptr, *frame_);
+}
 
 DJVPort* TransferSession::Port() const { return dynamic_cast<DJVPort*>(root_.GetPort()); }
 
@@ -564,10 +568,18 @@ void TransferSession::OnVerify() {
 }
 
 void TransferSession::OnStop() {
-  if (frame_) frame_->Abort();
+  if (!frame_) return;
+  if (project_ && Roads().cancel)
+    Roads().cancel(*project_, *frame_);
+  else
+    frame_->Abort();
 }
 
 void TransferSession::PrepareFrame() {
+  if (project_ && Roads().prepare) {
+    Roads().prepare(*project_, this, *frame_);
+    return;
+  }
   frame_->Reset();
   frame_->SetTimeout(4000);
   frame_->SetMaxRetries(3);

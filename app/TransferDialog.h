@@ -56,6 +56,11 @@ struct ProjectTransferRoads {
   bool (*switchToTransfer)(DProject& project, TransferFrame& frame) = nullptr;  // TF
   bool (*switchToRun)(DProject& project, TransferFrame& frame) = nullptr;       // RU
   bool (*setSpeed)(DProject& project, TransferFrame& frame, uint32_t baudRate) = nullptr;  // BS
+  // The project keeps the dialog and prepares the engine; Stop goes through
+  // the project too. Without them the session prepares and aborts the
+  // engine itself.
+  void (*prepare)(DProject& project, TransferProgressSink* dialog, TransferFrame& frame) = nullptr;
+  void (*cancel)(DProject& project, TransferFrame& frame) = nullptr;
 };
 // Installs the roads and answers the previous ones.
 ProjectTransferRoads InstallProjectTransferRoads(const ProjectTransferRoads& roads);

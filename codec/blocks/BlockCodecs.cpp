@@ -995,7 +995,17 @@ bool BlockCodec::WriteBlock(TransferFrame& frame, DBase& block) const {
   frame.BeginRecord(RecordKind::TX);
   const bool header = HeaderCodecFor(block).WriteHeader(frame, block);
   frame.AddDoneBytes(static_cast<uint32_t>(std::max(0, GetRecordSize(block))));
-  if (!header) return false;
+  if (!header) {
+    // The header opens the block's first record: when it does not fit, no
+    // later record can take it, and the send says which block stopped it.
+    if (frame.GetStatus() != TransferStatus::Error) {
+      const std::string name = "Block " + std::to_string(Number(block, "No"));
+      frame.SetErrorMessage(TransferFrame::CannotSendMessage(
+          name, frame.HasFieldError() ? frame.GetFieldError() : TransferFrame::Unsendable::TooLarge));
+      frame.SetStatus(TransferStatus::Error);
+    }
+    return false;
+  }
   RecordListWriter list(frame);
   if (!list.Begin()) return false;
 

@@ -21,6 +21,7 @@
 #include "model/blocks/DBlock.h"
 #include "model/blocks/graphic/DGrTrend.h"
 #include "model/blocks/graphic/InstrumentRules.h"
+#include "model/core/DProject.h"
 #include "model/core/ErrorText.h"
 #include "model/core/IOProperty.h"
 #include "model/core/ObjectTypeTable.h"
@@ -134,7 +135,7 @@ int32_t Seconds(const Property& p) {
 
 // ---- The codec ----
 
-class TrendCodec : public ClassCodec<DGrTrend>, public TrendRules, public ObjectDrawRules {
+class TrendCodec : public ClassCodec<DGrTrend>, public TrendRules, public TrendLimitRules, public ObjectDrawRules {
  public:
   using ClassCodec::ClassCodec;
 
@@ -158,6 +159,8 @@ class TrendCodec : public ClassCodec<DGrTrend>, public TrendRules, public Object
   int GetMaxNameLength() const { return 8; }
   bool UsesFirstGenerationDialog() const { return V().qov; }
   int GetMaxTrendsInProject() const { return V().maxTrends; }
+  // TrendLimitRules: the project test's question.
+  int GetMaxTrends() const override { return GetMaxTrendsInProject(); }
   uint32_t GetMaxRecordSize() const { return V().maxRecordSize; }
   int GetHistoryBytes(const DGrTrend& trend) const;
 

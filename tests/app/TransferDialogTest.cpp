@@ -236,6 +236,28 @@ TEST_F(TransferDialogRoads, StopEndsTheSendAborted) {
   EXPECT_TRUE(FindControl(dlg, kSend)->isEnabled());
 }
 
+// The program's roads: the project keeps the open dialog and prepares the
+// engine, Stop reaches the project, and a closed dialog is forgotten.
+int g_cancels = 0;
+TEST_F(TransferDialogRoads, TheProjectKeepsTheOpenDialogAndTakesTheStop) {
+  ProjectTransferRoads roads = kRoads;
+  roads.prepare = [](DProject& p, TransferProgressSink* dialog, TransferFrame& f) { p.AttachTransferDialog(dialog, f); };
+  roads.cancel = [](DProject& p, TransferFrame& f) {
+    ++g_cancels;
+    p.CancelTransfer(f);
+  };
+  InstallProjectTransferRoads(roads);
+  g_cancels = 0;
+  {
+    TransferDialog dlg(*root, doc);
+    ASSERT_TRUE(dlg.Start());
+    EXPECT_EQ(project->GetTransferDialog(), &dlg.Session());
+    dlg.Session().OnStop();
+    EXPECT_EQ(g_cancels, 1);
+  }
+  EXPECT_EQ(project->GetTransferDialog(), nullptr);
+}
+
 TEST_F(TransferDialogRoads, ReceiveLeavesTheDocumentModifiedAndVerifyDoesNot) {
   doc->SetModifiedFlag(false);
   TransferDialog dlg(*root, doc);

@@ -404,3 +404,40 @@ TEST_F(BlockCodecs, EveryModelHasItsBlockCodecs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every block header fits the model's own frame; one that cannot fit (a frame
+// too small for it) fails the send with a message naming the block, never
+// silently.
+TEST_F(BlockCodecs, TheHeaderOnTheModelsOwnFrameAndOnOneTooSmall) {
+  int refused = 0;
+  for (int m = 0; m < kModelCount; ++m) {
+    const ModelId id = static_cast<ModelId>(m);
+    Use(id);
+    if (!model_->GetDBlockCodec()) continue;
+    for (bool graphic : {false, true}) {
+      std::unique_ptr<DBlock> block;
+      if (graphic)
+        block = std::make_unique<DGraphicBlock>(7);
+      else
+        block = std::make_unique<DTextBlock>(7);
+      block->IODisplay().FromString("M1");
+      block->IOPrinter().FromString("M2");
+      block->IOPrCompl().FromString("M3");
+      block->MailTo().Set("someone@example.com");
+      frame_.SetMaxFrame(model_->CreateTransferFrame()->GetMaxFrame());
+      frame_.SetStatus(TransferStatus::Idle);
+      EXPECT_TRUE(Send(*block)) << GetModelClassName(id) << (graphic ? " graphic" : " text");
+      frame_.SetMaxFrame(frame_.GetHeaderLength() + 3 + 4);
+      if (Send(*block)) continue;  // a header of a few bytes still fits
+      ++refused;
+      EXPECT_EQ(frame_.GetStatus(), TransferStatus::Error) << GetModelClassName(id);
+      EXPECT_EQ(frame_.GetErrorMessage(), "\"Block 7\" cannot be sent: it does not fit into one record")
+          << GetModelClassName(id);
+    }
+  }
+  EXPECT_GT(refused, 40);
+}
+
+}  // namespace

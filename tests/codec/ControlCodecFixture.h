@@ -23,9 +23,9 @@ namespace codectest {
 // The fake project with the setup parts the object checks read.
 class ObjectProject : public contentstest::FakeProject {
  public:
-  DSetupSystemSignals* GetSetupSystemSignals() override { return signals; }
+  DSetupSystemSignals* GetSetupSystemSignals() override { return systemSignals; }
   DSetupAlarm* GetSetupAlarm() override { return alarm; }
-  DSetupSystemSignals* signals = nullptr;
+  DSetupSystemSignals* systemSignals = nullptr;
   DSetupAlarm* alarm = nullptr;
 };
 

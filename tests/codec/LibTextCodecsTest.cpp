@@ -94,11 +94,11 @@ TEST_F(LibTextCodecs, RangeAndWidthChecks) {
   text.m_Positions.Set(0);
   EXPECT_EQ(Validate(text), 0);
   DSetupSystemSignals signals;
-  project_.signals = &signals;
+  project_.systemSignals = &signals;
   EXPECT_EQ(Validate(text), 0);
   signals.IOLibraryIndex().FromString("D100");
   EXPECT_EQ(Validate(text, &failing), 1070);
-  project_.signals = nullptr;
+  project_.systemSignals = nullptr;
 
   // A table the project's library lacks.
   text.m_Positions.Set(4);

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "codec/framework/CodecBases.h"
 #include "model/blocks/DGraphicBlock.h"
 #include "model/blocks/graphic/Keys.h"
 #include "model/blocks/graphic/Symbols.h"
 #include "model/blocks/graphic/TerminalPanels.h"
+#include "render/PixelBackEnd.h"
+#include "render/RendererB.h"
+#include "render/TerminalCanvas.h"
 #include "tests/codec/ControlCodecFixture.h"
 
 namespace {
@@ -224,6 +228,35 @@ TEST_F(OperatorKeyCodecs, ASmallTouchKeyBecomesTenByTen) {
   EXPECT_EQ(key.GetRect(), DRect(20, 30, 80, 39));
 }
 
+TEST_F(OperatorKeyCodecs, TouchKeysDrawWithinTheirRectangle) {
+  Use(ModelId::R710V4);
+  CTerminalColorCanvas canvas(320, 240, 15);
+  SetRasterTarget(&canvas);
+  termB::LineWidth = 3;
+  for (int button : {touchkey::kCircular, touchkey::kRectangular, touchkey::kInvisible}) {
+    canvas.Clear();
+    DGrTouchKey key;
+    key.SetRect(DRect(20, 30, 80, 70));
+    key.m_ButtonType.SetValue(button);
+    key.Draw(canvas, 0);
+    ASSERT_TRUE(canvas.IsChanged()) << button;
+    // The round button is the renderer's own figure; the others are boxes of
+    // the key's rectangle.
+    if (button == touchkey::kCircular) continue;
+    uint32_t l = 0, t = 0, r = 0, b = 0;
+    canvas.GetDirtyRect(l, t, r, b);
+    EXPECT_GE(l, 20u) << button;
+    EXPECT_GE(t, 30u);
+    EXPECT_LE(r, 80u);
+    EXPECT_LE(b, 70u);
+  }
+  // The outline of an invisible key is one pixel wide; the width the caller
+  // set stays.
+  EXPECT_EQ(termB::LineWidth, 3);
+  termB::ResetRendererB();
+  SetRasterTarget(nullptr);
+}
+
 // ---- Key boxes ----
 
 TEST_F(OperatorKeyCodecs, KeyBoxesFollowTheScreen) {
@@ -239,6 +272,11 @@ TEST_F(OperatorKeyCodecs, KeyBoxesFollowTheScreen) {
   box.SetRect(DRect(0, 0, 4, 400));
   EXPECT_EQ(box.m_Positions.Get(), 4u);
   EXPECT_EQ(box.GetRect().Width(), 10);
+
+  // A new box of the dialogs takes the default size.
+  box.SetWidth(5);
+  dynamic_cast<HookedRecordCodec&>(Codec(43)).ApplyDefaultSize(box);
+  EXPECT_EQ(box.GetRect(), DRect(0, 0, 40, 239));
 
   Use(ModelId::R900V4);
   DGrKeyBox large;

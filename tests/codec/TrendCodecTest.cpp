@@ -13,6 +13,7 @@
 #include "model/blocks/BlockRules.h"
 #include "model/blocks/DGraphicBlock.h"
 #include "model/blocks/graphic/DGrTrend.h"
+#include "model/core/DProject.h"
 #include "model/core/ErrorText.h"
 #include "render/PixelBackEnd.h"
 #include "render/TerminalCanvas.h"
@@ -346,6 +347,17 @@ TEST_F(TrendCodecs, TheQueriesOfTheDialogAndTheProjectTest) {
   for (ModelId id : {ModelId::R200V4, ModelId::QOV50_300, ModelId::R50V1}) {
     Use(id);
     EXPECT_EQ(model_->GetCodecForType(kTrend), nullptr) << GetModelClassName(id);
+  }
+  // The project test asks the trend codec for the project's limit.
+  const struct {
+    ModelId model;
+    int maxTrends;
+  } limits[] = {{ModelId::R300V1, 10}, {ModelId::R600V4, 10}, {ModelId::R700V4, 0}, {ModelId::QOV90_110, 0}};
+  for (const auto& c : limits) {
+    Use(c.model);
+    const auto* rules = dynamic_cast<const TrendLimitRules*>(model_->GetCodecForType(kTrend));
+    ASSERT_NE(rules, nullptr) << GetModelClassName(c.model);
+    EXPECT_EQ(rules->GetMaxTrends(), c.maxTrends) << GetModelClassName(c.model);
   }
 }
 

@@ -82,6 +82,36 @@ TEST_F(ProjectTest, TooManyTrendsAndTooLargeProjects) {
   ReplaceCurrentProject(previous);
 }
 
+// On a real terminal the limit comes from its trend codec: the R600 V4 takes
+// ten trends in a project, the R700 V4 any number.
+TEST_F(ProjectTest, TrendLimitOfARealTerminal) {
+  const struct {
+    int type;
+    int trends;
+    bool tooMany;
+  } cases[] = {{17, 10, false}, {17, 11, true}, {23, 11, false}};
+  for (const auto& c : cases) {
+    const DriverIdentity identity("test_drv", "TEST", "TEST-PLC");
+    DProject p(c.type, identity);
+    ASSERT_TRUE(p.CreateMembers());
+    DProject* previous = ReplaceCurrentProject(&p);
+    p.SetHardware(c.type, identity);
+    if (!TypeTableHasFactory(54) || !p.GetTerminal() || !p.GetTerminal()->GetDGrTrendCodec()) {
+      ReplaceCurrentProject(previous);
+      GTEST_SKIP() << "no trend codec on terminal " << c.type;
+    }
+    auto* graphic = dynamic_cast<DContainer*>(ProjectAccess::Find(&p)->GetBlockContainer()->GetOrCreateBlock(2, true));
+    ASSERT_NE(graphic, nullptr);
+    for (int i = 0; i < c.trends; ++i) graphic->AddTail(TypeTableFindFactory(54));
+    EXPECT_EQ(p.CountTrends(), c.trends);
+    SetErrorReporting(true);
+    p.Validate(nullptr);
+    EXPECT_EQ(LinesWith(ErrorMessageOf(1058)), c.tooMany ? 1 : 0) << p.GetTerminal()->GetFullName() << " " << c.trends;
+    SetErrorReporting(false);
+    ReplaceCurrentProject(previous);
+  }
+}
+
 // An old text project file: header lines, a text block, the lists, the
 // setup sections and the document header.
 std::string OldFile(const std::string& terminal, const std::string& controller) {
