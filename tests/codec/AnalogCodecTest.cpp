@@ -96,6 +96,14 @@ TEST_F(AnalogCodecs, EntriesOfEachGeneration) {
       {ModelId::R300V1, kSlide, 40, 100,
        {"10", "20", "49", "119", "2", "D10", "0", "0", "100", "20", "10", "0", "1", "1", "0", "1", "0"}},
       {ModelId::R700V1, kFill, 0, 0, {"10", "20", "D10", "0"}},
+      // The speedometer by centre and radius: (60 - 2 * 4) / 2 inside the
+      // R700 frame; the QOV scale area from (10, 20) to (70, 76).
+      {ModelId::QOV90_100, kMeter, 61, 61,
+       {"40", "50", "10", "20", "70", "76", "D10", "0", "0", "100", "20", "10", "0", "1", "300", "30", "0"}},
+      {ModelId::R700V1, kMeter, 61, 61,
+       {"40", "50", "2", "D10", "0", "0", "100", "20", "10", "0", "1", "300", "26", "1", "3", "0", "4"}},
+      {ModelId::R300V1, kMeter, 61, 61,
+       {"40", "50", "2", "D10", "0", "0", "100", "20", "10", "0", "1", "300", "30", "0"}},
   };
   for (const Case& c : cases) {
     Use(c.model);
@@ -414,6 +422,12 @@ TEST_F(AnalogCodecs, FitsEndOnAFullScreen) {
     EXPECT_EQ(vu.GetRowOrX(), 0) << GetModelClassName(id);
     EXPECT_LE(vu.GetBottom(), screen->GetHeight() - 1);
     if (id == ModelId::R300V1) EXPECT_EQ(vu.GetHeight(), screen->GetHeight());
+    // A top far below the bottom (a position from a file or a terminal):
+    // the fit ends after the screen's worth of steps and stores the rest.
+    DGrAnaVU far;
+    far.m_MaxValue.Set(1e30);
+    far.SetRect(DRect(0, 1661992959, 49, 49));
+    EXPECT_EQ(far.GetBottom(), screen->GetHeight() - 1) << GetModelClassName(id);
     DGrAnaSlide slide;
     slide.SetRect(DRect(5, 5, 6, 6));
     EXPECT_GE(slide.GetWidth(), 7);

@@ -62,9 +62,10 @@ TEST_F(DiagramCodecs, BodiesOfEachCodec) {
 
   Use(ModelId::R600V4);
   auto s = Make();
-  const std::vector<std::string> bodyS = Entry(*s);
-  ASSERT_EQ(bodyS.size(), 18u);
-  EXPECT_EQ(bodyS.back(), "0");  // no frame on the R300 line
+  // Fields 1 to 18 of body R; no frame on the R300 line.
+  EXPECT_EQ(Entry(*s), (std::vector<std::string>{"10", "20", "109", "69", N(model_->GetFontCode(s->Font())), "10",
+                                                 "D10", "0", "100", "20", "10", "D20", "0", "100", "20", "10", "0",
+                                                 "0"}));
 
   Use(ModelId::R900V4);
   auto t = Make();

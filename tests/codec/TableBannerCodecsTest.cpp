@@ -173,8 +173,16 @@ TEST_F(TableBannerCodecs, AlarmBannerEntriesByGeneration) {
     DGrAlarmBanner banner;
     banner.m_Index.Set(3);
     banner.m_GroupName.Set(third);
+    banner.SetRowOrX(4);
+    banner.SetColOrY(5);
+    banner.m_BgColor.Set(3);
+    banner.m_SecurityLevel.Set(2);
     Fields fields = Entry(banner);
     ASSERT_EQ(fields.size(), c.fields) << GetModelClassName(c.model);
+    EXPECT_EQ(Fields(fields.begin(), fields.begin() + 2), (Fields{"4", "5"}));
+    EXPECT_EQ(fields[10], std::to_string(model_->GetFontCode(banner.Font())));
+    if (c.fields > 11) EXPECT_EQ(fields.back(), "2") << GetModelClassName(c.model);
+    if (c.fields == 15) EXPECT_EQ(fields[12], "3") << GetModelClassName(c.model);
     EXPECT_EQ(fields[4], c.index3);
     EXPECT_EQ(Fields(fields.begin() + 2, fields.begin() + 4), (Fields{"30", "1"}));
     EXPECT_EQ(Fields(fields.begin() + 5, fields.begin() + 10), (Fields{"0", "0", "0", "0", "1"}));
