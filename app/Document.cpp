@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/Application.h"
@@ -235,6 +236,14 @@ bool CJVWinDoc::WriteFile(const std::string& path, int kind) {
   return true;
 }
 
+bool CJVWinDoc::SavesInPlace() const {
+  if (forceSaveAs_ || pathName_.empty() || ::access(pathName_.c_str(), R_OK | W_OK) != 0) return false;
+  // A file marked read-only (no write permission for anyone) is kept as it
+  // is even for a user whom the system would let write it.
+  struct stat st {};
+  return ::stat(pathName_.c_str(), &st) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
 bool CJVWinDoc::SaveModified() {
   if (!modified_) return true;
   const std::string name = pathName_.empty() ? LoadString(61443) : pathName_;
@@ -243,8 +252,7 @@ bool CJVWinDoc::SaveModified() {
   if (a == PromptAnswer::Cancel) return false;
   if (a == PromptAnswer::Yes) {
     ToolWindowSuspension suspended;
-    const bool usable = !forceSaveAs_ && !pathName_.empty() && ::access(pathName_.c_str(), R_OK | W_OK) == 0;
-    return DoSave(usable ? &pathName_ : nullptr);
+    return DoSave(SavesInPlace() ? &pathName_ : nullptr);
   }
   return true;
 }
@@ -257,8 +265,7 @@ bool CJVWinDoc::CanCloseFrame(CJVMdiChildWnd* frame) {
 
 void CJVWinDoc::OnFileSave() {
   ToolWindowSuspension suspended;
-  const bool usable = !forceSaveAs_ && !pathName_.empty() && ::access(pathName_.c_str(), R_OK | W_OK) == 0;
-  DoSave(usable ? &pathName_ : nullptr);
+  DoSave(SavesInPlace() ? &pathName_ : nullptr);
 }
 
 void CJVWinDoc::RunTransferDialog() {

@@ -49,6 +49,9 @@ class CJVWinDoc : public CommandTarget {
   bool WriteFile(const std::string& path, int kind);
   // Asks before losing changes; false to stop the close.
   bool SaveModified();
+  // Whether Save writes the document's own file: it has one, it may be read
+  // and written, and it is not marked read-only; else Save is Save As.
+  bool SavesInPlace() const;
   bool CanCloseFrame(CJVMdiChildWnd* frame);
   void OnFileSave();
   void OnFileSaveAs();

@@ -24,9 +24,19 @@ class BaseIO {
 
   // Called while the channel waits: 0 to go on, negative to give up (abort).
   virtual int Poll() { return 0; }
-  // Poll, and a millisecond's pause when Poll itself did not wait; what the
-  // waiting loops of the channels call between tries.
+  // Poll, and a pause of up to a millisecond when Poll itself did not pace
+  // (PaceWait); what the waiting loops of the channels call between tries.
   int PollAndPace();
+  // The same for the loops that wait for input: with input waiting it
+  // returns at once, for the loop to take it.
+  int PollForInput();
+  // A pause of up to ms that ends as soon as input comes (on a channel with
+  // a descriptor, under the system clock). With input waiting already it is
+  // the whole pause, so that a loop waiting for something else (the line to
+  // drain, room to write, a fixed time) never spins.
+  void PaceWait(uint32_t ms);
+  // The descriptor input arrives on; -1 for a channel without one.
+  virtual int GetReadDescriptor() const { return -1; }
 
   // Break state of the line; true when done.
   virtual bool SetBreak() = 0;
@@ -57,7 +67,12 @@ class BaseIO {
   int PollOwner();
 
  private:
+  // Poll, then a pause unless Poll waited; with inputEnds none while input
+  // is waiting.
+  int PollThenPace(bool inputEnds);
+
   TransferFrame* owner_ = nullptr;
+  bool paced_ = false;  // PaceWait ran since PollThenPace began
 };
 
 // The read loop of every channel. `take` answers the next byte when one is

@@ -362,7 +362,7 @@ int CTCPTransfer::WaitReadable(uint32_t timeoutMs) {
     }
     if (ready > 0) return 1;
     if (watch.Elapsed() >= timeoutMs) return 0;
-    const int poll = PollAndPace();
+    const int poll = PollForInput();
     if (poll < 0) return poll;
   }
 }
@@ -444,12 +444,12 @@ int CTCPTransfer::TakeByte() {
 // frame of its own.
 int CTCPTransfer::Read(uint8_t* buffer, size_t count, uint32_t timeoutMs) {
   return CollectBytes(buffer, count, -1, false, timeoutMs, kInterCharTimeoutMs, [this] { return TakeByte(); },
-                      [this] { return PollAndPace(); });
+                      [this] { return PollForInput(); });
 }
 
 int CTCPTransfer::ReadUntil(uint8_t* buffer, size_t count, uint8_t terminator, uint32_t timeoutMs) {
   return CollectBytes(buffer, count, terminator, true, timeoutMs, kInterCharTimeoutMs, [this] { return TakeByte(); },
-                      [this] { return PollAndPace(); });
+                      [this] { return PollForInput(); });
 }
 
 void CTCPTransfer::PurgeInput() {

@@ -134,6 +134,7 @@ class CTCPTransfer : public BaseIO {
   int ReadUntil(uint8_t* buffer, size_t count, uint8_t terminator, uint32_t timeoutMs) override;
   size_t GetOutputQueued() override { return 0; }
   size_t GetInputAvailable() override;
+  int GetReadDescriptor() const override { return socket_; }
 
   // The socket routines of the login frames.
   bool SendAll(const uint8_t* bytes, size_t count);

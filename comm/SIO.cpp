@@ -9,8 +9,8 @@
 
 #include "model/core/Stopwatch.h"
 #include "platform/CRuntime.h"
-#include "platform/Clock.h"
 #include "platform/Profile.h"
+#include "platform/SystemWait.h"
 
 namespace {
 
@@ -175,9 +175,11 @@ bool ComPort::GetLineSettings(uint32_t& baudRate, int& parity, int& dataBits, in
 }
 
 int ComPort::Idle() {
-  Clock::Get().SleepMs(1);
+  WaitReadableOrSleep(GetInputAvailable() > 0 ? -1 : fd_, 1);
   return 0;
 }
+
+int ComPort::IdleForInput() { return GetInputAvailable() > 0 ? 0 : Idle(); }
 
 void ComPort::Fill() {
   if (fd_ < 0) return;
@@ -201,13 +203,13 @@ int ComPort::ReadByteNow() {
 int ComPort::Read(uint8_t* buffer, size_t count, uint32_t timeoutMs) {
   if (fd_ < 0) return 0;
   return CollectBytes(buffer, count, -1, false, timeoutMs, interCharTimeoutMs_, [this] { return ReadByteNow(); },
-                      [this] { return Idle(); });
+                      [this] { return IdleForInput(); });
 }
 
 int ComPort::ReadUntil(uint8_t* buffer, size_t count, uint8_t terminator, uint32_t timeoutMs) {
   if (fd_ < 0) return 0;
   return CollectBytes(buffer, count, terminator, true, timeoutMs, interCharTimeoutMs_,
-                      [this] { return ReadByteNow(); }, [this] { return Idle(); });
+                      [this] { return ReadByteNow(); }, [this] { return IdleForInput(); });
 }
 
 int ComPort::Write(const uint8_t* bytes, size_t count, uint32_t timeoutMs) {
@@ -264,6 +266,8 @@ size_t ComPort::GetInputAvailable() {
 }
 
 int PollingComPort::Idle() { return owner_.PollAndPace(); }
+
+int PollingComPort::IdleForInput() { return owner_.PollForInput(); }
 
 // ---------------------------------------------------------------------------
 // SIO

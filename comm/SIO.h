@@ -50,12 +50,18 @@ class ComPort {
   bool GetLineSettings(uint32_t& baudRate, int& parity, int& dataBits, int& stopBits) const;
   bool IsOpen() const { return fd_ >= 0; }
   int GetLastError() const { return lastError_; }
+  // The device's descriptor (-1 when closed).
+  int GetDescriptor() const { return fd_; }
 
   uint32_t GetInterCharTimeout() const { return interCharTimeoutMs_; }
   void SetInterCharTimeout(uint32_t ms) { interCharTimeoutMs_ = ms; }
 
   // What the waiting loops call between tries; negative ends the wait.
+  // A pause of up to a millisecond that ends when input comes (the whole
+  // millisecond with input waiting already, so the write loop never spins).
   virtual int Idle();
+  // The same for the read loops: with input waiting it returns at once.
+  virtual int IdleForInput();
 
   // One byte when one is waiting, else -1.
   int ReadByteNow();
@@ -89,6 +95,7 @@ class PollingComPort : public ComPort {
  public:
   explicit PollingComPort(SIO& owner) : owner_(owner) {}
   int Idle() override;
+  int IdleForInput() override;
 
  private:
   SIO& owner_;
@@ -122,6 +129,7 @@ class SIO : public BaseIO {
   int ReadUntil(uint8_t* buffer, size_t count, uint8_t terminator, uint32_t timeoutMs) override;
   size_t GetOutputQueued() override;
   size_t GetInputAvailable() override;
+  int GetReadDescriptor() const override { return port_ ? port_->GetDescriptor() : -1; }
 
  private:
   int portIndex_ = -1;

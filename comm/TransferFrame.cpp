@@ -818,6 +818,20 @@ uint16_t TransferFrame::UpdateCrc(uint16_t crc, const uint8_t* data, size_t leng
 // ---------------------------------------------------------------------------
 // Message pump, progress and abort
 
+namespace {
+
+// The pump's millisecond: on the channel's descriptor, so that it ends as soon
+// as input comes (the whole millisecond with input waiting already, so that no
+// wait spins); the clock's sleep without a channel.
+void PaceChannel(BaseIO* io) {
+  if (io)
+    io->PaceWait(1);
+  else
+    Clock::Get().SleepMs(1);
+}
+
+}  // namespace
+
 int TransferFrame::PumpOnce() { return abort_ ? -1 : WaitAndPump(1); }
 
 int TransferFrame::WaitAndPump(int count) {
@@ -825,7 +839,7 @@ int TransferFrame::WaitAndPump(int count) {
   if (pumping_) {
     // A handler that waits itself must not nest the pump; it still gives the
     // processor (and a test clock) its millisecond.
-    clock.SleepMs(1);
+    PaceChannel(io_.get());
     return 0;
   }
   pumping_ = true;
@@ -842,7 +856,8 @@ int TransferFrame::WaitAndPump(int count) {
       lastReportMs_ = now;
     }
   }
-  clock.SleepMs(1);
+  // The pump's millisecond ends early when the terminal's answer comes.
+  PaceChannel(io_.get());
   pumping_ = false;
   return abort_ ? -1 : 0;
 }

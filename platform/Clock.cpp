@@ -1,8 +1,13 @@
 #include "platform/Clock.h"
 
+#include <poll.h>
+
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <thread>
+
+#include "platform/SystemWait.h"
 
 namespace {
 
@@ -45,3 +50,28 @@ Clock* g_clock = &g_system;
 Clock& Clock::Get() { return *g_clock; }
 
 void Clock::Install(Clock* clock) { g_clock = clock ? clock : &g_system; }
+
+bool UsesSystemClock() { return g_clock == &g_system; }
+
+bool WaitReadableOrSleep(int descriptor, uint32_t ms) {
+  if (descriptor < 0 || !UsesSystemClock()) {
+    Clock::Get().SleepMs(ms);
+    return false;
+  }
+  using namespace std::chrono;
+  const auto end = steady_clock::now() + milliseconds(ms);
+  for (;;) {
+    const auto left = duration_cast<nanoseconds>(end - steady_clock::now());
+    if (left.count() <= 0) return false;
+    const timespec wait{static_cast<time_t>(left.count() / 1000000000), static_cast<long>(left.count() % 1000000000)};
+    pollfd entry{descriptor, POLLIN, 0};
+    const int ready = ::ppoll(&entry, 1, &wait, nullptr);
+    if (ready == 0) return false;
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready > 0 && (entry.revents & POLLIN) && !(entry.revents & (POLLERR | POLLHUP | POLLNVAL))) return true;
+    // A descriptor that hung up or failed is readable at once for ever; the
+    // wait keeps its time instead.
+    std::this_thread::sleep_until(end);
+    return false;
+  }
+}

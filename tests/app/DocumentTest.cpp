@@ -108,8 +108,7 @@ TEST_F(Documents, TheOldKindIsNotWrittenAndAReadOnlyFileSavesAsSaveAs) {
   EXPECT_EQ(prompt.asked[0].caption, "File Save");
   EXPECT_FALSE(fs::exists(Scratch("old.jv")));
 
-  // The superuser writes read-only files, so the rest cannot be seen as root.
-  if (::geteuid() == 0) GTEST_SKIP() << "read-only files are writable for root";
+  // A file without write permission is read-only, for the superuser too.
   g_savePath = Scratch("locked.jva");
   fs::remove(g_savePath);
   ASSERT_TRUE(doc->DoSave(nullptr));

@@ -354,6 +354,15 @@ TerminalSimulator::ScriptedReply TerminalSimulator::NextReply() {
   return reply;
 }
 
+void TerminalSimulator::SetLineRate(uint32_t baud) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  lineRate_ = baud;
+}
+
+void TerminalSimulator::CrossLine(size_t bytes) const {
+  if (lineRate_ > 0) std::this_thread::sleep_for(std::chrono::microseconds(bytes * 10'000'000 / lineRate_));
+}
+
 void TerminalSimulator::Answer(Link& link, const ScriptedReply& scripted, bool loaderByte) {
   if (!scripted.frame.empty()) {
     WriteAll(link.fd, scripted.frame);
@@ -371,7 +380,16 @@ void TerminalSimulator::Answer(Link& link, const ScriptedReply& scripted, bool l
     case Reply::CutShort: bytes = std::string{kAck, '0'}; break;
     case Reply::Eot: bytes = loaderByte ? std::string(1, kEot) : AnswerFrame(kEot); break;
   }
-  if (!bytes.empty()) WriteAll(link.fd, bytes);
+  if (lineRate_ == 0) {
+    if (!bytes.empty()) WriteAll(link.fd, bytes);
+    return;
+  }
+  // On a paced line the PC sees the answer byte by byte.
+  const auto start = std::chrono::steady_clock::now();
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    std::this_thread::sleep_until(start + std::chrono::microseconds((i + 1) * 10'000'000 / lineRate_));
+    WriteAll(link.fd, bytes.substr(i, 1));
+  }
 }
 
 void TerminalSimulator::SendNextOutgoing(Link& link) {
@@ -687,6 +705,7 @@ void TerminalSimulator::ReadLink(std::unique_ptr<Link>& link) {
     const ssize_t n = ::read(link->fd, chunk, sizeof chunk);
     if (n > 0) {
       link->input.append(chunk, static_cast<size_t>(n));
+      CrossLine(static_cast<size_t>(n));
       continue;
     }
     // A socket whose peer closed goes; the pseudo-terminal stays (its slave

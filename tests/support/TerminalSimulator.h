@@ -91,6 +91,11 @@ class TerminalSimulator {
 
   // --- script ---------------------------------------------------------
   void SetMode(Mode mode);
+  // A serial line of this many baud (ten bits a byte) between the PC and the
+  // terminal; 0, the default, for none. A received frame is handled only once
+  // it would have crossed the line, and an answer goes out one byte at a time
+  // at the line's pace. (The terminal's thread sleeps meanwhile.)
+  void SetLineRate(uint32_t baud);
   // Replies to the next received records, in order; afterwards Ack.
   void QueueReplies(const std::vector<Reply>& replies);
   void RefuseThenAcknowledge(int refusals);
@@ -207,6 +212,10 @@ class TerminalSimulator {
   static constexpr uint32_t kRepeatAfterMs = 1500;
   bool repeatPending_ = false;
   uint32_t repeatAtMs_ = 0;
+
+  uint32_t lineRate_ = 0;
+  // Sleeps while `bytes` cross the paced line.
+  void CrossLine(size_t bytes) const;
 
   LoginConfig login_;
   std::vector<Entry> received_;
