@@ -8,6 +8,7 @@
 #include "codec/framework/CodecBases.h"
 #include "codec/lists/PropertyAccess.h"
 #include "codec/objects/ControlCodecs.h"
+#include "codec/objects/ObjectCodecSupport.h"
 #include "codec/objects/EntryFields.h"
 #include "model/blocks/BlockRules.h"
 #include "model/blocks/graphic/CharacterFields.h"
@@ -212,7 +213,7 @@ class AlarmBannerCodec : public HookedRecordCodec, public ObjectDrawRules {
     const int x = static_cast<int>(Number(banner, "x"));
     const int y = static_cast<int>(Number(banner, "y"));
     const int font = fontProperty ? GetOwner().GetFontCode(*fontProperty) : 1;
-    const int positions = static_cast<int>(std::clamp<int64_t>(Number(banner, "Positions"), 0, 255));
+    const int positions = ShownCharacters(Number(banner, "Positions"));
     const int frame = static_cast<int>(Number(banner, "Frame"));
     switch (Variant().renderer) {
       case Renderer::C: termC::TermDrawAlarmBanner(x, y, font, positions); break;

@@ -14,6 +14,7 @@
 #include "codec/framework/FieldHelpers.h"
 #include "codec/objects/InstrumentParts.h"
 #include "codec/objects/InstrumentSupport.h"
+#include "codec/objects/ObjectCodecSupport.h"
 #include "comm/TransferFrame.h"
 #include "model/blocks/BlockRules.h"
 #include "model/blocks/DGrObject.h"
@@ -1053,7 +1054,7 @@ void AnalogCodec::DrawObject(CTerminalCanvas&, DBase& object, int) const {
       const DGrObject* g = AsGraphic(object);
       if (!g) return;
       const int x = g->GetRowOrX(), y = g->GetColOrY(), font = FontCode(object);
-      const int positions = static_cast<int>(Num(object, "Positions"));
+      const int positions = ShownCharacters(Num(object, "Positions"));
       const int decimals = static_cast<int>(Num(object, "Decimals"));
       const int zeros = Num(object, "ZeroFill") != 0;
       const int centred = Num(object, "Adjust") == 3;

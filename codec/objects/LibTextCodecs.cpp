@@ -11,6 +11,7 @@
 #include "codec/lists/PropertyAccess.h"
 #include "codec/objects/ControlCodecs.h"
 #include "codec/objects/EntryFields.h"
+#include "codec/objects/ObjectCodecSupport.h"
 #include "model/blocks/BlockRules.h"
 #include "model/blocks/DGrObject.h"
 #include "model/contents/ProjectAccess.h"
@@ -197,7 +198,7 @@ class GraphicLibTextCodec : public HookedRecordCodec, public LibTextRules, publi
     const Property* font = Prop(text, "Font");
     if (!t || !font) return;
     const int no = static_cast<int>(Number(text, "No"));
-    const int positions = static_cast<int>(Number(text, "Positions"));
+    const int positions = ShownCharacters(Number(text, "Positions"));
     const int fontCode = GetOwner().GetFontCode(*font);
     const int frame = static_cast<int>(Number(text, "Frame"));
     const int rightAligned = Number(text, "Adjust") == 3 ? 1 : 0;

@@ -9,6 +9,7 @@
 #include "codec/framework/CodecBases.h"
 #include "codec/lists/PropertyAccess.h"
 #include "codec/objects/ControlCodecs.h"
+#include "codec/objects/ObjectCodecSupport.h"
 #include "codec/objects/EntryFields.h"
 #include "drivers/host/DPLCDriver.h"
 #include "model/blocks/BlockRules.h"
@@ -233,7 +234,7 @@ class NumericTableCodec : public HookedRecordCodec,
     };
     const int columns = shown(Number(object, "Columns"), e.cellWidth, ScreenSize(true) - x);
     const int rows = shown(Number(object, "Rows"), e.cellHeight, ScreenSize(false) - y);
-    const int width = static_cast<int>(std::max<int64_t>(1, Number(object, "Positions")));
+    const int width = std::max(1, ShownCharacters(Number(object, "Positions")));
     const int decimals = static_cast<int>(std::clamp<int64_t>(Number(object, "Decimals"), 0, 20));
     const int zeroFill = Number(object, "ZeroFill") != 0;
     const int adjust = static_cast<int>(Number(object, "Adjust"));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -47,6 +48,11 @@ int SparseRecordSize(const DescribedCodec& codec, const DBase& object, std::span
 // The text check of a shown text: longer than maxLength: 1013; a character
 // below 32: 1040; else 0.
 int CheckShownText(std::string_view text, int maxLength);
+
+// A character count as a preview draws it: the count comes from a file or
+// the terminal unchecked, and no screen shows more than 255 characters in a
+// row.
+inline int ShownCharacters(int64_t count) { return static_cast<int>(std::clamp<int64_t>(count, 0, 255)); }
 
 // The field tables of a record, joined in order.
 template <size_t... N>

@@ -1,8 +1,10 @@
-// Damaged entries of the operator controls, keys, library texts,
-// instruments, trends, monitors, diagrams, tables and banners: cut short or
-// with any field replaced by numbers out of every range, text or nothing,
-// an entry is read or refused, and what was read can be checked, sized,
-// written and fitted, never a crash.
+// What every codec of the operator controls, keys, library texts,
+// instruments, trends, monitors, diagrams, tables and banners does alike.
+// Damaged entries, cut short or with any field replaced by numbers out of
+// every range, text or nothing, are read or refused, and what was read can
+// be checked, sized, written and fitted, never a crash. A preview draws a
+// character count from outside no wider than a screen row. A codec sizes
+// an object for its own model, whatever terminal is current.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "model/blocks/BlockRules.h"
 #include "model/blocks/DGrObject.h"
 #include "model/core/ObjectTypeTable.h"
+#include "terminal/models/ObjectProperties.h"
 #include "tests/codec/ControlCodecFixture.h"
+// After the fixture: Qt's headers define `signals`, a member name there.
+#include "render/PixelBackEnd.h"
+#include "render/TerminalCanvas.h"
 
 namespace {
 
@@ -91,6 +98,55 @@ TEST_F(DamagedObjectEntries, RequiredFieldsRefuseAnEmptyEntry) {
     Use(c.model);
     auto object = Make(c.type);
     EXPECT_EQ(ReadEntry(*object, {}), c.read) << GetModelClassName(c.model) << " type " << c.type;
+  }
+}
+
+TEST_F(DamagedObjectEntries, PreviewsDrawNoMoreCharactersThanARowHolds) {
+  // The library text, numeric field, numeric table and banner: a width past
+  // 32 bits draws as one past any screen, not as a negative one.
+  struct Case {
+    ModelId model;
+    int type;
+  };
+  const Case cases[] = {{ModelId::R700V4, 95}, {ModelId::R300V4, 95}, {ModelId::R700V4, 26},
+                        {ModelId::R300V4, 26}, {ModelId::QOV90_110, 26}, {ModelId::R700V4, 47},
+                        {ModelId::R600V4, 47}, {ModelId::R700V4, 23}};
+  CTerminalColorCanvas canvas(640, 480, 0);
+  RasterWindow window{&canvas};
+  SetRasterTarget(&canvas);
+  SetRasterWindowTarget(&window);
+  for (const Case& c : cases) {
+    Use(c.model);
+    auto object = Make(c.type);
+    static_cast<DGrObject&>(*object).SetColOrY(10);
+    auto preview = [&](int64_t positions) {
+      SetPropertyNumber(*FindObjectProperty(*object, "Positions"), positions);
+      canvas.Clear();
+      canvas.ResetDirtyRect();
+      dynamic_cast<ObjectDrawRules&>(Codec(c.type)).DrawObject(canvas, *object, 0);
+      EXPECT_TRUE(canvas.IsChanged()) << GetModelClassName(c.model) << " type " << c.type;
+      return canvas.GetImage();
+    };
+    const QImage widest = preview(255);
+    EXPECT_EQ(preview(4294967295), widest) << GetModelClassName(c.model) << " type " << c.type;
+  }
+  SetRasterTarget(nullptr);
+  SetRasterWindowTarget(nullptr);
+}
+
+TEST_F(DamagedObjectEntries, SizesAskTheCodecsOwnModel) {
+  // The R700 V1.00 and V4 models differ in their coordinate, address and
+  // header sizes; the sparse sizes compare with a default of the codec's own.
+  for (int type : kTypes) {
+    auto own = CreateModelOfClass(ModelId::R700V1);
+    context_.SetTerminal(own.get());
+    RecordCodec* codec = own->GetCodecForType(type);
+    if (!codec) continue;
+    auto object = Make(type);
+    if (auto* graphic = dynamic_cast<DGrObject*>(object.get())) graphic->SetRowOrX(7);
+    const int size = codec->GetRecordSize(*object);
+    Use(ModelId::R910V5);
+    EXPECT_EQ(codec->GetRecordSize(*object), size) << "type " << type;
   }
 }
 
