@@ -156,6 +156,13 @@ TEST_F(DiagramCodecs, Checks) {
   EXPECT_EQ(Validate(*d, &failing), 1003);
   EXPECT_EQ(failing, &d->m_XEditStep);
   d->m_XEditStep.Set(1);
+  // A thickness of no line answers 1001, which ends the run.
+  d->m_CurveThickness.SetValue(3);
+  d->m_YIO[0].FromString("M6");
+  EXPECT_EQ(Validate(*d, &failing), 1001);
+  EXPECT_EQ(failing, &d->m_CurveThickness);
+  d->m_CurveThickness.SetValue(1);
+  d->m_YIO[0].FromString("D10");
   d->m_CurrentCurveIO.FromString("M5");
   EXPECT_EQ(Validate(*d, &failing), 1011);
 
@@ -165,6 +172,8 @@ TEST_F(DiagramCodecs, Checks) {
   EXPECT_EQ(Validate(*d), 0);
   EXPECT_EQ(DGrDiagram::GetCurveCount(), 1);
   Use(ModelId::QOV90_110);
+  // The QOV rules that answer 1001 are of properties it does not use.
+  EXPECT_EQ(Validate(*Make()), 0);
   d->m_Frame.SetValue(7);
   EXPECT_EQ(Codec(kDiagram).CheckPropertyValue(d->m_Frame), 1001);
   EXPECT_FALSE(Codec(kDiagram).IsPropertyActive(d->m_Frame));

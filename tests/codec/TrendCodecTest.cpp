@@ -383,6 +383,18 @@ TEST_F(TrendCodecs, DegenerateTrendsPreviewAndFit) {
       dynamic_cast<ObjectDrawRules&>(Codec(kTrend)).DrawObject(canvas, *trend, 0);
       EXPECT_TRUE(canvas.IsChanged()) << GetModelClassName(id) << " " << range;
     }
+    // One division over the range on plots from none to a few pixels wide:
+    // a grid step of 0 pixels.
+    for (int width = 20; width <= 80; ++width) {
+      auto trend = Make();
+      trend->SetWidth(width);
+      for (DurationProperty* p : {&trend->m_XTimeRange, &trend->m_TimeScaleDiv, &trend->m_TimeScaleTic})
+        p->FromString("00:01:00");
+      trend->m_Grid.Set(true);
+      canvas.ResetDirtyRect();
+      dynamic_cast<ObjectDrawRules&>(Codec(kTrend)).DrawObject(canvas, *trend, 0);
+      EXPECT_TRUE(canvas.IsChanged()) << GetModelClassName(id) << " " << width;
+    }
   }
   SetRasterTarget(nullptr);
   SetRasterWindowTarget(nullptr);
