@@ -144,7 +144,7 @@ class DiagramCodec : public ClassCodec<DGrDiagram>,
       if (r.Width() < width) r.SetWidth(std::min(width, ScreenWidth(GetOwner())));
       if (r.Height() < height) r.SetHeight(std::min(height, ScreenHeight(GetOwner())));
     }
-    base(object, FitPlotToScreen(GetOwner(), r, RSeries(), [&](const DRect& r) { return LayoutOf(*d, r); }));
+    base(object, FitPlotToScreen(GetOwner(), r, RSeries(), [&](const DRect& q) { return LayoutOf(*d, q); }));
   }
   // ObjectDrawRules: DrawPreview.
   void DrawObject(CTerminalCanvas&, DBase& object, int) const override {
