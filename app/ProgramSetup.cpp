@@ -15,6 +15,7 @@
 #include "model/contents/ListPartServices.h"
 #include "model/core/DProject.h"
 #include "model/core/ObjectTypeTable.h"
+#include "model/project/BlockPicture.h"
 #include "model/project/ProjectPrintout.h"
 #include "model/project/ProjectTypes.h"
 #include "platform/UserPrompt.h"
@@ -89,6 +90,7 @@ void InstallProgramSeams() {
   UserPrompt::Install(&prompt);
   ErrorListDialog::InstallAsVerifyLogViewer();
   InstallProjectPrintSource();
+  InstallBlockPictureRenderer();
   ActiveDocumentHooks hooks;
   hooks.setModified = [] {
     if (CJVWinDoc* doc = GetActiveDocument()) doc->SetModifiedFlag(true);

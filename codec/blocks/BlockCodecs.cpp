@@ -11,6 +11,8 @@
 #include "codec/lists/PropertyAccess.h"
 #include "comm/TransferFrame.h"
 #include "model/blocks/DBlock.h"
+#include "model/blocks/DGraphicBlock.h"
+#include "model/blocks/DTextBlock.h"
 #include "model/blocks/DKeyField.h"
 #include "model/blocks/text/DTxStaticText.h"
 #include "model/contents/AlarmGroupContainer.h"
@@ -642,6 +644,18 @@ int BlockCodec::GetRecordSize(const DBase& block) const {
 }
 
 // ---- The header ----
+
+bool BlockCodec::KeepsBlockNames() const {
+  DGraphicBlock graphic(1);
+  DTextBlock text(1);
+  for (DBlock* probe : {static_cast<DBlock*>(&graphic), static_cast<DBlock*>(&text)}) {
+    const BlockCodec* kind = BlockCodecOf(GetOwner(), probe->GetTypeId());
+    if (!kind) continue;
+    const PropertyRule* rule = kind->FindRule("Name");
+    if (rule && !kind->IsUsed(*rule, probe->Name())) return false;
+  }
+  return true;
+}
 
 const BlockCodec& BlockCodec::HeaderCodecFor(const DBase& block) const {
   TerminalModel& m = GetOwner();

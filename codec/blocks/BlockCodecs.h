@@ -13,6 +13,7 @@
 
 #include "codec/CodecFamilies.h"
 #include "codec/framework/DescribedCodec.h"
+#include "model/blocks/BlockNameKeeping.h"
 #include "model/blocks/BlockRules.h"
 #include "model/blocks/graphic/ReceivedAlarmGroup.h"
 #include "model/contents/BlockContainer.h"
@@ -80,6 +81,7 @@ struct BlockVariant {
 // block records that the kinds share.
 class BlockCodec : public DescribedCodec,
                    public BlockRules,
+                   public BlockNameKeeping,
                    public TextBlockRules,
                    public DTextBlockHeaderRules {
  public:
@@ -96,6 +98,9 @@ class BlockCodec : public DescribedCodec,
   uint32_t GetMaxNameLength() const override { return 6; }
   uint32_t GetHighestBlockNumber() const override;
   int32_t GetMaxBlockSize() const override { return Variant().maxBlockSize; }
+  // BlockNameKeeping: the terminal keeps block names when the header of
+  // each kind of block it has carries the name.
+  bool KeepsBlockNames() const override;
   // DTextBlockHeaderRules: the header of any received block.
   bool ReadBlockHeader(TransferFrame& frame, DBase& block, bool& graphic) const override;
 

@@ -64,8 +64,9 @@ std::string CurrentBlockName(uint32_t number);
 // ---- The block picture of the listing ----
 
 // Draws a graphic block into a picture of the current terminal's screen size
-// as the graphic block editor draws it; false when it cannot. The editor
-// layer installs it; without one the listing has no picture.
+// as the graphic block editor draws it; false when it cannot. The program
+// installs it at start-up (InstallBlockPictureRenderer of the project
+// library); without one the listing has no picture.
 using BlockPictureRenderer = bool (*)(DGraphicBlock& block, QImage& picture);
 void SetBlockPictureRenderer(BlockPictureRenderer renderer);
 BlockPictureRenderer GetBlockPictureRenderer();

@@ -7,8 +7,12 @@
 
 #include "app/print/PrintContext.h"
 #include "app/print/ProjectPrint.h"
+#include "model/blocks/DGraphicBlock.h"
+#include "model/blocks/DTextBlock.h"
+#include "model/contents/BlockContainer.h"
 #include "model/contents/DocHeader.h"
 #include "model/contents/Main.h"
+#include "model/contents/ProjectAccess.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DContainer.h"
 #include "model/core/DProject.h"
@@ -17,9 +21,12 @@
 #include "model/core/IOReferenceList.h"
 #include "model/core/OemText.h"
 #include "model/core/PrintOptions.h"
+#include "model/project/BlockPicture.h"
 #include "model/project/ProjectMembers.h"
+#include "render/TerminalFonts.h"
 #include "terminal/models/TerminalModel.h"
 #include "terminal/models/panels/FrontPanel.h"
+#include "terminal/setup/DSetupCountry.h"
 
 namespace {
 
@@ -48,6 +55,54 @@ bool PrintOwnSection(PrintContext& ctx, PrintExtent& extent, bool newPage, Body 
     if (!printed) return false;
   }
   return extent.MoreToPrint(ctx);
+}
+
+// A text start block: the screen in the block's background colour and its
+// rows one under the other in the terminal's font, in the block's colours
+// (black on white on a two-colour terminal), as many as the screen has.
+void DrawTextScreen(DTextBlock& block, DProject& project, QPainter& painter, const QRect& area, int scale) {
+  TerminalModel* terminal = project.GetTerminal();
+  TerminalScreenInfo* screen = terminal ? terminal->GetScreenInfo() : nullptr;
+  if (!screen) return;
+  QColor text(Qt::black), back(Qt::white);
+  if (screen->GetColorCount() > 2) {
+    text = QColor(static_cast<QRgb>(screen->GetPropertyColor(block.FgColor())));
+    back = QColor(static_cast<QRgb>(screen->GetPropertyColor(block.BgColor())));
+  }
+  painter.fillRect(area, back);
+  ProjectAccess* access = ProjectAccess::Find(&project);
+  DSetupCountry* country = access ? access->GetSetupCountry() : nullptr;
+  const int characterSet = country ? country->CharacterSet().GetValue() : 1;
+  TerminalBitmapFont* font = terminal->GetSystemFont(static_cast<int>(block.ScreenSize().GetColumns()),
+                                                     block.IsFreeRunning() ? 1 : 0, characterSet);
+  if (!font) return;
+  const int columns = block.ScreenSize().GetColumns() > 0 ? static_cast<int>(block.ScreenSize().GetColumns())
+                                                            : screen->GetTextColumns();
+  const int rowHeight = (font->GetHeight() + font->GetLineSpacing()) * font->GetScale() * scale;
+  painter.save();
+  painter.setClipRect(area);
+  std::string row;
+  for (int r = 0; r < screen->GetTextRows() && columns > 0 &&
+                  block.RenderRowText(static_cast<uint32_t>(r), 0, static_cast<uint32_t>(columns - 1), row,
+                                      static_cast<size_t>(columns));
+       ++r)
+    font->DrawText(painter, area.left(), area.top() + r * rowHeight, row.data(), static_cast<int>(row.size()), text,
+                   back, scale);
+  painter.restore();
+  terminal->ReleaseSystemFont(font);
+}
+
+// Block 0 over the screen's place on the page; nothing without one.
+void DrawStartScreen(DProject& project, QPainter& painter, const QRect& area, int scale) {
+  ProjectAccess* access = ProjectAccess::Find(&project);
+  DBlockContainer* blocks = access ? access->GetBlockContainer() : nullptr;
+  DBase* start = blocks ? blocks->FindBlock(0) : nullptr;
+  if (auto* graphic = dynamic_cast<DGraphicBlock*>(start)) {
+    QImage picture;
+    if (DrawGraphicBlockPicture(*graphic, picture)) painter.drawImage(QRectF(area), picture);
+  } else if (auto* text = dynamic_cast<DTextBlock*>(start)) {
+    DrawTextScreen(*text, project, painter, area, scale);
+  }
 }
 
 }  // namespace
@@ -172,13 +227,14 @@ bool ProjectPrintout::PrintFrontPage(PrintContext& ctx) {
     screenLeft += panel->GetLeftMargin() * scale;
     screenTop += panel->GetTopMargin() * scale;
   }
-  const bool output = !ctx.IsMeasuring() && ctx.GetTargetPage() == ctx.GetPosition().page;
-  if (output && panel && ctx.CanDrawPictures() && ctx.GetDevice().painter) {
-    ctx.GetDevice().painter->drawImage(QRectF(left, top, width, height), panel->LoadPicture());
-  }
-  // The screen's frame; the start screen inside it is the renderers' part.
+  QPainter* painter = ctx.GetDevice().painter;
+  const bool output =
+      !ctx.IsMeasuring() && ctx.GetTargetPage() == ctx.GetPosition().page && ctx.CanDrawPictures() && painter;
+  if (output && panel) painter->drawImage(QRectF(left, top, width, height), panel->LoadPicture());
   const int x1 = static_cast<int>(screenLeft), y1 = static_cast<int>(screenTop);
   const int x2 = x1 + screenWidth * scale, y2 = y1 + screenHeight * scale;
+  if (output) DrawStartScreen(project_, *painter, QRect(x1, y1, screenWidth * scale, screenHeight * scale), scale);
+  // The screen's frame.
   ctx.DrawRule(x1, y1, x2, y1);
   ctx.DrawRule(x2, y1, x2, y2);
   ctx.DrawRule(x2, y2, x1, y2);

@@ -325,6 +325,20 @@ void ForEachChildOf(DContainer* list, Fn fn) {
   for (DBase* child : children) fn(*child);
 }
 
+// The block-header properties (the twenty of DBlock, the number apart) that
+// the terminal's block codec does not use: the terminal stored none of them,
+// so a received block takes them from the project's own block.
+void KeepUnusedHeaderProperties(DBlock& received, DBlock& own) {
+  PropertyWalkerEntry to, from;
+  for (int index = 0; DBlock::OwnPropertyWalker(&received, index, to) && DBlock::OwnPropertyWalker(&own, index, from);
+       ++index) {
+    if (to.property && from.property && to.property != &received.No() && !to.property->IsActive())
+      to.property->Assign(*from.property);
+    to.Init();
+    from.Init();
+  }
+}
+
 DBase* FindSymbolByName(DContainer* symbols, const std::string& name) {
   DBase* found = nullptr;
   ForEachChildOf(symbols, [&](DBase& s) {
@@ -954,6 +968,16 @@ bool ProjectTransfer::MergeAfterReceive(TransferFrame& frame, DProject& received
     ForEachChildOf(theirs->GetBlockContainer(), [&](DBase& block) {
       if (DBase* own = myBlocks ? myBlocks->FindBlock(DBlockContainer::GetBlockNumber(block)) : nullptr)
         CopyPropertyByKey(block, *own, "Name");
+    });
+  }
+  {
+    // The usage rules answer for the received project's terminal.
+    CurrentProject current(&received);
+    DBlockContainer* myBlocks = mine->GetBlockContainer();
+    ForEachChildOf(theirs->GetBlockContainer(), [&](DBase& block) {
+      auto* to = dynamic_cast<DBlock*>(&block);
+      auto* own = dynamic_cast<DBlock*>(myBlocks ? myBlocks->FindBlock(DBlockContainer::GetBlockNumber(block)) : nullptr);
+      if (to && own) KeepUnusedHeaderProperties(*to, *own);
     });
   }
   ForEachChildOf(theirs->GetSymbolContainer(), [&](DBase& symbol) {

@@ -440,4 +440,20 @@ TEST_F(BlockCodecs, TheHeaderOnTheModelsOwnFrameAndOnOneTooSmall) {
   EXPECT_GT(refused, 40);
 }
 
+// A receive takes block names from the project where the terminal's block
+// headers carry none.
+TEST_F(BlockCodecs, WhichTerminalsKeepBlockNames) {
+  const struct {
+    ModelId model;
+    bool keeps;
+  } cases[] = {{ModelId::QOV90_110, false}, {ModelId::QOV50_230, false}, {ModelId::R600V4, true},
+               {ModelId::R700V4, true}};
+  for (const auto& c : cases) {
+    Use(c.model);
+    auto* rules = dynamic_cast<BlockNameKeeping*>(model_->GetDBlockCodec());
+    ASSERT_NE(rules, nullptr) << GetModelClassName(c.model);
+    EXPECT_EQ(rules->KeepsBlockNames(), c.keeps) << GetModelClassName(c.model);
+  }
+}
+
 }  // namespace

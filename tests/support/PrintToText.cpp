@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
 
@@ -25,15 +26,16 @@ void EnsureGuiApplication() {
 }
 
 // The project side of the printout: the one object as the project's only
-// section, on a screen one pixel wide.
+// section, on a screen one pixel wide unless the caller says otherwise.
 class SingleObjectSource : public ProjectPrintSource {
  public:
-  SingleObjectSource(DBase& object, const PrintOptions& options) : object_(object), options_(options) {
+  SingleObjectSource(DBase& object, const PrintOptions& options, int screenWidth = 1)
+      : object_(object), options_(options), screenWidth_(screenWidth) {
     Install(this);
   }
   ~SingleObjectSource() override { Install(nullptr); }
   const PrintOptions* GetPrintOptions() override { return &options_; }
-  int GetTerminalScreenWidth() override { return 1; }
+  int GetTerminalScreenWidth() override { return screenWidth_; }
   bool PrintProject(PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) override {
     if (!extent.Enter(ctx)) return extent.MoreToPrint(ctx);
     extent.MarkStart(ctx);
@@ -46,6 +48,7 @@ class SingleObjectSource : public ProjectPrintSource {
  private:
   DBase& object_;
   PrintOptions options_;
+  int screenWidth_;
 };
 
 }  // namespace
@@ -70,6 +73,40 @@ std::string PrintObjectToText(DBase& object, const PrintOptions& options, const 
     return {};
   }
   return process.readAllStandardOutput().toStdString();
+}
+
+std::vector<QImage> PrintObjectToImages(DBase& object, const PrintOptions& options, int dotsPerInch,
+                                        int screenWidth) {
+  EnsureGuiApplication();
+  const QSize size = QPageSize(QPageSize::A4).sizePixels(dotsPerInch);
+  auto paper = [&] {
+    QImage page(size, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    const int dotsPerMeter = qRound(dotsPerInch / 0.0254);
+    page.setDotsPerMeterX(dotsPerMeter);
+    page.setDotsPerMeterY(dotsPerMeter);
+    return page;
+  };
+  SingleObjectSource source(object, options, screenWidth);
+  QImage counting = paper();
+  QPainter countingPainter(&counting);
+  PrintDevice countingDevice{&countingPainter, true};
+  PrintInfo info;
+  PrintProjectBegin(countingDevice, info);
+  std::vector<QImage> pages;
+  for (int n = info.minPage; n <= info.maxPage; ++n) {
+    QImage page = paper();
+    {
+      QPainter painter(&page);
+      PrintDevice device{&painter, true};
+      info.currentPage = n;
+      PrintProjectPrepareDC(device, info);
+      PrintProjectPage(device, info);
+    }
+    pages.push_back(page);
+  }
+  PrintProjectEnd();
+  return pages;
 }
 
 }  // namespace testprint

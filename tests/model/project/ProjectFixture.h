@@ -1,5 +1,6 @@
 #pragma once
-// The fixture of the project tests: every class registered, a root object
+// The fixture of the project tests: every class registered, the terminal
+// rendering and the block listing's picture installed, a root object
 // as the current context, a manual clock, a recording prompt, the project
 // test hardware, and the profile's default driver set to the test driver.
 
@@ -12,10 +13,12 @@
 #include "model/core/DProject.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/SmallUtilities.h"
+#include "model/project/BlockPicture.h"
 #include "model/project/ProjectFile.h"
 #include "platform/Clock.h"
 #include "platform/FileException.h"
 #include "platform/Profile.h"
+#include "render/RenderRegistration.h"
 #include "support/ModelTestState.h"
 #include "support/ProjectTestHardware.h"
 #include "support/RecordingPrompt.h"
@@ -29,6 +32,8 @@ class ProjectTest : public ::testing::Test {
     Clock::Install(&clock);
     clock.SetDate({2026, 12, 17});
     testsupport::RegisterProjectClasses();
+    RegisterTerminalRendering();
+    InstallBlockPictureRenderer();
     testsupport::ResetDataModelModes();
     SetSizeTracking(true);
     Profile::App().DeleteProfileKey("General", "Terminal");

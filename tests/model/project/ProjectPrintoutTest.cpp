@@ -1,12 +1,18 @@
 // The project printout to PDF, read back as text: the contents and the page
 // of each section, the section order, the cross reference, the project test,
-// the front page.
+// the front page. And printed onto pictures of the pages: the start screen
+// on the front page, the picture of a graphic block's listing.
 
 #include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <QImage>
+
+#include "model/blocks/DGraphicBlock.h"
+#include "model/blocks/DTextBlock.h"
+#include "model/blocks/graphic/Shapes.h"
 #include "model/contents/AlarmContainer.h"
 #include "model/contents/BlockContainer.h"
 #include "terminal/setup/DPortSel.h"
@@ -98,6 +104,10 @@ TEST_F(ProjectPrintoutTest, ContentsListsTheChosenSectionsWithTheirFirstPage) {
 TEST_F(ProjectPrintoutTest, FullPrintoutHasTheSectionsInOrder) {
   AddAlarm("M77");
   ProjectAccess::Find(project.get())->GetLEDContainer()->GetOrCreateLED(3)->IO().FromString("M3");
+  // A start screen: drawn on the front page and pictured in its listing.
+  auto* start = dynamic_cast<DGraphicBlock*>(ProjectAccess::Find(project.get())->GetBlockContainer()->GetOrCreateBlock(0, true));
+  ASSERT_NE(start, nullptr);
+  start->AddTail(new DGrRectangle(DRect(10, 10, 100, 60)));
   PrintOptions options;
   options.Load();  // every section chosen by default
   options.printXRefAsView = options.printBDiaAsView = 0;
@@ -169,13 +179,178 @@ TEST_F(ProjectPrintoutTest, ProjectTestOfAValidProjectIsItsHeading) {
   EXPECT_EQ(Lines(Print(options, "test")), (std::vector<std::string>{"Project Test"}));
 }
 
-// The start screen inside the screen's frame is drawn by the renderers once
-// they deliver it; until then the front page holds the name and the frame.
 TEST_F(ProjectPrintoutTest, FrontPageNamesTheDocument) {
   GetProjectPrintout(*project)->SetDocumentPath("/some/folder/plant7.jvp");
   PrintOptions options;
   options.printFlyLeaf = 1;
   EXPECT_EQ(Lines(Print(options, "front")), (std::vector<std::string>{"PLANT7"}));
+}
+
+// ---- What the printout draws, on pictures of its pages ----
+
+constexpr int kR200V4 = 13;  // a text terminal: 20 x 4 characters, 120 x 32 pixels, two colours
+constexpr int kR700V4 = 23;  // a graphic terminal: 320 x 240 pixels, 256 colours
+constexpr int kDotsPerInch = 200;
+
+class PrintedPicturesTest : public ProjectPrintoutTest {
+ protected:
+  // A project of a real terminal type (with the test driver), current.
+  void UseTerminal(int type) {
+    ReplaceCurrentProject(nullptr);
+    project = std::make_unique<DProject>(type, DriverIdentity("test_drv", "TEST", "TEST-PLC"));
+    project->CreateMembers();
+    ReplaceCurrentProject(project.get());
+  }
+  TerminalScreenInfo& Screen() { return *project->GetTerminal()->GetScreenInfo(); }
+  DBlockContainer& Blocks() { return *ProjectAccess::Find(project.get())->GetBlockContainer(); }
+  std::vector<QImage> PrintPages(const PrintOptions& options) {
+    return testprint::PrintObjectToImages(*project, options, kDotsPerInch, Screen().GetWidth());
+  }
+  QImage PrintFrontPage() {
+    PrintOptions options;
+    options.printFlyLeaf = 1;
+    std::vector<QImage> pages = PrintPages(options);
+    EXPECT_EQ(pages.size(), 1u);
+    return pages.empty() ? QImage() : pages[0];
+  }
+
+  // Where the screen lies on the front page of a terminal without a front
+  // panel: half the page wide at a whole scale, in the page's middle.
+  struct Place {
+    int left, top, scale;
+    // The page pixel in the middle of the screen pixel (x, y).
+    QPoint At(int x, int y) const { return {left + x * scale + scale / 2, top + y * scale + scale / 2}; }
+  };
+  Place ScreenPlace(const QImage& page) {
+    const int w = Screen().GetWidth(), h = Screen().GetHeight();
+    const int scale = std::max(1, page.width() / 2 / w);
+    return {static_cast<int>((page.width() - w * scale) / 2.0), static_cast<int>((page.height() - h * scale) / 2.0),
+            scale};
+  }
+  static uint32_t Rgb(const QImage& page, QPoint at) { return page.pixel(at) & 0xFFFFFF; }
+  static bool IsDark(QRgb pixel) { return qGray(pixel) < 128; }
+  // The dark pixels of the page's rectangle (right and bottom excluded).
+  static int DarkPixels(const QImage& page, int left, int top, int right, int bottom) {
+    int dark = 0;
+    for (int y = std::max(0, top); y < std::min(page.height(), bottom); ++y)
+      for (int x = std::max(0, left); x < std::min(page.width(), right); ++x)
+        if (IsDark(page.pixel(x, y))) ++dark;
+    return dark;
+  }
+  static DGrRectangle* FilledRectangle(const DRect& rect, int colour) {
+    auto* r = new DGrRectangle;
+    r->SetRect(rect);
+    r->Filled().Set(true);
+    r->FgColor().Set(static_cast<uint32_t>(colour));
+    return r;
+  }
+};
+
+// The graphic start screen as the editor shows it, stretched over the screen
+// at the page's scale: static objects in list order from the tail to the
+// head (the head is the front), over the background block's, on the block's
+// background colour.
+TEST_F(PrintedPicturesTest, FrontPageDrawsTheGraphicStartScreen) {
+  UseTerminal(kR700V4);
+  auto* start = dynamic_cast<DGraphicBlock*>(Blocks().GetOrCreateBlock(0, true));
+  auto* behind = dynamic_cast<DGraphicBlock*>(Blocks().GetOrCreateBlock(5, true));
+  ASSERT_TRUE(start && behind);
+  start->BgColor().Set(2);
+  start->AddTail(FilledRectangle(DRect(100, 80, 219, 179), 9));
+  start->AddHead(FilledRectangle(DRect(40, 40, 159, 119), 4));
+  behind->AddTail(FilledRectangle(DRect(250, 10, 309, 49), 12));
+  ASSERT_TRUE(start->PreloadBlock().IsActive());
+  start->PreloadBlock().Set(true);
+  start->PreloadBlockNo().Set(5);
+
+  const QImage page = PrintFrontPage();
+  ASSERT_FALSE(page.isNull());
+  const Place place = ScreenPlace(page);
+  ASSERT_GE(place.scale, 2);
+  const struct {
+    int x, y, colour;
+    const char* what;
+  } cases[] = {
+      {50, 50, 4, "the front rectangle alone"},     {150, 100, 4, "where the front one covers the back one"},
+      {200, 170, 9, "the back rectangle alone"},    {280, 30, 12, "the background block's rectangle"},
+      {10, 200, 2, "the block's background"},       {319, 239, 2, "the screen's last pixel"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Rgb(page, place.At(c.x, c.y)), Screen().GetColor(c.colour)) << c.what;
+  // Each screen pixel is a square of the scale's side.
+  EXPECT_EQ(Rgb(page, {place.left + 40 * place.scale, place.top + 40 * place.scale}), Screen().GetColor(4));
+  EXPECT_EQ(Rgb(page, {place.left + 40 * place.scale - 1, place.top + 40 * place.scale}), Screen().GetColor(2));
+}
+
+// A text start screen: white with the block's rows in black in the
+// terminal's font, one character row per text row, and no more rows than
+// the screen has.
+TEST_F(PrintedPicturesTest, FrontPageDrawsTheTextStartScreensRows) {
+  UseTerminal(kR200V4);
+  auto* start = dynamic_cast<DTextBlock*>(Blocks().GetOrCreateBlock(0, false));
+  ASSERT_NE(start, nullptr);
+  start->Blockwidth().Set(20);
+  ASSERT_TRUE(start->InsertString(0, 0, "HELLO"));
+  ASSERT_TRUE(start->InsertString(5, 0, "BEYOND"));  // past the screen's four rows
+
+  const QImage page = PrintFrontPage();
+  ASSERT_FALSE(page.isNull());
+  const Place place = ScreenPlace(page);
+  const int row = 8 * place.scale, column = 6 * place.scale;
+  const int right = place.left + Screen().GetWidth() * place.scale;
+  const int bottom = place.top + Screen().GetHeight() * place.scale;
+  // The first row's five characters, and nothing after them on that row.
+  for (int c = 0; c < 5; ++c) {
+    const int x = place.left + c * column;
+    EXPECT_GT(DarkPixels(page, x, place.top, x + column, place.top + row), 0) << "character " << c;
+  }
+  EXPECT_EQ(DarkPixels(page, place.left + 5 * column, place.top + 1, right - 1, place.top + row), 0);
+  // Rows 2 to 4 stay blank inside the frame, and nothing is drawn below it.
+  EXPECT_EQ(DarkPixels(page, place.left + 1, place.top + row, right - 1, bottom - 1), 0);
+  EXPECT_EQ(DarkPixels(page, 0, bottom + 2, page.width(), page.height()), 0);
+}
+
+// Without block 0 the front page shows the screen's frame with nothing in it.
+TEST_F(PrintedPicturesTest, FrontPageWithoutStartBlockShowsAnEmptyFrame) {
+  UseTerminal(kR700V4);
+  ASSERT_EQ(Blocks().FindBlock(0), nullptr);
+  const QImage page = PrintFrontPage();
+  ASSERT_FALSE(page.isNull());
+  const Place place = ScreenPlace(page);
+  const int right = place.left + Screen().GetWidth() * place.scale;
+  const int bottom = place.top + Screen().GetHeight() * place.scale;
+  EXPECT_TRUE(IsDark(page.pixel(place.left, place.top + 100)));
+  EXPECT_TRUE(IsDark(page.pixel(right, place.top + 100)));
+  EXPECT_EQ(DarkPixels(page, place.left + 3, place.top + 3, right - 3, bottom - 3), 0);
+}
+
+// A graphic block's listing carries the block's picture: the rectangle
+// shows in its colour, filled, in the screen's proportions.
+TEST_F(PrintedPicturesTest, GraphicBlockListingShowsItsPicture) {
+  UseTerminal(kR700V4);
+  auto* block = dynamic_cast<DGraphicBlock*>(Blocks().GetOrCreateBlock(3, true));
+  ASSERT_NE(block, nullptr);
+  block->AddTail(FilledRectangle(DRect(0, 0, 159, 119), 4));  // the screen's top-left quarter
+  PrintOptions options;
+  options.printAll = 1;
+  const uint32_t colour = Screen().GetColor(4);
+  int pagesWithPicture = 0;
+  for (const QImage& page : PrintPages(options)) {
+    int l = page.width(), t = page.height(), r = -1, b = -1, count = 0;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x)
+        if ((page.pixel(x, y) & 0xFFFFFF) == colour) {
+          l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
+          ++count;
+        }
+    if (count == 0) continue;
+    ++pagesWithPicture;
+    const int w = r - l + 1, h = b - t + 1;
+    EXPECT_GT(w, 100);
+    EXPECT_NEAR(static_cast<double>(w) / h, 160.0 / 120.0, 0.05);
+    EXPECT_EQ(count, w * h) << "the rectangle is filled";
+  }
+  EXPECT_EQ(pagesWithPicture, 1);
 }
 
 }  // namespace

@@ -7,12 +7,19 @@
 
 #include "codec/setup/SetupCodecSupport.h"
 #include "comm/TransferFrame.h"
+#include "model/blocks/DGraphicBlock.h"
+#include "model/blocks/graphic/CharacterFields.h"
 #include "model/contents/AlarmContainer.h"
+#include "model/contents/AlarmGroup.h"
+#include "model/contents/AlarmGroupContainer.h"
+#include "model/contents/BlockDiagramSettings.h"
 #include "model/contents/BlockContainer.h"
 #include "model/contents/DocHeader.h"
+#include "model/contents/IONaming.h"
 #include "model/contents/KeyContainer.h"
 #include "model/contents/LEDContainer.h"
 #include "model/contents/ProjectAccess.h"
+#include "model/contents/TextStrip.h"
 #include "model/core/ErrorText.h"
 #include "model/project/ProjectFile.h"
 #include "support/TerminalSimulator.h"
@@ -158,15 +165,120 @@ TEST_F(ProjectTransferLine, SentProjectComesBackEqualAndVerifiesAgainstTheTermin
   EXPECT_FALSE(project->VerifyWithTerminal(*frame, options));
   SetVerifyReporting(false);
   ASSERT_GT(GetVerifyLog()->GetCount(), 0);
+  DContainer::Position first;
+  DBase* sentAlarm = ProjectAccess::Find(project.get())->GetAlarmContainer()->GetFirstChild(first);
   bool named = false;
   for (int i = 0; i < GetVerifyLog()->GetCount(); ++i) {
     std::string objectText, message;
     DBase* object = nullptr;
     GetVerifyLog()->GetAt(i, objectText, message, object);
-    named = named || message.find("M78") != std::string::npos || message.find("M77") != std::string::npos;
+    named = named || (object == sentAlarm && objectText.rfind("Alarm", 0) == 0 && message == "IOActive:[M77] != [M78]");
   }
-  EXPECT_TRUE(named);
+  EXPECT_TRUE(named) << LogText();
   ClearVerifyLog();
+}
+
+// What the terminal stores nothing of stays the receiving project's own, and
+// a received alarm banner names its group by the group's place in the list.
+TEST_F(ProjectTransferLine, ReceiveKeepsWhatTheTerminalDoesNotStore) {
+  ProjectAccess* access = ProjectAccess::Find(project.get());
+  DAlarmGroupContainer* groups = access->GetAlarmGroupContainer();
+  ASSERT_EQ(groups->GetChildCount(), 1);  // "DEFAULT"
+  for (const char* name : {"PUMPS", "TANKS"}) {
+    DAlarmGroup group;
+    group.GroupName().Set(name);
+    groups->AddGroup(group);
+  }
+  auto* plant = dynamic_cast<DGraphicBlock*>(access->GetBlockContainer()->GetOrCreateBlock(2, true));
+  ASSERT_NE(plant, nullptr);
+  plant->Name().FromString("PLANT");
+  auto* banner = new DGrAlarmBanner;
+  banner->m_GroupName.Set("TANKS");
+  plant->AddTail(banner);
+  project->RecomputeSize();
+  auto frame = SerialFrame();
+  ASSERT_TRUE(project->TransferToTerminal(*frame, options)) << frame->GetStatus() << frame->GetErrorMessage();
+
+  std::unique_ptr<DProject> received = NewProject();
+  DProject& other = *received;
+  ProjectAccess* theirs = ProjectAccess::Find(&other);
+  auto* own = dynamic_cast<DGraphicBlock*>(theirs->GetBlockContainer()->GetOrCreateBlock(2, true));
+  ASSERT_NE(own, nullptr);
+  // The block codec of this terminal carries no mail settings.
+  ASSERT_FALSE(own->MailAttach().IsActive());
+  own->MailAttach().Set("shift.csv");
+  own->Name().FromString("OLD");
+  dynamic_cast<DDocHeader*>(other.GetMember(DProject::kDocHeader))->m_DrawNo.Set("D-4711");
+  auto* diagram = dynamic_cast<DBlockDiagramSettings*>(other.GetMember(DProject::kBlockDiagram));
+  diagram->m_Block3DLook.Set(!diagram->m_Block3DLook.Get());
+  const bool look = diagram->m_Block3DLook.Get();
+  auto* strips = dynamic_cast<DTextStripContainer*>(other.GetMember(DProject::kTextStrips));
+  strips->GetOrCreateStrip(1)->m_Text.Set("START");
+  DIONaming lamp;
+  lamp.SetAddress("M3");
+  lamp.SetName("LAMP");
+  dynamic_cast<DIONamingContainer*>(other.GetMember(DProject::kIONaming))->AppendNaming(lamp);
+  other.Uid().Set("somebody");
+  other.Pwd().Set("hidden");
+  other.TCPIPTransferPort().Set(2001);
+  ASSERT_TRUE(other.TransferFromTerminal(*frame, options)) << frame->GetStatus();
+
+  auto* block = dynamic_cast<DGraphicBlock*>(theirs->GetBlockContainer()->FindBlock(2));
+  ASSERT_NE(block, nullptr);
+  // The names travel on this terminal: the block's is the terminal's.
+  EXPECT_EQ(block->Name().ToString(), "PLANT");
+  EXPECT_EQ(block->MailAttach().Get(), "shift.csv");
+  ASSERT_EQ(theirs->GetAlarmGroupContainer()->GetChildCount(), 3);
+  ASSERT_EQ(block->GetChildCount(), 1);
+  auto* got = dynamic_cast<DGrAlarmBanner*>(block->FindChildByIndex(0));
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(got->m_GroupName.Get(), "TANKS");
+  EXPECT_EQ(dynamic_cast<DDocHeader*>(other.GetMember(DProject::kDocHeader))->m_DrawNo.Get(), "D-4711");
+  EXPECT_EQ(dynamic_cast<DBlockDiagramSettings*>(other.GetMember(DProject::kBlockDiagram))->m_Block3DLook.Get(), look);
+  DTextStrip* strip = dynamic_cast<DTextStripContainer*>(other.GetMember(DProject::kTextStrips))->FindNumberedChild(1);
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(strip->m_Text.Get(), "START");
+  auto* names = dynamic_cast<DIONamingContainer*>(other.GetMember(DProject::kIONaming));
+  ASSERT_EQ(names->GetChildCount(), 1);
+  EXPECT_EQ(names->GetChildAt(0)->GetName(), "LAMP");
+  EXPECT_EQ(other.Uid().Get(), "somebody");
+  EXPECT_EQ(other.Pwd().Get(), "hidden");
+  EXPECT_EQ(other.TCPIPTransferPort().Get(), 2001u);
+  ReplaceCurrentProject(project.get());
+}
+
+// A terminal of another type is refused, or taken on the user's word when
+// only its version differs.
+TEST_F(ProjectTransferLine, ForeignTerminalIsRefusedOrTakenOnTheUsersWord) {
+  const std::string kAsk =
+      "The connected terminal (4.00.01 R600 V3.10) doesn't match the selected terminaltype (R600 V4.00). "
+      "Abort transfer?";
+  const std::string kRefuse =
+      "The connected terminal (4.00.01 R700 V4.00) doesn't match the selected terminaltype (R600 V4.00). "
+      "Abort transfer!";
+  const struct {
+    const char* name;
+    PromptAnswer answer;
+    const std::string& question;
+    PromptButtons buttons;
+    bool sent;
+  } cases[] = {
+      {"R600 V3.10", PromptAnswer::No, kAsk, PromptButtons::YesNo, true},
+      {"R600 V3.10", PromptAnswer::Yes, kAsk, PromptButtons::YesNo, false},
+      {"R700 V4.00", PromptAnswer::Ok, kRefuse, PromptButtons::Ok, false},
+  };
+  auto frame = SerialFrame();
+  for (const auto& c : cases) {
+    terminal.name = c.name;
+    simulator.PlayProjectTerminal(terminal);
+    prompt.asked.clear();
+    prompt.answer = c.answer;
+    EXPECT_EQ(project->TransferToTerminal(*frame, options), c.sent) << c.name;
+    EXPECT_EQ(frame->GetStatus(), c.sent ? TransferStatus::Ready : TransferStatus::Error) << c.name;
+    ASSERT_EQ(prompt.asked.size(), 1u) << c.name;
+    EXPECT_EQ(prompt.asked[0].text, c.question);
+    EXPECT_EQ(prompt.asked[0].buttons, c.buttons);
+  }
 }
 
 TEST_F(ProjectTransferLine, StopDuringReceiveLeavesTheProjectAsItWas) {
@@ -181,10 +293,11 @@ TEST_F(ProjectTransferLine, StopDuringReceiveLeavesTheProjectAsItWas) {
   EXPECT_FALSE(project->TransferFromTerminal(*frame, options));
   EXPECT_EQ(frame->GetStatus(), TransferStatus::Aborted);
   EXPECT_TRUE(Bytes(*project) == before);
-  // The terminal was told the end of transmission.
-  ASSERT_TRUE(simulator.WaitForReceived(1, 2000));
+  // The terminal was told the end of transmission: it may still be on its
+  // way when the receive returns, so wait for each further frame.
   bool eot = false;
-  for (const auto& entry : simulator.GetReceived()) eot = eot || entry.kindName == "EOT";
+  for (size_t n = 1; !eot && simulator.WaitForReceived(n, 2000); ++n)
+    for (const auto& entry : simulator.GetReceived()) eot = eot || entry.kindName == "EOT";
   EXPECT_TRUE(eot);
 }
 
@@ -232,6 +345,8 @@ TEST_F(ProjectTransferLine, SendAndReceiveOverTcpWithTheLoginAndACutFrame) {
   EXPECT_TRUE(frame->CloseTcpSession());
   ReplaceCurrentProject(project.get());
   EXPECT_TRUE(project->CompareMembers(other));
+  // The cut frame was refused and came again whole.
+  EXPECT_EQ(simulator.GetResends(), 1);
   ASSERT_TRUE(simulator.WaitForLogins(4, 2000));
   const auto logins = simulator.GetLogins();
   EXPECT_EQ(logins[0].command, "SWITCH_TO_TR");

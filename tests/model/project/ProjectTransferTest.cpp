@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "comm/TransferFrame.h"
+#include "model/blocks/DBlock.h"
+#include "model/contents/BlockContainer.h"
 #include "model/contents/ProjectAccess.h"
 #include "model/project/ProjectTransfer.h"
 #include "support/RecordingFrame.h"
@@ -433,6 +435,38 @@ TEST_F(ProjectTransferTest, GeneratedDriverImagesAreNeverDownloaded) {
   EXPECT_TRUE(frame.GetRecords().empty());
 }
 #endif
+
+// A received block takes from the project's own block of its number the
+// header properties that the terminal's block codec does not use: on the
+// QOV 90 its name (its blocks carry none) with the mail settings, on the
+// R600 V4 the mail settings only (its blocks carry their names).
+TEST_F(ProjectTransferTest, ReceivedBlocksKeepTheHeaderPropertiesTheTerminalDoesNotUse) {
+  const struct {
+    int type;
+    const char* name;
+  } cases[] = {{8, "OWN"}, {17, "SENT"}};
+  const DriverIdentity identity("test_drv", "TEST", "TEST-PLC");
+  for (const auto& c : cases) {
+    auto graphicBlock = [&](DProject& p) {
+      p.CreateMembers();
+      ReplaceCurrentProject(&p);
+      p.SetHardware(c.type, identity);
+      return dynamic_cast<DBlock*>(ProjectAccess::Find(&p)->GetBlockContainer()->GetOrCreateBlock(2, true));
+    };
+    DProject mine(c.type, identity), received(c.type, identity);
+    DBlock* own = graphicBlock(mine);
+    DBlock* got = graphicBlock(received);
+    ASSERT_TRUE(own && got) << c.type;
+    own->Name().FromString("OWN");
+    own->MailAttach().Set("shift.csv");
+    got->Name().FromString("SENT");
+    RecordingFrame frame;
+    ASSERT_TRUE(GetProjectTransfer(mine)->MergeAfterReceive(frame, received)) << c.type;
+    EXPECT_EQ(got->Name().ToString(), c.name) << c.type;
+    EXPECT_EQ(got->MailAttach().Get(), "shift.csv") << c.type;
+    ReplaceCurrentProject(project.get());
+  }
+}
 
 }  // namespace
 }  // namespace projecttest
