@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QCryptographicHash>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -359,8 +360,14 @@ void TerminalSimulator::SetLineRate(uint32_t baud) {
   lineRate_ = baud;
 }
 
-void TerminalSimulator::CrossLine(size_t bytes) const {
-  if (lineRate_ > 0) std::this_thread::sleep_for(std::chrono::microseconds(bytes * 10'000'000 / lineRate_));
+std::chrono::microseconds TerminalSimulator::LineTime(size_t bytes) const {
+  return std::chrono::microseconds(bytes * 10'000'000 / lineRate_);
+}
+
+void TerminalSimulator::CrossLine(size_t bytes) {
+  if (lineRate_ == 0) return;
+  lineFreeAt_ = std::max(lineFreeAt_, std::chrono::steady_clock::now()) + LineTime(bytes);
+  std::this_thread::sleep_until(lineFreeAt_);
 }
 
 void TerminalSimulator::Answer(Link& link, const ScriptedReply& scripted, bool loaderByte) {
@@ -384,10 +391,12 @@ void TerminalSimulator::Answer(Link& link, const ScriptedReply& scripted, bool l
     if (!bytes.empty()) WriteAll(link.fd, bytes);
     return;
   }
-  // On a paced line the PC sees the answer byte by byte.
-  const auto start = std::chrono::steady_clock::now();
+  // On a paced line the PC sees the answer byte by byte, each at its time
+  // (a late wake-up does not delay the bytes after it).
+  const auto start = std::max(lineFreeAt_, std::chrono::steady_clock::now());
   for (size_t i = 0; i < bytes.size(); ++i) {
-    std::this_thread::sleep_until(start + std::chrono::microseconds((i + 1) * 10'000'000 / lineRate_));
+    lineFreeAt_ = start + LineTime(i + 1);
+    std::this_thread::sleep_until(lineFreeAt_);
     WriteAll(link.fd, bytes.substr(i, 1));
   }
 }

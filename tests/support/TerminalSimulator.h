@@ -214,8 +214,11 @@ class TerminalSimulator {
   uint32_t repeatAtMs_ = 0;
 
   uint32_t lineRate_ = 0;
-  // Sleeps while `bytes` cross the paced line.
-  void CrossLine(size_t bytes) const;
+  // When the paced line has carried what came so far.
+  std::chrono::steady_clock::time_point lineFreeAt_{};
+  std::chrono::microseconds LineTime(size_t bytes) const;
+  // Sleeps while `bytes` that just came cross the paced line.
+  void CrossLine(size_t bytes);
 
   LoginConfig login_;
   std::vector<Entry> received_;
