@@ -39,6 +39,49 @@ inline bool FitsPerLabel(double need, double available, double count) {
   return count == 0 || !std::isfinite(count) || need <= available / count;
 }
 
+// The divisions of a scale a plot area must give a pixel each: those of
+// the finer of its two steps, at least 1.
+inline int ScaleDivisions(double min, double max, double majorStep, double minorStep) {
+  const int64_t n = std::max({BoundedMarkCount(max - min, majorStep), BoundedMarkCount(max - min, minorStep),
+                              int64_t{1}});
+  return static_cast<int>(n);
+}
+
+// The smallest width and height of an object whose plot area, as
+// `layout(x2, y2, top, left, bottom, right)` places it in (0, 0, x2, y2),
+// spans `across` pixels from left to right and `down` from top to bottom.
+// A larger object can take a larger label font and so wider margins: the
+// size grows by what is missing until the layout's own plot is large
+// enough (the font only grows with the size, so this ends).
+template <class Layout>
+void PlotMinimumSize(int across, int down, Layout layout, int& width, int& height) {
+  width = 1, height = 1;
+  for (int round = 0; round < 16; ++round) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    layout(width - 1, height - 1, top, left, bottom, right);
+    const int missingWidth = across - (right - left), missingHeight = down - (bottom - top);
+    if (missingWidth <= 0 && missingHeight <= 0) return;
+    width += std::max(missingWidth, 0);
+    height += std::max(missingHeight, 0);
+  }
+}
+
+// The minimum of a diagram over a renderer's diagram layout (vertical range
+// and label step, horizontal range and label step, the rectangle as top,
+// left, bottom, right, the plot area out likewise, framed, the font out).
+using DiagramLayoutFn = void (*)(float, float, float, float, float, float, int, int, int, int, int&, int&, int&,
+                                 int&, int, int&);
+inline void DiagramMinimumSize(DiagramLayoutFn layout, float vMin, float vMax, float vMajor, float vMinor, float hMin,
+                               float hMax, float hMajor, float hMinor, int framed, int& width, int& height) {
+  PlotMinimumSize(ScaleDivisions(hMin, hMax, hMajor, hMinor), ScaleDivisions(vMin, vMax, vMajor, vMinor),
+                  [&](int x2, int y2, int& top, int& left, int& bottom, int& right) {
+                    int font = 0;
+                    layout(vMin, vMax, vMajor, hMin, hMax, hMajor, 0, 0, y2, x2, top, left, bottom, right, framed,
+                           font);
+                  },
+                  width, height);
+}
+
 // The arc of a meter dial of `spanDegrees`, centred on straight up (810):
 // start = 810 - half and end = half - 270 (or half + 810) with half =
 // 3 * span / 2 units; an end equal to the start moves 3 units back.

@@ -167,6 +167,10 @@ void TermDrawTrend(int x1, int y1, int x2, int y2, int left, int top, int right,
 
 void TermDiagramLayout(float yMin, float yMax, float yLabelStep, float xMin, float xMax, float xLabelStep, int y1,
                        int x1, int y2, int x2, int& top, int& left, int& bottom, int& right, int framed, int& font);
+// The smallest diagram the layout gives a plot area with a pixel for every
+// division of each scale (its finer step), beside the label margins.
+void TermDiagramMinimumSize(float yMin, float yMax, float yLabelStep, float yTickStep, float xMin, float xMax,
+                            float xLabelStep, float xTickStep, int framed, int& width, int& height);
 void TermDrawDiagram(int x1, int y1, int x2, int y2, int left, int top, int right, int bottom, float yMin,
                      float yMax, float yLabelStep, float yTickStep, float xMin, float xMax, float xLabelStep,
                      float xTickStep, int frameKind, int font);

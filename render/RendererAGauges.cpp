@@ -312,6 +312,12 @@ void TermDiagramLayout(float yMin, float yMax, float yLabelStep, float xMin, flo
   });
 }
 
+void TermDiagramMinimumSize(float yMin, float yMax, float yLabelStep, float yTickStep, float xMin, float xMax,
+                            float xLabelStep, float xTickStep, int framed, int& width, int& height) {
+  DiagramMinimumSize(&TermDiagramLayout, yMin, yMax, yLabelStep, yTickStep, xMin, xMax, xLabelStep, xTickStep,
+                     framed, width, height);
+}
+
 void TermDrawDiagram(int x1, int y1, int x2, int y2, int left, int top, int right, int bottom, float yMin,
                      float yMax, float yLabelStep, float yTickStep, float xMin, float xMax, float xLabelStep,
                      float xTickStep, int frameKind, int font) {

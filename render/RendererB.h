@@ -139,6 +139,11 @@ void TermDrawSlider(int x1, int y1, int x2, int y2, int sx1, int sy1, int sx2, i
 void TermDiagramLayout(float vMin, float vMax, float vStep, float hMin, float hMax, float hStep, int top, int left,
                        int bottom, int right, int& top2, int& left2, int& bottom2, int& right2, int framed,
                        int& font);
+// The smallest diagram the layout gives a plot area with a pixel for every
+// division of each scale (its finer step), beside the label margins, so
+// that marks and labels never draw over each other's places.
+void TermDiagramMinimumSize(float vMin, float vMax, float vMajor, float vMinor, float hMin, float hMax, float hMajor,
+                            float hMinor, int framed, int& width, int& height);
 void TermDrawDiagram(int x1, int y1, int x2, int y2, int px1, int py1, int px2, int py2, float vMin, float vMax,
                      float vMajor, float vMinor, float hMin, float hMax, float hMajor, float hMinor, int frame,
                      int background, int scaleColour, int font, int gridShown, int gridColour);

@@ -196,6 +196,12 @@ void TermDiagramLayout(float vMin, float vMax, float vStep, float hMin, float hM
   });
 }
 
+void TermDiagramMinimumSize(float vMin, float vMax, float vMajor, float vMinor, float hMin, float hMax, float hMajor,
+                            float hMinor, int framed, int& width, int& height) {
+  DiagramMinimumSize(&TermDiagramLayout, vMin, vMax, vMajor, vMinor, hMin, hMax, hMajor, hMinor,
+                     framed, width, height);
+}
+
 void TermDrawDiagram(int x1, int y1, int x2, int y2, int px1, int py1, int px2, int py2, float vMin, float vMax,
                      float vMajor, float vMinor, float hMin, float hMax, float hMajor, float hMinor, int frame,
                      int background, int scaleColour, int font, int gridShown, int gridColour) {

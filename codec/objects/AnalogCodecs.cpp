@@ -942,7 +942,10 @@ void AnalogCodec::SetVURect(DGrObject& object, DRect rect, BaseSetting base) con
       return false;
     return true;
   };
-  for (;;) {
+  // A rectangle on the screen reaches its edges within as many steps as the
+  // screen is wide and high; one from a file or a terminal that lies far off
+  // it would otherwise walk there a pixel at a time.
+  for (int round = 0; round < width + height; ++round) {
     int sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0, a = 0, b = 0;
     needleArea(sx1, sy1, sx2, sy2, a, b);
     if (!RGeneration() && sx1 >= sx2) {

@@ -135,7 +135,16 @@ class DiagramCodec : public ClassCodec<DGrDiagram>,
   void SetRect(DGrObject& object, const DRect& rect, BaseSetting base) const override {
     auto* d = dynamic_cast<DGrDiagram*>(&object);
     if (!d) return base(object, rect);
-    base(object, FitPlotToScreen(GetOwner(), rect, RSeries(), [&](const DRect& r) { return LayoutOf(*d, r); }));
+    DRect r = rect;
+    if (RSeries()) {
+      // Never smaller than the renderer lets the terminal draw it, but never
+      // larger than the screen.
+      int width = 0, height = 0;
+      MinimumSize(*d, width, height);
+      if (r.Width() < width) r.SetWidth(std::min(width, ScreenWidth(GetOwner())));
+      if (r.Height() < height) r.SetHeight(std::min(height, ScreenHeight(GetOwner())));
+    }
+    base(object, FitPlotToScreen(GetOwner(), r, RSeries(), [&](const DRect& r) { return LayoutOf(*d, r); }));
   }
   // ObjectDrawRules: DrawPreview.
   void DrawObject(CTerminalCanvas&, DBase& object, int) const override {
@@ -160,6 +169,7 @@ class DiagramCodec : public ClassCodec<DGrDiagram>,
   int ValidateAll(DGrDiagram& d, Property** failing) const override;
   void SetClassDefaults(DGrDiagram& d) const override;
   DRect LayoutOf(const DGrDiagram& d, const DRect& rect) const;
+  void MinimumSize(const DGrDiagram& d, int& width, int& height) const;
   void DrawPreview(DGrDiagram& d) const;
 };
 
@@ -451,6 +461,16 @@ DRect DiagramCodec::LayoutOf(const DGrDiagram& d, const DRect& rect) const {
                            rect.Top(), rect.Left(), rect.Bottom(), rect.Right(), top, left, bottom, right,
                            d.m_Frame.GetValue() != 0, font);
   return DRect(left, top, right, bottom);
+}
+
+// The minimum of the renderer that draws the preview: renderer A on the
+// R300 line, whose plot the fit still takes from the R700 layout.
+void DiagramCodec::MinimumSize(const DGrDiagram& d, int& width, int& height) const {
+  const auto f = [](const DoubleProperty& p) { return static_cast<float>(p.Get()); };
+  const int framed = d.m_Frame.GetValue() != 0;
+  const auto minimum = V().rendererA ? &termA::TermDiagramMinimumSize : &termB::TermDiagramMinimumSize;
+  minimum(f(d.m_YMinValue), f(d.m_YMaxValue), f(d.m_YScaleDiv), f(d.m_YScaleTic), f(d.m_XMinValue),
+          f(d.m_XMaxValue), f(d.m_XScaleDiv), f(d.m_XScaleTic), framed, width, height);
 }
 
 void DiagramCodec::DrawPreview(DGrDiagram& d) const {

@@ -96,6 +96,14 @@ TEST_F(AnalogCodecs, EntriesOfEachGeneration) {
       {ModelId::R300V1, kSlide, 40, 100,
        {"10", "20", "49", "119", "2", "D10", "0", "0", "100", "20", "10", "0", "1", "1", "0", "1", "0"}},
       {ModelId::R700V1, kFill, 0, 0, {"10", "20", "D10", "0"}},
+      // The speedometer by centre and radius: (60 - 2 * 4) / 2 inside the
+      // R700 frame; the QOV scale area from (10, 20) to (70, 76).
+      {ModelId::QOV90_100, kMeter, 61, 61,
+       {"40", "50", "10", "20", "70", "76", "D10", "0", "0", "100", "20", "10", "0", "1", "300", "30", "0"}},
+      {ModelId::R700V1, kMeter, 61, 61,
+       {"40", "50", "2", "D10", "0", "0", "100", "20", "10", "0", "1", "300", "26", "1", "3", "0", "4"}},
+      {ModelId::R300V1, kMeter, 61, 61,
+       {"40", "50", "2", "D10", "0", "0", "100", "20", "10", "0", "1", "300", "30", "0"}},
   };
   for (const Case& c : cases) {
     Use(c.model);
@@ -219,6 +227,13 @@ TEST_F(AnalogCodecs, EmptyFieldsAndCutRecords) {
   EXPECT_EQ(numeric.m_Decimals.Get(), 3u);
   EXPECT_EQ(numeric.m_Gain.Get(), 1);
   EXPECT_EQ(numeric.GetRowOrX(), 1);
+  // A value the model refuses is stored as received; the check reports it.
+  DGrAnaNumeric refused;
+  ASSERT_TRUE(ReadFields(refused, {"1", "2", "D10", "0", "", "", "", "0"}));
+  EXPECT_EQ(refused.m_Gain.Get(), 0);
+  Property* failing = nullptr;
+  EXPECT_EQ(Validate(refused, &failing), 1003);
+  EXPECT_EQ(failing, &refused.m_Gain);
 
   DGrAnaBar bar;  // the bar reads without its defaults first
   bar.m_Gain.Set(4);
@@ -407,6 +422,12 @@ TEST_F(AnalogCodecs, FitsEndOnAFullScreen) {
     EXPECT_EQ(vu.GetRowOrX(), 0) << GetModelClassName(id);
     EXPECT_LE(vu.GetBottom(), screen->GetHeight() - 1);
     if (id == ModelId::R300V1) EXPECT_EQ(vu.GetHeight(), screen->GetHeight());
+    // A top far below the bottom (a position from a file or a terminal):
+    // the fit ends after the screen's worth of steps and stores the rest.
+    DGrAnaVU far;
+    far.m_MaxValue.Set(1e30);
+    far.SetRect(DRect(0, 1661992959, 49, 49));
+    EXPECT_EQ(far.GetBottom(), screen->GetHeight() - 1) << GetModelClassName(id);
     DGrAnaSlide slide;
     slide.SetRect(DRect(5, 5, 6, 6));
     EXPECT_GE(slide.GetWidth(), 7);
@@ -434,6 +455,12 @@ TEST_F(AnalogCodecs, FillPointIsOnlyOnTheR700Generation) {
   fill.SetColOrY(40);
   EXPECT_EQ(fill.GetDrawRect().Left(), 28);
   EXPECT_EQ(fill.GetDrawRect().Bottom(), 42);
+  fill.m_IO.FromString("D7");
+  const std::vector<std::string> entry = Entry(fill);
+  EXPECT_EQ(entry, (std::vector<std::string>{"30", "40", "D7", "0"}));
+  DGrAnaFill back;
+  ASSERT_TRUE(ReadBack(back));
+  EXPECT_EQ(Entry(back), entry);
 }
 
 }  // namespace

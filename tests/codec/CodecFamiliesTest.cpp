@@ -6,6 +6,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "codec/CodecFamilies.h"
 #include "codec/RecordCodec.h"
@@ -86,20 +87,36 @@ TEST(CodecFamilies, SetupPortAndNetworkGettersAnswerOnEveryAssignedModel) {
   EXPECT_EQ(seen.families.size(), 129u);
 }
 
-// The getters of the drawing shapes, fills, symbols and text-block objects.
-TEST(CodecFamilies, ShapeSymbolAndTextObjectGettersAnswerOnEveryAssignedModel) {
+// The getters of the block objects: the drawing shapes, fills, symbols and
+// text-block objects; the operator controls, keys, library texts,
+// instruments, trends, diagrams, tables and banners, with the rules-only
+// codecs of the graphic object bases and the placeholders.
+TEST(CodecFamilies, ObjectGettersAnswerOnEveryAssignedModel) {
   using G = CodecGetter;
-  const G getters[] = {
-      G::DGrRectangleCodec,    G::DGrEllipseCodec,      G::DGrArcCodec,        G::DGrLineCodec,
-      G::DGrDigFillCodec,      G::DGrDigSymbolCodec,    G::DGrStaticSymbolCodec, G::DGrMultiSymbolCodec,
-      G::DTxStaticCharCodec,   G::DTxStaticStringCodec, G::DTxJumpCodec,       G::DTxDigTextCodec,
-      G::DTxTextCodec,         G::DTxAnaNumericCodec,   G::DTxAnaBarCodec,     G::DTxDateTimeCodec,
-      G::DTxMultipleChoiceCodec,
+  struct Group {
+    std::vector<G> getters;
+    int pairs;
+    size_t families;
+  };
+  const Group groups[] = {
+      {{G::DGrRectangleCodec, G::DGrEllipseCodec, G::DGrArcCodec, G::DGrLineCodec, G::DGrDigFillCodec,
+        G::DGrDigSymbolCodec, G::DGrStaticSymbolCodec, G::DGrMultiSymbolCodec, G::DTxStaticCharCodec,
+        G::DTxStaticStringCodec, G::DTxJumpCodec, G::DTxDigTextCodec, G::DTxTextCodec, G::DTxAnaNumericCodec,
+        G::DTxAnaBarCodec, G::DTxDateTimeCodec, G::DTxMultipleChoiceCodec},
+       588, 73},
+      {{G::DGrOPCCodec, G::LineStyleRules, G::ObjectType22Codec, G::ObjectType78Codec, G::DGrTouchKeyCodec,
+        G::DGrKeyBoxCodec, G::DGrLibTextCodec, G::DTxLibTextCodec, G::DGrAnaNumericCodec, G::DGrAnaBarCodec,
+        G::DGrAnaVUCodec, G::DGrAnaSlideCodec, G::DGrAnaSMeterCodec, G::DGrAnaFillCodec, G::DGrTrendCodec,
+        G::DGrSysMonitorCodec, G::DGrDiagramCodec, G::DGrNumericTableCodec, G::DGrAlarmBannerCodec},
+       486, 61},
   };
   RegisterCodecFamilies();
-  const codectest::GetterPairs seen = codectest::CheckGettersOnEveryModel(getters);
-  EXPECT_EQ(seen.pairs, 588);
-  EXPECT_EQ(seen.families.size(), 73u);
+  EXPECT_EQ(kModelCount, 41);
+  for (const Group& group : groups) {
+    const codectest::GetterPairs seen = codectest::CheckGettersOnEveryModel(group.getters);
+    EXPECT_EQ(seen.pairs, group.pairs) << GetCodecGetterName(group.getters.front());
+    EXPECT_EQ(seen.families.size(), group.families) << GetCodecGetterName(group.getters.front());
+  }
 }
 
 }  // namespace

@@ -62,9 +62,10 @@ TEST_F(DiagramCodecs, BodiesOfEachCodec) {
 
   Use(ModelId::R600V4);
   auto s = Make();
-  const std::vector<std::string> bodyS = Entry(*s);
-  ASSERT_EQ(bodyS.size(), 18u);
-  EXPECT_EQ(bodyS.back(), "0");  // no frame on the R300 line
+  // Fields 1 to 18 of body R; no frame on the R300 line.
+  EXPECT_EQ(Entry(*s), (std::vector<std::string>{"10", "20", "109", "69", N(model_->GetFontCode(s->Font())), "10",
+                                                 "D10", "0", "100", "20", "10", "D20", "0", "100", "20", "10", "0",
+                                                 "0"}));
 
   Use(ModelId::R900V4);
   auto t = Make();
@@ -214,6 +215,41 @@ TEST_F(DiagramCodecs, FitsOnTheScreen) {
     EXPECT_GT(d.GetWidth(), 10) << GetModelClassName(id);
     EXPECT_GT(d.GetHeight(), 10) << GetModelClassName(id);
   }
+}
+
+TEST_F(DiagramCodecs, NeverSmallerThanTheRendererDrawsIt) {
+  // The new diagram's scales need 10 pixels each way beside the margins of
+  // 5 x 5 labels; a frame (not on the R300 line) takes 5 pixels a side.
+  struct Case {
+    ModelId model;
+    int width, height;
+  };
+  const Case cases[] = {{ModelId::R700V1, 48, 33}, {ModelId::R300V4, 38, 23}, {ModelId::R910V5, 48, 33}};
+  for (const Case& c : cases) {
+    Use(c.model);
+    const int screenWidth = model_->GetScreenInfo()->GetWidth(), screenHeight = model_->GetScreenInfo()->GetHeight();
+    auto d = Make();
+    d->SetRect(DRect(10, 20, 19, 24));
+    EXPECT_EQ(d->GetRect(), DRect(10, 20, 10 + c.width - 1, 20 + c.height - 1)) << GetModelClassName(c.model);
+    // Larger stays as it is.
+    d->SetRect(DRect(10, 20, 69, 59));
+    EXPECT_EQ(d->GetRect(), DRect(10, 20, 69, 59)) << GetModelClassName(c.model);
+    // At the screen's corner: the minimum, moved back onto the screen.
+    d->SetRect(DRect(screenWidth - 5, screenHeight - 5, screenWidth - 1, screenHeight - 1));
+    EXPECT_EQ(d->GetRect(), DRect(screenWidth - c.width, screenHeight - c.height, screenWidth - 1, screenHeight - 1))
+        << GetModelClassName(c.model);
+    // A minimum wider than the screen gives the screen's width.
+    d->m_XScaleTic.Set(0.1);
+    d->SetRect(DRect(10, 20, 19, 24));
+    EXPECT_EQ(d->GetColOrY(), 20) << GetModelClassName(c.model);
+    EXPECT_EQ(d->GetRowOrX(), 0) << GetModelClassName(c.model);
+    EXPECT_EQ(d->GetRight(), screenWidth - 1) << GetModelClassName(c.model);
+  }
+  // The QOV 90 110 has no minimum beyond a plot area that is not empty.
+  Use(ModelId::QOV90_110);
+  auto q = Make();
+  q->SetRect(DRect(10, 20, 59, 49));
+  EXPECT_EQ(q->GetRect(), DRect(10, 20, 59, 49));
 }
 
 }  // namespace

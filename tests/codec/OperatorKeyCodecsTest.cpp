@@ -116,12 +116,18 @@ TEST_F(OperatorKeyCodecs, TouchKeyEntries) {
     k.m_BlockNo.Set(c.blockNo);
     k.m_IO.FromString(c.io);
     EXPECT_EQ(Entry(k), c.fields) << c.type;
+    DGrTouchKey back;
+    ASSERT_TRUE(ReadEntry(back, c.fields)) << c.type;
+    EXPECT_EQ(Entry(back), c.fields) << c.type;
   }
   key.SetRowOrX(5);
   key.SetColOrY(6);
   key.m_IOEvent.SetValue(touchkey::kOff);
   key.m_BgColor.Set(3);
   EXPECT_EQ(Entry(key), (Fields{"5", "6", "45", "46", "3", "", "", "", "3"}));
+  DGrTouchKey back;
+  ASSERT_TRUE(ReadEntry(back, Entry(key)));
+  EXPECT_EQ(Entry(back), Entry(key));
 }
 
 TEST_F(OperatorKeyCodecs, TouchKeysReadBack) {
@@ -146,6 +152,14 @@ TEST_F(OperatorKeyCodecs, TouchKeysReadBack) {
     EXPECT_EQ(key.GetRect(), DRect(1, 2, 30, 40));
     EXPECT_EQ(key.m_SecurityLevel.Get(), 4u);
   }
+  // An action the firmware lacks is stored as received; the check reports it.
+  Use(ModelId::R710V2);
+  DGrTouchKey logSet;
+  ASSERT_TRUE(ReadEntry(logSet, {"1", "2", "30", "40", "", "", "LOGSET", "", ""}));
+  EXPECT_EQ(logSet.m_Type.GetValue(), touchkey::kLogSet);
+  std::string failing;
+  EXPECT_EQ(Validate(logSet, &failing), 1005);
+  EXPECT_EQ(failing, "Type");
   // An unknown button code leaves the button; a missing field fails.
   DGrTouchKey key;
   ASSERT_TRUE(ReadEntry(key, {"", "", "", "", "", "9", "", "", ""}));
@@ -284,6 +298,12 @@ TEST_F(OperatorKeyCodecs, KeyBoxEntries) {
   EXPECT_EQ(Size(box), 10);
   box.m_Positions.Set(5);
   EXPECT_EQ(Validate(box), 1004);
+  // Read back as sent, the count unchecked; the check reports it.
+  DGrKeyBox received;
+  ASSERT_TRUE(ReadEntry(received, Entry(box)));
+  EXPECT_EQ(Entry(received), Entry(box));
+  EXPECT_EQ(received.m_Positions.Get(), 5u);
+  EXPECT_EQ(Validate(received), 1004);
   Use(ModelId::R900V4);
   // Valid; the colour is not tested (1001).
   EXPECT_EQ(Validate(box), 1001);

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "model/blocks/BlockRules.h"
 #include "model/blocks/DGraphicBlock.h"
 #include "model/blocks/graphic/CharacterFields.h"
 #include "model/blocks/graphic/TextFields.h"
 #include "tests/codec/ControlCodecFixture.h"
+// After the fixture: Qt's headers define `signals`, a member name there.
+#include "render/PixelBackEnd.h"
+#include "render/TerminalCanvas.h"
 
 namespace {
 
@@ -46,6 +50,13 @@ TEST_F(TableBannerCodecs, NumericTableEntries) {
   EXPECT_EQ(other.m_Columns.Get(), 3u);
   EXPECT_EQ(other.m_Rows.Get(), 2u);
   EXPECT_EQ(other.m_Direction.GetValue(), 2);
+  // A count the model refuses is stored as received; the check reports it.
+  DGrNumericTable refused;
+  ASSERT_TRUE(ReadEntry(refused, {"3", "0"}));
+  EXPECT_EQ(refused.m_Rows.Get(), 0u);
+  std::string failing;
+  EXPECT_EQ(Validate(refused, &failing), 1003);
+  EXPECT_EQ(failing, "Rows");
 
   // A monochrome model has no colour fields.
   Use(ModelId::R600V4);
@@ -122,6 +133,26 @@ TEST_F(TableBannerCodecs, NumericTablesFitTheScreen) {
   table.SetRect(DRect(0, 0, 60, 40));
   EXPECT_LT(table.GetWidth(), large);
   EXPECT_EQ(table.GetRowOrX(), 0);
+
+  // Counts and widths from a file that no screen holds: the preview draws
+  // what reaches the screen's edge and ends.
+  CTerminalColorCanvas canvas(320, 240, 0);
+  RasterWindow window{&canvas};
+  SetRasterTarget(&canvas);
+  SetRasterWindowTarget(&window);
+  for (ModelId id : {ModelId::R700V4, ModelId::R600V4}) {
+    Use(id);
+    DGrNumericTable huge;
+    huge.m_Rows.Set(4000000000u);
+    huge.m_Columns.Set(4000000000u);
+    huge.m_Positions.Set(4000000000u);
+    huge.m_Decimals.Set(4000000000u);
+    canvas.ResetDirtyRect();
+    dynamic_cast<ObjectDrawRules&>(Codec(47)).DrawObject(canvas, huge, 0);
+    EXPECT_TRUE(canvas.IsChanged()) << GetModelClassName(id);
+  }
+  SetRasterTarget(nullptr);
+  SetRasterWindowTarget(nullptr);
 }
 
 // ---- Alarm banners ----
@@ -142,8 +173,16 @@ TEST_F(TableBannerCodecs, AlarmBannerEntriesByGeneration) {
     DGrAlarmBanner banner;
     banner.m_Index.Set(3);
     banner.m_GroupName.Set(third);
+    banner.SetRowOrX(4);
+    banner.SetColOrY(5);
+    banner.m_BgColor.Set(3);
+    banner.m_SecurityLevel.Set(2);
     Fields fields = Entry(banner);
     ASSERT_EQ(fields.size(), c.fields) << GetModelClassName(c.model);
+    EXPECT_EQ(Fields(fields.begin(), fields.begin() + 2), (Fields{"4", "5"}));
+    EXPECT_EQ(fields[10], std::to_string(model_->GetFontCode(banner.Font())));
+    if (c.fields > 11) EXPECT_EQ(fields.back(), "2") << GetModelClassName(c.model);
+    if (c.fields == 15) EXPECT_EQ(fields[12], "3") << GetModelClassName(c.model);
     EXPECT_EQ(fields[4], c.index3);
     EXPECT_EQ(Fields(fields.begin() + 2, fields.begin() + 4), (Fields{"30", "1"}));
     EXPECT_EQ(Fields(fields.begin() + 5, fields.begin() + 10), (Fields{"0", "0", "0", "0", "1"}));
@@ -157,6 +196,9 @@ TEST_F(TableBannerCodecs, AlarmBannerEntriesByGeneration) {
     }
     DGrAlarmBanner back;
     ASSERT_TRUE(ReadEntry(back, fields));
+    // The group's name comes from its number once the banner is in its block.
+    if (c.fields > 11) back.m_GroupName.Set(third);
+    EXPECT_EQ(Entry(back), fields) << GetModelClassName(c.model);
     EXPECT_EQ(back.m_Index.Get(), 3u);
     EXPECT_EQ(back.GetReceivedGroupNumber(), c.fields > 11 ? 3 : 0);
   }
@@ -205,6 +247,11 @@ TEST_F(TableBannerCodecs, AlarmBannerChecks) {
     DGrAlarmBanner banner;
     banner.m_Positions.Set(c.positions);
     EXPECT_EQ(Validate(banner, &failing), c.code) << GetModelClassName(c.model) << " " << c.positions;
+    // Received, the width is stored unchecked and the check reports it.
+    DGrAlarmBanner received;
+    ASSERT_TRUE(ReadEntry(received, Entry(banner))) << GetModelClassName(c.model);
+    EXPECT_EQ(received.m_Positions.Get(), c.positions) << GetModelClassName(c.model);
+    EXPECT_EQ(Validate(received), c.code) << GetModelClassName(c.model) << " " << c.positions;
   }
 
   // The list line: the older model checks it against the list; the R-series

@@ -100,6 +100,71 @@ TEST_F(TrendCodecs, RSeriesBodies) {
   }
 }
 
+// Bodies D (six curves), E (the R300 line) and F (the R600 line), field by
+// field, with every field past the common head set apart.
+TEST_F(TrendCodecs, SixCurveAndSmallModelBodies) {
+  using Fields = std::vector<std::string>;
+  auto head = [&](DGrTrend& t) {
+    return Fields{"0", "10", "20", "109", "69", N(model_->GetFontCode(t.Font())), "0", "100", "10"};
+  };
+  auto scales = [](Fields f) {
+    for (const char* s : {"240", "2", "20", "10", "120", "30", "D10", "D11", "0.5", "0", "1", "2", "0"}) f.push_back(s);
+    return f;
+  };
+  auto setCommon = [](DGrTrend& t) {
+    t.m_IO[1].FromString("D11");
+    t.m_Offset[0].Set(0.5);
+    t.m_Gain[1].Set(2);
+    t.m_Name.FromString("LEVEL");
+    t.m_XSampleCount.Set(90);
+    t.m_EnableIO.FromString("M1");
+    t.m_SampleFullLimit.Set(80);
+    t.m_SampleFullIO.FromString("M2");
+    t.m_YMinValueIO.FromString("D40");
+    t.m_YMaxValueIO.FromString("D41");
+    t.m_EraseTrendDataIO.FromString("M9");
+    for (int c = 2; c < 6; ++c) {
+      t.m_IO[c].FromString("D" + std::to_string(20 + c));
+      t.m_Offset[c].Set(c);
+      t.m_Gain[c].Set(10 + c);
+      t.m_PlotColor[c].Set(c);
+    }
+  };
+
+  Use(ModelId::R700V4);
+  auto d = Make();
+  setCommon(*d);
+  Fields bodyD = head(*d);
+  bodyD.push_back("90");
+  bodyD = scales(bodyD);
+  for (const std::string& s :
+       {N(d->m_Frame.GetValue()), N(d->m_Grid.Get()), std::string("M1"), std::string("LEVEL"),
+        N(model_->GetDefaultBgColor()), N(model_->GetDefaultFgColor()), N(model_->GetDefaultGridColor()),
+        N(model_->GetDefaultPlotColor1()), N(model_->GetDefaultPlotColor2())})
+    bodyD.push_back(s);
+  for (const char* s : {"D22", "D23", "D24", "D25", "2", "3", "4", "5", "12", "13", "14", "15", "2", "3", "4", "5",
+                        "80", "M2", "D40", "D41", "M9"})
+    bodyD.push_back(s);
+  EXPECT_EQ(Entry(*d), bodyD);
+
+  // Bodies E and F: the same head without the sample count, then F's tail.
+  struct Small {
+    ModelId model;
+    Fields tail;
+  };
+  const Small smalls[] = {{ModelId::R300V4, {}},
+                          {ModelId::R600V5, {"LEVEL", "90", "M1", "80", "M2", "D40", "D41", "M9"}}};
+  for (const Small& c : smalls) {
+    Use(c.model);
+    auto t = Make();
+    setCommon(*t);
+    Fields body = scales(head(*t));
+    body.push_back(N(t->m_Frame.GetValue()));
+    body.insert(body.end(), c.tail.begin(), c.tail.end());
+    EXPECT_EQ(Entry(*t), body) << GetModelClassName(c.model);
+  }
+}
+
 TEST_F(TrendCodecs, RoundTripsAndTheirLosses) {
   // QOV ranges and scales travel whole.
   Use(ModelId::QOV90_110);
