@@ -1,5 +1,8 @@
 #include "render/PixelBackEnd.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "render/RendererA.h"
 #include "render/TerminalCanvas.h"
 
@@ -30,6 +33,18 @@ void SetRasterWindowTarget(RasterWindow* window) { g_state.window = window; }
 RasterWindow* GetRasterWindowTarget() { return g_state.window; }
 
 void ResetPixelBackEnd() { g_state = BackEnd{}; }
+
+namespace {
+
+void ExtentOf(const CTerminalCanvas* canvas, int& width, int& height) {
+  width = canvas ? static_cast<int>(canvas->GetWidth()) : 0;
+  height = canvas ? static_cast<int>(canvas->GetHeight()) : 0;
+}
+
+}  // namespace
+
+void TermRasterExtent(int& width, int& height) { ExtentOf(g_state.raster, width, height); }
+void TermWindowExtent(int& width, int& height) { ExtentOf(WindowCanvas(), width, height); }
 
 void TermPlotPixel(int x, int y) {
   if (!g_state.raster || g_state.clip.Excludes(x, y)) return;
@@ -96,15 +111,18 @@ void TermDrawHorizontalLine(int x1, int y, int x2, int colour) {
 
 void TermDrawVerticalLine(int x, int y, int length, int colour) {
   if (!g_state.raster || colour == kNoColour || g_state.limit.Excludes(x, y)) return;
-  g_state.raster->DrawVerticalRun(x, y, y + length - 1, 1, static_cast<uint8_t>(colour));
+  // A run ending past the 32-bit range is not wholly on the canvas either.
+  const int64_t end = std::clamp<int64_t>(int64_t{y} + length - 1, INT32_MIN, INT32_MAX);
+  g_state.raster->DrawVerticalRun(x, y, static_cast<int>(end), 1, static_cast<uint8_t>(colour));
 }
 
 void TermDrawColorFrame(int x1, int y1, int x2, int y2, int colour) {
   if (colour == 253) colour = 255;
-  const int h = y2 - y1 + 1;
+  const int64_t h64 = int64_t{y2} - y1 + 1;
+  const int h = static_cast<int>(std::clamp<int64_t>(h64, INT32_MIN, INT32_MAX));
   TermDrawVerticalLine(x1, y1, h, colour);
   TermDrawVerticalLine(x2, y1, h, colour);
-  if (h > 2) {
+  if (h64 > 2) {
     TermDrawHorizontalLine(x1 + 1, y1, x2 - 1, colour);
     TermDrawHorizontalLine(x1 + 1, y2, x2 - 1, colour);
   }
@@ -113,6 +131,9 @@ void TermDrawColorFrame(int x1, int y1, int x2, int y2, int colour) {
 void TermFillRect(int x1, int y1, int x2, int y2, int colour) {
   CTerminalCanvas* canvas = WindowCanvas();
   if (!canvas || colour == kNoColour) return;
+  // Rows off the canvas draw nothing: only those on it are walked.
+  y1 = std::max(y1, 0);
+  y2 = std::min(y2, static_cast<int>(canvas->GetHeight()) - 1);
   for (int y = y1; y <= y2; ++y) canvas->DrawHorizontalRun(x1, x2, y, 1, static_cast<uint8_t>(colour));
 }
 

@@ -58,6 +58,11 @@ void TermClearClipRect();
 void TermSetLimitRect(int left, int top, int right, int bottom);
 void TermClearLimitRect();
 
+// The size of the raster target's and of the window target's canvas; 0 x 0
+// without one. Walks skip what lies outside it: nothing there is drawn.
+void TermRasterExtent(int& width, int& height);
+void TermWindowExtent(int& width, int& height);
+
 // Back to the state at program start: no targets, both rectangles off.
 // For tests.
 void ResetPixelBackEnd();

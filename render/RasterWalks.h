@@ -10,30 +10,68 @@
 
 #include "render/Sine.h"
 
+// The points a walk visits: columns left..right, rows top..bottom. Points
+// outside them are skipped without being stepped through, so a walk over a
+// canvas costs what lies on the canvas, whatever its ends.
+struct WalkBounds {
+  int64_t left, top, right, bottom;
+};
+inline constexpr WalkBounds kUnboundedWalk{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+// The pixels of a canvas of w x h.
+inline WalkBounds CanvasWalkBounds(int64_t w, int64_t h) { return {0, 0, w - 1, h - 1}; }
+
 // The points of a line from (x1, y1) to (x2, y2), both ends included, along
 // its major axis (x when |dx| >= |dy|): before each point the error grows by
 // the minor delta, and when it then exceeds the major delta it drops by it
-// and the minor coordinate steps. visit(i, x, y, xMajor) for i = 0..major.
+// and the minor coordinate steps. visit(i, x, y, xMajor) for those of
+// i = 0..major whose major coordinate lies within the bounds; the walk
+// starts at the first of them with the error and minor coordinate the
+// steps before it would have left (after k steps the minor coordinate has
+// stepped (k * minor - 1) div major times), so the points are exactly
+// those of the whole walk. Arithmetic is 64-bit: any 32-bit ends.
 template <class Visit>
-void StepLine(int x1, int y1, int x2, int y2, Visit visit) {
-  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+void StepLine(int x1, int y1, int x2, int y2, WalkBounds bounds, Visit visit) {
+  const int64_t dx = std::abs(int64_t{x2} - x1), dy = std::abs(int64_t{y2} - y1);
   const int sx = x2 > x1 ? 1 : (x2 < x1 ? -1 : 0);
   const int sy = y2 > y1 ? 1 : (y2 < y1 ? -1 : 0);
   const bool xMajor = dx >= dy;
-  const int major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+  const int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
   const int stepAlong = xMajor ? sx : sy, stepAcross = xMajor ? sy : sx;
-  int x = x1, y = y1, err = 0;
-  int& along = xMajor ? x : y;
-  int& across = xMajor ? y : x;
-  for (int i = 0; i <= major; ++i) {
+  const int64_t startAlong = xMajor ? x1 : y1;
+  const int64_t lo = xMajor ? bounds.left : bounds.top, hi = xMajor ? bounds.right : bounds.bottom;
+  // The steps whose major coordinate startAlong + i * stepAlong is in lo..hi.
+  int64_t first = 0, last = major;
+  if (stepAlong > 0) {
+    first = std::max(first, lo - startAlong);
+    last = std::min(last, hi - startAlong);
+  } else if (stepAlong < 0) {
+    first = std::max(first, startAlong - hi);
+    last = std::min(last, startAlong - lo);
+  } else if (startAlong < lo || startAlong > hi) {
+    return;
+  }
+  if (first > last) return;
+  // Products up to 2^64: unsigned.
+  const uint64_t added = static_cast<uint64_t>(first) * static_cast<uint64_t>(minor);
+  const uint64_t stepped = added == 0 ? 0 : (added - 1) / static_cast<uint64_t>(major);
+  int64_t err = static_cast<int64_t>(added - stepped * static_cast<uint64_t>(major));
+  int64_t along = startAlong + first * stepAlong;
+  int64_t across = (xMajor ? y1 : x1) + static_cast<int64_t>(stepped) * stepAcross;
+  for (int64_t i = first; i <= last; ++i) {
     err += minor;
     if (err > major) {
       err -= major;
       across += stepAcross;
     }
-    visit(i, x, y, xMajor);
+    const int along32 = static_cast<int>(along), across32 = static_cast<int>(across);
+    visit(i, xMajor ? along32 : across32, xMajor ? across32 : along32, xMajor);
     along += stepAlong;
   }
+}
+
+template <class Visit>
+void StepLine(int x1, int y1, int x2, int y2, Visit visit) {
+  StepLine(x1, y1, x2, y2, kUnboundedWalk, visit);
 }
 
 // The two regions of the ellipse walk.
@@ -83,15 +121,20 @@ void WalkEllipseRing(int64_t a, int64_t A2, int64_t B2, Visit visit) {
 
 // A line of the stepper with a cross-section: at every point i that
 // `gate(i)` lets through, the pixels offset lo..hi across the major axis.
+// Points whose major coordinate is outside the bounds put no pixel on the
+// canvas and are skipped.
 template <class Gate, class Plot>
-void StepBand(int x1, int y1, int x2, int y2, int lo, int hi, Gate gate, Plot plot) {
-  StepLine(x1, y1, x2, y2, [&](int i, int x, int y, bool xMajor) {
+void StepBand(int x1, int y1, int x2, int y2, int lo, int hi, WalkBounds bounds, Gate gate, Plot plot) {
+  StepLine(x1, y1, x2, y2, bounds, [&](int64_t i, int x, int y, bool xMajor) {
     if (!gate(i)) return;
     for (int j = lo; j <= hi; ++j) {
+      // Past the 32-bit range a pixel is off every canvas.
+      const int64_t offset = int64_t{xMajor ? y : x} + j;
+      if (offset < INT32_MIN || offset > INT32_MAX) continue;
       if (xMajor)
-        plot(x, y + j);
+        plot(x, static_cast<int>(offset));
       else
-        plot(x + j, y);
+        plot(static_cast<int>(offset), y);
     }
   });
 }

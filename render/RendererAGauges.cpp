@@ -31,9 +31,12 @@ int MarkPosition(int i, double count, double length, int start, int farEnd, bool
   return down ? start - offset : start + offset;
 }
 
+// Only the part on the canvas is walked: pixels off it are not drawn.
 void PlotBlock(int x1, int y1, int x2, int y2) {
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) TermPlotPixel(x, y);
+  int w = 0, h = 0;
+  TermRasterExtent(w, h);
+  for (int y = std::max(y1, 0), bottom = std::min(y2, h - 1); y <= bottom; ++y)
+    for (int x = std::max(x1, 0), right = std::min(x2, w - 1); x <= right; ++x) TermPlotPixel(x, y);
 }
 
 }  // namespace

@@ -49,7 +49,13 @@ void ResetRendererA() {
 
 namespace {
 
-bool Patterned(int step) { return PatternFlags[step % 8] != 0; }
+bool Patterned(int64_t step) { return PatternFlags[step % 8] != 0; }
+
+WalkBounds RasterBounds() {
+  int w = 0, h = 0;
+  TermRasterExtent(w, h);
+  return CanvasWalkBounds(w, h);
+}
 
 }  // namespace
 
@@ -79,20 +85,23 @@ void TermDrawLine(int x1, int y1, int x2, int y2, int pattern) {
   }
   TermSetLinePattern(pattern);
   const int half = w / 2;
-  StepBand(x1, y1, x2, y2, -half, half, Patterned, TermPlotPixel);
+  StepBand(x1, y1, x2, y2, -half, half, RasterBounds(), Patterned, TermPlotPixel);
   TermSetLinePattern(0);
 }
 
 void TermFillRectPattern(int x1, int y1, int x2, int y2, int pattern) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-  if ((y2 - y1) / 2 > x2 - x1) {
-    for (int x = x1; x <= x2; ++x) {
+  // Lines off the window's canvas draw nothing: only those on it are walked.
+  int w = 0, h = 0;
+  TermWindowExtent(w, h);
+  if ((int64_t{y2} - y1) / 2 > int64_t{x2} - x1) {
+    for (int x = std::max(x1, 0), last = std::min(x2, w - 1); x <= last; ++x) {
       if (pattern != 0) TermSetLinePattern((x & 1) + 1);
       TermDrawPatternVLine(x, y1, y2);
     }
   } else {
-    for (int y = y1; y <= y2; ++y) {
+    for (int y = std::max(y1, 0), last = std::min(y2, h - 1); y <= last; ++y) {
       if (pattern != 0) TermSetLinePattern((y & 1) + 1);
       TermDrawPatternHLine(x1, y, x2);
     }

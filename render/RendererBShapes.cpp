@@ -23,7 +23,7 @@ int TermSizeClass(int length) { return termA::TermSizeClass(length); }
 
 namespace {
 
-bool Always(int) { return true; }
+bool Always(int64_t) { return true; }
 
 // A width saved and set to 1 for the routine's own drawing.
 class ThinLines {
@@ -42,7 +42,7 @@ class ThinLines {
 void TermDrawLine(int x1, int y1, int x2, int y2, int colour) {
   const int w = LineWidth;
   if (w == 0 || colour == kNoColour) return;
-  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  const int64_t dx = std::abs(int64_t{x2} - x1), dy = std::abs(int64_t{y2} - y1);
   const int half = w / 2, hi = half - (w % 2 == 0 ? 1 : 0);
   if (dx >= dy && dy == 0 && dx > 1) {
     if (w == 1)
@@ -58,7 +58,10 @@ void TermDrawLine(int x1, int y1, int x2, int y2, int colour) {
       TermFillRect(x1 - half, std::min(y1, y2), x1 + hi, std::max(y1, y2), colour);
     return;
   }
-  StepBand(x1, y1, x2, y2, -half, hi, Always, [colour](int x, int y) { TermSetPixel(x, y, colour); });
+  int width = 0, height = 0;
+  TermRasterExtent(width, height);
+  StepBand(x1, y1, x2, y2, -half, hi, CanvasWalkBounds(width, height), Always,
+           [colour](int x, int y) { TermSetPixel(x, y, colour); });
 }
 
 void TermDrawRectangle(int x1, int y1, int x2, int y2, int colour) {
@@ -98,7 +101,7 @@ void TermDrawBevelBox(int x1, int y1, int x2, int y2, int colour, int fill, int 
   TermShadeColours(colour, light, dark);
   const int topLeft = raised ? light : dark, bottomRight = raised ? dark : light;
   for (int i = 0; i < edge; ++i) {
-    const int run = y2 - y1 - 2 * i;
+    const int run = static_cast<int>(std::min<int64_t>(int64_t{y2} - y1 - 2 * i, INT32_MAX));
     TermDrawHorizontalLine(x1 + i, y2 - i, x2 - i, bottomRight);
     TermDrawVerticalLine(x2 - i, y1 + i, run, bottomRight);
     TermDrawHorizontalLine(x1 + i, y1 + i, x2 - i, topLeft);

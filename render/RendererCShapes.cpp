@@ -26,7 +26,7 @@ namespace {
 
 uint8_t g_pattern = 0;
 
-bool Patterned(int step) { return PatternFlags[step % 8] != 0; }
+bool Patterned(int64_t step) { return PatternFlags[step % 8] != 0; }
 
 // The pattern index saved and given back at the end of a routine.
 class KeepPattern {
@@ -174,7 +174,7 @@ void TermDrawLine(int x1, int y1, int x2, int y2) {
   // Diagonal lines lie within 0..255: coordinates and deltas are 8 bits.
   const int half = w / 2;
   StepBand(static_cast<uint8_t>(x1), static_cast<uint8_t>(y1), static_cast<uint8_t>(x2), static_cast<uint8_t>(y2),
-           -half, half, Patterned, TermPlotPixelOn);
+           -half, half, kUnboundedWalk, Patterned, TermPlotPixelOn);
 }
 
 void TermDrawRectangle(int x1, int y1, int x2, int y2) {
@@ -190,10 +190,13 @@ void TermFillRectPattern(int x1, int y1, int x2, int y2) {
     if (pattern == 1) TermSetLinePattern(CheckerPattern(ax, ay));
     TermDrawLine(ax, ay, bx, by);
   };
-  if (x2 - x1 < (y2 - y1) / 2) {
-    for (int x = x1; x <= x2; ++x) line(x, y1, x, y2);
+  // Lines off the window's canvas draw nothing: only those on it are walked.
+  int w = 0, h = 0;
+  TermWindowExtent(w, h);
+  if (int64_t{x2} - x1 < (int64_t{y2} - y1) / 2) {
+    for (int x = std::max(x1, 0), last = std::min(x2, w - 1); x <= last; ++x) line(x, y1, x, y2);
   } else {
-    for (int y = y1; y <= y2; ++y) line(x1, y, x2, y);
+    for (int y = std::max(y1, 0), last = std::min(y2, h - 1); y <= last; ++y) line(x1, y, x2, y);
   }
   LineWidthC = width;
 }

@@ -1,6 +1,7 @@
 #include "render/TerminalCanvas.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "model/core/CurrentContext.h"
@@ -97,6 +98,11 @@ void CTerminalColorCanvas::SetPixelColor(int x, int y, uint8_t colour) {
 }
 
 void CTerminalColorCanvas::ClearRect(int x1, int y1, int x2, int y2) {
+  // Pixels off the canvas are ignored: only the part on it is walked.
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min<int64_t>(x2, static_cast<int64_t>(width_) - 1);
+  y2 = std::min<int64_t>(y2, static_cast<int64_t>(height_) - 1);
   for (int y = y1; y <= y2; ++y)
     for (int x = x1; x <= x2; ++x) SetPixelColor(x, y, background_);
 }
@@ -125,12 +131,28 @@ void CTerminalColorCanvas::DrawVerticalRun(int x, int y1, int y2, int, uint8_t c
   IncludeInDirtyRect(ux, to);
 }
 
+namespace {
+
+// The first and last offset of a band `width` pixels wide centred on p, held
+// to the 32-bit range (what lies past it is off every canvas).
+void BandAround(int p, int width, int& from, int& to) {
+  const int64_t first = int64_t{p} - width / 2, last = first + width - 1;
+  from = static_cast<int>(std::clamp<int64_t>(first, INT32_MIN, INT32_MAX));
+  to = static_cast<int>(std::clamp<int64_t>(last, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
 void CTerminalColorCanvas::DrawHorizontalLine(int x1, int x2, int y, int width, uint8_t colour, int dotted) {
-  FillRect(x1, x2, y - width / 2, y - width / 2 + width - 1, colour, dotted);
+  int from = 0, to = 0;
+  BandAround(y, width, from, to);
+  FillRect(x1, x2, from, to, colour, dotted);
 }
 
 void CTerminalColorCanvas::DrawVerticalLine(int x, int y1, int y2, int width, uint8_t colour, int dotted) {
-  FillRect(x - width / 2, x - width / 2 + width - 1, y1, y2, colour, dotted);
+  int from = 0, to = 0;
+  BandAround(x, width, from, to);
+  FillRect(from, to, y1, y2, colour, dotted);
 }
 
 void CTerminalColorCanvas::FillRect(int x1, int x2, int y1, int y2, uint8_t colour, int dotted) {

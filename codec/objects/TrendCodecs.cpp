@@ -27,6 +27,7 @@
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/Property.h"
 #include "render/DateTimeText.h"
+#include "render/GaugeGeometry.h"
 #include "render/NumberFormat.h"
 #include "render/PixelBackEnd.h"
 #include "render/RendererA.h"
@@ -851,12 +852,15 @@ void TrendCodec::DrawR700V1(DGrTrend& trend, const DRect& plot, int font) const 
     const int inset = frame != 0 ? 2 : 0;
     if (s != 0) TermFillRect(x + inset, a + 5, right - inset, a + 5 + ch, background);
     TermSetLimitRect(pl, pt, pr, a + 4);
-    if (k != 0) {
+    // Mark counts from object values are bounded as the renderers' time
+    // axes bound them: a count past kMaxMarkCount draws none of its marks.
+    auto bounded = [](int64_t count) { return count + 1 <= static_cast<int64_t>(kMaxMarkCount); };
+    if (k != 0 && bounded(t / k)) {
       const int64_t n = t / k, o = (kEnd % k) * w / t;
       for (int64_t i = 0; i <= n + 1; ++i)
         TermDrawVerticalLine(static_cast<int>(pl + (i * w) / n - o), a, 2, fg);
     }
-    if (s != 0) {
+    if (s != 0 && bounded(t / s)) {
       const int64_t count = t / s, c = kEnd % s, o = c * w / t;
       for (int64_t i = 0; i <= count + 1; ++i) {
         const int pk = static_cast<int>(pl + (i * w) / count - o);

@@ -2,9 +2,11 @@
 // instruments, trends, monitors, diagrams, tables and banners does alike.
 // Damaged entries, cut short or with any field replaced by numbers out of
 // every range, text or nothing, are read or refused, and what was read can
-// be checked, sized, written and fitted, never a crash. A preview draws a
-// character count from outside no wider than a screen row. A codec sizes
-// an object for its own model, whatever terminal is current.
+// be checked, sized, written, fitted and previewed, never a crash (and a
+// preview of coordinates near the 32-bit limits ends as an ordinary one
+// does). A preview draws a character count from outside no wider than a
+// screen row. A codec sizes an object for its own model, whatever terminal
+// is current.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 #include "tests/codec/ControlCodecFixture.h"
 // After the fixture: Qt's headers define `signals`, a member name there.
 #include "render/PixelBackEnd.h"
+#include "render/RenderSource.h"
 #include "render/TerminalCanvas.h"
 
 namespace {
@@ -44,19 +47,38 @@ class DamagedObjectEntries : public ControlCodecFixture {
     frame_.EndRecord(0, false);
     return written ? SentFields() : Fields();
   }
-  // What the transfer and the editor's checks do with an object read:
-  // check, size, write back and fit it to the screen.
+  // What the transfer and the editor do with an object read: preview it
+  // as read, check, size, write back and fit it to the screen.
   void UseAfterRead(DBase& object) {
+    if (canvas_)
+      if (auto* rules = dynamic_cast<ObjectDrawRules*>(&Codec(object.GetTypeId())))
+        rules->DrawObject(*canvas_, object, 0);
     Validate(object);
     Codec(object.GetTypeId()).GetRecordSize(object);
     Written(object);
     if (auto* graphic = dynamic_cast<DGrObject*>(&object)) graphic->SetRect(graphic->GetRect());
   }
+  // A canvas of the current model's screen as both drawing targets.
+  void PreviewOnScreen() {
+    canvas_ = std::make_unique<CTerminalColorCanvas>(RenderScreenWidth(), RenderScreenHeight(), 0);
+    window_.canvas = canvas_.get();
+    SetRasterTarget(canvas_.get());
+    SetRasterWindowTarget(&window_);
+  }
+  void TearDown() override {
+    SetRasterTarget(nullptr);
+    SetRasterWindowTarget(nullptr);
+    ControlCodecFixture::TearDown();
+  }
+
+  std::unique_ptr<CTerminalColorCanvas> canvas_;
+  RasterWindow window_;
 };
 
 TEST_F(DamagedObjectEntries, AreReadOrRefusedAndNeverCrash) {
   for (ModelId id : {ModelId::QOV90_110, ModelId::R700V1, ModelId::R710V5, ModelId::R300V4, ModelId::R600V5}) {
     Use(id);
+    PreviewOnScreen();
     for (int type : kTypes) {
       if (!model_->GetCodecForType(type)) continue;
       auto sent = Make(type);
