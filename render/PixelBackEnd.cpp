@@ -45,6 +45,13 @@ void ExtentOf(const CTerminalCanvas* canvas, int& width, int& height) {
 
 void TermRasterExtent(int& width, int& height) { ExtentOf(g_state.raster, width, height); }
 void TermWindowExtent(int& width, int& height) { ExtentOf(WindowCanvas(), width, height); }
+void TermDrawingExtent(int& width, int& height) {
+  int w = 0, h = 0;
+  ExtentOf(g_state.raster, width, height);
+  ExtentOf(WindowCanvas(), w, h);
+  width = std::max(width, w);
+  height = std::max(height, h);
+}
 
 void TermPlotPixel(int x, int y) {
   if (!g_state.raster || g_state.clip.Excludes(x, y)) return;

@@ -62,6 +62,8 @@ void TermClearLimitRect();
 // without one. Walks skip what lies outside it: nothing there is drawn.
 void TermRasterExtent(int& width, int& height);
 void TermWindowExtent(int& width, int& height);
+// The larger of the two, for shapes drawn through both.
+void TermDrawingExtent(int& width, int& height);
 
 // Back to the state at program start: no targets, both rectangles off.
 // For tests.

@@ -166,6 +166,29 @@ void WalkEllipse(int r, int width, float aspect, Visit visit) {
   });
 }
 
+// Whether no point (cx +- x, cy +- y) of any ring of an ellipse walk can lie
+// within the bounds, so the walk can be left out. A ring of semi-axis a
+// keeps y within 0..a; x stays below B2 * a / A2 + 1 while the first region
+// lasts (it runs while B2 * y > A2 * x) and steps in the second only while
+// (x + 1/2)^2 <= B2. Lines drawn from the points (fills) reach `width`
+// further. The reach is taken generously; what it leaves out is off the
+// bounds.
+inline bool EllipseOutside(int cx, int cy, int r, int width, float aspect, WalkBounds bounds) {
+  double down = 0, across = 0;
+  ForEachRing(r, width, [&](int a) {
+    if (a <= 0) return;  // a ring of 0 is its centre, below 0 nothing
+    const int64_t A2 = static_cast<int64_t>(a) * a, B2 = HorizontalSquare(A2, aspect);
+    down = std::max(down, static_cast<double>(a));
+    if (B2 > 0)
+      across = std::max({across, static_cast<double>(B2) * a / static_cast<double>(A2) + 1,
+                         std::sqrt(static_cast<double>(B2)) + 1});
+  });
+  down = down * (1 + 1e-9) + width + 2;
+  across = across * (1 + 1e-9) + width + 2;
+  return cy - down > bounds.bottom || cy + down < bounds.top || cx - across > bounds.right ||
+         cx + across < bounds.left;
+}
+
 // The four points (cx +- x, cy +- y) of an ellipse step.
 template <class Plot>
 void PlotSymmetric(int cx, int cy, int x, int y, Plot plot) {

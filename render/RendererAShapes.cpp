@@ -57,6 +57,13 @@ WalkBounds RasterBounds() {
   return CanvasWalkBounds(w, h);
 }
 
+// Whether the ellipse puts no pixel on either target.
+bool OffTheCanvas(int cx, int cy, int r, float aspect) {
+  int w = 0, h = 0;
+  TermDrawingExtent(w, h);
+  return EllipseOutside(cx, cy, r, LineWidth, aspect, CanvasWalkBounds(w, h));
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ lines
@@ -141,15 +148,21 @@ void TermDrawObjectFrame(int x1, int y1, int x2, int y2, int clearFirst, int kin
 
 void TermDrawEllipse(int cx, int cy, int r, float aspect, int pattern) {
   if (pattern != 0) TermSetLinePattern(pattern);
-  WalkEllipse(r, LineWidth, aspect, [&](int step, int x, int y) {
-    if (!Patterned(step)) return;
-    PlotSymmetric(cx, cy, x, y, TermPlotPixel);
-  });
+  if (!OffTheCanvas(cx, cy, r, aspect))
+    WalkEllipse(r, LineWidth, aspect, [&](int step, int x, int y) {
+      if (!Patterned(step)) return;
+      PlotSymmetric(cx, cy, x, y, TermPlotPixel);
+    });
   if (pattern != 0) TermSetLinePattern(0);
 }
 
 void TermFillEllipse(int cx, int cy, int r, float aspect, int pattern) {
   const int p = pattern != 0 ? 1 : 0;
+  if (OffTheCanvas(cx, cy, r, aspect)) {
+    // The lines would have left the solid pattern selected.
+    if (p != 0 && r - LineWidth / 2 + LineWidth - 1 >= 0) TermSetLinePattern(0);
+    return;
+  }
   WalkEllipse(r, LineWidth, aspect, [&](int, int x, int y) {
     TermDrawLine(cx + x, cy - y, cx + x, cy + y, p);
     TermDrawLine(cx - x, cy - y, cx - x, cy + y, p);

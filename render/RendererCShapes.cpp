@@ -40,6 +40,13 @@ class KeepPattern {
   uint8_t saved_;
 };
 
+// Whether the ellipse puts no pixel on either target.
+bool OffTheCanvas(int cx, int cy, int r, float aspect) {
+  int w = 0, h = 0;
+  TermDrawingExtent(w, h);
+  return EllipseOutside(cx, cy, r, LineWidthC, aspect, CanvasWalkBounds(w, h));
+}
+
 // Checkerboard lines alternate patterns 1 and 2 by the parity of a point.
 int CheckerPattern(int x, int y) { return ((x ^ y) & 1) == 0 ? 1 : 2; }
 
@@ -217,6 +224,7 @@ void TermDrawPolarLine(int cx, int cy, int r, int angle) {
 }
 
 void TermDrawEllipse(int cx, int cy, int r, float aspect) {
+  if (OffTheCanvas(cx, cy, r, aspect)) return;
   WalkEllipse(r, LineWidthC, aspect, [&](int step, int x, int y) {
     if (!Patterned(step)) return;
     PlotSymmetric(cx, cy, x, y, TermPlotPixelOn);
@@ -225,6 +233,7 @@ void TermDrawEllipse(int cx, int cy, int r, float aspect) {
 
 void TermFillEllipse(int cx, int cy, int r, float aspect) {
   const KeepPattern keep;
+  if (OffTheCanvas(cx, cy, r, aspect)) return;
   const bool checkered = g_pattern != 0;
   WalkEllipse(r, LineWidthC, aspect, [&](int, int x, int y) {
     for (int px : {cx + x, cx - x}) {

@@ -153,6 +153,8 @@ TEST_F(ClippedDrawing, LinesFillsFramesAndScalesOffTheCanvasKeepEveryPixelOnIt) 
   for (int k = 0; k < 60; ++k) {
     const int x1 = x(random), y1 = y(random), x2 = x(random), y2 = y(random);
     const int w = width(random), p = pattern(random), c = colour(random);
+    const int radius = 1 + std::abs(x2 - x1) / 2;
+    const float aspect = 0.4f + static_cast<float>(k % 7) * 0.2f;
     const std::string at = std::to_string(x1) + "," + std::to_string(y1) + " " + std::to_string(x2) + "," +
                            std::to_string(y2) + " width " + std::to_string(w) + " pattern " + std::to_string(p);
     const struct {
@@ -179,6 +181,24 @@ TEST_F(ClippedDrawing, LinesFillsFramesAndScalesOffTheCanvasKeepEveryPixelOnIt) 
         {"B line", [&](int dx, int dy) {
            termB::LineWidth = static_cast<uint8_t>(w);
            termB::TermDrawLine(x1 + dx, y1 + dy, x2 + dx, y2 + dy, c);
+         }},
+        {"A ellipse", [&](int dx, int dy) {
+           termA::LineWidth = static_cast<uint8_t>(w);
+           termA::TermDrawEllipse(x1 + dx, y1 + dy, radius, aspect, p);
+         }},
+        {"A filled ellipse", [&](int dx, int dy) {
+           termA::LineWidth = static_cast<uint8_t>(w);
+           termA::TermFillEllipse(x1 + dx, y1 + dy, radius, aspect, p);
+         }},
+        {"B ellipse", [&](int dx, int dy) {
+           termB::LineWidth = static_cast<uint8_t>(w);
+           termB::TermDrawEllipse(x1 + dx, y1 + dy, radius, c, aspect);
+         }},
+        {"C ellipse", [&](int dx, int dy) {
+           termC::LineWidthC = static_cast<uint8_t>(w);
+           termC::TermDrawEllipse(x1 + dx, y1 + dy, radius, aspect);
+           termC::TermFillEllipse(x2 + dx, y2 + dy, radius / 2, aspect);
+           termC::LineWidthC = 1;
          }},
         {"C fill", [&](int dx, int dy) {
            termC::TermSetLinePattern(p);
@@ -215,6 +235,14 @@ TEST_F(ClippedDrawing, ShapesAcrossTheWholeCoordinateRangeDrawWhatCrossesTheCanv
                                    ".....#..........",
                                    ".....#..........",
                                }));
+  // Ellipses far off the canvas, and one whose edge just reaches it.
+  ClearCanvas();
+  termA::TermDrawEllipse(INT_MAX / 2, 4, 1 << 29, 1.0f, 0);
+  termA::TermFillEllipse(4, INT_MIN / 2, 1 << 29, 0.5f, 0);
+  termB::TermFillEllipse(-(1 << 30), -(1 << 30), 1 << 29, 1, 1.0f);
+  termA::TermDrawEllipse(-300, 3, 300, 1.0f, 0);
+  // Radius 300: the rightmost column spans 3 +- 17 rows.
+  EXPECT_EQ(SetPixels(), (std::set<rendertest::Pixel>{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}}));
   ClearCanvas();
   termB::TermDrawLine(INT_MIN + 1, INT_MIN + 1, INT_MAX, INT_MAX, 1);
   // Runs are drawn only when wholly on the canvas.
