@@ -77,44 +77,81 @@ void StepLine(int x1, int y1, int x2, int y2, Visit visit) {
 // The two regions of the ellipse walk.
 enum class EllipseRegion { First, Second };
 
+// The walk's arithmetic, checked: a value past 64 bits marks the walk
+// spoilt. Where nothing overflows the values are those of plain 64-bit
+// arithmetic.
+class CheckedWalkArithmetic {
+ public:
+  bool Spoilt() const { return spoilt_; }
+  int64_t Fit(__int128 v) {
+    if (v > INT64_MAX || v < INT64_MIN) spoilt_ = true;
+    return static_cast<int64_t>(v);
+  }
+  int64_t Add(int64_t a, int64_t b) {
+    int64_t r = 0;
+    spoilt_ |= __builtin_add_overflow(a, b, &r);
+    return r;
+  }
+  int64_t Sub(int64_t a, int64_t b) {
+    int64_t r = 0;
+    spoilt_ |= __builtin_sub_overflow(a, b, &r);
+    return r;
+  }
+
+ private:
+  bool spoilt_ = false;
+};
+
 // One ring of the midpoint walk over an ellipse with vertical semi-axis a,
 // A2 = a * a and B2 the squared horizontal semi-axis. The walk starts at the
 // top and bottom points (0, +-a), steps x through the first region while the
 // curve is flatter than 45 degrees, then y down to 0 through the second.
 // visit(x, y, region) for every step; the four points (cx +- x, cy +- y)
-// are the caller's. Arithmetic is 64-bit, so large radii do not overflow.
+// are the caller's. Arithmetic is 64-bit, the starting values reckoned in
+// 128 bits; a ring whose values would pass 64 bits (a semi-axis of about a
+// million pixels and more) ends at the point where they would, so it costs
+// at most that many steps and never walks on overflowed values. x never
+// falls, so the walk ends before the first x past `reach`.
 template <class Visit>
-void WalkEllipseRing(int64_t a, int64_t A2, int64_t B2, Visit visit) {
-  int64_t d = 2 * A2 - 2 * a * B2 + B2;
+void WalkEllipseRing(int64_t a, int64_t A2, int64_t B2, Visit visit, int64_t reach = INT64_MAX) {
+  using Wide = __int128;
+  CheckedWalkArithmetic c;
+  int64_t d = c.Fit(Wide{2} * A2 - Wide{2} * a * B2 + B2);
   int64_t x = 0, y = a;
-  if (a * B2 > 0) {
-    int64_t t = 4 * B2 * a, v = a * B2, inc = 6 * A2, sum = 0;
+  if (Wide{a} * B2 > 0) {
+    int64_t t = c.Fit(Wide{4} * B2 * a), v = c.Fit(Wide{a} * B2), inc = c.Fit(Wide{6} * A2), sum = 0;
+    const int64_t t4 = c.Fit(Wide{4} * B2), inc4 = c.Fit(Wide{4} * A2);
     do {
+      if (x > reach) return;
       visit(static_cast<int>(x), static_cast<int>(y), EllipseRegion::First);
+      if (c.Spoilt()) return;
       if (d >= 0) {
         y -= 1;
-        t -= 4 * B2;
-        v -= B2;
-        d -= t;
+        t = c.Sub(t, t4);
+        v = c.Sub(v, B2);
+        d = c.Sub(d, t);
       }
-      d += inc;
-      inc += 4 * A2;
+      d = c.Add(d, inc);
+      inc = c.Add(inc, inc4);
       x += 1;
-      sum += A2;
+      sum = c.Add(sum, A2);
     } while (v > sum);
   }
-  int64_t g = 2 * B2 * (y - 1) * (y - 1) + 2 * A2 * x * (x + 1) + A2 * (1 - 2 * B2);
-  int64_t s = 4 * A2 * x;
+  int64_t g = c.Fit(Wide{2} * B2 * (y - 1) * (y - 1) + Wide{2} * A2 * x * (x + 1) + Wide{A2} * (1 - Wide{2} * B2));
+  int64_t s = c.Fit(Wide{4} * A2 * x);
+  const int64_t s4 = c.Fit(Wide{4} * A2);
   while (y >= 0) {
+    if (x > reach) return;
     visit(static_cast<int>(x), static_cast<int>(y), EllipseRegion::Second);
+    if (c.Spoilt()) return;
     if (g <= 0) {
       x += 1;
-      s += 4 * A2;
-      g += s;
+      s = c.Add(s, s4);
+      g = c.Add(g, s);
     }
     // The step down is reckoned from the row just plotted; reckoned from
     // the next row, circles come out narrower than they are tall.
-    g += 2 * B2 * (3 - 2 * y);
+    g = c.Add(g, c.Fit(Wide{2} * B2 * (3 - 2 * Wide{y})));
     y -= 1;
   }
 }
@@ -151,18 +188,22 @@ void ForEachRing(int r, int width, Ring ring) {
 inline int64_t HorizontalSquare(int64_t A2, float aspect) {
   const float k2 = aspect * aspect;
   const float b2 = static_cast<float>(A2) / k2;
-  return std::isfinite(b2) ? static_cast<int64_t>(b2) : 0;
+  if (!std::isfinite(b2)) return 0;
+  // Past 64 bits the walk could not reckon with it anyway.
+  return b2 >= 9.2e18f ? INT64_MAX : b2 <= -9.2e18f ? INT64_MIN : static_cast<int64_t>(b2);
 }
 
 // The points of an ellipse `width` rings wide: visit(step, x, y) for every
 // step of every ring, step counting from 0 in each ring; the four points
-// (cx +- x, cy +- y) are the caller's.
+// (cx +- x, cy +- y) are the caller's. Each ring ends before its first x
+// past `reach`.
 template <class Visit>
-void WalkEllipse(int r, int width, float aspect, Visit visit) {
+void WalkEllipse(int r, int width, float aspect, Visit visit, int64_t reach = INT64_MAX) {
   ForEachRing(r, width, [&](int a) {
     const int64_t A2 = static_cast<int64_t>(a) * a;
     int step = 0;
-    WalkEllipseRing(a, A2, HorizontalSquare(A2, aspect), [&](int x, int y, EllipseRegion) { visit(step++, x, y); });
+    WalkEllipseRing(
+        a, A2, HorizontalSquare(A2, aspect), [&](int x, int y, EllipseRegion) { visit(step++, x, y); }, reach);
   });
 }
 
@@ -187,6 +228,23 @@ inline bool EllipseOutside(int cx, int cy, int r, int width, float aspect, WalkB
   across = across * (1 + 1e-9) + width + 2;
   return cy - down > bounds.bottom || cy + down < bounds.top || cx - across > bounds.right ||
          cx + across < bounds.left;
+}
+
+// The largest x of an ellipse step around cx whose points (or the lines of
+// `width` drawn from them) can reach columns left..right: beyond it both
+// cx - x and cx + x lie off them.
+inline int64_t EllipseReach(int cx, int width, WalkBounds bounds) {
+  return std::max(bounds.right - cx, cx - bounds.left) + width + 2;
+}
+
+// What of an ellipse can be seen within the bounds: nothing, or the steps
+// up to a reach.
+struct EllipseView {
+  bool outside;
+  int64_t reach;
+};
+inline EllipseView ViewEllipse(int cx, int cy, int r, int width, float aspect, WalkBounds bounds) {
+  return {EllipseOutside(cx, cy, r, width, aspect, bounds), EllipseReach(cx, width, bounds)};
 }
 
 // The four points (cx +- x, cy +- y) of an ellipse step.

@@ -57,11 +57,11 @@ WalkBounds RasterBounds() {
   return CanvasWalkBounds(w, h);
 }
 
-// Whether the ellipse puts no pixel on either target.
-bool OffTheCanvas(int cx, int cy, int r, float aspect) {
+// What of the ellipse can land on either target.
+EllipseView View(int cx, int cy, int r, float aspect) {
   int w = 0, h = 0;
   TermDrawingExtent(w, h);
-  return EllipseOutside(cx, cy, r, LineWidth, aspect, CanvasWalkBounds(w, h));
+  return ViewEllipse(cx, cy, r, LineWidth, aspect, CanvasWalkBounds(w, h));
 }
 
 }  // namespace
@@ -148,25 +148,33 @@ void TermDrawObjectFrame(int x1, int y1, int x2, int y2, int clearFirst, int kin
 
 void TermDrawEllipse(int cx, int cy, int r, float aspect, int pattern) {
   if (pattern != 0) TermSetLinePattern(pattern);
-  if (!OffTheCanvas(cx, cy, r, aspect))
-    WalkEllipse(r, LineWidth, aspect, [&](int step, int x, int y) {
-      if (!Patterned(step)) return;
-      PlotSymmetric(cx, cy, x, y, TermPlotPixel);
-    });
+  const EllipseView view = View(cx, cy, r, aspect);
+  if (!view.outside)
+    WalkEllipse(
+        r, LineWidth, aspect,
+        [&](int step, int x, int y) {
+          if (!Patterned(step)) return;
+          PlotSymmetric(cx, cy, x, y, TermPlotPixel);
+        },
+        view.reach);
   if (pattern != 0) TermSetLinePattern(0);
 }
 
 void TermFillEllipse(int cx, int cy, int r, float aspect, int pattern) {
   const int p = pattern != 0 ? 1 : 0;
-  if (OffTheCanvas(cx, cy, r, aspect)) {
+  const EllipseView view = View(cx, cy, r, aspect);
+  if (view.outside) {
     // The lines would have left the solid pattern selected.
     if (p != 0 && r - LineWidth / 2 + LineWidth - 1 >= 0) TermSetLinePattern(0);
     return;
   }
-  WalkEllipse(r, LineWidth, aspect, [&](int, int x, int y) {
-    TermDrawLine(cx + x, cy - y, cx + x, cy + y, p);
-    TermDrawLine(cx - x, cy - y, cx - x, cy + y, p);
-  });
+  WalkEllipse(
+      r, LineWidth, aspect,
+      [&](int, int x, int y) {
+        TermDrawLine(cx + x, cy - y, cx + x, cy + y, p);
+        TermDrawLine(cx - x, cy - y, cx - x, cy + y, p);
+      },
+      view.reach);
 }
 
 int TermDrawArc(int cx, int cy, int r, int start, int end, float aspect, int pattern) {

@@ -37,11 +37,11 @@ class ThinLines {
   uint8_t saved_;
 };
 
-// Whether the ellipse puts no pixel on either target.
-bool OffTheCanvas(int cx, int cy, int r, float aspect) {
+// What of the ellipse can land on either target.
+EllipseView View(int cx, int cy, int r, float aspect) {
   int w = 0, h = 0;
   TermDrawingExtent(w, h);
-  return EllipseOutside(cx, cy, r, LineWidth, aspect, CanvasWalkBounds(w, h));
+  return ViewEllipse(cx, cy, r, LineWidth, aspect, CanvasWalkBounds(w, h));
 }
 
 }  // namespace
@@ -123,18 +123,26 @@ void TermDrawObjectFrame(int x1, int y1, int x2, int y2, int colour, int kind) {
 }
 
 void TermDrawEllipse(int cx, int cy, int r, int colour, float aspect) {
-  if (colour == kNoColour || OffTheCanvas(cx, cy, r, aspect)) return;
-  WalkEllipse(r, LineWidth, aspect, [&](int, int x, int y) {
-    PlotSymmetric(cx, cy, x, y, [colour](int px, int py) { TermSetPixel(px, py, colour); });
-  });
+  const EllipseView view = View(cx, cy, r, aspect);
+  if (colour == kNoColour || view.outside) return;
+  WalkEllipse(
+      r, LineWidth, aspect,
+      [&](int, int x, int y) {
+        PlotSymmetric(cx, cy, x, y, [colour](int px, int py) { TermSetPixel(px, py, colour); });
+      },
+      view.reach);
 }
 
 void TermFillEllipse(int cx, int cy, int r, int colour, float aspect) {
-  if (colour == kNoColour || OffTheCanvas(cx, cy, r, aspect)) return;
-  WalkEllipse(r, LineWidth, aspect, [&](int, int x, int y) {
-    TermDrawLine(cx + x, cy - y, cx + x, cy + y, colour);
-    TermDrawLine(cx - x, cy - y, cx - x, cy + y, colour);
-  });
+  const EllipseView view = View(cx, cy, r, aspect);
+  if (colour == kNoColour || view.outside) return;
+  WalkEllipse(
+      r, LineWidth, aspect,
+      [&](int, int x, int y) {
+        TermDrawLine(cx + x, cy - y, cx + x, cy + y, colour);
+        TermDrawLine(cx - x, cy - y, cx - x, cy + y, colour);
+      },
+      view.reach);
 }
 
 int TermDrawArc(int cx, int cy, int r, int start, int end, int colour, float aspect) {

@@ -40,11 +40,11 @@ class KeepPattern {
   uint8_t saved_;
 };
 
-// Whether the ellipse puts no pixel on either target.
-bool OffTheCanvas(int cx, int cy, int r, float aspect) {
+// What of the ellipse can land on either target.
+EllipseView View(int cx, int cy, int r, float aspect) {
   int w = 0, h = 0;
   TermDrawingExtent(w, h);
-  return EllipseOutside(cx, cy, r, LineWidthC, aspect, CanvasWalkBounds(w, h));
+  return ViewEllipse(cx, cy, r, LineWidthC, aspect, CanvasWalkBounds(w, h));
 }
 
 // Checkerboard lines alternate patterns 1 and 2 by the parity of a point.
@@ -224,23 +224,31 @@ void TermDrawPolarLine(int cx, int cy, int r, int angle) {
 }
 
 void TermDrawEllipse(int cx, int cy, int r, float aspect) {
-  if (OffTheCanvas(cx, cy, r, aspect)) return;
-  WalkEllipse(r, LineWidthC, aspect, [&](int step, int x, int y) {
-    if (!Patterned(step)) return;
-    PlotSymmetric(cx, cy, x, y, TermPlotPixelOn);
-  });
+  const EllipseView view = View(cx, cy, r, aspect);
+  if (view.outside) return;
+  WalkEllipse(
+      r, LineWidthC, aspect,
+      [&](int step, int x, int y) {
+        if (!Patterned(step)) return;
+        PlotSymmetric(cx, cy, x, y, TermPlotPixelOn);
+      },
+      view.reach);
 }
 
 void TermFillEllipse(int cx, int cy, int r, float aspect) {
   const KeepPattern keep;
-  if (OffTheCanvas(cx, cy, r, aspect)) return;
+  const EllipseView view = View(cx, cy, r, aspect);
+  if (view.outside) return;
   const bool checkered = g_pattern != 0;
-  WalkEllipse(r, LineWidthC, aspect, [&](int, int x, int y) {
-    for (int px : {cx + x, cx - x}) {
-      if (checkered) TermSetLinePattern(CheckerPattern(px, cy - y));
-      TermDrawLine(px, cy - y, px, cy + y);
-    }
-  });
+  WalkEllipse(
+      r, LineWidthC, aspect,
+      [&](int, int x, int y) {
+        for (int px : {cx + x, cx - x}) {
+          if (checkered) TermSetLinePattern(CheckerPattern(px, cy - y));
+          TermDrawLine(px, cy - y, px, cy + y);
+        }
+      },
+      view.reach);
 }
 
 void TermDrawArc(int cx, int cy, int r, int start, int end, float aspect) {

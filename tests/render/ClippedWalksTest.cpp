@@ -243,6 +243,22 @@ TEST_F(ClippedDrawing, ShapesAcrossTheWholeCoordinateRangeDrawWhatCrossesTheCanv
   termA::TermDrawEllipse(-300, 3, 300, 1.0f, 0);
   // Radius 300: the rightmost column spans 3 +- 17 rows.
   EXPECT_EQ(SetPixels(), (std::set<rendertest::Pixel>{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}}));
+  // A circle of radius 2^19 whose top crosses the canvas, and an ellipse
+  // 2 rows high and 2 * 10^9 columns wide: flat where they cross it.
+  ClearCanvas();
+  termA::TermDrawEllipse(8, 4 + (1 << 19), 1 << 19, 1.0f, 0);
+  termA::TermDrawEllipse(8, 1, 1, 1e-9f, 0);
+  termB::TermDrawEllipse(8, 6, 1, 1, 1e-9f);
+  EXPECT_EQ(Art(0, 0, 15, 7), (std::vector<std::string>{
+                                   "################",
+                                   "................",
+                                   "################",
+                                   "................",
+                                   "################",
+                                   "################",
+                                   "................",
+                                   "################",
+                               }));
   ClearCanvas();
   termB::TermDrawLine(INT_MIN + 1, INT_MIN + 1, INT_MAX, INT_MAX, 1);
   // Runs are drawn only when wholly on the canvas.
