@@ -256,6 +256,31 @@ void PlotSymmetric(int cx, int cy, int x, int y, Plot plot) {
   plot(cx - x, cy - y);
 }
 
+// The points of an ellipse walk (steps up to `reach`) that gate(step) lets
+// through, each of the four to plot(x, y).
+template <class Gate, class Plot>
+void PlotEllipse(int cx, int cy, int r, int width, float aspect, int64_t reach, Gate gate, Plot plot) {
+  WalkEllipse(
+      r, width, aspect,
+      [&](int step, int x, int y) {
+        if (gate(step)) PlotSymmetric(cx, cy, x, y, plot);
+      },
+      reach);
+}
+
+// The columns of a filled ellipse: line(x, top, x, bottom) at cx + x, then
+// at cx - x, for every step up to `reach`.
+template <class Line>
+void FillEllipseColumns(int cx, int cy, int r, int width, float aspect, int64_t reach, Line line) {
+  WalkEllipse(
+      r, width, aspect,
+      [&](int, int x, int y) {
+        line(cx + x, cy - y, cx + x, cy + y);
+        line(cx - x, cy - y, cx - x, cy + y);
+      },
+      reach);
+}
+
 // Which points of an octant an arc keeps.
 enum class ArcOctant : uint8_t { None, Whole, FromStart, ToEnd, BothEnds };
 

@@ -149,14 +149,7 @@ void TermDrawObjectFrame(int x1, int y1, int x2, int y2, int clearFirst, int kin
 void TermDrawEllipse(int cx, int cy, int r, float aspect, int pattern) {
   if (pattern != 0) TermSetLinePattern(pattern);
   const EllipseView view = View(cx, cy, r, aspect);
-  if (!view.outside)
-    WalkEllipse(
-        r, LineWidth, aspect,
-        [&](int step, int x, int y) {
-          if (!Patterned(step)) return;
-          PlotSymmetric(cx, cy, x, y, TermPlotPixel);
-        },
-        view.reach);
+  if (!view.outside) PlotEllipse(cx, cy, r, LineWidth, aspect, view.reach, Patterned, TermPlotPixel);
   if (pattern != 0) TermSetLinePattern(0);
 }
 
@@ -168,13 +161,8 @@ void TermFillEllipse(int cx, int cy, int r, float aspect, int pattern) {
     if (p != 0 && r - LineWidth / 2 + LineWidth - 1 >= 0) TermSetLinePattern(0);
     return;
   }
-  WalkEllipse(
-      r, LineWidth, aspect,
-      [&](int, int x, int y) {
-        TermDrawLine(cx + x, cy - y, cx + x, cy + y, p);
-        TermDrawLine(cx - x, cy - y, cx - x, cy + y, p);
-      },
-      view.reach);
+  FillEllipseColumns(cx, cy, r, LineWidth, aspect, view.reach,
+                     [p](int x1, int y1, int x2, int y2) { TermDrawLine(x1, y1, x2, y2, p); });
 }
 
 int TermDrawArc(int cx, int cy, int r, int start, int end, float aspect, int pattern) {

@@ -125,24 +125,15 @@ void TermDrawObjectFrame(int x1, int y1, int x2, int y2, int colour, int kind) {
 void TermDrawEllipse(int cx, int cy, int r, int colour, float aspect) {
   const EllipseView view = View(cx, cy, r, aspect);
   if (colour == kNoColour || view.outside) return;
-  WalkEllipse(
-      r, LineWidth, aspect,
-      [&](int, int x, int y) {
-        PlotSymmetric(cx, cy, x, y, [colour](int px, int py) { TermSetPixel(px, py, colour); });
-      },
-      view.reach);
+  PlotEllipse(cx, cy, r, LineWidth, aspect, view.reach, Always,
+              [colour](int px, int py) { TermSetPixel(px, py, colour); });
 }
 
 void TermFillEllipse(int cx, int cy, int r, int colour, float aspect) {
   const EllipseView view = View(cx, cy, r, aspect);
   if (colour == kNoColour || view.outside) return;
-  WalkEllipse(
-      r, LineWidth, aspect,
-      [&](int, int x, int y) {
-        TermDrawLine(cx + x, cy - y, cx + x, cy + y, colour);
-        TermDrawLine(cx - x, cy - y, cx - x, cy + y, colour);
-      },
-      view.reach);
+  FillEllipseColumns(cx, cy, r, LineWidth, aspect, view.reach,
+                     [colour](int x1, int y1, int x2, int y2) { TermDrawLine(x1, y1, x2, y2, colour); });
 }
 
 int TermDrawArc(int cx, int cy, int r, int start, int end, int colour, float aspect) {

@@ -226,13 +226,7 @@ void TermDrawPolarLine(int cx, int cy, int r, int angle) {
 void TermDrawEllipse(int cx, int cy, int r, float aspect) {
   const EllipseView view = View(cx, cy, r, aspect);
   if (view.outside) return;
-  WalkEllipse(
-      r, LineWidthC, aspect,
-      [&](int step, int x, int y) {
-        if (!Patterned(step)) return;
-        PlotSymmetric(cx, cy, x, y, TermPlotPixelOn);
-      },
-      view.reach);
+  PlotEllipse(cx, cy, r, LineWidthC, aspect, view.reach, Patterned, TermPlotPixelOn);
 }
 
 void TermFillEllipse(int cx, int cy, int r, float aspect) {
@@ -240,15 +234,10 @@ void TermFillEllipse(int cx, int cy, int r, float aspect) {
   const EllipseView view = View(cx, cy, r, aspect);
   if (view.outside) return;
   const bool checkered = g_pattern != 0;
-  WalkEllipse(
-      r, LineWidthC, aspect,
-      [&](int, int x, int y) {
-        for (int px : {cx + x, cx - x}) {
-          if (checkered) TermSetLinePattern(CheckerPattern(px, cy - y));
-          TermDrawLine(px, cy - y, px, cy + y);
-        }
-      },
-      view.reach);
+  FillEllipseColumns(cx, cy, r, LineWidthC, aspect, view.reach, [checkered](int x1, int y1, int x2, int y2) {
+    if (checkered) TermSetLinePattern(CheckerPattern(x1, y1));
+    TermDrawLine(x1, y1, x2, y2);
+  });
 }
 
 void TermDrawArc(int cx, int cy, int r, int start, int end, float aspect) {
