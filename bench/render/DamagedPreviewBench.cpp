@@ -1,13 +1,13 @@
 // One preview of an object read from a damaged record, as the editor draws
 // it on every redraw: a number of 20 digits reads as 1661992959 (its low 32
 // bits), which moves an edge of a VU meter or a trend that far while the
-// other edge stays; and a trend whose time range is the largest a record
-// can carry. The draw should cost what an ordinary preview costs, whatever
-// the coordinates.
-// Arguments: model (0 R300 V4, 1 R700 V4, 2 QOV 90 110, 3 R700 V1), object (0 VU
-// meter with its top far above the screen, 1 VU meter with its left edge
-// far right of its right edge, 2 trend with its left edge far to the left,
-// 3 trend with a huge time range).
+// other edge stays; and a trend whose time range is that many seconds.
+// The draw should cost what an ordinary preview costs, whatever the
+// coordinates.
+// Arguments: model (0 R300 V4, 1 R700 V4, 2 QOV 90 110, 3 R700 V1), object
+// (0 VU meter with its top far above the screen, 1 VU meter with its left
+// edge far right of its right edge, 2 trend with its left edge far to the
+// left, 3 trend with a huge time range).
 
 #include <benchmark/benchmark.h>
 
