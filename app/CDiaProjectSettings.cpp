@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "app/ChildFrame.h"
+#include "app/print/WaitCursor.h"
 #include "app/DefaultFunctionKeys.h"
 #include "app/Document.h"
 #include "app/MainFrame.h"
@@ -128,12 +129,6 @@ void WriteConfig(DPLCDriver* driver, const std::vector<std::pair<std::string, st
   for (const auto& [key, value] : pairs) driver->SetConfigurationString(key, value);
   driver->EndConfigurationStrings();
 }
-
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // The conversion settings of one Validate: the old driver and a model of
 // the old terminal, cleared and deleted on every way out.

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "app/Application.h"
+#include "app/print/WaitCursor.h"
 #include "app/ChildFrame.h"
 #include "app/DocumentCommands.h"
 #include "app/MainFrame.h"
@@ -45,16 +46,6 @@ void ReportFileError(const std::string& message, const std::string& path, const 
   if (e) text += std::string("\n") + e->what();
   ShowMessage(text + "\n" + path, {}, PromptIcon::Warning);
 }
-
-class WaitCursor {
- public:
-  WaitCursor() {
-    if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~WaitCursor() {
-    if (qApp) QApplication::restoreOverrideCursor();
-  }
-};
 
 // Makes a project current for a scope and puts the previous one back.
 class RestoreCurrent {

@@ -51,7 +51,7 @@ constexpr int kReceiveHints[] = {10, 4, 8};
 const std::initializer_list<int> kBlockRadios = {kBlocksNone, kBlocksAll, kBlocksFrom};
 const std::initializer_list<int> kDriverRadios = {kDriverNever, kDriverAlways, kDriverAutomatic};
 
-// The template. The Part gives ids and texts; the places are ours.
+// The template: each control's id, kind, text and place.
 const ControlSpec kControls[] = {
     {kPartialGroup, ControlKind::GroupBox, "Partial send options", 7, 4, 150, 134},
     {kComplete, ControlKind::CheckBox, "Send complete project", 13, 16, 130, 10},

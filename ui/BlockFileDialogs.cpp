@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/print/WaitCursor.h"
 #include "model/blocks/DBlock.h"
 #include "model/blocks/DGraphicBlock.h"
 #include "model/blocks/DGrObject.h"
@@ -36,26 +37,6 @@ constexpr const char* kTemplateName = "Template name";
 constexpr const char* kNotWritten = "The template could not be written!";
 constexpr size_t kNameLength = 8;
 constexpr uint32_t kFlags = 0x806;  // overwrite prompt, hide read-only, path must exist
-
-class WaitCursor {
- public:
-  WaitCursor() {
-    if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~WaitCursor() {
-    if (qApp) QApplication::restoreOverrideCursor();
-  }
-};
-
-// Makes a project current for a scope.
-class CurrentScope {
- public:
-  explicit CurrentScope(DProject* project) : previous_(SetCurrentProject(project)) {}
-  ~CurrentScope() { SetCurrentProject(previous_); }
-
- private:
-  DProject* previous_;
-};
 
 DBlockContainer* BlocksOf(DProject& project) {
   return dynamic_cast<DBlockContainer*>(project.GetMember(DProject::kBlocks));
@@ -187,7 +168,7 @@ void CBlockFileDialog::CopySymbolIfMissing(DProject& source, DProject& destinati
   DSymbolContainer* from = SymbolsOf(source);
   if (!to || !from || to->FindByName(name)) return;
   if (DSymbol* symbol = from->FindByName(name)) {
-    CurrentScope current(&destination);
+    CurrentProjectScope current(&destination);
     to->AddSymbol(*symbol);
   }
 }
@@ -208,7 +189,7 @@ bool CBlockFileDialog::WriteFile(const std::string& path) {
     if (!blocks) return false;
     DBase* copy = nullptr;
     {
-      CurrentScope scope(temporary.get());
+      CurrentProjectScope scope(temporary.get());
       copy = blocks->CreateBlockFrom(source->GetNumber(), source->IsGraphicBlock(), *source);
       if (!copy) return false;
       DContainer::Position pos;
@@ -222,7 +203,7 @@ bool CBlockFileDialog::WriteFile(const std::string& path) {
     if (source->IsGraphicBlock())
       for (const std::string& name : SymbolNamesOf(*source)) CopySymbolIfMissing(*current, *temporary, name);
     ToolWindowSuspension suspended;
-    CurrentScope scope(temporary.get());
+    CurrentProjectScope scope(temporary.get());
     WaitCursor wait;
     temporary->ExportTextFile(path);
   } catch (const std::exception& e) {
@@ -260,7 +241,7 @@ bool CBlockFileDialog::ReadFile(const std::string& path) {
     if (got < n || crt::Strnicmp(std::string_view(head, n), kFirstLine, n) != 0) return false;
     bool imported = false;
     {
-      CurrentScope scope(temporary.get());
+      CurrentProjectScope scope(temporary.get());
       try {
         imported = temporary->ImportTextFile(path);
       } catch (const std::exception&) {
@@ -272,7 +253,7 @@ bool CBlockFileDialog::ReadFile(const std::string& path) {
     blocks = BlocksOf(*temporary);
     DBlock* fileBlock = nullptr;
     if (blocks) {
-      CurrentScope scope(temporary.get());
+      CurrentProjectScope scope(temporary.get());
       fileBlock = FirstFileBlock(*blocks);
     }
     if (!fileBlock) {

@@ -1,4 +1,5 @@
 #include "app/print/ProjectPrint.h"
+#include "app/print/WaitCursor.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -30,22 +31,6 @@ void CopyRootOptions(PrintOptions& options) {
   else
     options.Assign(PrintOptions());
 }
-
-// Shows the wait cursor while it lives, when there is a user interface.
-class WaitCursor {
- public:
-  WaitCursor() : shown_(qGuiApp != nullptr) {
-    if (shown_) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-  }
-  ~WaitCursor() {
-    if (shown_) QGuiApplication::restoreOverrideCursor();
-  }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  bool shown_;
-};
 
 }  // namespace
 

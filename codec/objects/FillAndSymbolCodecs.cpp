@@ -99,15 +99,6 @@ const SymbolCodec& Codec(const RecordCodec& codec) { return static_cast<const Sy
 
 // ---- Checks ----
 
-// An empty name, or one of the terminal's symbols or the project's.
-int CheckSymbolName(const RecordCodec& codec, const Property& name) {
-  const std::string text = name.GetText();
-  if (text.empty()) return 0;
-  BuiltInSymbolEntry entry;
-  if (codec.GetOwner().FindBuiltInSymbol(text, entry)) return 0;
-  DSymbolContainer* symbols = GetCurrentSymbolContainer();
-  return symbols && symbols->FindByName(text) ? 0 : 1016;
-}
 int CheckStaticSymbolName(const RecordCodec& codec, const Property& name) {
   return name.GetText().empty() ? 1037 : CheckSymbolName(codec, name);
 }

@@ -1,8 +1,11 @@
 #include "codec/objects/ObjectCodecSupport.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 
+#include "model/contents/ProjectAccess.h"
+#include "model/contents/SymbolContainer.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DBase.h"
 #include "model/core/ObjectTypeTable.h"
@@ -74,6 +77,15 @@ int SparseRecordSize(const DescribedCodec& codec, const DBase& object, std::span
     }
   }
   return size + m.GetObjectHeaderSize() + m.GetObjectTypeSize() + 1;
+}
+
+int CheckSymbolName(const RecordCodec& codec, const Property& name) {
+  const std::string text = name.GetText();
+  if (text.empty()) return 0;
+  BuiltInSymbolEntry entry;
+  if (codec.GetOwner().FindBuiltInSymbol(text, entry)) return 0;
+  DSymbolContainer* symbols = GetCurrentSymbolContainer();
+  return symbols && symbols->FindByName(text) ? 0 : 1016;
 }
 
 int CheckShownText(std::string_view text, int maxLength) {

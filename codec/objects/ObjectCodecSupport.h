@@ -49,6 +49,10 @@ int SparseRecordSize(const DescribedCodec& codec, const DBase& object, std::span
 // below 32: 1040; else 0.
 int CheckShownText(std::string_view text, int maxLength);
 
+// The check of a symbol name: empty, a built-in symbol of the codec's
+// terminal or a symbol of the project; else 1016.
+int CheckSymbolName(const RecordCodec& codec, const Property& name);
+
 // A character count as a preview draws it: the count comes from a file or
 // the terminal unchecked, and no screen shows more than 255 characters in a
 // row.

@@ -7,6 +7,7 @@
 #include "codec/lists/PropertyAccess.h"
 #include "codec/objects/ControlCodecs.h"
 #include "codec/objects/EntryFields.h"
+#include "codec/objects/ObjectCodecSupport.h"
 #include "model/contents/ProjectAccess.h"
 #include "model/contents/SymbolContainer.h"
 #include "model/core/IOProperty.h"
@@ -19,17 +20,6 @@ using controlcodecs::DefaultEmptyWriter;
 using controlcodecs::StoringReader;
 
 constexpr int kTypeId = 48;
-
-// An empty name, a built-in symbol of the terminal or a symbol of the
-// project; else 1016.
-int CheckSymbol(const RecordCodec& codec, const Property& name) {
-  const std::string text = name.GetText();
-  if (text.empty()) return 0;
-  BuiltInSymbolEntry entry;
-  if (codec.GetOwner().FindBuiltInSymbol(text, entry)) return 0;
-  DSymbolContainer* symbols = GetCurrentSymbolContainer();
-  return symbols && symbols->FindByName(text) ? 0 : 1016;
-}
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
@@ -46,8 +36,8 @@ int CheckMask(const RecordCodec&, const Property& mask) {
 const PropertyRule kRules[] = {
     {.key = "IO", .check = ValueCheck::AnalogIO},
     {.key = "CommandIO", .check = ValueCheck::AnalogIO},
-    {.key = "SymbolOff", .check = ValueCheck::Custom, .custom = &CheckSymbol},
-    {.key = "SymbolOn", .check = ValueCheck::Custom, .custom = &CheckSymbol},
+    {.key = "SymbolOff", .check = ValueCheck::Custom, .custom = &CheckSymbolName},
+    {.key = "SymbolOn", .check = ValueCheck::Custom, .custom = &CheckSymbolName},
     {.key = "SecurityLevel", .check = ValueCheck::SecurityLevel},
     {.key = "Mask", .check = ValueCheck::Custom, .custom = &CheckMask, .inValidateAll = false},
 };

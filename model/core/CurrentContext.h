@@ -43,6 +43,21 @@ DefaultColorTable* GetCurrentColorTable();
 // ReplaceProject of the installed context (null without one).
 DProject* ReplaceCurrentProject(DProject* project);
 
+// Makes a project current for a scope and puts the previous one back on
+// every way out.
+class CurrentProjectScope {
+ public:
+  explicit CurrentProjectScope(DProject* project) : previous_(ReplaceCurrentProject(project)) {}
+  ~CurrentProjectScope() { ReplaceCurrentProject(previous_); }
+  CurrentProjectScope(const CurrentProjectScope&) = delete;
+  CurrentProjectScope& operator=(const CurrentProjectScope&) = delete;
+  // Leaves another project current at the end.
+  void KeepAtEnd(DProject* project) { previous_ = project; }
+
+ private:
+  DProject* previous_;
+};
+
 // The conversion context of the project-wide passes after a driver or terminal
 // change: the old driver (whose notation addresses are converted from) and a
 // model of the old terminal (whose rules objects are compared with the new

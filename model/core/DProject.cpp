@@ -173,21 +173,6 @@ ProjectHardwareSource g_hardware = kDefaultHardware;
 
 // ------------------------------------------------------------ guards
 
-// Makes a project current for a scope and puts the previous one back on
-// every way out.
-class CurrentProjectScope {
- public:
-  explicit CurrentProjectScope(DProject* project) : previous_(ReplaceCurrentProject(project)) {}
-  ~CurrentProjectScope() { ReplaceCurrentProject(previous_); }
-  CurrentProjectScope(const CurrentProjectScope&) = delete;
-  CurrentProjectScope& operator=(const CurrentProjectScope&) = delete;
-  // Leaves another project current at the end.
-  void KeepAtEnd(DProject* project) { previous_ = project; }
-
- private:
-  DProject* previous_;
-};
-
 class SizeTrackingScope {
  public:
   explicit SizeTrackingScope(bool on) : previous_(IsSizeTracking()) { SetSizeTracking(on); }

@@ -60,19 +60,6 @@ constexpr uint32_t kRunSwitchAfterStopMs = 1000;
 
 using Fields = std::function<bool(TransferFrame&)>;
 
-// Makes a project current for a scope and puts the previous one back on
-// every way out.
-class CurrentProject {
- public:
-  explicit CurrentProject(DProject* project) : previous_(ReplaceCurrentProject(project)) {}
-  ~CurrentProject() { ReplaceCurrentProject(previous_); }
-  CurrentProject(const CurrentProject&) = delete;
-  CurrentProject& operator=(const CurrentProject&) = delete;
-
- private:
-  DProject* previous_;
-};
-
 class SizeTrackingOff {
  public:
   SizeTrackingOff() { SetSizeTracking(false); }
@@ -96,7 +83,7 @@ class LegacyDriverSwap {
     if (sending && terminal->SupportsLoadableDrivers()) return;
     std::unique_ptr<DPLCDriver> legacy = GetProjectHardwareSource().loadLegacyCodes(code, 0, type);
     if (!legacy) return;
-    CurrentProject current(&project);
+    CurrentProjectScope current(&project);
     own_ = project.SetDriver(std::move(legacy), false);
     SetConversionDriver(own_.get());
     project.ConvertIOAddresses();
@@ -104,7 +91,7 @@ class LegacyDriverSwap {
   }
   ~LegacyDriverSwap() {
     if (!own_) return;
-    CurrentProject current(&project_);
+    CurrentProjectScope current(&project_);
     std::unique_ptr<DPLCDriver> legacy = project_.SetDriver(std::move(own_), false);
     SetConversionDriver(legacy.get());
     project_.ConvertIOAddresses();
@@ -746,7 +733,7 @@ bool ProjectTransfer::SendParts(TransferFrame& frame, const TransferOptions& o) 
 
 bool ProjectTransfer::TransferToTerminal(TransferFrame& frame, const TransferOptions& options) {
   if (TransferStatus::IsRunning(frame.GetStatus())) return false;
-  CurrentProject current(&project_);
+  CurrentProjectScope current(&project_);
   TerminalModel* terminal = project_.GetTerminal();
   if (terminal && !terminal->SupportsLoadableDrivers()) project_.SyncDriverAndPorts(0);
   if (ProjectAccess* access = ProjectAccess::Find(&project_))
@@ -865,7 +852,7 @@ bool ProjectTransfer::ReceiveParts(TransferFrame& frame, const TransferOptions& 
   int type = 0;
   DriverIdentity identity;
   project_.GetHardwareSelection(type, identity);
-  CurrentProject current(&target);
+  CurrentProjectScope current(&target);
   target.CreateMembers();
   target.SetHardware(type, identity);
   target.RemoveUnsupported(true);
@@ -934,7 +921,7 @@ bool ProjectTransfer::MergeAfterReceive(TransferFrame& frame, DProject& received
   ProjectAccess* mine = ProjectAccess::Find(&project_);
   if (!theirs || !mine) return false;
   {
-    CurrentProject current(&received);
+    CurrentProjectScope current(&received);
     bool cancelled = false;
     ForEachChildOf(theirs->GetBlockContainer(), [&](DBase& block) {
       if (cancelled) return;
@@ -956,7 +943,7 @@ bool ProjectTransfer::MergeAfterReceive(TransferFrame& frame, DProject& received
   }
   SetSizeTracking(true);
   {
-    CurrentProject current(&received);
+    CurrentProjectScope current(&received);
     received.RecomputeSize();
   }
 
@@ -972,7 +959,7 @@ bool ProjectTransfer::MergeAfterReceive(TransferFrame& frame, DProject& received
   }
   {
     // The usage rules answer for the received project's terminal.
-    CurrentProject current(&received);
+    CurrentProjectScope current(&received);
     DBlockContainer* myBlocks = mine->GetBlockContainer();
     ForEachChildOf(theirs->GetBlockContainer(), [&](DBase& block) {
       auto* to = dynamic_cast<DBlock*>(&block);
@@ -1025,7 +1012,7 @@ bool ProjectTransfer::TransferFromTerminal(TransferFrame& frame, const TransferO
   frame.SetDirection(0);
   if (!ok) return false;
   {
-    CurrentProject current(received.get());
+    CurrentProjectScope current(received.get());
     TerminalModel* terminal = received->GetTerminal();
     ProjectAccess* access = ProjectAccess::Find(received.get());
     if (terminal && terminal->SupportsLoadableDrivers() && access)
@@ -1035,7 +1022,7 @@ bool ProjectTransfer::TransferFromTerminal(TransferFrame& frame, const TransferO
             ports->SetPortForFunction(function, ports->GetPort(function));
   }
   {
-    CurrentProject current(&project_);
+    CurrentProjectScope current(&project_);
     project_.CopyMembers(*received);
     if (keepLayout == 0)
       if (ProjectAccess* access = ProjectAccess::Find(&project_))
@@ -1053,14 +1040,14 @@ bool ProjectTransfer::VerifyWithTerminal(TransferFrame& frame, const TransferOpt
   if (!copy->IsValidObject()) return false;
   bool equal = false;
   {
-    CurrentProject current(copy.get());
+    CurrentProjectScope current(copy.get());
     copy->CreateMembers();
     copy->SetHardware(type, identity);
     copy->RemoveUnsupported(true);
     copy->CopyMembers(project_);
     ProjectTransfer* steps = GetProjectTransfer(*copy);
     if (steps && steps->TransferFromTerminal(frame, options, 1)) {
-      CurrentProject mine(&project_);
+      CurrentProjectScope mine(&project_);
       equal = project_.CompareMembers(*copy);
     }
   }
