@@ -96,10 +96,9 @@ TEST_F(ProjectTest, TrendLimitOfARealTerminal) {
     ASSERT_TRUE(p.CreateMembers());
     DProject* previous = ReplaceCurrentProject(&p);
     p.SetHardware(c.type, identity);
-    if (!TypeTableHasFactory(54) || !p.GetTerminal() || !p.GetTerminal()->GetDGrTrendCodec()) {
-      ReplaceCurrentProject(previous);
-      GTEST_SKIP() << "no trend codec on terminal " << c.type;
-    }
+    ASSERT_TRUE(TypeTableHasFactory(54));
+    ASSERT_NE(p.GetTerminal(), nullptr);
+    ASSERT_NE(p.GetTerminal()->GetDGrTrendCodec(), nullptr) << c.type;
     auto* graphic = dynamic_cast<DContainer*>(ProjectAccess::Find(&p)->GetBlockContainer()->GetOrCreateBlock(2, true));
     ASSERT_NE(graphic, nullptr);
     for (int i = 0; i < c.trends; ++i) graphic->AddTail(TypeTableFindFactory(54));
