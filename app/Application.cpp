@@ -18,7 +18,7 @@
 #include "app/SplashDialog.h"
 #include "app/TipDialog.h"
 #include "app/TransferDialog.h"
-#include "app/print/ProjectPrint.h"
+#include "model/print/ProjectPrint.h"
 #include "drivers/host/DPLCDriver.h"
 #include "drivers/host/DriverList.h"
 #include "model/contents/Main.h"

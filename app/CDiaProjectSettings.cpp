@@ -7,7 +7,7 @@
 #include <QLineEdit>
 
 #include "app/ChildFrame.h"
-#include "app/print/WaitCursor.h"
+#include "print/WaitCursor.h"
 #include "app/DefaultFunctionKeys.h"
 #include "app/Document.h"
 #include "app/MainFrame.h"

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "app/Application.h"
-#include "app/print/WaitCursor.h"
+#include "print/WaitCursor.h"
 #include "app/ChildFrame.h"
 #include "app/DocumentCommands.h"
 #include "app/MainFrame.h"

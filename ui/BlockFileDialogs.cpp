@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/print/WaitCursor.h"
+#include "print/WaitCursor.h"
 #include "model/blocks/DBlock.h"
 #include "model/blocks/DGraphicBlock.h"
 #include "model/blocks/DGrObject.h"

@@ -19,7 +19,7 @@
 #include "model/core/CurrentContext.h"
 #include "platform/CRuntime.h"
 #include "platform/Profile.h"
-#include "app/print/ProjectPrint.h"
+#include "model/print/ProjectPrint.h"
 #include "platform/StringTable.h"
 #include "platform/UserPrompt.h"
 #include "ui/ToolWindows.h"

@@ -154,9 +154,9 @@ constexpr int64_t kV4Cards[] = {kNotUsed, kPBDP, k128E, kMemory, kPI, kEthernetT
 constexpr int64_t kR900V4Cards[] = {kNotUsed, kPBDP, k128E, kMemory, kPI, kEthernetTP, kEthernetCX, kGA};
 constexpr int64_t kR900VTCards[] = {kNotUsed, kPBDP, k128E, kMemory, kPI, kEthernetTP, kEthernetCX, kGA, k64E};
 
-constexpr PropertyDefault kSlotDefaults[] = {{.key = "Card1Type", .fromModel = &Const<kNotUsed>},
-                                             {.key = "Card2Type", .fromModel = &Const<kNotUsed>}};
-constexpr PropertyDefault kSlotVTDefaults[] = {{.key = "Card1Type", .fromModel = &Const<k64E>}};
+constexpr PropertyDefault kSlotDefaults[] = {{.key = "Card1Type", .fromModel = &Const<DSetupExpansionPorts::kNotUsed>},
+                                             {.key = "Card2Type", .fromModel = &Const<DSetupExpansionPorts::kNotUsed>}};
+constexpr PropertyDefault kSlotVTDefaults[] = {{.key = "Card1Type", .fromModel = &Const<DSetupExpansionPorts::k64E>}};
 
 const ExpansionRow kSlotsR700V1_10{
     .description = {.code = "EX", .missingFields = MissingFields::Keep, .defaults = kSlotDefaults}, .slots = 2, .accepted = kBase, .checks50EController = true};

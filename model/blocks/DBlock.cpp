@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/blocks/BlockRules.h"
 #include "model/blocks/BlockServices.h"
 #include "model/blocks/DGrObject.h"

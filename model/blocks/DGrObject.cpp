@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "drivers/host/DPLCDriver.h"
 #include "model/blocks/BlockServices.h"
 #include "model/blocks/DBlock.h"

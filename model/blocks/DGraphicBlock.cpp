@@ -3,7 +3,7 @@
 #include <QImage>
 #include <cstdio>
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/blocks/BlockRules.h"
 #include "model/blocks/BlockServices.h"
 #include "model/blocks/SharedProperties.h"

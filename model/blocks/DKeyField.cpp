@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/blocks/BlockRules.h"
 #include "model/blocks/BlockServices.h"
 #include "model/core/ErrorText.h"

@@ -1,6 +1,6 @@
 #include "model/blocks/GrObjectClass.h"
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/blocks/BlockRules.h"
 #include "model/blocks/BlockServices.h"
 #include "model/core/ErrorText.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/contents/AlarmGroup.h"
 #include "model/contents/BlockContainer.h"
 #include "model/contents/ListPartServices.h"

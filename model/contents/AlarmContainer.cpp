@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "comm/TransferFrame.h"
 #include "model/contents/NumberedList.h"
 #include "model/core/CurrentContext.h"

@@ -1,6 +1,6 @@
 #include "model/contents/AlarmGroup.h"
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/OemText.h"
 

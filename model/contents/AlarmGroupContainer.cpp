@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "comm/TransferFrame.h"
 #include "model/contents/AlarmContainer.h"
 #include "model/contents/BlockContainer.h"

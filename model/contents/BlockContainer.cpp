@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "comm/TransferFrame.h"
 #include "model/contents/ListItemRules.h"
 #include "model/contents/ListPartServices.h"

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/core/ErrorText.h"
 #include "model/core/OemText.h"
 #include "ui/imaging/Imaging.h"

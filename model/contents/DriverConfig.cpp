@@ -2,7 +2,7 @@
 
 #include "model/contents/ListPartServices.h"
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/ErrorText.h"
 #include "model/core/TextFileContext.h"

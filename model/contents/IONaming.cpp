@@ -1,6 +1,6 @@
 #include "model/contents/IONaming.h"
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "drivers/host/DPLCDriver.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/ErrorText.h"

@@ -1,6 +1,6 @@
 #include "model/contents/Key.h"
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "codec/RecordCodec.h"
 #include "model/contents/BlockContainer.h"
 #include "model/contents/ListItemRules.h"

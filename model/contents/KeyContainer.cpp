@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/core/PrintOptions.h"
 #include "codec/RecordCodec.h"
 #include "comm/TransferFrame.h"

@@ -1,6 +1,6 @@
 #include "model/contents/LED.h"
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/contents/ListItemRules.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/TextFileContext.h"

@@ -1,6 +1,6 @@
 #include "model/contents/LEDContainer.h"
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "comm/TransferFrame.h"
 #include "model/contents/ListItemRules.h"
 #include "model/contents/NumberedList.h"

@@ -1,6 +1,6 @@
 #include "model/contents/ListContainer.h"
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 
 bool DListContainer::WantsNewPage(PrintContext& ctx, const PrintOptions&) { return ctx.WantsNewPageByOption(); }
 

@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "codec/RecordCodec.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DContainer.h"

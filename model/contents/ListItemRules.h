@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/print/PrintTypes.h"
+#include "print/PrintTypes.h"
 #include "codec/RecordCodec.h"
 #include "model/core/Property.h"
 #include "model/core/PropertyWalker.h"

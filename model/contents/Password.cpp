@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/core/ErrorText.h"
 #include "model/core/OemText.h"
 #include "model/core/PrintOptions.h"

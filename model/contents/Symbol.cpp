@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "codec/RecordCodec.h"
 #include "model/contents/SymbolTextImport.h"
 #include "model/core/CurrentContext.h"

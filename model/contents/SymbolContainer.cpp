@@ -1,6 +1,6 @@
 #include "model/contents/SymbolContainer.h"
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/contents/Symbol.h"
 #include "model/contents/SymbolNames.h"
 #include "model/core/ErrorText.h"

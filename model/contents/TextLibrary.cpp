@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "codec/RecordCodec.h"
 #include "comm/TransferFrame.h"
 #include "model/contents/ListPartServices.h"

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/contents/NumberedList.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/ErrorText.h"

@@ -1,6 +1,6 @@
 #include "model/contents/TimeChannel.h"
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/core/ErrorText.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/TextFileContext.h"

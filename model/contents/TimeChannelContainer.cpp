@@ -1,6 +1,6 @@
 #include "model/contents/TimeChannelContainer.h"
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "comm/TransferFrame.h"
 #include "model/contents/NumberedList.h"
 #include "model/core/PrintOptions.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/core/ErrorText.h"
 #include "model/core/IOProperty.h"
 #include "model/core/ObjectTypeTable.h"

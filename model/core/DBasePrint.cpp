@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "app/print/PrintContext.h"
-#include "app/print/PrintExtent.h"
+#include "print/PrintContext.h"
+#include "print/PrintExtent.h"
 #include "model/core/DBase.h"
 #include "model/core/ErrorText.h"
 #include "model/core/IOProperty.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/print/PrintContext.h"
-#include "app/print/PrintExtent.h"
+#include "print/PrintContext.h"
+#include "print/PrintExtent.h"
 #include "model/core/ErrorText.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/PendingCodec.h"

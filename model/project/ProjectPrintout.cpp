@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/print/PrintContext.h"
-#include "app/print/ProjectPrint.h"
+#include "print/PrintContext.h"
+#include "model/print/ProjectPrint.h"
 #include "model/blocks/DGraphicBlock.h"
 #include "model/blocks/DTextBlock.h"
 #include "model/contents/BlockContainer.h"

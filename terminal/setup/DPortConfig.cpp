@@ -1,6 +1,6 @@
 #include "terminal/setup/DPortConfig.h"
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 
 namespace {
 constexpr RulesGetter kRules = &SetupCodecOf<CodecGetter::RS232Codec>;

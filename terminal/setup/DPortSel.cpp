@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "drivers/host/DPLCDriver.h"
 #include "model/contents/ListPartServices.h"
 #include "model/contents/ProjectAccess.h"

@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "app/print/PrintContext.h"
-#include "app/print/PrintExtent.h"
+#include "print/PrintContext.h"
+#include "print/PrintExtent.h"
 #include "model/contents/DriverConfig.h"
 #include "model/contents/ProjectAccess.h"
 #include "model/core/ErrorText.h"

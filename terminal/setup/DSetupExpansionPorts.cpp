@@ -1,6 +1,6 @@
 #include "terminal/setup/DSetupExpansionPorts.h"
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/core/ErrorText.h"
 #include "model/core/TextFileContext.h"
 #include "terminal/setup/SetupRules.h"

@@ -1,6 +1,6 @@
 #include "terminal/setup/DSetupIndex.h"
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/core/ErrorText.h"
 #include "terminal/setup/SetupRules.h"
 

@@ -1,6 +1,6 @@
 #include "terminal/setup/SetupPart.h"
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/ErrorText.h"
 #include "model/core/IOProperty.h"

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/print/ProjectPrint.h"
+#include "model/print/ProjectPrint.h"
 #include "model/core/DBase.h"
 
 namespace testprint {

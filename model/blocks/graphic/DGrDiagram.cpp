@@ -4,7 +4,7 @@
 #include <iterator>
 #include <utility>
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/blocks/BlockServices.h"
 #include "model/blocks/graphic/InstrumentRules.h"
 #include "model/core/ErrorText.h"

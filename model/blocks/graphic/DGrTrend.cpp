@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/blocks/BlockServices.h"
 #include "model/blocks/DGraphicBlock.h"
 #include "model/blocks/graphic/InstrumentRules.h"

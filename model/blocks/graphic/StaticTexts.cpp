@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/blocks/BlockServices.h"
 #include "model/contents/ProjectAccess.h"
 #include "model/core/ErrorText.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/blocks/BlockServices.h"
 #include "model/blocks/graphic/DGrGroup.h"
 #include "model/blocks/graphic/Keys.h"

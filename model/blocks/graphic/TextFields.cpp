@@ -1,6 +1,6 @@
 #include "model/blocks/graphic/TextFields.h"
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/blocks/BlockServices.h"
 #include "model/blocks/DBlock.h"
 #include "model/blocks/graphic/DigitalObjects.h"

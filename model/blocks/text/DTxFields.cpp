@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/blocks/BlockServices.h"
 #include "model/blocks/DBlock.h"
 #include "model/contents/BlockContainer.h"

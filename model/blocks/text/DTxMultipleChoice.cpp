@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/blocks/text/DTxFields.h"
 #include "model/core/ErrorText.h"
 #include "platform/CRuntime.h"

@@ -1,6 +1,6 @@
 #include "model/blocks/text/TxObjectClass.h"
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/core/EnumProperty.h"
 #include "model/core/ErrorText.h"
 #include "platform/CRuntime.h"

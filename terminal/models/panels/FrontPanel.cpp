@@ -10,7 +10,7 @@
 #include <QPainterPath>
 #include <QRegion>
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/contents/ProjectAccess.h"
 #include "model/contents/TextStrip.h"
 #include "platform/CodePage.h"

@@ -2,7 +2,7 @@
 // hooks that give them to the models and the text-strip printout.
 #include <vector>
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/contents/ProjectAccess.h"
 #include "model/contents/TextStrip.h"
 #include "terminal/models/TerminalCapability.h"

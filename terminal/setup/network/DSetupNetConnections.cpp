@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/core/ErrorText.h"
 #include "model/core/ObjectTypeTable.h"
 #include "terminal/setup/SetupRules.h"

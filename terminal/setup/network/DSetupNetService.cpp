@@ -2,7 +2,7 @@
 
 #include <typeinfo>
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "codec/RecordCodec.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/ErrorText.h"

@@ -1,6 +1,6 @@
 #include "terminal/setup/network/NetSetupList.h"
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/core/PrintOptions.h"
 
 namespace netlist {

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "app/print/ProjectPrint.h"
+#include "model/print/ProjectPrint.h"
 #include "model/blocks/ContentsHooks.h"
 #include "model/core/ObjectTypeTable.h"
 

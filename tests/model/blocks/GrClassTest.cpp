@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/core/ObjectTypeTable.h"
 
 namespace grclass {

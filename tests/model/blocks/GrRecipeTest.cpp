@@ -4,7 +4,7 @@
 
 #include "BlockFixtures.h"
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 
 namespace blocktest {
 namespace {

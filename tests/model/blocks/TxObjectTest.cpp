@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "../contents/ContentsFixtures.h"
-#include "app/print/PrintExtent.h"
+#include "print/PrintExtent.h"
 #include "model/blocks/LegacyProjectReader.h"
 #include "model/contents/BlockContainer.h"
 #include "model/contents/Key.h"

@@ -9,7 +9,7 @@
 #include "model/blocks/LegacyProjectReader.h"
 #include "ContentsPrint.h"
 #include "ListPartFixtures.h"
-#include "app/print/ProjectPrint.h"
+#include "model/print/ProjectPrint.h"
 #include "model/contents/DocHeader.h"
 #include "model/contents/PrinterSetup.h"
 

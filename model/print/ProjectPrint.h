@@ -4,7 +4,7 @@
 // when printing begins, a measuring pass that counts the pages, one pass per
 // page, and the report object deleted when printing ends.
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 #include "model/core/PrintOptions.h"
 
 class QPagedPaintDevice;

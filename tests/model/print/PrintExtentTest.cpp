@@ -1,7 +1,7 @@
 // The extent rules of the two-pass protocol: what is recorded on the
 // measuring pass, and how a page pass enters or passes over an object.
 
-#include "app/print/PrintExtent.h"
+#include "print/PrintExtent.h"
 
 #include <gtest/gtest.h>
 

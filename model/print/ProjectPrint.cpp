@@ -1,5 +1,5 @@
-#include "app/print/ProjectPrint.h"
-#include "app/print/WaitCursor.h"
+#include "model/print/ProjectPrint.h"
+#include "print/WaitCursor.h"
 
 #include <QCursor>
 #include <QGuiApplication>

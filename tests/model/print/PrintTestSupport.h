@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/print/PrintContext.h"
-#include "app/print/ProjectPrint.h"
+#include "print/PrintContext.h"
+#include "model/print/ProjectPrint.h"
 
 // Makes the process's GUI application once (fonts need one).
 void EnsureGuiApplication();

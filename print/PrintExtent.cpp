@@ -1,6 +1,6 @@
-#include "app/print/PrintExtent.h"
+#include "print/PrintExtent.h"
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 
 #include <QFont>
 #include <QFontMetrics>

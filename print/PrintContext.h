@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "app/print/PrintExtent.h"
-#include "app/print/PrintTypes.h"
+#include "print/PrintExtent.h"
+#include "print/PrintTypes.h"
 
 class Property;
 class QImage;

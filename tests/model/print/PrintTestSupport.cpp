@@ -11,7 +11,7 @@
 
 void EnsureGuiApplication() {
   static int argc = 1;
-  static char name[] = "app_print_tests";
+  static char name[] = "model_print_tests";
   static char* argv[] = {name, nullptr};
   static QGuiApplication* app = qGuiApp ? nullptr : new QGuiApplication(argc, argv);
   (void)app;
@@ -56,7 +56,7 @@ bool PrintObject(PrintContext& ctx, PrintExtent& extent, const std::function<boo
 
 std::string ScratchPath(const std::string& name) {
   const char* tmp = std::getenv("JV_TEST_TMP");
-  std::filesystem::path dir = std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / "app_print";
+  std::filesystem::path dir = std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / "model_print";
   std::filesystem::create_directories(dir);
   return (dir / name).string();
 }

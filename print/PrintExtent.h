@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/print/PrintTypes.h"
+#include "print/PrintTypes.h"
 
 class PrintContext;
 

@@ -2,7 +2,7 @@
 // with pdftotext: page breaks and page passes, the page count, headings and
 // tab stops, the character forms of a text-only printer and OEM text.
 
-#include "app/print/ProjectPrint.h"
+#include "model/print/ProjectPrint.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // tab stops, the continue answer, wrapping and what the output operations do
 // to the cursor. Drawn on an image page, so pixels can be checked too.
 
-#include "app/print/PrintContext.h"
+#include "print/PrintContext.h"
 
 #include <gtest/gtest.h>
 
