@@ -10,33 +10,6 @@
 #include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
 #include "views/CViewBlockList.h"
 
-namespace {
-
-// A key or a click anywhere closes the splash at once.
-class SplashCloser : public QObject {
- public:
-  explicit SplashCloser(CJVWinApp& app) : app_(app) {}
-
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    switch (e->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::NonClientAreaMouseButtonPress:
-      case QEvent::KeyPress:
-        if (app_.GetSplash()) app_.CloseSplash();
-        break;
-      default:
-        break;
-    }
-    return QObject::eventFilter(o, e);
-  }
-
- private:
-  CJVWinApp& app_;
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("JVQ"));
