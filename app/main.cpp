@@ -5,20 +5,14 @@
 
 #include "app/Application.h"
 #include "app/ProgramSetup.h"
-#include "app/CDiaProjectSettings.h"
-#include "app/SplashDialog.h"
-#include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
-#include "views/CViewBlockList.h"
+#include "app/ProgramWindows.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("JVQ"));
   RegisterProgramTypes();
   InstallProgramSeams();
-  RegisterPrivateClipboardFormat();
-  RegisterBlockListView();
-  RegisterProjectSettingsDialog();
-  RegisterControllerSelectionDialog();
+  RegisterProgramWindows();
   int code = 0;
   {
     CJVWinApp app;
