@@ -88,13 +88,15 @@ CommandLineInfo CommandLineInfo::Parse(const QStringList& args) {
   return info;
 }
 
-SavedPlacement SavedPlacement::Read(int desktopRight, int desktopBottom) {
+std::string ScreenSizeText(const QRect& desktop) {
+  // The profile keeps the desktop's edges past its last pixel, plus one.
+  return std::to_string(desktop.x() + desktop.width() + 1) + "," + std::to_string(desktop.y() + desktop.height() + 1);
+}
+
+SavedPlacement SavedPlacement::Read(const QRect& desktop) {
   Profile& profile = Profile::App();
   SavedPlacement p;
-  int w = 0, h = 0;
-  const std::string size = profile.GetProfileString(kGeneral, "ScreenSize");
-  const bool sizeMatches =
-      std::sscanf(size.c_str(), "%d,%d", &w, &h) == 2 && w == desktopRight + 1 && h == desktopBottom + 1;
+  const bool sizeMatches = profile.GetProfileString(kGeneral, "ScreenSize") == ScreenSizeText(desktop);
   const std::string window = profile.GetProfileString(kGeneral, "AppWindow");
   const bool placed = std::sscanf(window.c_str(), "%d,%d,%d,%d", &p.left, &p.top, &p.right, &p.bottom) == 4;
   p.usable = sizeMatches && placed;
@@ -183,7 +185,7 @@ bool CJVWinApp::InitInstance(const QStringList& arguments) {
   }
   QScreen* screen = QGuiApplication::primaryScreen();
   const QRect desk = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-  const SavedPlacement placement = SavedPlacement::Read(desk.right(), desk.bottom());
+  const SavedPlacement placement = SavedPlacement::Read(desk);
 
   root_ = std::make_unique<DMain>();
   if (!root_->IsValidObject()) return false;

@@ -7,6 +7,7 @@
 // settings back, and the application's commands.
 
 #include <QObject>
+#include <QRect>
 #include <QStringList>
 
 #include <cstdint>
@@ -42,8 +43,12 @@ struct SavedPlacement {
   bool usable = false;
   int left = 0, top = 0, right = 0, bottom = 0;
   bool maximized = false;
-  static SavedPlacement Read(int desktopRight, int desktopBottom);
+  // The placement saved for this desktop; not usable when it was saved on
+  // a desktop of another size.
+  static SavedPlacement Read(const QRect& desktop);
 };
+// The profile's "ScreenSize" of a desktop.
+std::string ScreenSizeText(const QRect& desktop);
 
 class CJVWinApp : public CommandTarget {
  public:

@@ -374,8 +374,7 @@ void CMainFrame::SaveState() {
   Profile& profile = Profile::App();
   const QRect desk = Desktop();
   char text[80];
-  std::snprintf(text, sizeof text, "%d,%d", desk.x() + desk.width(), desk.y() + desk.height());
-  profile.WriteProfileString(kGeneral, "ScreenSize", text);
+  profile.WriteProfileString(kGeneral, "ScreenSize", ScreenSizeText(desk));
   const QRect r = isMaximized() || isMinimized() ? normalGeometry() : geometry();
   std::snprintf(text, sizeof text, "%d,%d,%d,%d", r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
   profile.WriteProfileString(kGeneral, "AppWindow", text);
