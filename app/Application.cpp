@@ -267,6 +267,13 @@ void CJVWinApp::CloseSplash() {
   if (mainFrame_) mainFrame_->update();
 }
 
+bool IdleWorkAllowed() {
+  // Nothing at idle while a project file is read or written, nor while a
+  // transfer runs: their pumps run the event loop then, and the current
+  // project may be a received copy.
+  return !ProgressDialog::Current() && !IsTransferBusy();
+}
+
 bool SplashCloser::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -281,11 +288,7 @@ bool SplashCloser::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CJVWinApp::OnIdle(int count) {
-  // Nothing at idle while a project file is read or written: the progress
-  // dialog's pump runs this loop then.
-  if (ProgressDialog::Current()) return false;
-  // Nor while a transfer runs: its pump runs this loop then.
-  if (IsTransferBusy()) return false;
+  if (!IdleWorkAllowed()) return false;
   if (count == 0 && mainFrame_) mainFrame_->UpdateCommandStates();
   if (splash_) {
     if (Clock::Get().NowMs() - splash_->StartTime() <= static_cast<uint32_t>(SplashDialog::kDisplayMs)) return true;

@@ -131,6 +131,10 @@ class CJVWinApp : public CommandTarget {
   std::deque<std::string> recent_;
 };
 
+// The one rule of every idle update (the application's and the main
+// frame's timers): no work while a file's progress or a transfer is busy.
+bool IdleWorkAllowed();
+
 // Watches every event of the application: a key or a click anywhere closes
 // the splash at once.
 class SplashCloser : public QObject {

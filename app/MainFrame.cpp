@@ -16,7 +16,6 @@
 #include "app/Application.h"
 #include "app/ChildFrame.h"
 #include "app/Document.h"
-#include "app/ProgressDialog.h"
 #include "app/ShellIcons.h"
 #include "drivers/update/DriverUpdateCommands.h"
 #include "model/contents/Main.h"
@@ -137,12 +136,13 @@ bool CMainFrame::OnCreate() {
     mdi_->SetText(FromAnsi(app->GetVersionText()));
   }
   auto* idle = new QTimer(this);
-  connect(idle, &QTimer::timeout, this, [this] {
-    // Nothing at idle while a file is read or written.
-    if (!ProgressDialog::Current()) UpdateCommandStates();
-  });
+  connect(idle, &QTimer::timeout, this, [this] { OnIdleUpdate(); });
   idle->start(250);
   return true;
+}
+
+void CMainFrame::OnIdleUpdate() {
+  if (IdleWorkAllowed()) UpdateCommandStates();
 }
 
 QAction* CMainFrame::Action(int id) const {

@@ -165,6 +165,32 @@ TEST_F(Start, AKeyOrAClickOnTheSplashClosesItAfterTheEvent) {
   }
 }
 
+// While a transfer runs no idle update changes a command: not the
+// application's step, not the main frame's timer.
+TEST_F(Start, NoIdleWorkWhileATransferRuns) {
+  CJVWinApp app;
+  ASSERT_TRUE(app.InitInstance({}));
+  CMainFrame* main = app.GetMainFrame();
+  app.OnFileNew();
+  QApplication::processEvents();
+  main->UpdateCommandStates();
+  QAction* cascade = main->Action(ID_WINDOW_CASCADE);
+  ASSERT_NE(cascade, nullptr);
+  ASSERT_TRUE(cascade->isEnabled());
+  app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
+  QApplication::processEvents();
+  SetTransferBusy(1);
+  EXPECT_FALSE(IdleWorkAllowed());
+  main->OnIdleUpdate();
+  app.OnIdle(0);
+  EXPECT_TRUE(cascade->isEnabled()) << "updated during the transfer";
+  SetTransferBusy(0);
+  EXPECT_TRUE(IdleWorkAllowed());
+  main->OnIdleUpdate();
+  EXPECT_FALSE(cascade->isEnabled());
+  app.ExitInstance();
+}
+
 TEST_F(Start, TheTransferDialogTakesTheProjectsTransferWalks) {
   const ProjectTransferRoads previous = InstallProjectTransferRoads({});
   InstallProgramSeams();
