@@ -8,6 +8,7 @@
 #include "app/CDiaProjectSettings.h"
 #include "app/SplashDialog.h"
 #include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
+#include "ui/ColorPaletteGrid.h"
 #include "views/CViewBlockList.h"
 
 namespace {
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   RegisterBlockListView();
   RegisterProjectSettingsDialog();
   RegisterControllerSelectionDialog();
+  RegisterColorSelectionDialog();
   int code = 0;
   {
     CJVWinApp app;

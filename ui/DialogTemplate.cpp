@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 #include "platform/CodePage.h"
+#include "ui/ColorButton.h"
 
 namespace {
 
@@ -89,6 +90,8 @@ QWidget* MakeControl(QWidget& parent, const ControlSpec& spec, QButtonGroup*& ra
       l->setSortingEnabled(spec.style & kStyleSorted);
       return l;
     }
+    case ControlKind::ColorButton:
+      return new ColorButton(&parent, text);
     case ControlKind::ListView: {
       auto* t = new QTreeWidget(&parent);
       t->setRootIsDecorated(false);
