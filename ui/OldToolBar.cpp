@@ -16,11 +16,12 @@ ToolBarGlobalData& ToolBarGlobalData::Get() {
 
 void ToolBarGlobalData::UpdateSysColors() {
   const QPalette pal = QApplication::palette();
-  face = pal.color(QPalette::Button);
-  shadow = pal.color(QPalette::Dark);
-  highlight = pal.color(QPalette::Light);
-  text = pal.color(QPalette::ButtonText);
-  frame = pal.color(QPalette::Shadow);
+  // Held as 8-bit colours, as the pixels of the bars are.
+  face = QColor(pal.color(QPalette::Button).rgb());
+  shadow = QColor(pal.color(QPalette::Dark).rgb());
+  highlight = QColor(pal.color(QPalette::Light).rgb());
+  text = QColor(pal.color(QPalette::ButtonText).rgb());
+  frame = QColor(pal.color(QPalette::Shadow).rgb());
 }
 
 namespace {
