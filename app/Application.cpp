@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include <QEvent>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -255,9 +256,26 @@ int CJVWinApp::ExitInstance() {
 
 void CJVWinApp::CloseSplash() {
   if (!splash_) return;
-  splash_->close();
-  splash_.reset();
+  // A key or a click closes the splash from an event filter while Qt is
+  // still delivering that event to it: the window goes when the event loop
+  // next turns, never under the event.
+  SplashDialog* splash = splash_.release();
+  splash->hide();
+  splash->deleteLater();
   if (mainFrame_) mainFrame_->update();
+}
+
+bool SplashCloser::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::KeyPress:
+      if (app_.GetSplash()) app_.CloseSplash();
+      break;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 bool CJVWinApp::OnIdle(int count) {

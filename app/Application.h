@@ -6,6 +6,7 @@
 // of the day), the idle handling, the shut-down that writes the transfer
 // settings back, and the application's commands.
 
+#include <QObject>
 #include <QStringList>
 
 #include <cstdint>
@@ -123,6 +124,19 @@ class CJVWinApp : public CommandTarget {
   std::string companyName_, fileDescription_, fileVersion_, internalName_, originalFileName_, legalCopyright_,
       productName_, productVersion_, distrCompany_, versionText_;
   std::deque<std::string> recent_;
+};
+
+// Watches every event of the application: a key or a click anywhere closes
+// the splash at once.
+class SplashCloser : public QObject {
+ public:
+  explicit SplashCloser(CJVWinApp& app) : app_(app) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  CJVWinApp& app_;
 };
 
 // The admission flags of the terminal-type lookup.

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
 
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include "app/Document.h"
 #include "app/MainFrame.h"
 #include "app/ProgramSetup.h"
+#include "app/SplashDialog.h"
 #include "app/TransferDialog.h"
 #include "drivers/host/DriverList.h"
 #include "model/contents/Main.h"
@@ -132,6 +135,36 @@ TEST_F(Start, TheMainWindowOpensAProjectOnItsBlockList) {
 
 // The program's transfer dialog reaches the project's own send, receive and
 // verify walks and its switch and speed records.
+// A key or a click on the splash closes it from the application's event
+// filter while Qt still delivers that event to the splash: the splash must
+// outlive the event and go at the next turn of the event loop.
+TEST_F(Start, AKeyOrAClickOnTheSplashClosesItAfterTheEvent) {
+  for (QEvent::Type type : {QEvent::KeyPress, QEvent::MouseButtonPress}) {
+    CJVWinApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    SplashCloser closer(app);
+    qApp->installEventFilter(&closer);
+    QPointer<SplashDialog> splash = app.GetSplash();
+    ASSERT_NE(splash, nullptr);
+    if (type == QEvent::KeyPress) {
+      QKeyEvent key(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier);
+      QApplication::sendEvent(splash, &key);
+    } else {
+      QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+      QApplication::sendEvent(splash, &click);
+    }
+    qApp->removeEventFilter(&closer);
+    EXPECT_EQ(app.GetSplash(), nullptr);
+    ASSERT_FALSE(splash.isNull()) << "deleted under its own event";
+    EXPECT_FALSE(splash->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(splash.isNull());
+    app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
+    app.ExitInstance();
+  }
+}
+
 TEST_F(Start, TheTransferDialogTakesTheProjectsTransferWalks) {
   const ProjectTransferRoads previous = InstallProjectTransferRoads({});
   InstallProgramSeams();
