@@ -262,6 +262,9 @@ class TransferSession : public TransferProgressSink {
   template <class Road>
   bool RunAndFinish(Road road);
   void ShowResult();
+  // The status text of a failed road, with the engine's reason on a line
+  // of its own.
+  std::string FailureText() const;
   void SetCaption(uint32_t prefixId);
   void SetText(int id, const std::string& text);
   std::string StatusText() const;

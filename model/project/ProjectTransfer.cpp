@@ -183,7 +183,8 @@ TerminalDriver AskTerminalDriver(TransferFrame& frame) {
   d.answered = true;
   uint32_t has = 0;
   frame.ReadDword(has);
-  d.loaded = has != 0;
+  // The driver follows the count in a list.
+  d.loaded = has != 0 && frame.SkipToListStart();
   if (d.loaded) {
     uint32_t id = 0;
     frame.ReadDword(id);
@@ -715,7 +716,8 @@ bool ProjectTransfer::SendParts(TransferFrame& frame, const TransferOptions& o) 
       {&TransferOptions::functionKeys, access->GetKeyContainer()},
       {&TransferOptions::leds, access->GetLEDContainer()},
       {&TransferOptions::passwords, access->GetPassword()},
-      {&TransferOptions::messageLibrary, access->GetTextLibrary()},
+      // A terminal without message libraries has nothing of it to take.
+      {&TransferOptions::messageLibrary, terminal->GetTextLibraryTableCodec() ? access->GetTextLibrary() : nullptr},
   };
   for (const auto& list : lists)
     if ((complete || o.*list.option) && !SendMember(frame, list.member)) return false;
