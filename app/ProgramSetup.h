@@ -7,3 +7,6 @@
 void RegisterProgramTypes();
 // The window-backed prompt, the verify log viewer and the document hooks.
 void InstallProgramSeams();
+// The project's send, receive and verify walks as the transfer dialog's
+// roads (part of InstallProgramSeams).
+void InstallProjectTransferWalks();
