@@ -755,6 +755,14 @@ void TransferSession::UpdateStatus() {
     SetText(kInfo, frame_->GetInfoText());
     UpdateControls();
   }
+  // The pump reports after every record; the window shows a new phase at
+  // once and the counts at a pace a reader can follow, so that drawing
+  // the dialog does not cost the line its speed.
+  const uint32_t now = Clock::Get().NowMs();
+  const int32_t status = frame_->GetStatus();
+  if (status == shownStatus_ && now - shownMs_ < kShowIntervalMs) return;
+  shownStatus_ = status;
+  shownMs_ = now;
   view_.ShowForm();
 }
 

@@ -199,6 +199,9 @@ void ComPort::Fill() {
   for (;;) {
     const ssize_t n = ::read(fd_, chunk, sizeof chunk);
     if (n <= 0) return;
+    // The terminal answers what it received: whatever went before its
+    // answer has crossed the line, however fast the device carried it.
+    lineFreeAt_ = std::min(lineFreeAt_, std::chrono::steady_clock::now());
     pending_.insert(pending_.end(), chunk, chunk + n);
     if (static_cast<size_t>(n) < sizeof chunk) return;
   }

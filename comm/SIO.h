@@ -97,7 +97,8 @@ class ComPort {
   uint32_t interCharTimeoutMs_ = kDefaultInterCharTimeoutMs;
   std::deque<uint8_t> pending_;
   uint32_t baudRate_ = 0;
-  // When the bytes written so far have crossed the line at its speed.
+  // When the bytes written so far have crossed the line at its speed (at
+  // the latest: an answer read says they have).
   std::chrono::steady_clock::time_point lineFreeAt_{};
 };
 
