@@ -273,11 +273,10 @@ const KnownFinding kKnownFindings[] = {
     {1, 5, "verify: Setup: Difference found", "the PLC port after a receive"},
     {3, 4, "test: Text block 0 - Entry is not valid", "an empty main text block of the QOV 12 and 40"},
     {8, 8, "verify: Function keys: Different number of objects", "function keys of the QOV 90 110"},
-    // The system blocks of a new project: names longer than the block codec
-    // takes, touch keys without an I/O, static texts whose font comes back
-    // as the terminal's.
-    {10, 40, "test: System block 99* - String is too long", "system block names"},
-    {23, 40, "test: Graphic block 992 - String is too long", "system block names"},
+    // The system blocks of a new project: the graphic system block's name
+    // is checked as a block name, touch keys have no I/O, static texts come
+    // back in the terminal's font.
+    {23, 40, "test: Graphic block 992 - String is too long", "graphic system block name"},
     {24, 40, "test: Block 99*: TouchKey, * - The object is not connected to an IO", "touch keys of system blocks"},
     {33, 40, "test: Setup of XQ64E:card - The object is not connected to an IO", "expansion card of the VT models"},
     {24, 40, "verify: Block 99*: Static text, *: Font:*", "static text font of system blocks"},
@@ -291,8 +290,6 @@ const KnownFinding kKnownFindings[] = {
     // A receive fits the system blocks' symbols to the screen (moved from
     // x 299 to 288), so the second send changes blocks 990 and 992.
     {18, 40, "send: TX 99*", "symbols of system blocks moved by the screen fit"},
-    {15, 40, "send: the sends have *", "a system block more or less in the second send"},
-    {15, 40, "send: * came back as *", "a system block more or less in the second send"},
 };
 
 // A pattern's '*' stands for any text.
