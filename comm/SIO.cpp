@@ -173,8 +173,10 @@ int ComPort::Open(const std::string& devicePath, uint32_t baudRate, int parity, 
   lineFreeAt_ = {};
   lastError_ = 0;
   interCharTimeoutMs_ = kDefaultInterCharTimeoutMs;
+  // Stale input goes. The output is not purged: a port just opened holds
+  // none of ours, and a purge could only take what the last open of the
+  // line wrote before it closed and a slow reader has not read yet.
   ::tcflush(fd_, TCIFLUSH);
-  ::tcflush(fd_, TCOFLUSH);
   pending_.clear();
   return 0;
 }

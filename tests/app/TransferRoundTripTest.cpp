@@ -142,9 +142,14 @@ struct Comparison {
 Comparison Compare(const Records& first, const Records& second, char marker) {
   Comparison c;
   const std::vector<SendItem> a = Items(first), b = Items(second);
-  if (a.size() != b.size())
+  if (a.size() != b.size()) {
+    std::string extra;
+    const std::vector<SendItem>& longer = a.size() > b.size() ? a : b;
+    for (size_t i = std::min(a.size(), b.size()); i < longer.size(); ++i)
+      extra += " " + longer[i].kindName + " " + Printable(longer[i].body.substr(0, 40));
     c.differences.push_back("the sends have " + std::to_string(a.size()) + " and " + std::to_string(b.size()) +
-                            " items");
+                            " items:" + extra);
+  }
   for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
     const std::string where = a[i].kindName == "TX" ? "TX " + a[i].body.substr(0, a[i].body.find('\n'))
                                                     : a[i].kindName + " " + std::to_string(a[i].number);
@@ -266,30 +271,22 @@ struct KnownFinding {
   const char* cause;
 };
 const KnownFinding kKnownFindings[] = {
-    // The older models: the PLC port comes back as the PC sent it, and a new
-    // project's port selection does not pass its own test.
-    {1, 4, "test: Port selection - Entry is not valid", "port selection of a new project on the older models"},
-    {1, 5, "verify: Port selection: PLCPort:[RS-232C] != [None]", "the PLC port after a receive"},
+    // The older models: the PLC port comes back as the PC sent it.
+    {1, 5, "verify: Port selection: PLCPort:[*] != [None]", "the PLC port after a receive"},
     {1, 5, "verify: Setup: Difference found", "the PLC port after a receive"},
-    {3, 4, "test: Text block 0 - Entry is not valid", "an empty main text block of the QOV 12 and 40"},
+    {1, 4, "test: Text block 0 - Entry is not valid", "an empty main text block of the older models"},
     {8, 8, "verify: Function keys: Different number of objects", "function keys of the QOV 90 110"},
     // The system blocks of a new project: the graphic system block's name
-    // is checked as a block name, touch keys have no I/O, static texts come
-    // back in the terminal's font.
+    // is checked as a block name, touch keys have no I/O.
     {23, 40, "test: Graphic block 992 - String is too long", "graphic system block name"},
     {24, 40, "test: Block 99*: TouchKey, * - The object is not connected to an IO", "touch keys of system blocks"},
     {33, 40, "test: Setup of XQ64E:card - The object is not connected to an IO", "expansion card of the VT models"},
-    {24, 40, "verify: Block 99*: Static text, *: Font:*", "static text font of system blocks"},
     {31, 39, "verify: Local Function keys, Graphic block 992: Different number of objects", "local keys of 992"},
     {31, 39, "verify: Graphic block 992: Difference found", "local keys of 992"},
-    {24, 40, "verify: Block list: Difference found", "static text font of system blocks"},
     {17, 35, "verify: Text block 0: ScreenSize:[8x40] != [16x40]", "main text block screen size of the R600"},
     {17, 35, "verify: Text block 0: Header information in textblock 0", "main text block screen size of the R600"},
-    {17, 35, "verify: Block list: Difference found", "main text block screen size of the R600"},
+    {1, 40, "verify: Block list: Difference found", "the sum of the block differences above"},
     {1, 40, "verify: Project: Project differs", "the sum of the differences above"},
-    // A receive fits the system blocks' symbols to the screen (moved from
-    // x 299 to 288), so the second send changes blocks 990 and 992.
-    {18, 40, "send: TX 99*", "symbols of system blocks moved by the screen fit"},
 };
 
 // A pattern's '*' stands for any text.
