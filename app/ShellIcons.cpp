@@ -27,8 +27,8 @@ constexpr ButtonPicture kButtons[] = {
     {32843, "Project test", "T", 0xff209040},
     {32822, "Transfer project", "", 0xff2060c0},
     {32788, "Block list", "", 0xff606060},
-    {32787, "Block header", "H", 0xff606060},
-    {32785, "Bitmap editor", "", 0xffc04080},
+    {32787, "Edit blockheader", "H", 0xff606060},
+    {32785, "Run bitmap editor", "", 0xffc04080},
 };
 
 const ButtonPicture* Find(int id) {

@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
@@ -60,6 +63,14 @@ class Start : public testing::Test {
   void TearDown() override {
     fs::current_path(cwd);
     testsupport::ResetDataModelModes();
+  }
+  // The program started with a new project open, its commands updated.
+  static CMainFrame* StartWithANewProject(CJVWinApp& app) {
+    if (!app.InitInstance({})) return nullptr;
+    app.OnFileNew();
+    QApplication::processEvents();
+    app.GetMainFrame()->UpdateCommandStates();
+    return app.GetMainFrame();
   }
   fs::path cwd;
   testsupport::RecordingPrompt prompt;
@@ -169,11 +180,8 @@ TEST_F(Start, AKeyOrAClickOnTheSplashClosesItAfterTheEvent) {
 // application's step, not the main frame's timer.
 TEST_F(Start, NoIdleWorkWhileATransferRuns) {
   CJVWinApp app;
-  ASSERT_TRUE(app.InitInstance({}));
-  CMainFrame* main = app.GetMainFrame();
-  app.OnFileNew();
-  QApplication::processEvents();
-  main->UpdateCommandStates();
+  CMainFrame* main = StartWithANewProject(app);
+  ASSERT_NE(main, nullptr);
   QAction* cascade = main->Action(ID_WINDOW_CASCADE);
   ASSERT_NE(cascade, nullptr);
   ASSERT_TRUE(cascade->isEnabled());
@@ -188,6 +196,42 @@ TEST_F(Start, NoIdleWorkWhileATransferRuns) {
   EXPECT_TRUE(IdleWorkAllowed());
   main->OnIdleUpdate();
   EXPECT_FALSE(cascade->isEnabled());
+  app.ExitInstance();
+}
+
+// A disabled command says why where a user sees it: in its tool tip, which
+// the menus show, and in the status bar while the mouse is on it. The File
+// menu has no blank rows for recent files not yet there.
+TEST_F(Start, ADisabledCommandTellsWhyAndTheFileMenuHasNoBlankRows) {
+  CJVWinApp app;
+  CMainFrame* main = StartWithANewProject(app);
+  ASSERT_NE(main, nullptr);
+  QAction* settings = main->Action(32836);
+  ASSERT_NE(settings, nullptr);
+  ASSERT_FALSE(settings->isEnabled());
+  EXPECT_EQ(settings->toolTip().toStdString(), kNotInThisBuild);
+  QMenu* file = nullptr;
+  for (QAction* popup : main->menuBar()->actions())
+    if (popup->text() == "&File") file = popup->menu();
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(file->toolTipsVisible());
+  file->popup(QPoint(0, 0));
+  QApplication::processEvents();
+  const QPoint on = file->actionGeometry(settings).center();
+  QMouseEvent move(QEvent::MouseMove, on, file->mapToGlobal(on), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(file, &move);
+  EXPECT_EQ(main->statusBar()->currentMessage().toStdString(), kNotInThisBuild);
+  file->hide();
+  for (QAction* a : file->actions())
+    if (!a->isSeparator() && a->isVisible()) EXPECT_FALSE(a->text().isEmpty()) << a->objectName().toStdString();
+  // Two separators never follow each other.
+  bool lastSeparator = true;
+  for (QAction* a : file->actions()) {
+    if (!a->isVisible()) continue;
+    EXPECT_FALSE(lastSeparator && a->isSeparator()) << "a blank row";
+    lastSeparator = a->isSeparator();
+  }
+  app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
   app.ExitInstance();
 }
 
