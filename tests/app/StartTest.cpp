@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QPrinterInfo>
 #include <QScreen>
 
 #include <unistd.h>
@@ -312,12 +313,28 @@ TEST_F(Start, PrintToAPdfFilePrintsWithoutSplashAndEnds) {
     app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
     app.ExitInstance();
   }
-  CJVWinApp app;
-  EXPECT_FALSE(app.InitInstance({"-pt", QString::fromStdString(project), QString::fromStdString(pdf)}));
-  EXPECT_EQ(app.GetSplash(), nullptr);
-  EXPECT_FALSE(app.GetMainFrame()->isVisible());
-  EXPECT_TRUE(fs::exists(pdf));
-  EXPECT_GT(fs::file_size(pdf), 0u);
+  {
+    CJVWinApp app;
+    EXPECT_FALSE(app.InitInstance({"-pt", QString::fromStdString(project), QString::fromStdString(pdf)}));
+    EXPECT_EQ(app.GetSplash(), nullptr);
+    EXPECT_FALSE(app.GetMainFrame()->isVisible());
+    EXPECT_TRUE(fs::exists(pdf));
+    EXPECT_GT(fs::file_size(pdf), 0u);
+    EXPECT_EQ(app.ExitInstance(), 0);
+  }
+  // A print command that prints nothing ends with a failure status: a file
+  // that cannot be written, a printer that is not there, no printer at all.
+  std::vector<QStringList> failing = {
+      {"-pt", QString::fromStdString(project), QString::fromStdString((Folder("print") / "none" / "x.pdf").string())},
+      {"-pt", QString::fromStdString(project), "No such printer"},
+      {"-pt", QString::fromStdString((Folder("print") / "missing.jva").string()), QString::fromStdString(pdf)},
+  };
+  if (QPrinterInfo::defaultPrinter().isNull()) failing.push_back({"-p", QString::fromStdString(project)});
+  for (const QStringList& args : failing) {
+    CJVWinApp app;
+    EXPECT_FALSE(app.InitInstance(args));
+    EXPECT_NE(app.ExitInstance(), 0) << args.join(' ').toStdString();
+  }
 }
 
 }  // namespace
