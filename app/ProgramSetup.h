@@ -7,3 +7,6 @@
 void RegisterProgramTypes();
 // The window-backed prompt, the verify log viewer and the document hooks.
 void InstallProgramSeams();
+// The title block's project texts: the document's path, the terminal's name
+// and the driver text of the project printed (part of the seams above).
+void InstallTitleBlockInfo();

@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QProcess>
 #include <QPrinterInfo>
 #include <QScreen>
 
@@ -25,6 +26,9 @@
 #include "app/SplashDialog.h"
 #include "app/TransferDialog.h"
 #include "drivers/host/DriverList.h"
+#include "model/contents/DocHeader.h"
+#include "model/core/DProject.h"
+#include "model/project/ProjectPrintout.h"
 #include "model/contents/Main.h"
 #include "platform/Profile.h"
 #include "support/ModelTestState.h"
@@ -321,6 +325,31 @@ TEST_F(Start, PrintToAPdfFilePrintsWithoutSplashAndEnds) {
     EXPECT_TRUE(fs::exists(pdf));
     EXPECT_GT(fs::file_size(pdf), 0u);
     EXPECT_EQ(app.ExitInstance(), 0);
+  }
+  {
+    // The title block names the document, the terminal and the driver.
+    InstallProjectPrintSource();
+    InstallTitleBlockInfo();
+    CJVWinApp app;
+    EXPECT_FALSE(app.InitInstance({"-pt", QString::fromStdString(project), QString::fromStdString(pdf)}));
+    SetTitleBlockInfoSource(nullptr);
+    QProcess text;
+    text.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const std::string page = QString::fromUtf8(text.readAllStandardOutput()).toStdString();
+    CJVWinApp reader;
+    ASSERT_TRUE(reader.InitInstance({}));
+    CJVWinDoc* doc = reader.GetDocTemplate().OpenDocumentFile(&project, false);
+    ASSERT_NE(doc, nullptr);
+    std::string terminal, driver;
+    ASSERT_TRUE(doc->GetProject()->GetHardwareDescription(terminal, driver));
+    ASSERT_FALSE(terminal.empty());
+    ASSERT_FALSE(driver.empty());
+    EXPECT_NE(page.find("Project: " + fs::path(project).string()), std::string::npos) << page;
+    EXPECT_NE(page.find(terminal), std::string::npos) << terminal;
+    EXPECT_NE(page.find(driver), std::string::npos) << driver;
+    reader.GetDocTemplate().CloseAllDocumentsWithoutAsking();
+    reader.ExitInstance();
   }
   // A print command that prints nothing ends with a failure status: a file
   // that cannot be written, a printer that is not there, no printer at all.
