@@ -2,6 +2,7 @@
 
 #include "app/CDiaProjectSettings.h"
 #include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
+#include "ui/ColorPaletteGrid.h"
 #include "views/CViewBlockList.h"
 
 void RegisterProgramWindows() {
@@ -9,4 +10,5 @@ void RegisterProgramWindows() {
   RegisterBlockListView();
   RegisterProjectSettingsDialog();
   RegisterControllerSelectionDialog();
+  RegisterColorSelectionDialog();
 }

@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 
 #include "platform/CodePage.h"
+#include "ui/ColorButton.h"
 
 #include <algorithm>
 #include <climits>
@@ -175,6 +176,8 @@ QWidget* MakeControl(QWidget& parent, const ControlSpec& spec, QButtonGroup*& ra
       l->setSortingEnabled(spec.style & kStyleSorted);
       return l;
     }
+    case ControlKind::ColorButton:
+      return new ColorButton(&parent, text);
     case ControlKind::ListView: {
       auto* t = new QTreeWidget(&parent);
       t->setRootIsDecorated(false);

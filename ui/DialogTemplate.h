@@ -40,6 +40,7 @@ enum class ControlKind {
   ComboDropList, // drop-down list
   ListBox,
   ListView,      // report-style list (the full-row list control)
+  ColorButton,   // a colour field: a button with the colour's swatch
 };
 
 // Styles a table row may carry (bits).
