@@ -10,3 +10,6 @@ void InstallProgramSeams();
 // The project's send, receive and verify walks as the transfer dialog's
 // roads (part of InstallProgramSeams).
 void InstallProjectTransferWalks();
+// The title block's project texts: the document's path, the terminal's name
+// and the driver text of the project printed (part of the seams above).
+void InstallTitleBlockInfo();
