@@ -1,5 +1,7 @@
 #include "ui/CFormViewGeneral.h"
 
+#include "ui/ResizeLayout.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -119,6 +121,11 @@ QWidget* CFormViewGeneral::Frame() const {
   return parentWidget();
 }
 
+void CFormViewGeneral::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (layout_) layout_->Resize(width(), height());
+}
+
 void CFormViewGeneral::OnInitialUpdate() {
   PreInitialUpdate();
   DoDataExchange(false);
@@ -126,7 +133,9 @@ void CFormViewGeneral::OnInitialUpdate() {
   ShowModified(false);
   Init();
   tracker_->TrackControls();
+  layout_ = std::make_unique<ResizeLayout>(*this, templateSize_);
   RegisterLayout();
+  layout_->Resize(width(), height());
   ShowModified(false);
   if (QWidget* frame = Frame()) {
     if (!frame->findChild<NormalRectKeeper*>(QString(), Qt::FindDirectChildrenOnly)) new NormalRectKeeper(frame);

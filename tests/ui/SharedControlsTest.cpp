@@ -1,0 +1,187 @@
+// The key filters, the OEM controls, "New name", "Block No", the combo
+// fillers and the resize layout, typed into and driven through real widgets.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+#include "model/contents/Password.h"
+#include "model/core/CurrentContext.h"
+#include "model/core/OemText.h"
+#include "support/QtTestApplication.h"
+#include "support/RecordingPrompt.h"
+#include "ui/ComboBinding.h"
+#include "ui/KeyFilters.h"
+#include "ui/OemControls.h"
+#include "ui/ResizeLayout.h"
+#include "ui/SmallDialogs.h"
+
+namespace {
+
+int g_beeps = 0;
+void CountBeep() { ++g_beeps; }
+
+class SharedControls : public testing::Test {
+ protected:
+  void SetUp() override {
+    uitest::EnsureApplication();
+    g_beeps = 0;
+    SetKeyFilterBeep(&CountBeep);
+  }
+  void TearDown() override { SetKeyFilterBeep(nullptr); }
+  testsupport::RecordingPrompt prompt;
+};
+
+TEST_F(SharedControls, TheNameFilterUpperCasesAndRefusesBlanksAndFullStops) {
+  QLineEdit edit;
+  ASSERT_TRUE(InstallEditKeyFilter(&edit, AcceptNameChar));
+  uitest::ShowActive(edit);
+  QTest::keyClicks(&edit, "a.b c");
+  EXPECT_EQ(edit.text(), "ABC");
+  EXPECT_EQ(g_beeps, 2);
+  edit.clear();
+  QApplication::clipboard()->setText("x y.z");
+  QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(edit.text(), "XYZ");
+}
+
+TEST_F(SharedControls, PasteByAnyRoadIsFilteredWhole) {
+  QLineEdit edit;
+  InstallEditKeyFilter(&edit, AcceptDigitOrBlank);
+  uitest::ShowActive(edit);
+  QTest::keyClick(&edit, Qt::Key_Minus);
+  EXPECT_EQ(g_beeps, 1);
+  EXPECT_EQ(edit.text(), "");
+  // The context menu's paste, a drop and the middle button all end in an
+  // edit by the user.
+  QApplication::clipboard()->setText("12-3");
+  edit.paste();
+  emit edit.textEdited(edit.text());
+  EXPECT_EQ(edit.text(), "123");
+}
+
+std::optional<QFont> FakeTerminalFont() { return QFont(QStringLiteral("Monospace"), 9); }
+bool g_useOemFont = false;
+bool UseOemOption() { return g_useOemFont; }
+
+TEST_F(SharedControls, TheTerminalFontConvertsTypedTextOnlyWhileItShows) {
+  SetTerminalFontSource(&FakeTerminalFont);
+  SetUseOemFontQuery(&UseOemOption);
+  g_useOemFont = true;
+  CQOVEditOem edit;
+  EXPECT_TRUE(edit.IsTerminalFontApplied());
+  EXPECT_FALSE(HasAnsiFont(&edit));
+  uitest::ShowActive(edit);
+  const auto typeUmlaut = [&] {
+    // A with diaeresis, ANSI 0xC4.
+    QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_Adiaeresis, QString(QChar(0xC4)), Qt::NoModifier);
+  };
+  typeUmlaut();
+  const std::string oem = edit.GetText();
+  ASSERT_EQ(oem.size(), 1u);
+  EXPECT_EQ(oem, AnsiToTerminalOem("\xC4")) << "held in the OEM code page";
+  EXPECT_EQ(edit.GetTextAsAnsi(), "\xC4");
+
+  g_useOemFont = false;
+  edit.ApplyTerminalFont();
+  EXPECT_FALSE(edit.IsTerminalFontApplied());
+  EXPECT_TRUE(HasAnsiFont(&edit));
+  edit.clear();
+  typeUmlaut();
+  EXPECT_EQ(edit.GetText(), "\xC4") << "no conversion after the font went";
+  SetTerminalFontSource(nullptr);
+  SetUseOemFontQuery(nullptr);
+}
+
+TEST_F(SharedControls, TheCharacterComboHoldsTheCodes32To255) {
+  OemCharCombo combo;
+  ASSERT_EQ(combo.count(), 224);
+  EXPECT_EQ(OemCharCombo::CodeOf(combo.itemText(0)), 32);
+  EXPECT_EQ(OemCharCombo::CodeOf(combo.itemText(223)), 255);
+}
+
+struct NameCase {
+  const char* name;
+  const char* message;  // null: accepted
+};
+
+TEST_F(SharedControls, NewNameAcceptsAndRefusesWithItsMessages) {
+  const NameCase cases[] = {
+      {"\xC5KE_1", nullptr},
+      {"!#-_", nullptr},
+      {"", "Name cannot be empty."},
+      {"ABCDEFGHI", "Please do not enter more than 8 characters."},
+      {"a.b", "Name contains invalid characters."},
+  };
+  for (const NameCase& c : cases) {
+    prompt.asked.clear();
+    CDiaNewName dlg;
+    dlg.SetName("OLD");
+    dlg.SetTexts("Colour scheme", "Scheme name");
+    ASSERT_TRUE(dlg.InitDialog());
+    uitest::ShowActive(dlg);
+    auto* edit = FindControlAs<QLineEdit>(dlg, CDiaNewName::kEdit);
+    EXPECT_EQ(edit->selectedText(), "OLD");
+    edit->setText(FromAnsi(c.name));
+    QTest::keyClick(edit, Qt::Key_Return);
+    if (!c.message) {
+      EXPECT_EQ(dlg.result(), QDialog::Accepted) << c.name;
+      EXPECT_EQ(dlg.GetName(), c.name);
+      EXPECT_TRUE(prompt.asked.empty());
+      continue;
+    }
+    EXPECT_TRUE(dlg.isVisible()) << c.name;
+    ASSERT_EQ(prompt.asked.size(), 1u) << c.name;
+    EXPECT_EQ(prompt.asked[0].text, c.message);
+    EXPECT_EQ(prompt.asked[0].caption, "Colour scheme");
+    // Cancel gives back the name it started with, without a question.
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_EQ(dlg.GetName(), "OLD");
+    EXPECT_EQ(prompt.asked.size(), 1u);
+  }
+}
+
+TEST_F(SharedControls, PasswordLevelsAndNames) {
+  DPassword password;
+  for (int i = 0; i < DPassword::kLevels; ++i) password.Name(i).Set("L" + std::to_string(i + 1));
+  QComboBox levels, names;
+  EXPECT_TRUE(FillPasswordLevelCombos(password, levels, names));
+  ASSERT_EQ(levels.count(), 9);
+  EXPECT_EQ(levels.itemText(0), "0");
+  EXPECT_EQ(levels.itemText(8), "8");
+  ASSERT_EQ(names.count(), 9);
+  EXPECT_EQ(names.itemText(0), "");
+  EXPECT_EQ(names.itemText(8), "L8");
+}
+
+TEST_F(SharedControls, TheLayoutMovesAndStretchesOnlyBeyondTheTemplate) {
+  QWidget window;
+  window.resize(200, 100);
+  auto* moving = new QWidget(&window);
+  moving->setGeometry(10, 10, 30, 20);
+  auto* wide = new QWidget(&window);
+  wide->setGeometry(10, 40, 50, 20);
+  ResizeLayout layout(window, QSize(200, 100));
+  layout.AddControl(moving, 0.5, 0, 1, 0);
+  layout.AddControl(wide, 0, 1.0, 0, 0.5);
+  layout.Resize(200, 100);
+  EXPECT_EQ(moving->geometry(), QRect(10, 10, 30, 20));
+  layout.Resize(150, 80);
+  EXPECT_EQ(moving->geometry(), QRect(10, 10, 30, 20));
+  EXPECT_EQ(wide->geometry(), QRect(10, 40, 50, 20));
+  layout.Resize(300, 100);
+  EXPECT_EQ(moving->geometry(), QRect(60, 10, 30, 20));
+  EXPECT_EQ(wide->geometry(), QRect(10, 40, 150, 20));
+  layout.Resize(300, 141);
+  EXPECT_EQ(moving->geometry(), QRect(60, 51, 30, 20));
+  EXPECT_EQ(wide->geometry(), QRect(10, 40, 150, 40));
+}
+
+}  // namespace
