@@ -185,3 +185,28 @@ TEST_F(SharedControls, TheLayoutMovesAndStretchesOnlyBeyondTheTemplate) {
 }
 
 }  // namespace
+
+#include "ui/ObListIterator.h"
+
+namespace {
+
+TEST(ObListIteratorTest, VisitsEachElementOnceEitherWay) {
+  int a = 1, b = 2, c = 3;
+  for (const std::list<int*>& list : {std::list<int*>{}, std::list<int*>{&a}, std::list<int*>{&a, &b, &c}}) {
+    ObListIterator<int> it(&list);
+    EXPECT_EQ(it.GetCount(), static_cast<int>(list.size()));
+    std::vector<int> forward, backward;
+    for (int* p = it.First(); p; p = it.Next()) forward.push_back(*p);
+    for (int* p = it.Last(); p; p = it.Previous()) backward.push_back(*p);
+    std::vector<int> expected;
+    for (int* p : list) expected.push_back(*p);
+    EXPECT_EQ(forward, expected);
+    EXPECT_EQ(backward, std::vector<int>(expected.rbegin(), expected.rend()));
+  }
+  ObListIterator<int> none;
+  EXPECT_EQ(none.GetCount(), -1);
+  EXPECT_EQ(none.First(), nullptr);
+  EXPECT_EQ(none.Next(), nullptr);
+}
+
+}  // namespace
