@@ -7,6 +7,7 @@
 // settings back, and the application's commands.
 
 #include <QObject>
+#include <QRect>
 #include <QStringList>
 
 #include <cstdint>
@@ -42,8 +43,12 @@ struct SavedPlacement {
   bool usable = false;
   int left = 0, top = 0, right = 0, bottom = 0;
   bool maximized = false;
-  static SavedPlacement Read(int desktopRight, int desktopBottom);
+  // The placement saved for this desktop; not usable when it was saved on
+  // a desktop of another size.
+  static SavedPlacement Read(const QRect& desktop);
 };
+// The profile's "ScreenSize" of a desktop.
+std::string ScreenSizeText(const QRect& desktop);
 
 class CJVWinApp : public CommandTarget {
  public:
@@ -125,6 +130,10 @@ class CJVWinApp : public CommandTarget {
       productName_, productVersion_, distrCompany_, versionText_;
   std::deque<std::string> recent_;
 };
+
+// The one rule of every idle update (the application's and the main
+// frame's timers): no work while a file's progress or a transfer is busy.
+bool IdleWorkAllowed();
 
 // Watches every event of the application: a key or a click anywhere closes
 // the splash at once.

@@ -16,7 +16,6 @@
 #include "app/Application.h"
 #include "app/ChildFrame.h"
 #include "app/Document.h"
-#include "app/ProgressDialog.h"
 #include "app/ShellIcons.h"
 #include "drivers/update/DriverUpdateCommands.h"
 #include "model/contents/Main.h"
@@ -150,12 +149,13 @@ bool CMainFrame::OnCreate() {
     mdi_->SetText(FromAnsi(app->GetVersionText()));
   }
   auto* idle = new QTimer(this);
-  connect(idle, &QTimer::timeout, this, [this] {
-    // Nothing at idle while a file is read or written.
-    if (!ProgressDialog::Current()) UpdateCommandStates();
-  });
+  connect(idle, &QTimer::timeout, this, [this] { OnIdleUpdate(); });
   idle->start(250);
   return true;
+}
+
+void CMainFrame::OnIdleUpdate() {
+  if (IdleWorkAllowed()) UpdateCommandStates();
 }
 
 QAction* CMainFrame::Action(int id) const {
@@ -408,8 +408,7 @@ void CMainFrame::SaveState() {
   Profile& profile = Profile::App();
   const QRect desk = Desktop();
   char text[80];
-  std::snprintf(text, sizeof text, "%d,%d", desk.x() + desk.width(), desk.y() + desk.height());
-  profile.WriteProfileString(kGeneral, "ScreenSize", text);
+  profile.WriteProfileString(kGeneral, "ScreenSize", ScreenSizeText(desk));
   const QRect r = isMaximized() || isMinimized() ? normalGeometry() : geometry();
   std::snprintf(text, sizeof text, "%d,%d,%d,%d", r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
   profile.WriteProfileString(kGeneral, "AppWindow", text);

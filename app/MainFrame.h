@@ -60,6 +60,8 @@ class CMainFrame : public CMDIFrameWndEx, public CommandTarget {
   // Enabled and checked states of every command (menus about to show and
   // the idle timer).
   void UpdateCommandStates();
+  // The idle timer's step: the command states, unless idle work waits.
+  void OnIdleUpdate();
   // The document menu follows the active view's kind.
   void PostMenuAdjustment();
   void AdjustMenu();

@@ -879,11 +879,11 @@ bool ProjectTransfer::ReceiveParts(TransferFrame& frame, const TransferOptions& 
   if (!CheckConnectedTerminal(frame, options) || !SendVersionRecord(frame) || !SendJVRecord(frame)) return fail();
   if (!ReceiveRecords(frame, target)) return fail();
 
-  // The port selection came as the terminal's resource codes; with the
-  // expansion cards received they name this project's ports again.
-  if (terminal->IsFourthGeneration())
-    if (DSetup* setup = access->GetSetup())
-      if (DPortSel* ports = setup->GetPortSel()) ports->ConvertFromResourceCodes();
+  // A port selection that came in the setup record holds the terminal's
+  // resource codes; with the expansion cards received they name this
+  // project's ports again.
+  if (DSetup* setup = access->GetSetup())
+    if (DPortSel* ports = setup->GetPortSel(); ports && ports->HoldsResourceCodes()) ports->ConvertFromResourceCodes();
   if (!project_.GetTerminal() || !project_.GetTerminal()->SupportsLoadableDrivers()) target.SyncDriverAndPorts(1);
   if (GetCurrentTerminal() && GetCurrentTerminal()->GetDAlarmGroupCodec()) {
     DContainer* groups = access->GetAlarmGroupContainer();
@@ -908,6 +908,9 @@ bool ProjectTransfer::MergeAfterReceive(TransferFrame& frame, DProject& received
   if (!theirs || !mine) return false;
   {
     CurrentProjectScope current(&received);
+    // The objects of the received blocks were read before the members they
+    // show (message library, clock setup): they update themselves first.
+    received.AnyBlockInconsistent();
     bool cancelled = false;
     ForEachChildOf(theirs->GetBlockContainer(), [&](DBase& block) {
       if (cancelled) return;

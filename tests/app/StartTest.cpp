@@ -165,6 +165,32 @@ TEST_F(Start, AKeyOrAClickOnTheSplashClosesItAfterTheEvent) {
   }
 }
 
+// While a transfer runs no idle update changes a command: not the
+// application's step, not the main frame's timer.
+TEST_F(Start, NoIdleWorkWhileATransferRuns) {
+  CJVWinApp app;
+  ASSERT_TRUE(app.InitInstance({}));
+  CMainFrame* main = app.GetMainFrame();
+  app.OnFileNew();
+  QApplication::processEvents();
+  main->UpdateCommandStates();
+  QAction* cascade = main->Action(ID_WINDOW_CASCADE);
+  ASSERT_NE(cascade, nullptr);
+  ASSERT_TRUE(cascade->isEnabled());
+  app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
+  QApplication::processEvents();
+  SetTransferBusy(1);
+  EXPECT_FALSE(IdleWorkAllowed());
+  main->OnIdleUpdate();
+  app.OnIdle(0);
+  EXPECT_TRUE(cascade->isEnabled()) << "updated during the transfer";
+  SetTransferBusy(0);
+  EXPECT_TRUE(IdleWorkAllowed());
+  main->OnIdleUpdate();
+  EXPECT_FALSE(cascade->isEnabled());
+  app.ExitInstance();
+}
+
 TEST_F(Start, TheTransferDialogTakesTheProjectsTransferWalks) {
   const ProjectTransferRoads previous = InstallProjectTransferRoads({});
   InstallProgramSeams();
@@ -180,8 +206,7 @@ TEST_F(Start, TheTransferDialogTakesTheProjectsTransferWalks) {
 
 TEST_F(Start, TheSavedPlacementOnlyForTheSameScreen) {
   const QRect desk = QGuiApplication::primaryScreen()->geometry();
-  Profile::App().WriteProfileString("General", "ScreenSize",
-                                    std::to_string(desk.right() + 1) + "," + std::to_string(desk.bottom() + 1));
+  Profile::App().WriteProfileString("General", "ScreenSize", ScreenSizeText(desk));
   Profile::App().WriteProfileString("General", "AppWindow", "10,20,410,320");
   Profile::App().WriteProfileInt("General", "Maximized", 0);
   {
@@ -192,7 +217,25 @@ TEST_F(Start, TheSavedPlacementOnlyForTheSameScreen) {
     app.ExitInstance();
   }
   EXPECT_EQ(Profile::App().GetProfileString("General", "ScreenSize"),
-            std::to_string(desk.right() + 1) + "," + std::to_string(desk.bottom() + 1));
+            std::to_string(desk.x() + desk.width() + 1) + "," + std::to_string(desk.y() + desk.height() + 1));
+}
+
+// The profile keeps a desktop's edges past its last pixel plus one: 801,801
+// for an 800 x 800 desktop; a placement saved so is used, one saved for
+// another desktop is not.
+TEST_F(Start, TheScreenSizeIsTheDesktopsEdgesPlusOne) {
+  const QRect desk(0, 0, 800, 800);
+  EXPECT_EQ(ScreenSizeText(desk), "801,801");
+  EXPECT_EQ(ScreenSizeText(QRect(0, 0, 1024, 768)), "1025,769");
+  Profile::App().WriteProfileString("General", "AppWindow", "10,20,410,320");
+  const struct {
+    const char* saved;
+    bool usable;
+  } cases[] = {{"801,801", true}, {"800,800", false}, {"1025,769", false}, {"", false}};
+  for (const auto& c : cases) {
+    Profile::App().WriteProfileString("General", "ScreenSize", c.saved);
+    EXPECT_EQ(SavedPlacement::Read(desk).usable, c.usable) << c.saved;
+  }
 }
 
 TEST_F(Start, SaveSplashAndSyncAlarmsOpenNothing) {
