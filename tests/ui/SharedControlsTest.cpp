@@ -210,3 +210,59 @@ TEST(ObListIteratorTest, VisitsEachElementOnceEitherWay) {
 }
 
 }  // namespace
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "support/ScreenTerminal.h"
+#include "ui/BitmapFileItem.h"
+
+namespace {
+
+TEST(BitmapFileItemTest, APictureLargerThanTheScreenIsCutToItInTheTerminalsColours) {
+  uitest::EnsureApplication();
+  testsupport::CurrentScreen screen(320, 240, 16);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("big.png");
+  QImage picture(400, 300, QImage::Format_RGB32);
+  picture.fill(QColor(250, 5, 5));
+  ASSERT_TRUE(picture.save(path));
+  BitmapFileItem item("big", path.toStdString(), BitmapFileItem::MakeInfo(400, 300));
+  EXPECT_EQ(item.GetHeight(), 240);
+  const Dib* dib = item.GetDIB();
+  ASSERT_NE(dib, nullptr);
+  EXPECT_EQ(dib->GetWidth(), 319);
+  EXPECT_EQ(dib->GetHeight(), 239);
+  EXPECT_EQ(dib->GetBitCount(), 4);
+  EXPECT_EQ(dib->GetColor(dib->GetPixel(10, 10)), 0xFF0000u) << "the terminal's red";
+  EXPECT_EQ(item.GetDIB(), dib) << "made once";
+
+  // A file that is no picture, and one whose header claims a giant size.
+  const QString text = dir.filePath("text.png");
+  QFile f(text);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("not a picture");
+  f.close();
+  EXPECT_EQ(BitmapFileItem("t", text.toStdString(), {}).GetDIB(), nullptr);
+  const QString giant = dir.filePath("giant.bmp");
+  QByteArray bmp(54, '\0');
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  auto put = [&](int at, int32_t v) {
+    for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  put(2, 54);
+  put(10, 54);
+  put(14, 40);
+  put(18, 100000);
+  put(22, 100000);
+  bmp[26] = 1;
+  bmp[28] = 24;
+  QFile g(giant);
+  ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+  g.write(bmp);
+  g.close();
+  EXPECT_EQ(BitmapFileItem("g", giant.toStdString(), {}).GetDIB(), nullptr);
+}
+
+}  // namespace
