@@ -9,6 +9,9 @@
 #include "model/core/DProject.h"
 #include "render/BitmapResources.h"
 #include "render/Dib.h"
+#include "ui/ComboBinding.h"
+
+#include <QComboBox>
 #include "support/ScreenTerminal.h"
 #include "support/ShellProjectFixture.h"
 
@@ -18,6 +21,12 @@ namespace {
 class BuiltInTerminal : public testsupport::ScreenTerminal {
  public:
   using ScreenTerminal::ScreenTerminal;
+  bool GetBuiltInSymbol(int index, BuiltInSymbolEntry& entry) const override {
+    static const char* const names[] = {"ARROW", "LAMP"};
+    if (index < 0 || index > 1) return false;
+    entry.name = names[index];
+    return true;
+  }
   bool FindBuiltInSymbol(std::string_view name, BuiltInSymbolEntry& entry) override {
     if (name != "PUMP" || !bitmap) return false;
     entry.name = "PUMP";
@@ -104,6 +113,20 @@ TEST_F(Preview, AProjectSymbolWinsAndLargeOnesAreReduced) {
   EXPECT_EQ(p.pixelColor(160, 10), QColor(128, 0, 0));
   EXPECT_EQ(p.pixelColor(5, 11), QColor(Qt::white)) << "20 rows become 10";
   EXPECT_EQ(p.pixelColor(5, 10), QColor(128, 0, 0));
+}
+
+TEST_F(Preview, SymbolNamesAreTheProjectsThenTheBuiltInOnes) {
+  BuiltInTerminal terminal(320, 240, 16);
+  FixedContext context;
+  context.SetProject(doc->GetProject());
+  context.SetTerminal(&terminal);
+  AddSymbol("VALVE", 4, 4);
+  AddSymbol("MOTOR", 4, 4);
+  QComboBox combo;
+  FillSymbolNameCombo(combo);
+  QStringList names;
+  for (int i = 0; i < combo.count(); ++i) names << combo.itemText(i);
+  EXPECT_EQ(names, QStringList({"VALVE", "MOTOR", "ARROW", "LAMP"}));
 }
 
 }  // namespace
