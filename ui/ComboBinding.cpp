@@ -56,9 +56,7 @@ void FillComboFromChoices(const FontProperty& font, QComboBox& combo) {
   for (int i = 0;; ++i) {
     const std::string size = FontProperty::GetSizeName(i);
     if (size.empty()) break;
-    FontProperty probe(font);
-    probe.SetSizeText(size);
-    if (probe.Validate()) combo.addItem(QString::fromLatin1(size.c_str()));
+    if (font.IsValidText(size)) combo.addItem(QString::fromLatin1(size.c_str()));
   }
   ClearErrorText();
 }

@@ -266,3 +266,35 @@ TEST(BitmapFileItemTest, APictureLargerThanTheScreenIsCutToItInTheTerminalsColou
 }
 
 }  // namespace
+
+namespace {
+
+// A terminal with fonts of two sizes only.
+class TwoFontTerminal : public testsupport::ScreenTerminal {
+ public:
+  TwoFontTerminal() : ScreenTerminal(320, 240, 16) {}
+  int ValidateFont(const Property& p) const override {
+    const std::string size = static_cast<const FontProperty&>(p).GetSizeText();
+    return size == "6x8" || size == "16x16" ? 0 : 1040;
+  }
+};
+
+TEST(FontSizeCombo, OffersOnlyTheSizesTheTerminalHas) {
+  uitest::EnsureApplication();
+  TwoFontTerminal terminal;
+  FixedContext context;
+  context.SetTerminal(&terminal);
+  FontProperty font;
+  font.SetSizeText("16x16");
+  QComboBox combo;
+  EXPECT_TRUE(BindComboToChoices(font, combo));
+  ASSERT_EQ(combo.count(), 2);
+  EXPECT_EQ(combo.itemText(0), "6x8");
+  EXPECT_EQ(combo.currentText(), "16x16");
+  font.SetSizeText("8x8");
+  QComboBox other;
+  EXPECT_FALSE(BindComboToChoices(font, other));
+  EXPECT_EQ(other.currentIndex(), -1);
+}
+
+}  // namespace
