@@ -2,7 +2,7 @@
 
 #include "app/CDiaProjectSettings.h"
 #include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
-#include "ui/ColorPaletteGrid.h"
+#include "ui/SmallDialogs.h"
 #include "views/CViewBlockList.h"
 
 void RegisterProgramWindows() {
@@ -10,5 +10,5 @@ void RegisterProgramWindows() {
   RegisterBlockListView();
   RegisterProjectSettingsDialog();
   RegisterControllerSelectionDialog();
-  RegisterColorSelectionDialog();
+  RegisterSharedDialogs();
 }
