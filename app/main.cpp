@@ -7,6 +7,7 @@
 #include "app/ProgramSetup.h"
 #include "app/CDiaProjectSettings.h"
 #include "app/SplashDialog.h"
+#include "dialogs/setup/SetupDialogs.h"
 #include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
 #include "views/CViewBlockList.h"
 
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   RegisterBlockListView();
   RegisterProjectSettingsDialog();
   RegisterControllerSelectionDialog();
+  RegisterSetupDialogs();
   int code = 0;
   {
     CJVWinApp app;

@@ -33,6 +33,7 @@ bool AcceptFormatChar(unsigned char c, const char* letters) {
 bool AcceptDateFormatChar(unsigned char c) { return AcceptFormatChar(c, "YMD"); }
 bool AcceptTimeFormatChar(unsigned char c) { return AcceptFormatChar(c, "HMS"); }
 bool AcceptTimeChar(unsigned char c) { return std::isdigit(c) || c == ' ' || c == ':'; }
+bool AcceptIPAddressChar(unsigned char c) { return std::isdigit(c) || c == '.'; }
 
 namespace {
 
@@ -58,6 +59,7 @@ const FilterRow kFilters[] = {
     {AcceptPrintableNoBlank, true, KeyFilterMode::Plain},
     {AcceptTimeChar, true, KeyFilterMode::Plain},
     {AcceptNameChar, true, KeyFilterMode::UpperCase},
+    {AcceptIPAddressChar, true, KeyFilterMode::Plain},
 };
 
 constexpr const char* kFilterName = "jvKeyFilter";

@@ -22,6 +22,8 @@ bool AcceptRealChar(unsigned char c);
 bool AcceptDateFormatChar(unsigned char c);
 bool AcceptTimeFormatChar(unsigned char c);
 bool AcceptTimeChar(unsigned char c);
+// The characters of an IP address: digits and ".".
+bool AcceptIPAddressChar(unsigned char c);
 
 enum class KeyFilterMode { Plain, UpperCase };
 
