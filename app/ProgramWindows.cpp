@@ -1,6 +1,7 @@
 #include "app/ProgramWindows.h"
 
 #include "app/CDiaProjectSettings.h"
+#include "dialogs/setup/SetupDialogs.h"
 #include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
 #include "ui/SmallDialogs.h"
 #include "views/CViewBlockList.h"
@@ -11,4 +12,5 @@ void RegisterProgramWindows() {
   RegisterProjectSettingsDialog();
   RegisterControllerSelectionDialog();
   RegisterSharedDialogs();
+  RegisterSetupDialogs();
 }

@@ -47,6 +47,7 @@ const FilterRow kFilters[] = {
     {AcceptPrintableNoBlank, true, KeyFilterMode::Plain},
     {AcceptTimeChar, true, KeyFilterMode::Plain},
     {AcceptNameChar, true, KeyFilterMode::UpperCase},
+    {AcceptIPAddressChar, true, KeyFilterMode::Plain},
 };
 
 constexpr const char* kFilterName = "jvKeyFilter";
