@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "app/Application.h"
 #include "app/ChildFrame.h"
 #include "app/Document.h"
 #include "app/MainFrame.h"
@@ -12,7 +13,9 @@
 #include "model/blocks/BlockTypes.h"
 #include "model/blocks/graphic/InstrumentClasses.h"
 #include "model/contents/ContentsTypes.h"
+#include "model/contents/DocHeader.h"
 #include "model/contents/ListPartServices.h"
+#include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/project/BlockPicture.h"
@@ -85,9 +88,25 @@ void RegisterProgramTypes() {
   RegisterProjectTypes();
 }
 
+void InstallTitleBlockInfo() {
+  // The title block of every page names the document, the terminal and the
+  // driver of the project being printed, the current one.
+  SetTitleBlockInfoSource([] {
+    TitleBlockProjectInfo info;
+    DProject* project = GetCurrentProject();
+    if (!project) return info;
+    if (CJVWinApp* app = CJVWinApp::Instance())
+      for (const auto& doc : app->GetDocTemplate().Documents())
+        if (doc->GetProject() == project) info.documentPath = doc->GetPathName();
+    project->GetHardwareDescription(info.terminalName, info.driverText);
+    return info;
+  });
+}
+
 void InstallProgramSeams() {
   static MessageBoxPrompt prompt;
   UserPrompt::Install(&prompt);
+  InstallTitleBlockInfo();
   ErrorListDialog::InstallAsVerifyLogViewer();
   InstallProjectPrintSource();
   InstallBlockPictureRenderer();
@@ -108,8 +127,12 @@ void InstallProgramSeams() {
     CMainFrame* main = GetMainFrame();
     return main && main->IsInPrintPreview();
   });
-  // The transfer dialog sends, receives and verifies through the project's
-  // own walks.
+  InstallProjectTransferWalks();
+}
+
+// The transfer dialog sends, receives and verifies through the project's
+// own walks.
+void InstallProjectTransferWalks() {
   ProjectTransferRoads roads;
   roads.send = [](DProject& p, TransferFrame& f, const TransferOptions& o) { return p.TransferToTerminal(f, o); };
   roads.receive = [](DProject& p, TransferFrame& f, const TransferOptions& o) { return p.TransferFromTerminal(f, o); };
