@@ -160,6 +160,7 @@ void CQSBinterface::SetError(std::string text) {
 }
 
 void CQSBinterface::Disconnect() {
+  std::lock_guard life(lifeMutex_);
   int fd;
   {
     std::lock_guard lock(mutex_);
@@ -258,17 +259,20 @@ int CQSBinterface::OpenConnection(QSBTransaction*, const char* address, int pack
     SetError("The tag server's address is not valid.");
     return kNotConnected;
   }
-  int fd = ConnectWithin(to, timeoutMs_);
-  if (fd < 0) {
-    SetError("The tag server cannot be reached.");
-    return kNotConnected;
-  }
   {
-    std::lock_guard lock(mutex_);
-    fd_ = fd;
-    connected_ = true;
+    std::lock_guard life(lifeMutex_);
+    int fd = ConnectWithin(to, timeoutMs_);
+    if (fd < 0) {
+      SetError("The tag server cannot be reached.");
+      return kNotConnected;
+    }
+    {
+      std::lock_guard lock(mutex_);
+      fd_ = fd;
+      connected_ = true;
+    }
+    reader_ = std::thread([this, fd] { ReaderLoop(fd); });
   }
-  reader_ = std::thread([this, fd] { ReaderLoop(fd); });
   Writer w;
   w.Text(address);
   w.I32(package);

@@ -111,6 +111,7 @@ class CQSBinterface {
 
   mutable std::mutex mutex_;  // state below
   std::mutex callMutex_;      // one call at a time
+  std::recursive_mutex lifeMutex_;  // opening and closing the socket and the reader
   std::condition_variable answered_;
   int fd_ = -1;
   bool connected_ = false;
