@@ -7,3 +7,7 @@
 void RegisterProgramTypes();
 // The window-backed prompt, the verify log viewer and the document hooks.
 void InstallProgramSeams();
+// Registers the delivered modules (tag-sharing link, I/O naming) from the
+// program's modules folder when the component file lacks them or names a
+// file that is gone.
+void RegisterProgramModules();

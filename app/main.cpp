@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("JVQ"));
   RegisterProgramTypes();
   InstallProgramSeams();
+  RegisterProgramModules();
   RegisterPrivateClipboardFormat();
   RegisterBlockListView();
   RegisterProjectSettingsDialog();

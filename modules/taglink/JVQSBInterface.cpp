@@ -802,12 +802,21 @@ int JVQSBInterface::TGR_PutString(int type, const std::string& text) {
   } else if (type == 2) {
     auto p = std::make_unique<CServerProject>();
     p->ParseInfoString(text);
-    Guard g(lock_);
-    serverProjects_.push_back(std::move(p));
+    AddServerProject(std::move(p));
   } else if (type == 3) {
     PutConfigurationString(text);
   }
   return 1;
+}
+
+void JVQSBInterface::AddServerProject(std::unique_ptr<CServerProject> p) {
+  // The program stores the list twice (in the configuration string and as
+  // project strings) and hands both back on loading: an entry already held
+  // is not added again, so the list does not grow with every save.
+  Guard g(lock_);
+  for (const auto& q : serverProjects_)
+    if (q->projectName == p->projectName && q->id == p->id && q->plcId == p->plcId) return;
+  serverProjects_.push_back(std::move(p));
 }
 
 std::string JVQSBInterface::GetConfigurationString() {
@@ -868,7 +877,7 @@ void JVQSBInterface::PutConfigurationString(const std::string& text) {
   terminal_ = GetKeyText(text, "TERMINAL");
   plcId_ = GetKeyInt(text, "PLCID");
   parentId_ = GetKeyLong(text, "PARENTID", -1);
-  for (int n = 1; auto p = ParseProjectKeys(text, n, true); ++n) serverProjects_.push_back(std::move(p));
+  for (int n = 1; auto p = ParseProjectKeys(text, n, true); ++n) AddServerProject(std::move(p));
   shouldBeConnected_ = GetKeyInt(text, "SHOULDBECONNECTED");
 }
 

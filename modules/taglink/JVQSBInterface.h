@@ -136,6 +136,9 @@ class JVQSBInterface : public CQSBinterface {
   int TGR_GetString(int type, int index, std::string& text);
   int TGR_PutString(int type, const std::string& text);
   std::string GetConfigurationString();
+  // Appends a server project entry unless one of that name, ID and PLC id
+  // is held.
+  void AddServerProject(std::unique_ptr<CServerProject> p);
   void PutConfigurationString(const std::string& text);
 
   // ---- server nodes ----

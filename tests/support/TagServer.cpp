@@ -88,9 +88,15 @@ TagServer::~TagServer() {
   close(listenFd_);
   close(udpFd_);
   DropConnections();
-  std::lock_guard lock(mutex_);
-  for (auto& s : sessions_)
+  // Joined without the lock: a session ending takes it.
+  std::vector<Session*> sessions;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& s : sessions_) sessions.push_back(s.get());
+  }
+  for (Session* s : sessions)
     if (s->thread.joinable()) s->thread.join();
+  for (Session* s : sessions) close(s->fd);
 }
 
 void TagServer::AcceptLoop() {
