@@ -5,37 +5,7 @@
 
 #include "app/Application.h"
 #include "app/ProgramSetup.h"
-#include "app/CDiaProjectSettings.h"
-#include "app/SplashDialog.h"
-#include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
-#include "views/CViewBlockList.h"
-
-namespace {
-
-// A key or a click anywhere closes the splash at once.
-class SplashCloser : public QObject {
- public:
-  explicit SplashCloser(CJVWinApp& app) : app_(app) {}
-
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    switch (e->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::NonClientAreaMouseButtonPress:
-      case QEvent::KeyPress:
-        if (app_.GetSplash()) app_.CloseSplash();
-        break;
-      default:
-        break;
-    }
-    return QObject::eventFilter(o, e);
-  }
-
- private:
-  CJVWinApp& app_;
-};
-
-}  // namespace
+#include "app/ProgramWindows.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
@@ -43,10 +13,7 @@ int main(int argc, char** argv) {
   RegisterProgramTypes();
   InstallProgramSeams();
   RegisterProgramModules();
-  RegisterPrivateClipboardFormat();
-  RegisterBlockListView();
-  RegisterProjectSettingsDialog();
-  RegisterControllerSelectionDialog();
+  RegisterProgramWindows();
   int code = 0;
   {
     CJVWinApp app;

@@ -19,13 +19,16 @@ function(jv_library name)
   set_property(GLOBAL APPEND PROPERTY JV_LIBRARIES ${name})
 endfunction()
 
-# jv_write_library_graph(<file>): one line per library of the tree, the
-# library and the libraries of the tree it links ("jv_a jv_b jv_c"), for the
-# check that they stand on each other in one direction. Call it once every
-# library is defined.
+# jv_write_library_graph(<file> [<archives file>]): one line per library of
+# the tree, the library and the libraries of the tree it links ("jv_a jv_b
+# jv_c"), for the check that they stand on each other in one direction; the
+# second file holds the same lines with each library's archive
+# ("jv_a|/path/libjv_a.a|jv_b jv_c"), for the check of their symbols. Call it
+# once every library is defined.
 function(jv_write_library_graph file)
   get_property(libs GLOBAL PROPERTY JV_LIBRARIES)
   set(text "")
+  set(archives "")
   foreach(lib IN LISTS libs)
     get_target_property(links ${lib} LINK_LIBRARIES)
     set(deps "")
@@ -39,8 +42,13 @@ function(jv_write_library_graph file)
     endif()
     list(JOIN deps " " joined)
     string(APPEND text "${lib} ${joined}\n")
+    string(APPEND archives "${lib}|$<TARGET_FILE:${lib}>|${joined}\n")
   endforeach()
   file(WRITE ${file} "${text}")
+  # The same graph with each library's archive, for the check of the symbols.
+  if(ARGC GREATER 1)
+    file(GENERATE OUTPUT ${ARGV1} CONTENT "${archives}")
+  endif()
 endfunction()
 
 # jv_test(<name> SOURCES <files...> [DEPS <targets...>])
@@ -66,4 +74,30 @@ function(jv_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()
+
+# jv_libraries_on(<var> <library>): the libraries of the tree that stand on
+# <library>, directly or through others, <library> itself included.
+function(jv_libraries_on var base)
+  get_property(libs GLOBAL PROPERTY JV_LIBRARIES)
+  set(found ${base})
+  set(grew TRUE)
+  while(grew)
+    set(grew FALSE)
+    foreach(lib IN LISTS libs)
+      if(lib IN_LIST found)
+        continue()
+      endif()
+      get_target_property(links ${lib} LINK_LIBRARIES)
+      foreach(link IN LISTS links)
+        string(REGEX REPLACE "^\\$<(TARGET_NAME_IF_EXISTS|LINK_ONLY):(.*)>$" "\\2" link "${link}")
+        if(link IN_LIST found)
+          list(APPEND found ${lib})
+          set(grew TRUE)
+          break()
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  set(${var} ${found} PARENT_SCOPE)
 endfunction()

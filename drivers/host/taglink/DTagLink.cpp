@@ -1,6 +1,8 @@
 #include "drivers/host/taglink/DTagLink.h"
 
 #include <algorithm>
+#include <optional>
+#include <unordered_map>
 
 #include "drivers/host/DPLCDriver.h"
 #include "model/contents/IONaming.h"
@@ -427,8 +429,49 @@ class MovedTagReferences : public IOReferenceList {
 
 }  // namespace
 
+namespace {
+
+// The entries by tag id and by server name (either case), the first in the
+// list answering for each; kept up as the notifications change the list,
+// built again after a deletion.
+class TagIndex {
+ public:
+  explicit TagIndex(DIONamingContainer& entries) : entries_(entries) {}
+  DIONaming* Find(uint32_t tagId, const std::string& serverName) {
+    if (stale_) Build();
+    if (tagId != 0)
+      if (auto it = byId_.find(tagId); it != byId_.end()) return it->second;
+    auto it = byName_.find(crt::ToLowerAscii(serverName));
+    return it == byName_.end() ? nullptr : it->second;
+  }
+  void Add(DIONaming* entry) {
+    if (stale_ || !entry) return;
+    byId_.emplace(entry->GetTagID(), entry);
+    byName_.emplace(crt::ToLowerAscii(entry->GetTagrelayName()), entry);
+  }
+  void Changed() { stale_ = true; }
+
+ private:
+  void Build() {
+    byId_.clear();
+    byName_.clear();
+    stale_ = false;
+    DContainer::Position pos;
+    for (DBase* child = entries_.GetFirstChild(pos); child; child = entries_.GetNextChild(pos))
+      Add(dynamic_cast<DIONaming*>(child));
+  }
+  DIONamingContainer& entries_;
+  std::unordered_map<uint32_t, DIONaming*> byId_;
+  std::unordered_map<std::string, DIONaming*> byName_;
+  bool stale_ = true;
+};
+
+}  // namespace
+
 void DTagLink::ApplyNotifications() {
   DIONamingContainer* entries = Entries(project_);
+  std::optional<TagIndex> index;
+  if (entries) index.emplace(*entries);
   bool modified = false, addressChanged = false;
   while (true) {
     int16_t action = 0;
@@ -444,13 +487,7 @@ void DTagLink::ApplyNotifications() {
     std::string serverName = AnsiToTerminalOem(Cut(server.Str()));
     std::string comment = AnsiToTerminalOem(Cut(description.Str()));
     std::string io = Cut(address.Str());
-    int match = -1;
-    int count = entries->GetChildCount();
-    if (tagId != 0)
-      for (int i = 0; i < count && match < 0; ++i)
-        if (entries->GetChildAt(i)->GetTagID() == static_cast<uint32_t>(tagId)) match = i;
-    for (int i = 0; i < count && match < 0; ++i)
-      if (crt::EqualsNoCase(entries->GetChildAt(i)->GetTagrelayName(), serverName)) match = i;
+    DIONaming* match = index->Find(static_cast<uint32_t>(tagId), serverName);
     if (action == 1 || action == 3 || action == 4) {
       DIONaming fresh;
       fresh.SetAddress(io);
@@ -458,23 +495,25 @@ void DTagLink::ApplyNotifications() {
       fresh.SetTagrelayName(serverName);
       fresh.SetDatatype(static_cast<uint32_t>(datatype));
       fresh.SetTagID(static_cast<uint32_t>(tagId));
-      if (match >= 0) {
-        DIONaming* old = entries->GetChildAt(match);
-        fresh.SetName(old->GetName());
-        if (old->GetAddress() != io) addressChanged = true;
-        if (old->GetName() != fresh.GetName() || old->GetAddress() != fresh.GetAddress() ||
-            old->GetComment() != fresh.GetComment() || old->GetTagrelayName() != fresh.GetTagrelayName() ||
-            old->GetDatatype() != fresh.GetDatatype() || old->GetTagID() != fresh.GetTagID()) {
-          entries->SetNamingAt(match, fresh);
+      if (match) {
+        fresh.SetName(match->GetName());
+        if (match->GetAddress() != io) addressChanged = true;
+        if (match->GetName() != fresh.GetName() || match->GetAddress() != fresh.GetAddress() ||
+            match->GetComment() != fresh.GetComment() || match->GetTagrelayName() != fresh.GetTagrelayName() ||
+            match->GetDatatype() != fresh.GetDatatype() || match->GetTagID() != fresh.GetTagID()) {
+          match->Assign(fresh);
+          entries->UpdateIndexes(match);
+          index->Changed();
           modified = true;
         }
       } else {
         fresh.SetName(localName);
-        entries->AppendNaming(fresh);
+        index->Add(entries->AppendNaming(fresh));
         modified = true;
       }
-    } else if ((action == 2 || action == 11) && match >= 0) {
-      entries->DeleteAt(match);
+    } else if ((action == 2 || action == 11) && match) {
+      entries->DeleteAt(entries->FindPosition(match));
+      index->Changed();
       modified = true;
     }
   }
@@ -502,11 +541,17 @@ void DTagLink::PollServer() {
     refreshPending_ = 0;
     if (DIONamingContainer* entries = Entries(project_)) {
       bool removed = false;
-      for (int i = entries->GetChildCount() - 1; i >= 0; --i) {
-        if (entries->GetChildAt(i)->GetTagrelayName().empty()) continue;
-        entries->DeleteAt(i);
-        SetActiveDocumentModified();
-        removed = true;
+      DContainer::Position pos;
+      for (DBase* child = entries->GetLastChild(pos); child;) {
+        DContainer::Position here = pos;
+        DBase* previous = entries->GetPrevChild(pos);
+        auto* entry = dynamic_cast<DIONaming*>(child);
+        if (entry && !entry->GetTagrelayName().empty()) {
+          entries->DeleteAt(here);
+          SetActiveDocumentModified();
+          removed = true;
+        }
+        child = previous;
       }
       if (removed) UpdateActiveDocumentViews(kUpdateHintIONames);
     }

@@ -194,7 +194,9 @@ TEST_F(TagLinkTest, ANameFileAnswersThroughTheNamingModule) {
   std::string out;
   EXPECT_FALSE(link.IOToName("D100", out));  // the project's own entries do not answer
   std::string address, name;
-  if (link.IOFindFirst(address, name)) EXPECT_EQ(name, AnsiToTerminalOem("M\x84ssig"));
+  if (link.IOFindFirst(address, name)) {
+    EXPECT_EQ(name, AnsiToTerminalOem("M\x84ssig"));
+  }
   link.OpenNameFile("");
   EXPECT_FALSE(link.HasNameSource());
   EXPECT_TRUE(link.IOToName("D100", out));
@@ -335,7 +337,9 @@ TEST_F(LinkedProjectTest, BinaryAndTextRoundTripsKeepTheLink) {
     EXPECT_NE(config[0].find("USERNAME=anna"), std::string::npos);
     ASSERT_EQ(Link(*back).AlarmImportProjects().GetChildCount(), 1);
     EXPECT_EQ(Link(*back).DefaultImportAlarm().Doc().Get(), "default of imported alarms");
-    if (kind == ProjectFileKind::Binary) EXPECT_EQ(Link(*back).DefaultImportAlarm().GroupName().Get(), "IMPORTED");
+    if (kind == ProjectFileKind::Binary) {
+      EXPECT_EQ(Link(*back).DefaultImportAlarm().GroupName().Get(), "IMPORTED");
+    }
     EXPECT_EQ(ProjectFileBytes(*back, kind).size(), bytes.size());
   }
 }

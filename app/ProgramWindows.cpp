@@ -1,0 +1,14 @@
+#include "app/ProgramWindows.h"
+
+#include "app/CDiaProjectSettings.h"
+#include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
+#include "ui/ColorPaletteGrid.h"
+#include "views/CViewBlockList.h"
+
+void RegisterProgramWindows() {
+  RegisterPrivateClipboardFormat();
+  RegisterBlockListView();
+  RegisterProjectSettingsDialog();
+  RegisterControllerSelectionDialog();
+  RegisterColorSelectionDialog();
+}
