@@ -8,6 +8,8 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QFile>
 #include <QScreen>
 
 #include <cstdio>
@@ -233,8 +235,15 @@ bool CJVWinApp::InitInstance(const QStringList& arguments) {
       if (!commandLine_.fileName.empty()) OpenDocument(commandLine_.fileName);
     } else {
       const std::string file = commandLine_.fileName;
-      if (CJVWinDoc* doc = docTemplate_.OpenDocumentFile(&file, false))
-        PrintDocument(*doc, commandLine_.shell == CommandLineInfo::Shell::PrintTo ? commandLine_.printer : "");
+      std::string why = "Can't open \"" + file + "\".";
+      CJVWinDoc* doc = docTemplate_.OpenDocumentFile(&file, false);
+      if (doc) why = PrintDocument(*doc, commandLine_.shell == CommandLineInfo::Shell::PrintTo ? commandLine_.printer : "");
+      // A print command that printed nothing says why and ends with a
+      // failure status.
+      if (!why.empty()) {
+        std::fprintf(stderr, "%s\n", why.c_str());
+        exitCode_ = 1;
+      }
       result = false;
     }
   }
@@ -253,7 +262,7 @@ void CJVWinApp::ShowTipAtStartup() {
 
 int CJVWinApp::ExitInstance() {
   WriteTransferSettings();
-  return 0;
+  return exitCode_;
 }
 
 void CJVWinApp::CloseSplash() {
@@ -366,22 +375,32 @@ void CJVWinApp::ConvertOldProjectDocument() {
   if (fs::exists(converted, ec)) doc->RequireSaveAs();
 }
 
-bool CJVWinApp::PrintDocument(CJVWinDoc& doc, const std::string& printer) {
+std::string CJVWinApp::PrintDocument(CJVWinDoc& doc, const std::string& printer) {
+  const QString name = FromAnsi(printer);
+  std::unique_ptr<QPagedPaintDevice> device;
+  if (printer.size() > 4 && crt::EqualsNoCase(printer.substr(printer.size() - 4), ".pdf")) {
+    // A file the printout cannot be written to is refused before printing.
+    QFile probe(name);
+    if (!probe.open(QIODevice::WriteOnly)) return "Can't write \"" + printer + "\": " + ToAnsi(probe.errorString());
+    probe.close();
+    auto writer = std::make_unique<QPdfWriter>(name);
+    writer->setPageSize(QPageSize(QPageSize::A4));
+    device = std::move(writer);
+  } else {
+    if (printer.empty() && QPrinterInfo::defaultPrinter().isNull()) return "There is no printer to print on.";
+    if (!printer.empty() && !QPrinterInfo::availablePrinterNames().contains(name))
+      return "There is no printer \"" + printer + "\".";
+    auto qprinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!printer.empty()) qprinter->setPrinterName(name);
+    if (!qprinter->isValid()) return "The printer \"" + ToAnsi(qprinter->printerName()) + "\" cannot print.";
+    device = std::move(qprinter);
+  }
   DProject* previous = SetCurrentProject(doc.GetProject());
   if (ProjectPrintout* printout = doc.GetProject() ? GetProjectPrintout(*doc.GetProject()) : nullptr)
     printout->SetDocumentPath(doc.GetPathName());
-  int pages = 0;
-  if (printer.size() > 4 && crt::EqualsNoCase(printer.substr(printer.size() - 4), ".pdf")) {
-    QPdfWriter writer(FromAnsi(printer));
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    pages = PrintProjectTo(writer, true);
-  } else {
-    QPrinter qprinter(QPrinter::HighResolution);
-    if (!printer.empty()) qprinter.setPrinterName(FromAnsi(printer));
-    pages = qprinter.isValid() ? PrintProjectTo(qprinter, true) : 0;
-  }
+  const int pages = PrintProjectTo(*device, true);
   SetCurrentProject(previous);
-  return pages > 0;
+  return pages > 0 ? std::string() : "Nothing was printed.";
 }
 
 void CJVWinApp::OnAppAbout() {

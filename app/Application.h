@@ -101,8 +101,10 @@ class CJVWinApp : public CommandTarget {
   // text document ".JVA".
   void ConvertOldProjectDocument();
   // Prints a document without a dialog ("-p", "-pt"); a printer name
-  // ending in ".pdf" prints into that file. False when nothing printed.
-  bool PrintDocument(CJVWinDoc& doc, const std::string& printer);
+  // ending in ".pdf" prints into that file. Answers why nothing was
+  // printed (no printer, an unknown one, a file that cannot be written),
+  // or empty when it printed.
+  std::string PrintDocument(CJVWinDoc& doc, const std::string& printer);
   // Closes the splash (a key or a click, or the idle check after its time).
   void CloseSplash();
   // The idle step: false when no more idle time is wanted.
@@ -124,6 +126,7 @@ class CJVWinApp : public CommandTarget {
   std::unique_ptr<SplashDialog> splash_;
   CommandLineInfo commandLine_;
   bool syncAlarms_ = false;
+  int exitCode_ = 0;
   bool admission_[2] = {false, false};
   uint32_t versionWordA_ = 0, versionWordB_ = 0;
   std::string companyName_, fileDescription_, fileVersion_, internalName_, originalFileName_, legalCopyright_,

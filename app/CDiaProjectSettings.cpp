@@ -171,11 +171,7 @@ CDiaProjectSettings::CDiaProjectSettings(bool newProject, QWidget* parent)
   }
   terminals_ = FindControlAs<QComboBox>(*this, kTerminalList);
   // The scheme list is replaced by one that tells when it drops down.
-  QComboBox* built = FindControlAs<QComboBox>(*this, kSchemeList);
-  auto* schemes = new DropDownCombo(this);
-  schemes->setObjectName(built->objectName());
-  schemes->setGeometry(built->geometry());
-  delete built;
+  auto* schemes = static_cast<DropDownCombo*>(ReplaceControl(*this, kSchemeList, new DropDownCombo(this)));
   schemes->onDropDown = [this] { OnSchemeDropDown(); };
   schemes_ = schemes;
   connect(terminals_, &QComboBox::activated, this, [this] { OnTerminalSelected(); });

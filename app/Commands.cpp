@@ -69,8 +69,8 @@ MenuTable MakeDocumentMenu() {
       {kSetup, 34021, "&Peripherals..."},
       {kSetup, 34100, "&Services...", "&Network"},
       {kSetup, 34101, "&Accounts...", "&Network"},
-      {kSetup, 33000, "TCP/IP Connection &1", "&Network"},
-      {kSetup, 33001, "TCP/IP Connection &2", "&Network"},
+      {kSetup, 33000, "Connection &1", "&Network>&TCP/IP Connections"},
+      {kSetup, 33001, "Connection &2", "&Network>&TCP/IP Connections"},
       {kObject1, 34010, "&Library"},
       {kTransfer, 32822, "&Project..."},
       {kTransfer, 32827, "&Comm Settings..."},
@@ -124,6 +124,33 @@ MenuTable MakeFrameMenu() {
   return t;
 }
 
+// The status-bar prompts of the commands without a menu place.
+struct PromptRow {
+  int id;
+  const char* prompt;
+};
+constexpr PromptRow kPrompts[] = {
+    {32774, "Change communication parameters for Controller port"},
+    {32775, "Change communication parameters for printer port"},
+    {32776, "Edit printer setup"},
+    {32777, "Change communication parameters for network port"},
+    {32785, "Run bitmap editor"},
+    {32787, "Edit blockheader"},
+    {32877, "Configure expansion slots"},
+    {34015, "Edit modem settings."},
+};
+
+// A menu text as shown: without its mnemonic marks and accelerator.
+std::string Shown(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size() && text[i] != '\t'; ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    else if (text[i] == '&') continue;
+    out += text[i];
+  }
+  return out;
+}
+
 const MenuRow* FindRow(int id) {
   for (const MenuTable* t : {&DocumentMenu(), &FrameMenu()})
     for (const MenuRow& r : t->rows)
@@ -156,6 +183,36 @@ std::string CommandText(int id) {
   const size_t tab = text.find('\t');
   if (tab != std::string::npos) text.resize(tab);
   return text;
+}
+
+std::string CommandPrompt(int id) {
+  for (const PromptRow& r : kPrompts)
+    if (r.id == id) return r.prompt;
+  return {};
+}
+
+std::vector<std::string> SubmenuPath(const char* submenu) {
+  std::vector<std::string> path;
+  if (!submenu) return path;
+  const std::string text = submenu;
+  size_t start = 0;
+  for (size_t gt = text.find('>'); ; gt = text.find('>', start)) {
+    path.push_back(text.substr(start, gt == std::string::npos ? std::string::npos : gt - start));
+    if (gt == std::string::npos) break;
+    start = gt + 1;
+  }
+  return path;
+}
+
+std::string CommandMenuPath(int id) {
+  const MenuTable& t = DocumentMenu();
+  for (const MenuRow& r : t.rows) {
+    if (r.id != id || !r.text) continue;
+    std::string path = Shown(t.popups[static_cast<size_t>(r.popup)]);
+    for (const std::string& sub : SubmenuPath(r.submenu)) path += " > " + Shown(sub);
+    return path + " > " + Shown(r.text);
+  }
+  return {};
 }
 
 std::string CommandShortcut(int id) {

@@ -57,7 +57,7 @@ enum CommandId : int {
 
 // One row of the menu table: the popup (index into the popup list of its
 // menu), the command (0 for a separator), its text and, for a submenu
-// entry, the submenu's text.
+// entry, the submenu's text (nested submenus separated by '>').
 struct MenuRow {
   int popup;
   int id;
@@ -79,6 +79,14 @@ const std::vector<int>& ToolbarButtons();
 // The menu text of a command, without the accelerator; empty when the
 // tables do not name it.
 std::string CommandText(int id);
+// The status-bar prompt of a command that has no menu place, or empty.
+std::string CommandPrompt(int id);
+// The place of a command in the document menu as shown ("Setup > Network
+// > Services..."), or empty.
+std::string CommandMenuPath(int id);
+// The submenus of a row, outermost first (the row's submenu text holds
+// them separated by '>').
+std::vector<std::string> SubmenuPath(const char* submenu);
 // The accelerator of a command ("Ctrl+N"), or empty.
 std::string CommandShortcut(int id);
 

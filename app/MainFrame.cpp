@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
@@ -25,6 +27,7 @@
 #include "platform/StringTable.h"
 #include "platform/UserPrompt.h"
 #include "ui/DialogTemplate.h"
+#include "ui/OemControls.h"
 
 namespace {
 
@@ -97,6 +100,10 @@ std::string ProjectLineText(const std::string& terminalName, int32_t projectSize
 }
 
 CMainFrame::CMainFrame() : mdi_(new MdiBackground(this)) {
+  SetUseOemFontQuery([] {
+    CMainFrame* frame = GetMainFrame();
+    return frame && frame->GetOption("UseOemFont") != 0;
+  });
   SetMainWindowCommandSink([](int id) {
     CMainFrame* frame = GetMainFrame();
     return frame && frame->RouteCommand(id);
@@ -111,6 +118,7 @@ CMainFrame::CMainFrame() : mdi_(new MdiBackground(this)) {
 
 CMainFrame::~CMainFrame() {
   SetMainWindowCommandSink(nullptr);
+  SetUseOemFontQuery(nullptr);
   CToolBarEx::SetTipsEnabled(nullptr);
 }
 
@@ -221,10 +229,12 @@ void CMainFrame::FillMenuBar(const MenuTable& table, bool document) {
   std::map<std::pair<int, std::string>, QMenu*> submenus;
   for (const MenuRow& r : table.rows) {
     QMenu* m = popups[static_cast<size_t>(r.popup)];
-    if (r.submenu) {
-      auto key = std::make_pair(r.popup, std::string(r.submenu));
+    std::string path;
+    for (const std::string& sub : SubmenuPath(r.submenu)) {
+      path += ">" + sub;
+      auto key = std::make_pair(r.popup, path);
       if (!submenus.count(key)) {
-        submenus[key] = m->addMenu(FromAnsi(r.submenu));
+        submenus[key] = m->addMenu(FromAnsi(sub));
         submenuOf_[r.id] = submenus[key];
       }
       m = submenus[key];
@@ -233,6 +243,12 @@ void CMainFrame::FillMenuBar(const MenuTable& table, bool document) {
       m->addSeparator();
     else
       m->addAction(actions_[r.id]);
+  }
+  // A disabled command tells why: as its tool tip, and in the status bar
+  // while the mouse is on it (Qt shows neither for a disabled item).
+  for (QMenu* m : menuBar()->findChildren<QMenu*>()) {
+    m->setToolTipsVisible(true);
+    m->installEventFilter(this);
   }
   // The About item names the program.
   if (CJVWinApp* app = GetApplication())
@@ -333,19 +349,41 @@ void CMainFrame::UpdateCommandStates() {
     const CommandState s = RouteUpdate(id, &handled);
     if (!handled) {
       action->setEnabled(false);
-      action->setStatusTip(QString::fromLatin1(IsHelpCommand(id) ? kNoHelpFile : kNotInThisBuild));
+      ShowReason(*action, IsHelpCommand(id) ? kNoHelpFile : kNotInThisBuild);
       continue;
     }
     action->setEnabled(s.enabled && !s.notInBuild);
     action->setCheckable(s.checkable || s.checked);
     action->setChecked(s.checked);
     if (!s.text.empty()) action->setText(FromAnsi(s.text));
-    action->setStatusTip(s.notInBuild ? QString::fromLatin1(kNotInThisBuild) : QString());
+    // A row without a text (a recent file not yet there) is no row.
+    action->setVisible(!action->text().isEmpty());
+    ShowReason(*action, s.notInBuild ? kNotInThisBuild : nullptr);
     if (s.submenu >= 0)
       if (auto it = submenuOf_.find(id); it != submenuOf_.end()) it->second->menuAction()->setEnabled(s.submenu != 0);
   }
   if (mainBar_) mainBar_->OnUpdateCmdUI();
   UpdateProjectLine();
+}
+
+void CMainFrame::ShowReason(QAction& action, const char* reason) {
+  const int id = action.objectName().toInt();
+  const std::string prompt = CommandPrompt(id);
+  action.setStatusTip(reason ? QString::fromLatin1(reason) : FromAnsi(prompt));
+  const std::string tip = ToolbarTip(id);
+  action.setToolTip(reason ? QString::fromLatin1(reason) : FromAnsi(tip));
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  auto* menu = qobject_cast<QMenu*>(watched);
+  if (menu && event->type() == QEvent::MouseMove) {
+    const QAction* action = menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (action && !action->isEnabled() && !action->statusTip().isEmpty())
+      statusBar()->showMessage(action->statusTip());
+    else if (action && !action->isEnabled())
+      statusBar()->clearMessage();
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::UpdateProjectLine() {

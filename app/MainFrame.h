@@ -62,6 +62,12 @@ class CMainFrame : public CMDIFrameWndEx, public CommandTarget {
   void UpdateCommandStates();
   // The idle timer's step: the command states, unless idle work waits.
   void OnIdleUpdate();
+
+ protected:
+  // The menus' mouse moves: a disabled item's reason in the status bar.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ public:
   // The document menu follows the active view's kind.
   void PostMenuAdjustment();
   void AdjustMenu();
@@ -95,6 +101,9 @@ class CMainFrame : public CMDIFrameWndEx, public CommandTarget {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  // A command's status and tool tip: the reason it is disabled, or its
+  // prompt and toolbar tip.
+  void ShowReason(QAction& action, const char* reason);
   void BuildMenus();
   void FillMenuBar(const MenuTable& table, bool document);
   void BuildToolbar();

@@ -8,17 +8,20 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/Application.h"
 #include "app/ChildFrame.h"
 #include "app/Document.h"
 #include "app/MainFrame.h"
 #include "app/TransferDialog.h"
 #include "codec/CodecFamilies.h"
-#include "drivers/host/taglink/DTagLink.h"
 #include "codec/setup/SetupCodecSupport.h"
+#include "drivers/host/taglink/DTagLink.h"
 #include "model/blocks/BlockTypes.h"
 #include "model/blocks/graphic/InstrumentClasses.h"
 #include "model/contents/ContentsTypes.h"
+#include "model/contents/DocHeader.h"
 #include "model/contents/ListPartServices.h"
+#include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/project/BlockPicture.h"
@@ -121,9 +124,25 @@ void RegisterProgramModules() {
   }
 }
 
+void InstallTitleBlockInfo() {
+  // The title block of every page names the document, the terminal and the
+  // driver of the project being printed, the current one.
+  SetTitleBlockInfoSource([] {
+    TitleBlockProjectInfo info;
+    DProject* project = GetCurrentProject();
+    if (!project) return info;
+    if (CJVWinApp* app = CJVWinApp::Instance())
+      for (const auto& doc : app->GetDocTemplate().Documents())
+        if (doc->GetProject() == project) info.documentPath = doc->GetPathName();
+    project->GetHardwareDescription(info.terminalName, info.driverText);
+    return info;
+  });
+}
+
 void InstallProgramSeams() {
   static MessageBoxPrompt prompt;
   UserPrompt::Install(&prompt);
+  InstallTitleBlockInfo();
   ErrorListDialog::InstallAsVerifyLogViewer();
   InstallProjectPrintSource();
   InstallBlockPictureRenderer();
@@ -144,8 +163,12 @@ void InstallProgramSeams() {
     CMainFrame* main = GetMainFrame();
     return main && main->IsInPrintPreview();
   });
-  // The transfer dialog sends, receives and verifies through the project's
-  // own walks.
+  InstallProjectTransferWalks();
+}
+
+// The transfer dialog sends, receives and verifies through the project's
+// own walks.
+void InstallProjectTransferWalks() {
   ProjectTransferRoads roads;
   roads.send = [](DProject& p, TransferFrame& f, const TransferOptions& o) { return p.TransferToTerminal(f, o); };
   roads.receive = [](DProject& p, TransferFrame& f, const TransferOptions& o) { return p.TransferFromTerminal(f, o); };

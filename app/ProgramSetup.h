@@ -11,3 +11,9 @@ void InstallProgramSeams();
 // program's modules folder when the component file lacks them or names a
 // file that is gone.
 void RegisterProgramModules();
+// The project's send, receive and verify walks as the transfer dialog's
+// roads (part of InstallProgramSeams).
+void InstallProjectTransferWalks();
+// The title block's project texts: the document's path, the terminal's name
+// and the driver text of the project printed (part of the seams above).
+void InstallTitleBlockInfo();

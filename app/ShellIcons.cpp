@@ -27,8 +27,8 @@ constexpr ButtonPicture kButtons[] = {
     {32843, "Project test", "T", 0xff008000},
     {32822, "Transfer project", "", 0xff0000ff},
     {32788, "Block list", "", 0xff808080},
-    {32787, "Block header", "H", 0xff008080},
-    {32785, "Bitmap editor", "", 0xff800080},
+    {32787, "Edit blockheader", "H", 0xff008080},
+    {32785, "Run bitmap editor", "", 0xff800080},
 };
 
 const ButtonPicture* Find(int id) {

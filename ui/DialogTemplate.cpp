@@ -311,6 +311,30 @@ bool HasMnemonic(const QString& caption) {
   return false;
 }
 
+QWidget* ReplaceControl(QWidget& parent, int id, QWidget* replacement) {
+  QWidget* old = FindControl(parent, id);
+  if (!old || !replacement) {
+    delete replacement;
+    return nullptr;
+  }
+  replacement->setParent(old->parentWidget());
+  replacement->setObjectName(old->objectName());
+  replacement->setGeometry(old->geometry());
+  replacement->setEnabled(old->isEnabled());
+  replacement->setVisible(!old->isHidden());
+  replacement->stackUnder(old);
+  // The tab goes through the controls that take the focus in the order it
+  // went, the replacement where the old control was.
+  std::vector<QWidget*> order;
+  for (QWidget* w = parent.nextInFocusChain(); w && w != &parent; w = w->nextInFocusChain()) {
+    if (w == replacement || !parent.isAncestorOf(w) || w->focusPolicy() == Qt::NoFocus) continue;
+    order.push_back(w == old ? replacement : w);
+  }
+  delete old;
+  for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+  return replacement;
+}
+
 QWidget* FindControl(const QWidget& parent, int id) {
   return parent.findChild<QWidget*>(QString::number(id));
 }

@@ -119,6 +119,12 @@ QString ShownText(const QString& caption);
 // Whether the caption marks a mnemonic (a single "&" before a character).
 bool HasMnemonic(const QString& caption);
 
+// Puts a widget of the dialog's own in the place of the template's control
+// with the id: its id, rectangle, stacking and tab order; the template's
+// control is deleted. Answers the replacement, or null (and deletes it)
+// when there is no such control.
+QWidget* ReplaceControl(QWidget& parent, int id, QWidget* replacement);
+
 // The control with the id among parent's descendants, or null.
 QWidget* FindControl(const QWidget& parent, int id);
 template <class W>

@@ -301,6 +301,7 @@ class DProject : public DBase {
   void StoreHardwareAttributes();
   // The link follows the installed driver and terminal.
   void TellTagLinkHardware();
+  void PrepareSave();
   bool ImportMemberSection(TextFileContext& ctx, bool& handled);
   bool ImportTextContext(TextFileContext& ctx);
   // The version question and the stamps before an export; false when the

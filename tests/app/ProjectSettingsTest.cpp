@@ -275,6 +275,19 @@ class SettingsMode : public testing::Test {
   std::string narrowName, refusingName, missingName;
 };
 
+// The tab goes through the controls in the template's order, also past
+// the colour scheme list that the dialog puts in place of the template's.
+TEST_F(SettingsMode, TheTabOrderIsTheTemplates) {
+  CDiaProjectSettings dlg(nullptr);
+  ASSERT_TRUE(dlg.InitDialog());
+  const std::vector<int> expected = {480, 1007, 520, 978, 865, 483, 1, 2};
+  std::vector<int> chain;
+  for (QWidget* w = dlg.nextInFocusChain(); w && w != &dlg; w = w->nextInFocusChain())
+    if (w->parentWidget() == &dlg && std::find(expected.begin(), expected.end(), ControlId(w)) != expected.end())
+      chain.push_back(ControlId(w));
+  EXPECT_EQ(chain, expected);
+}
+
 TEST_F(SettingsMode, ATerminalChangeWarnsThenDeletesWhatTheTerminalLacksAndClosesItsViews) {
   prompt.answer = PromptAnswer::Ok;
   CDiaProjectSettings dlg(nullptr);

@@ -13,6 +13,7 @@
 #include "app/Commands.h"
 #include "app/Document.h"
 #include "app/MainFrame.h"
+#include "app/ShellIcons.h"
 #include "platform/Profile.h"
 #include "support/TestProfile.h"
 
@@ -93,6 +94,58 @@ TEST(MainFrame, ProjectLineMenusAndToolbar) {
   // among them).
   for (int id : ToolbarButtons())
     if (id) EXPECT_FALSE(CommandText(id).empty() && id != 32787 && id != 32785 && id != 57669) << id;
+}
+
+// The document's commands: each menu place as the command table gives it,
+// each prompt of a command without one, and the toolbar tips of those.
+TEST(Commands, MenuPlacesAndPromptsAreTheTables) {
+  const struct {
+    int id;
+    const char* place;
+  } places[] = {
+      {32768, "Setup > Online Settings..."},     {32769, "Setup > Country Settings..."},
+      {32770, "Setup > Terminal Options..."},    {32771, "Setup > Index Registers..."},
+      {32772, "Setup > System Signals..."},      {32773, "Setup > Alarm Settings..."},
+      {32779, "Setup > Date/Time Format..."},    {32781, "Functions > Function Keys..."},
+      {32782, "Functions > LED..."},             {32783, "Functions > Alarms..."},
+      {32784, "Functions > Time Channels..."},   {32788, "View > Block List"},
+      {32822, "Transfer > Project..."},          {32827, "Transfer > Comm Settings..."},
+      {32828, "View > Symbol Manager..."},       {32836, "File > Project Settings..."},
+      {32837, "Setup > Databuffer Setting..."},  {32838, "File > Document Header..."},
+      {32843, "File > Project Test"},            {32850, "Window > Editor..."},
+      {32854, "Setup > Disk Setting..."},        {32862, "Functions > Alarm Groups..."},
+      {32863, "Functions > Passwords..."},       {32884, "Functions > Message library..."},
+      {32897, "View > Block Manager"},           {32915, "View > I/O crossreference..."},
+      {32917, "Edit > I/O Change..."},           {32924, "Window > Show Terminal"},
+      {33000, "Setup > Network > TCP/IP Connections > Connection 1"},
+      {33001, "Setup > Network > TCP/IP Connections > Connection 2"},
+      {34010, "Object > Library"},               {34012, "Window > Tool tips"},
+      {34017, "View > Name list..."},            {34021, "Setup > Peripherals..."},
+      {34025, "File > PALDOR I/O Naming..."},    {34033, "Help > Controller Help"},
+      {34100, "Setup > Network > Services..."},  {34101, "Setup > Network > Accounts..."},
+      {34202, "Edit > VNTP Station change..."},  {57603, "File > Save"},
+      {57604, "File > Save As..."},
+  };
+  for (const auto& p : places) EXPECT_EQ(CommandMenuPath(p.id), p.place) << p.id;
+  const struct {
+    int id;
+    const char* prompt;
+  } prompts[] = {
+      {32774, "Change communication parameters for Controller port"},
+      {32775, "Change communication parameters for printer port"},
+      {32776, "Edit printer setup"},
+      {32777, "Change communication parameters for network port"},
+      {32785, "Run bitmap editor"},
+      {32787, "Edit blockheader"},
+      {32877, "Configure expansion slots"},
+      {34015, "Edit modem settings."},
+  };
+  for (const auto& p : prompts) {
+    EXPECT_EQ(CommandPrompt(p.id), p.prompt) << p.id;
+    EXPECT_TRUE(CommandMenuPath(p.id).empty()) << p.id;
+  }
+  EXPECT_EQ(ToolbarTip(32785), "Run bitmap editor");
+  EXPECT_EQ(ToolbarTip(32787), "Edit blockheader");
 }
 
 TEST(MainFrame, TheEmptyAreaShowsTheVersionText) {

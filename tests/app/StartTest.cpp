@@ -4,8 +4,13 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QProcess>
+#include <QPrinterInfo>
 #include <QScreen>
 
 #include <unistd.h>
@@ -21,6 +26,9 @@
 #include "app/SplashDialog.h"
 #include "app/TransferDialog.h"
 #include "drivers/host/DriverList.h"
+#include "model/contents/DocHeader.h"
+#include "model/core/DProject.h"
+#include "model/project/ProjectPrintout.h"
 #include "model/contents/Main.h"
 #include "platform/Profile.h"
 #include "support/ModelTestState.h"
@@ -60,6 +68,14 @@ class Start : public testing::Test {
   void TearDown() override {
     fs::current_path(cwd);
     testsupport::ResetDataModelModes();
+  }
+  // The program started with a new project open, its commands updated.
+  static CMainFrame* StartWithANewProject(CJVWinApp& app) {
+    if (!app.InitInstance({})) return nullptr;
+    app.OnFileNew();
+    QApplication::processEvents();
+    app.GetMainFrame()->UpdateCommandStates();
+    return app.GetMainFrame();
   }
   fs::path cwd;
   testsupport::RecordingPrompt prompt;
@@ -169,11 +185,8 @@ TEST_F(Start, AKeyOrAClickOnTheSplashClosesItAfterTheEvent) {
 // application's step, not the main frame's timer.
 TEST_F(Start, NoIdleWorkWhileATransferRuns) {
   CJVWinApp app;
-  ASSERT_TRUE(app.InitInstance({}));
-  CMainFrame* main = app.GetMainFrame();
-  app.OnFileNew();
-  QApplication::processEvents();
-  main->UpdateCommandStates();
+  CMainFrame* main = StartWithANewProject(app);
+  ASSERT_NE(main, nullptr);
   QAction* cascade = main->Action(ID_WINDOW_CASCADE);
   ASSERT_NE(cascade, nullptr);
   ASSERT_TRUE(cascade->isEnabled());
@@ -188,6 +201,42 @@ TEST_F(Start, NoIdleWorkWhileATransferRuns) {
   EXPECT_TRUE(IdleWorkAllowed());
   main->OnIdleUpdate();
   EXPECT_FALSE(cascade->isEnabled());
+  app.ExitInstance();
+}
+
+// A disabled command says why where a user sees it: in its tool tip, which
+// the menus show, and in the status bar while the mouse is on it. The File
+// menu has no blank rows for recent files not yet there.
+TEST_F(Start, ADisabledCommandTellsWhyAndTheFileMenuHasNoBlankRows) {
+  CJVWinApp app;
+  CMainFrame* main = StartWithANewProject(app);
+  ASSERT_NE(main, nullptr);
+  QAction* settings = main->Action(32836);
+  ASSERT_NE(settings, nullptr);
+  ASSERT_FALSE(settings->isEnabled());
+  EXPECT_EQ(settings->toolTip().toStdString(), kNotInThisBuild);
+  QMenu* file = nullptr;
+  for (QAction* popup : main->menuBar()->actions())
+    if (popup->text() == "&File") file = popup->menu();
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(file->toolTipsVisible());
+  file->popup(QPoint(0, 0));
+  QApplication::processEvents();
+  const QPoint on = file->actionGeometry(settings).center();
+  QMouseEvent move(QEvent::MouseMove, on, file->mapToGlobal(on), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(file, &move);
+  EXPECT_EQ(main->statusBar()->currentMessage().toStdString(), kNotInThisBuild);
+  file->hide();
+  for (QAction* a : file->actions())
+    if (!a->isSeparator() && a->isVisible()) EXPECT_FALSE(a->text().isEmpty()) << a->objectName().toStdString();
+  // Two separators never follow each other.
+  bool lastSeparator = true;
+  for (QAction* a : file->actions()) {
+    if (!a->isVisible()) continue;
+    EXPECT_FALSE(lastSeparator && a->isSeparator()) << "a blank row";
+    lastSeparator = a->isSeparator();
+  }
+  app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
   app.ExitInstance();
 }
 
@@ -268,12 +317,94 @@ TEST_F(Start, PrintToAPdfFilePrintsWithoutSplashAndEnds) {
     app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
     app.ExitInstance();
   }
+  {
+    CJVWinApp app;
+    EXPECT_FALSE(app.InitInstance({"-pt", QString::fromStdString(project), QString::fromStdString(pdf)}));
+    EXPECT_EQ(app.GetSplash(), nullptr);
+    EXPECT_FALSE(app.GetMainFrame()->isVisible());
+    EXPECT_TRUE(fs::exists(pdf));
+    EXPECT_GT(fs::file_size(pdf), 0u);
+    EXPECT_EQ(app.ExitInstance(), 0);
+  }
+  {
+    // The title block names the document, the terminal and the driver.
+    InstallProjectPrintSource();
+    InstallTitleBlockInfo();
+    CJVWinApp app;
+    EXPECT_FALSE(app.InitInstance({"-pt", QString::fromStdString(project), QString::fromStdString(pdf)}));
+    SetTitleBlockInfoSource(nullptr);
+    QProcess text;
+    text.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const std::string page = QString::fromUtf8(text.readAllStandardOutput()).toStdString();
+    CJVWinApp reader;
+    ASSERT_TRUE(reader.InitInstance({}));
+    CJVWinDoc* doc = reader.GetDocTemplate().OpenDocumentFile(&project, false);
+    ASSERT_NE(doc, nullptr);
+    std::string terminal, driver;
+    ASSERT_TRUE(doc->GetProject()->GetHardwareDescription(terminal, driver));
+    ASSERT_FALSE(terminal.empty());
+    ASSERT_FALSE(driver.empty());
+    EXPECT_NE(page.find("Project: " + fs::path(project).string()), std::string::npos) << page;
+    EXPECT_NE(page.find(terminal), std::string::npos) << terminal;
+    EXPECT_NE(page.find(driver), std::string::npos) << driver;
+    reader.GetDocTemplate().CloseAllDocumentsWithoutAsking();
+    reader.ExitInstance();
+  }
+  // A print command that prints nothing ends with a failure status: a file
+  // that cannot be written, a printer that is not there, no printer at all.
+  std::vector<QStringList> failing = {
+      {"-pt", QString::fromStdString(project), QString::fromStdString((Folder("print") / "none" / "x.pdf").string())},
+      {"-pt", QString::fromStdString(project), "No such printer"},
+      {"-pt", QString::fromStdString((Folder("print") / "missing.jva").string()), QString::fromStdString(pdf)},
+  };
+  if (QPrinterInfo::defaultPrinter().isNull()) failing.push_back({"-p", QString::fromStdString(project)});
+  for (const QStringList& args : failing) {
+    CJVWinApp app;
+    EXPECT_FALSE(app.InitInstance(args));
+    EXPECT_NE(app.ExitInstance(), 0) << args.join(' ').toStdString();
+  }
+}
+
+}  // namespace
+
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+TEST_F(Start, TheMainToolbarHasItsButtonsPromptsAndProjectLine) {
   CJVWinApp app;
-  EXPECT_FALSE(app.InitInstance({"-pt", QString::fromStdString(project), QString::fromStdString(pdf)}));
-  EXPECT_EQ(app.GetSplash(), nullptr);
-  EXPECT_FALSE(app.GetMainFrame()->isVisible());
-  EXPECT_TRUE(fs::exists(pdf));
-  EXPECT_GT(fs::file_size(pdf), 0u);
+  ASSERT_TRUE(app.InitInstance({}));
+  CMainFrame* main = app.GetMainFrame();
+  ASSERT_NE(main, nullptr);
+  CToolBarEx* bar = main->MainToolBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->objectName(), "59392");
+  const std::vector<uint32_t> expected = {57600, 57601, 57603, 0,     57635, 57634, 57637, 57643, 0,    57607,
+                                          57664, 57669, 0,     0,     32843, 32822, 32788, 32787, 32785};
+  ASSERT_EQ(bar->GetCount(), static_cast<int>(expected.size()));
+  for (int i = 0; i < bar->GetCount(); ++i) EXPECT_EQ(bar->GetButtonInfo(i).id, expected[static_cast<size_t>(i)]);
+  EXPECT_EQ(bar->GetButtonSize(), QSize(23, 22));
+  ASSERT_NE(FindControl(*bar, 20015), nullptr);
+  EXPECT_GE(FindControl(*bar, 20015)->x(), bar->CalcFixedLayout(false, true).width() + 10);
+
+  // Holding Open shows its prompt; the frame's routing runs it on release.
+  main->UpdateCommandStates();
+  const QPoint open = bar->GetItemRect(1).center();
+  ASSERT_FALSE(bar->GetButtonStyle(1) & kTbDisabled);
+  QTest::mousePress(bar, Qt::LeftButton, {}, open);
+  EXPECT_EQ(main->MessageText(), "Open a project");
+  QTest::mouseMove(bar, QPoint(open.x(), 200));
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(open.x(), 200));
+  EXPECT_EQ(main->MessageText(), "Ready");
+  // Cut has nothing to cut without a document.
+  EXPECT_TRUE(bar->GetButtonStyle(4) & kTbDisabled);
+  // No tips with the option off.
+  main->SetOption("ShowToolTips", 0);
+  EXPECT_FALSE(CToolBarEx::TipsEnabled());
+  main->SetOption("ShowToolTips", 1);
+  EXPECT_TRUE(CToolBarEx::TipsEnabled());
 }
 
 }  // namespace
