@@ -122,7 +122,16 @@ std::vector<uint8_t> WriteClipboardRecord(DBase& object) {
   ar.WriteString(h.driver);
   ar.WriteString(h.protocol);
   ar.WriteString(h.model);
-  object.Serialize(ar);
+  // The object travels alone: its owner is not written with it.
+  DBase* owner = object.GetOwner();
+  object.SetOwner(nullptr);
+  try {
+    object.Serialize(ar);
+  } catch (...) {
+    object.SetOwner(owner);
+    throw;
+  }
+  object.SetOwner(owner);
   return ar.GetData();
 }
 
