@@ -183,12 +183,21 @@ void CMainFrame::FillMenuBar(const MenuTable& table, bool document) {
   for (const MenuRow& r : table.rows) {
     QMenu* m = popups[static_cast<size_t>(r.popup)];
     if (r.submenu) {
-      auto key = std::make_pair(r.popup, std::string(r.submenu));
-      if (!submenus.count(key)) {
-        submenus[key] = m->addMenu(FromAnsi(r.submenu));
-        submenuOf_[r.id] = submenus[key];
+      // A submenu path: "3DRectangle... > Transparent..." nests a submenu
+      // in a submenu.
+      const std::string path = r.submenu;
+      size_t begin = 0;
+      while (begin <= path.size()) {
+        size_t end = path.find(" > ", begin);
+        if (end == std::string::npos) end = path.size();
+        auto key = std::make_pair(r.popup, path.substr(0, end));
+        if (!submenus.count(key)) {
+          submenus[key] = m->addMenu(FromAnsi(path.substr(begin, end - begin)));
+          submenuOf_[r.id] = submenus[key];
+        }
+        m = submenus[key];
+        begin = end + 3;
       }
-      m = submenus[key];
     }
     if (!r.id)
       m->addSeparator();

@@ -8,6 +8,7 @@
 #include "app/CDiaProjectSettings.h"
 #include "app/SplashDialog.h"
 #include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
+#include "editors/CViewGraph.h"
 #include "views/CViewBlockList.h"
 
 namespace {
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
   InstallProgramSeams();
   RegisterPrivateClipboardFormat();
   RegisterBlockListView();
+  RegisterGraphicBlockEditor();
   RegisterProjectSettingsDialog();
   RegisterControllerSelectionDialog();
   int code = 0;
