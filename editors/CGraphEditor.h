@@ -71,6 +71,8 @@ class CGraphEditor {
   bool IsPolyLineActive() const { return polyLineActive_; }
   bool IsPressed() const { return pressed_; }
   DGrObject* GetTarget() const { return target_; }
+  int GetHandleNumber() const { return handle_; }
+  const DPoint& GetStartPoint() const { return start_; }
   int GetCaretIndex() const { return caret_; }
   bool IsOverwrite() const { return overwrite_; }
   // The state held at idle while a rendering runs (RenderArea); answers

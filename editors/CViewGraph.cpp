@@ -71,6 +71,11 @@ const SelectionRule* FindLayout(int id) {
   return nullptr;
 }
 
+bool DraftMode() {
+  DMain* main = GetCurrentMain();
+  return main && main->GetDraftMoveAndSize();
+}
+
 }  // namespace
 
 void RegisterGraphicBlockView() {
@@ -246,7 +251,19 @@ void CViewGraph::DrawView(QPainter& painter, const QRect& clipBox) {
     CanvasScope drawing(canvas_, true);
     if (drawing.ok()) {
       DrawScreenFrame(painter, clipBox);
+      // Within an open scope the canvas holds earlier drawing: the area
+      // starts from the ground again.
+      if (CTerminalCanvas* terminal = canvas_.GetTerminalCanvas())
+        terminal->ClearRect(area.Left(), area.Top(), area.Right(), area.Bottom());
       canvas_.DrawArea(area, false);
+      // While objects are dragged (not in draft mode) they are drawn where
+      // the step has them; the block itself leaves them out.
+      if (dragState_ != 0 && !DraftMode())
+        if (CTerminalCanvas* terminal = canvas_.GetTerminalCanvas())
+          for (auto& picture : DraggedPictures(dragStart_, dragCurrent_)) {
+            picture->DrawFirstPass(*terminal, 0);
+            picture->DrawSecondPass(*terminal, 0);
+          }
       canvas_.CopyToWindow(&area);
       DrawGridDots(painter);
       if (!editor_.IsPressed()) editor_.DrawHandles();
@@ -316,7 +333,8 @@ void CViewGraph::HideTextCaret() {
 
 void CViewGraph::UpdateToolbarState() {}
 
-void CViewGraph::ReleaseCapture() { viewport()->releaseMouse(); }
+// A press holds the mouse by itself; a dialog opened meanwhile takes it.
+void CViewGraph::ReleaseCapture() {}
 
 void CViewGraph::SetScrollBar(bool horizontal, bool shown, int maximum, int position) {
   QScrollBar* bar = horizontal ? horizontalScrollBar() : verticalScrollBar();
@@ -353,6 +371,82 @@ bool CViewGraph::AskSeries(int& kind, int& direction, int& count) {
   return RunCreateSeriesDialog(kind, direction, count, this);
 }
 
+// ------------------------------------------------------------ drag rendering
+
+std::vector<std::unique_ptr<DGrObject>> CViewGraph::DraggedPictures(const DPoint& start, const DPoint& current) const {
+  std::vector<std::unique_ptr<DGrObject>> pictures;
+  const DPoint offset(current.x - start.x, current.y - start.y);
+  for (DGrObject* o : editor_.Dragged()) {
+    std::unique_ptr<DGrObject> copy(static_cast<DGrObject*>(o->CreateSameType()));
+    if (!copy) continue;
+    copy->CopyFrom(*o);
+    if (dragState_ == CGraphEditor::kMoving) {
+      DPoint a, b;
+      o->GetCorners(a, b);
+      a += offset;
+      b += offset;
+      copy->SetRectFromPoints(a, b);
+    } else if (dragState_ == CGraphEditor::kCreating) {
+      copy->SetRectFromPoints(start, current);
+    } else if (dragState_ == CGraphEditor::kResizing) {
+      int cursor = 0;
+      DPoint handle;
+      for (int i = 0; o->GetHandle(i, cursor, handle); ++i)
+        if (cursor == editor_.GetHandleNumber()) {
+          handle += offset;
+          copy->MoveHandle(cursor, handle);
+          break;
+        }
+    }
+    pictures.push_back(std::move(copy));
+  }
+  return pictures;
+}
+
+void CViewGraph::BeginDragImage(int state) {
+  dragState_ = state;
+  dragStart_ = dragCurrent_ = editor_.GetStartPoint();
+}
+
+void CViewGraph::DragImageStep(const DPoint& start, const DPoint& current) {
+  if (dragState_ == 0) return;
+  if (DraftMode()) {
+    // Outlines in XOR: the engine draws each step twice, once to take it
+    // away.
+    for (auto& picture : DraggedPictures(start, current)) {
+      if (picture->GetTypeId() == CGraphEditor::kLineType) {
+        DPoint a, b;
+        picture->GetCorners(a, b);
+        editor_.DrawXorLine(a, b);
+      } else {
+        editor_.DrawXorRect(picture->GetDrawRect());
+      }
+    }
+    dragStart_ = start;
+    dragCurrent_ = current;
+    return;
+  }
+  // The old and the new place painted again: no trail is left.
+  DRect dirty;
+  bool any = false;
+  auto include = [&](const DRect& r) {
+    DRect n = r;
+    n.Normalize();
+    if (!any)
+      dirty = n, any = true;
+    else
+      dirty.IncludeRect(n);
+  };
+  for (auto& picture : DraggedPictures(dragStart_, dragCurrent_)) include(picture->GetDrawRect());
+  for (DGrObject* o : editor_.Dragged()) include(o->GetDrawRect());
+  dragStart_ = start;
+  dragCurrent_ = current;
+  for (auto& picture : DraggedPictures(dragStart_, dragCurrent_)) include(picture->GetDrawRect());
+  if (any) InvalidateWindow(canvas_.ToWindowRect(dirty).adjusted(-1, -1, 1, 1));
+}
+
+void CViewGraph::EndDragImage() { dragState_ = 0; }
+
 // ------------------------------------------------------------ mouse
 
 void CViewGraph::ShowCursorPosition(const QPoint& windowPoint) {
@@ -369,7 +463,6 @@ void CViewGraph::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
   CurrentProjectScope scope(doc_.GetProject());
   cursor_ = e->position().toPoint();
-  viewport()->grabMouse();
   CanvasScope drawing(canvas_);
   if (drawing.ok()) editor_.Press(cursor_, KeysOf(e->modifiers()));
 }
@@ -378,7 +471,6 @@ void CViewGraph::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton || editor_.IsPolyLineActive()) return;
   CurrentProjectScope scope(doc_.GetProject());
   cursor_ = e->position().toPoint();
-  viewport()->releaseMouse();
   CanvasScope drawing(canvas_);
   if (drawing.ok()) editor_.Release(cursor_, KeysOf(e->modifiers()));
 }

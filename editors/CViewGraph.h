@@ -71,6 +71,12 @@ class CViewGraph : public CViewBlockEditor, public GraphEditorView {
   bool FollowsObjectChanges() const override;
   void MarkDocumentModified() override;
   int ChooseObject(const std::vector<DGrObject*>& objects) override;
+  void BeginDragImage(int state) override;
+  void DragImageStep(const DPoint& start, const DPoint& current) override;
+  void EndDragImage() override;
+  // The dragged objects as they would be at the current step: copies
+  // moved, resized or spanned from the press point.
+  std::vector<std::unique_ptr<DGrObject>> DraggedPictures(const DPoint& start, const DPoint& current) const;
   bool AskSeries(int& kind, int& direction, int& count) override;
 
   // The key press of the view, for tests.
@@ -106,6 +112,8 @@ class CViewGraph : public CViewBlockEditor, public GraphEditorView {
   bool showBackground_ = false;
   bool settingScroll_ = false;
   QPoint cursor_;
+  int dragState_ = 0;
+  DPoint dragStart_, dragCurrent_;
   QString paneX_, paneY_;
 };
 

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include "ui/DialogRegistry.h"
 #include "ui/DialogTemplate.h"
+#include "model/contents/Main.h"
 
 namespace editortest {
 namespace {
@@ -135,6 +136,61 @@ TEST_F(ViewGraphTest, SeriesDialogRefusesACountThatIsNotWhole) {
   EXPECT_EQ(dialog.Count(), 3);
   EXPECT_TRUE(HasDialog(366));
   EXPECT_TRUE(HasDialog(332));
+}
+
+}  // namespace
+}  // namespace editortest
+
+namespace editortest {
+namespace {
+
+// The window's screen area as terminal pixels (one per zoomed pixel).
+QImage ShownScreen(CViewGraph& view, int w, int h) {
+  const QImage shown = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QImage out(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) out.setPixel(x, y, shown.pixel(10 + 2 * x, 10 + 2 * y));
+  return out;
+}
+
+TEST_F(ViewGraphTest, EachMoveStepShowsTheObjectsAtTheStepWithoutATrail) {
+  if (DMain* main = GetCurrentMain()) main->SetDraftMoveAndSize(0);
+  DGrRectangle* r = AddRect(20, 20, 50, 40);
+  r->Filled().Set(true);
+  auto view = OpenView();
+  const QPoint grab = view->Canvas().ToWindowPoint(DPoint(30, 30));
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, grab);
+  for (int step : {6, 14, 30}) {
+    QTest::mouseMove(view->viewport(), grab + QPoint(2 * step, 0));
+    QCoreApplication::processEvents();
+    // A fresh rendering with the object at the step's offset.
+    DGraphicBlock moved;
+    moved.CopyFrom(*block);
+    auto* o = dynamic_cast<DGrObject*>(moved.FindChildByIndex(0));
+    o->SetRectFromPoints(DPoint(20 + step, 20), DPoint(50 + step, 40));
+    std::unique_ptr<Dib> picture = RenderBlockOffScreen(project, moved);
+    const QImage expected = DIBToBitmap(*picture).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(ShownScreen(*view, W(), H()), expected) << step;
+  }
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, grab + QPoint(60, 0));
+  EXPECT_EQ(r->GetRowOrX(), 50);
+  if (DMain* main = GetCurrentMain()) main->SetDraftMoveAndSize(1);
+}
+
+TEST_F(ViewGraphTest, DraftModeLeavesTheObjectsInPlaceWhileDragging) {
+  if (DMain* main = GetCurrentMain()) main->SetDraftMoveAndSize(1);
+  AddRect(20, 20, 50, 40)->Filled().Set(true);
+  auto view = OpenView();
+  std::unique_ptr<Dib> picture = RenderBlockOffScreen(project, *block);
+  const QImage still = DIBToBitmap(*picture).convertToFormat(QImage::Format_RGB32);
+  const QPoint grab = view->Canvas().ToWindowPoint(DPoint(30, 30));
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, grab);
+  QTest::mouseMove(view->viewport(), grab + QPoint(40, 0));
+  QCoreApplication::processEvents();
+  // The object stays where it is; only outlines move (not a rendering).
+  const QImage shown = ShownScreen(*view, W(), H());
+  EXPECT_EQ(shown.pixel(35, 30), still.pixel(35, 30));
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, grab + QPoint(40, 0));
 }
 
 }  // namespace
