@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include <QEvent>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -87,13 +88,15 @@ CommandLineInfo CommandLineInfo::Parse(const QStringList& args) {
   return info;
 }
 
-SavedPlacement SavedPlacement::Read(int desktopRight, int desktopBottom) {
+std::string ScreenSizeText(const QRect& desktop) {
+  // The profile keeps the desktop's edges past its last pixel, plus one.
+  return std::to_string(desktop.x() + desktop.width() + 1) + "," + std::to_string(desktop.y() + desktop.height() + 1);
+}
+
+SavedPlacement SavedPlacement::Read(const QRect& desktop) {
   Profile& profile = Profile::App();
   SavedPlacement p;
-  int w = 0, h = 0;
-  const std::string size = profile.GetProfileString(kGeneral, "ScreenSize");
-  const bool sizeMatches =
-      std::sscanf(size.c_str(), "%d,%d", &w, &h) == 2 && w == desktopRight + 1 && h == desktopBottom + 1;
+  const bool sizeMatches = profile.GetProfileString(kGeneral, "ScreenSize") == ScreenSizeText(desktop);
   const std::string window = profile.GetProfileString(kGeneral, "AppWindow");
   const bool placed = std::sscanf(window.c_str(), "%d,%d,%d,%d", &p.left, &p.top, &p.right, &p.bottom) == 4;
   p.usable = sizeMatches && placed;
@@ -182,7 +185,7 @@ bool CJVWinApp::InitInstance(const QStringList& arguments) {
   }
   QScreen* screen = QGuiApplication::primaryScreen();
   const QRect desk = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-  const SavedPlacement placement = SavedPlacement::Read(desk.right(), desk.bottom());
+  const SavedPlacement placement = SavedPlacement::Read(desk);
 
   root_ = std::make_unique<DMain>();
   if (!root_->IsValidObject()) return false;
@@ -255,17 +258,37 @@ int CJVWinApp::ExitInstance() {
 
 void CJVWinApp::CloseSplash() {
   if (!splash_) return;
-  splash_->close();
-  splash_.reset();
+  // A key or a click closes the splash from an event filter while Qt is
+  // still delivering that event to it: the window goes when the event loop
+  // next turns, never under the event.
+  SplashDialog* splash = splash_.release();
+  splash->hide();
+  splash->deleteLater();
   if (mainFrame_) mainFrame_->update();
 }
 
+bool IdleWorkAllowed() {
+  // Nothing at idle while a project file is read or written, nor while a
+  // transfer runs: their pumps run the event loop then, and the current
+  // project may be a received copy.
+  return !ProgressDialog::Current() && !IsTransferBusy();
+}
+
+bool SplashCloser::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::KeyPress:
+      if (app_.GetSplash()) app_.CloseSplash();
+      break;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
 bool CJVWinApp::OnIdle(int count) {
-  // Nothing at idle while a project file is read or written: the progress
-  // dialog's pump runs this loop then.
-  if (ProgressDialog::Current()) return false;
-  // Nor while a transfer runs: its pump runs this loop then.
-  if (IsTransferBusy()) return false;
+  if (!IdleWorkAllowed()) return false;
   if (count == 0 && mainFrame_) mainFrame_->UpdateCommandStates();
   if (splash_) {
     if (Clock::Get().NowMs() - splash_->StartTime() <= static_cast<uint32_t>(SplashDialog::kDisplayMs)) return true;

@@ -6,6 +6,8 @@
 // of the day), the idle handling, the shut-down that writes the transfer
 // settings back, and the application's commands.
 
+#include <QObject>
+#include <QRect>
 #include <QStringList>
 
 #include <cstdint>
@@ -41,8 +43,12 @@ struct SavedPlacement {
   bool usable = false;
   int left = 0, top = 0, right = 0, bottom = 0;
   bool maximized = false;
-  static SavedPlacement Read(int desktopRight, int desktopBottom);
+  // The placement saved for this desktop; not usable when it was saved on
+  // a desktop of another size.
+  static SavedPlacement Read(const QRect& desktop);
 };
+// The profile's "ScreenSize" of a desktop.
+std::string ScreenSizeText(const QRect& desktop);
 
 class CJVWinApp : public CommandTarget {
  public:
@@ -123,6 +129,23 @@ class CJVWinApp : public CommandTarget {
   std::string companyName_, fileDescription_, fileVersion_, internalName_, originalFileName_, legalCopyright_,
       productName_, productVersion_, distrCompany_, versionText_;
   std::deque<std::string> recent_;
+};
+
+// The one rule of every idle update (the application's and the main
+// frame's timers): no work while a file's progress or a transfer is busy.
+bool IdleWorkAllowed();
+
+// Watches every event of the application: a key or a click anywhere closes
+// the splash at once.
+class SplashCloser : public QObject {
+ public:
+  explicit SplashCloser(CJVWinApp& app) : app_(app) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  CJVWinApp& app_;
 };
 
 // The admission flags of the terminal-type lookup.

@@ -24,6 +24,8 @@ class CDiaCommunicationParameters : public CDiaGeneral {
   void Init() override;
   bool Validate() override;
   void Store() override;
+  // The transfer port is a setting of the program, not of the project.
+  bool EditsProject() const override { return false; }
   bool DoDataExchange(bool save) override;
 
   // Serial controls enabled exactly when "Use serial transfer" is checked

@@ -16,7 +16,6 @@
 #include "app/Application.h"
 #include "app/ChildFrame.h"
 #include "app/Document.h"
-#include "app/ProgressDialog.h"
 #include "app/ShellIcons.h"
 #include "drivers/update/DriverUpdateCommands.h"
 #include "model/contents/Main.h"
@@ -98,6 +97,10 @@ std::string ProjectLineText(const std::string& terminalName, int32_t projectSize
 }
 
 CMainFrame::CMainFrame() : mdi_(new MdiBackground(this)) {
+  SetMainWindowCommandSink([](int id) {
+    CMainFrame* frame = GetMainFrame();
+    return frame && frame->RouteCommand(id);
+  });
   setCentralWidget(mdi_);
   mdi_->setObjectName(QStringLiteral("mdi"));
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
@@ -106,7 +109,10 @@ CMainFrame::CMainFrame() : mdi_(new MdiBackground(this)) {
   });
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  SetMainWindowCommandSink(nullptr);
+  CToolBarEx::SetTipsEnabled(nullptr);
+}
 
 int CMainFrame::GetOption(const char* key) const {
   auto it = options_.find(key);
@@ -137,12 +143,13 @@ bool CMainFrame::OnCreate() {
     mdi_->SetText(FromAnsi(app->GetVersionText()));
   }
   auto* idle = new QTimer(this);
-  connect(idle, &QTimer::timeout, this, [this] {
-    // Nothing at idle while a file is read or written.
-    if (!ProgressDialog::Current()) UpdateCommandStates();
-  });
+  connect(idle, &QTimer::timeout, this, [this] { OnIdleUpdate(); });
   idle->start(250);
   return true;
+}
+
+void CMainFrame::OnIdleUpdate() {
+  if (IdleWorkAllowed()) UpdateCommandStates();
 }
 
 QAction* CMainFrame::Action(int id) const {
@@ -212,32 +219,52 @@ void CMainFrame::FillMenuBar(const MenuTable& table, bool document) {
 
 void CMainFrame::BuildToolbar() {
   toolbar_ = addToolBar(QStringLiteral("Main"));
-  toolbar_->setObjectName(QStringLiteral("59392"));
+  toolbar_->setObjectName(QStringLiteral("toolbarHost"));
+  toolbar_->setMovable(false);
+  toolbar_->setFloatable(false);
+  mainBar_ = new CToolBarEx(toolbar_);
+  mainBar_->Create(toolbar_, kBarAlignTop, ID_VIEW_TOOLBAR);
+  mainBar_->SetOwner(this);
+  std::vector<uint32_t> ids(ToolbarButtons().begin(), ToolbarButtons().end());
+  mainBar_->LoadBitmap(ToolbarStrip(ToolbarButtons()));
+  mainBar_->SetButtons(ids.data(), static_cast<int>(ids.size()));
   for (int id : ToolbarButtons()) {
-    if (!id) {
-      toolbar_->addSeparator();
-      continue;
-    }
-    QAction* a = Action(id);
-    if (!a) {
-      a = new QAction(this);
-      a->setObjectName(QString::number(id));
-      connect(a, &QAction::triggered, this, [this, id] { RouteCommand(id); });
-      actions_[id] = a;
-    }
-    a->setIcon(QIcon(QPixmap::fromImage(ToolbarIcon(id, 16))));
-    if (a->text().isEmpty()) a->setText(FromAnsi(ToolbarTip(id)));
-    a->setToolTip(FromAnsi(ToolbarTip(id)));
-    toolbar_->addAction(a);
+    if (!id || Action(id)) continue;
+    auto* a = new QAction(this);
+    a->setObjectName(QString::number(id));
+    connect(a, &QAction::triggered, this, [this, id] { RouteCommand(id); });
+    actions_[id] = a;
   }
-  // The project line and its two companions, right of the last button.
+  // The project line and its two companions, 10 pixels right of the last
+  // button, as wide as a long terminal name, protocol and size text.
+  const QSize buttons = mainBar_->CalcFixedLayout(false, true);
+  const QFontMetrics fm(mainBar_->font());
+  const int row = fm.horizontalAdvance(QStringLiteral("XXXXXXXXXXXXXXXXX")) +
+                  fm.horizontalAdvance(QStringLiteral("Serial Communication Protocol/Super SEL Controller")) +
+                  fm.horizontalAdvance(FromAnsi(LoadString(15502) + " 888888 ")) + 2 * fm.horizontalAdvance("   ");
+  int x = buttons.width() + 10;
   for (int id : {20015, 20016, 20017}) {
-    auto* label = new QLabel(toolbar_);
+    auto* label = new QLabel(mainBar_);
     label->setObjectName(QString::number(id));
-    label->setContentsMargins(10, 0, 0, 0);
-    toolbar_->addWidget(label);
+    label->setWordWrap(false);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setGeometry(x, 0, id == 20015 ? row : 0, buttons.height());
+    x += label->width();
     if (id == 20015) projectLine_ = label;
   }
+  // The row wants its full width but gives way to a narrow frame.
+  mainBar_->setMinimumSize(buttons.width(), buttons.height());
+  mainBar_->setMaximumHeight(buttons.height());
+  mainBar_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  mainBar_->resize(x, buttons.height());
+  toolbar_->addWidget(mainBar_);
+  CToolBarEx::SetTipsEnabled([this] { return GetOption("ShowToolTips") != 0; });
+}
+
+bool CMainFrame::UpdateToolBarCommand(int id, CommandState& s) {
+  bool handled = false;
+  s = RouteUpdate(id, &handled);
+  return handled;
 }
 
 void CMainFrame::BuildStatusBar() {
@@ -294,6 +321,7 @@ void CMainFrame::UpdateCommandStates() {
     if (s.submenu >= 0)
       if (auto it = submenuOf_.find(id); it != submenuOf_.end()) it->second->menuAction()->setEnabled(s.submenu != 0);
   }
+  if (mainBar_) mainBar_->OnUpdateCmdUI();
   UpdateProjectLine();
 }
 
@@ -383,8 +411,7 @@ void CMainFrame::SaveState() {
   Profile& profile = Profile::App();
   const QRect desk = Desktop();
   char text[80];
-  std::snprintf(text, sizeof text, "%d,%d", desk.x() + desk.width(), desk.y() + desk.height());
-  profile.WriteProfileString(kGeneral, "ScreenSize", text);
+  profile.WriteProfileString(kGeneral, "ScreenSize", ScreenSizeText(desk));
   const QRect r = isMaximized() || isMinimized() ? normalGeometry() : geometry();
   std::snprintf(text, sizeof text, "%d,%d,%d,%d", r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
   profile.WriteProfileString(kGeneral, "AppWindow", text);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "ui/ToolBarEx.h"
 
 class QAction;
 class QLabel;
@@ -39,7 +40,7 @@ class MdiBackground : public QMdiArea {
 // The project line of the toolbar: terminal name, size and driver.
 std::string ProjectLineText(const std::string& terminalName, int32_t projectSize, const std::string& driverText);
 
-class CMainFrame : public QMainWindow, public CommandTarget {
+class CMainFrame : public CMDIFrameWndEx, public CommandTarget {
  public:
   CMainFrame();
   ~CMainFrame() override;
@@ -49,7 +50,9 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   QMdiArea& MdiArea() { return *mdi_; }
   MdiBackground& Background() { return *mdi_; }
   QAction* Action(int id) const;
+  // The main toolbar's host (shown and hidden as one) and its buttons.
   QToolBar* ToolBar() const { return toolbar_; }
+  CToolBarEx* MainToolBar() const { return mainBar_; }
 
   // Routing: the active view, its document, this frame, the application.
   bool RouteCommand(int id);
@@ -57,6 +60,8 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   // Enabled and checked states of every command (menus about to show and
   // the idle timer).
   void UpdateCommandStates();
+  // The idle timer's step: the command states, unless idle work waits.
+  void OnIdleUpdate();
   // The document menu follows the active view's kind.
   void PostMenuAdjustment();
   void AdjustMenu();
@@ -78,6 +83,9 @@ class CMainFrame : public QMainWindow, public CommandTarget {
 
   bool OnCommand(int id) override;
   bool OnUpdateCommand(int id, CommandState& state) override;
+  // The toolbars' commands go the way of the menus.
+  void OnToolBarCommand(int id) override { RouteCommand(id); }
+  bool UpdateToolBarCommand(int id, CommandState& state) override;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -91,6 +99,7 @@ class CMainFrame : public QMainWindow, public CommandTarget {
 
   MdiBackground* mdi_;
   QToolBar* toolbar_ = nullptr;
+  CToolBarEx* mainBar_ = nullptr;
   std::map<int, QAction*> actions_;
   std::map<int, QMenu*> documentPopups_;
   // The submenus by the id of their first command.

@@ -12,23 +12,23 @@ struct ButtonPicture {
   QRgb color;
 };
 
-// The main toolbar's buttons.
+// The main toolbar's buttons, in colours of the 16-colour glyph strip.
 constexpr ButtonPicture kButtons[] = {
     {57600, "New", "", 0xffffffff},
-    {57601, "Open", "", 0xffe8c060},
-    {57603, "Save", "", 0xff3060c0},
-    {57635, "Cut", "X", 0xff404040},
+    {57601, "Open", "", 0xffffff00},
+    {57603, "Save", "", 0xff000080},
+    {57635, "Cut", "X", 0xff808080},
     {57634, "Copy", "", 0xffffffff},
-    {57637, "Paste", "", 0xffc09050},
-    {57643, "Undo", "", 0xff2080a0},
+    {57637, "Paste", "", 0xff808000},
+    {57643, "Undo", "", 0xff000080},
     {57607, "Print", "", 0xff808080},
-    {57664, "About", "?", 0xff2060c0},
-    {57669, "Help", "?", 0xffc02020},
-    {32843, "Project test", "T", 0xff209040},
-    {32822, "Transfer project", "", 0xff2060c0},
-    {32788, "Block list", "", 0xff606060},
-    {32787, "Block header", "H", 0xff606060},
-    {32785, "Bitmap editor", "", 0xffc04080},
+    {57664, "About", "?", 0xff000080},
+    {57669, "Help", "?", 0xff800000},
+    {32843, "Project test", "T", 0xff008000},
+    {32822, "Transfer project", "", 0xff0000ff},
+    {32788, "Block list", "", 0xff808080},
+    {32787, "Block header", "H", 0xff008080},
+    {32785, "Bitmap editor", "", 0xff800080},
 };
 
 const ButtonPicture* Find(int id) {
@@ -61,7 +61,7 @@ QImage ToolbarIcon(int id, int size) {
   switch (id) {
     case 57600: Page(p, QRectF(3, 1, 10, 14)); break;
     case 57601:
-      p.setPen(QColor(80, 60, 20));
+      p.setPen(QColor(128, 128, 0));
       p.setBrush(c);
       p.drawRect(QRectF(1, 5, 14, 9));
       p.drawRect(QRectF(1, 3, 6, 2));
@@ -147,4 +147,38 @@ QImage ViewKindIcon(int kind, int size) {
   p.setBrush(QColor::fromRgba(kColors[kind >= 0 && kind < 16 ? kind : 0]));
   p.drawRect(QRectF(1, 2, 14, 3));
   return img;
+}
+
+QImage ToolbarStrip(const std::vector<int>& buttons) {
+  // The 16 colours of the glyph strips.
+  static const QList<QRgb> kColors = {0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080,
+                                      0xff008080, 0xffc0c0c0, 0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00,
+                                      0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff};
+  int count = 0;
+  for (int id : buttons) count += id != 0;
+  QImage strip(16 * count, 15, QImage::Format_ARGB32);
+  strip.fill(QColor(192, 192, 192));
+  QPainter p(&strip);
+  int at = 0;
+  for (int id : buttons) {
+    if (!id) continue;
+    p.drawImage(QPoint(16 * at++, 0), ToolbarIcon(id, 16), QRect(0, 0, 16, 15));
+  }
+  p.end();
+  QImage indexed(strip.size(), QImage::Format_Indexed8);
+  indexed.setColorTable(kColors);
+  for (int y = 0; y < strip.height(); ++y) {
+    for (int x = 0; x < strip.width(); ++x) {
+      const QColor c = strip.pixelColor(x, y);
+      int best = 0, bestDistance = 1 << 30;
+      for (int i = 0; i < kColors.size(); ++i) {
+        const QColor k = QColor::fromRgb(kColors[i]);
+        const int dr = c.red() - k.red(), dg = c.green() - k.green(), db = c.blue() - k.blue();
+        const int d = dr * dr + dg * dg + db * db;
+        if (d < bestDistance) bestDistance = d, best = i;
+      }
+      indexed.setPixel(x, y, static_cast<uint>(best));
+    }
+  }
+  return indexed;
 }

@@ -5,10 +5,14 @@
 #include <QImage>
 
 #include <string>
+#include <vector>
 
 QImage SplashPicture();        // bitmap 386
 QImage ProgramIcon(int size);  // the program icon
 QImage ToolbarIcon(int commandId, int size);
 QImage ViewKindIcon(int viewKind, int size);
+// The main toolbar's strip: one 16 x 15 glyph per button of the list (in
+// its order, separators skipped) in the 16 standard colours on light grey.
+QImage ToolbarStrip(const std::vector<int>& buttons);
 // The tool tip of a toolbar button.
 std::string ToolbarTip(int commandId);

@@ -5,49 +5,14 @@
 
 #include "app/Application.h"
 #include "app/ProgramSetup.h"
-#include "app/CDiaProjectSettings.h"
-#include "app/SplashDialog.h"
-#include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
-#include "editors/CViewGraph.h"
-#include "views/CViewBlockList.h"
-
-namespace {
-
-// A key or a click anywhere closes the splash at once.
-class SplashCloser : public QObject {
- public:
-  explicit SplashCloser(CJVWinApp& app) : app_(app) {}
-
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    switch (e->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::NonClientAreaMouseButtonPress:
-      case QEvent::KeyPress:
-        if (app_.GetSplash()) app_.CloseSplash();
-        break;
-      default:
-        break;
-    }
-    return QObject::eventFilter(o, e);
-  }
-
- private:
-  CJVWinApp& app_;
-};
-
-}  // namespace
+#include "app/ProgramWindows.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("JVQ"));
   RegisterProgramTypes();
   InstallProgramSeams();
-  RegisterPrivateClipboardFormat();
-  RegisterBlockListView();
-  RegisterGraphicBlockEditor();
-  RegisterProjectSettingsDialog();
-  RegisterControllerSelectionDialog();
+  RegisterProgramWindows();
   int code = 0;
   {
     CJVWinApp app;

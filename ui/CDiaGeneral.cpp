@@ -73,7 +73,7 @@ bool CDiaGeneral::ApplyChanges() {
       suspended_ = false;
     }
     Store();
-    SetActiveDocumentModified();
+    if (EditsProject()) SetActiveDocumentModified();
     if (g_viewOpen && (g_viewOpen(13) || g_viewOpen(8))) AfterStore();
     return true;
   }

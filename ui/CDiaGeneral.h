@@ -29,6 +29,9 @@ class CDiaGeneral : public QDialog, public FieldTable {
   virtual void Init() {}
   virtual void Store() {}
   virtual void AfterStore() {}
+  // Whether what Store changes belongs to the open project, so that OK
+  // marks it modified; a dialog of the program's own settings says no.
+  virtual bool EditsProject() const { return true; }
 
   // The dialog's initialisation: suspends the tool windows, PreInitDialog,
   // the data exchange into the controls, Init. DoModal runs it; tests may

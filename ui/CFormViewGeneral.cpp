@@ -38,24 +38,39 @@ constexpr const char* kSection = "Position";
 class NormalRectKeeper : public QObject {
  public:
   explicit NormalRectKeeper(QWidget* frame) : QObject(frame), frame_(frame) {
-    rect_ = frame->geometry();
+    Keep();
     frame->installEventFilter(this);
   }
+  // The frame's last normal rectangle while shown; invalid before it was.
   QRect Rect() const { return rect_; }
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (o == frame_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize) && !frame_->isMinimized() &&
-        !frame_->isMaximized())
-      rect_ = frame_->geometry();
+    if (o == frame_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show))
+      Keep();
     return false;
   }
 
  private:
+  void Keep() {
+    if (frame_->isVisible() && !frame_->isMinimized() && !frame_->isMaximized()) rect_ = frame_->geometry();
+  }
   QWidget* frame_;
   QRect rect_;
 };
+// The frame's keeper. It is no QObject of its own meta type, so a typed
+// findChild would answer any child of the frame.
+NormalRectKeeper* KeeperOf(const QWidget& frame) {
+  for (QObject* child : frame.children())
+    if (auto* keeper = dynamic_cast<NormalRectKeeper*>(child)) return keeper;
+  return nullptr;
+}
 }  // namespace
+
+bool StoredPlacementFits(const QRect& stored, const QSize& minimum, const QRect& area) {
+  return stored.isValid() && stored.width() >= minimum.width() && stored.height() >= minimum.height() &&
+         area.intersects(stored);
+}
 
 void CFormViewGeneral::SetPrintPreviewQuery(PreviewQuery query) { g_previewQuery = query; }
 
@@ -129,7 +144,7 @@ void CFormViewGeneral::OnInitialUpdate() {
   RegisterLayout();
   ShowModified(false);
   if (QWidget* frame = Frame()) {
-    if (!frame->findChild<NormalRectKeeper*>(QString(), Qt::FindDirectChildrenOnly)) new NormalRectKeeper(frame);
+    if (!KeeperOf(*frame)) new NormalRectKeeper(frame);
     if (!RestorePlacement()) frame->resize(frame->size() - size() + templateSize_);
   }
 }
@@ -141,7 +156,12 @@ bool CFormViewGeneral::RestorePlacement() {
   bool found = false;
   Profile& profile = Profile::App();
   FramePlacement p;
-  if (FramePlacement::FromText(profile.GetProfileString(kSection, key), p)) {
+  // A stored rectangle off the frame's area or smaller than the frame's
+  // least (its title and a quarter of the view) is not used.
+  const QRect area = frame->parentWidget() ? frame->parentWidget()->rect() : QRect();
+  const QSize least = frame->minimumSizeHint().expandedTo(QSize(0, 0)) + templateSize_ / 4;
+  if (FramePlacement::FromText(profile.GetProfileString(kSection, key), p) &&
+      StoredPlacementFits(QRect(p.left, p.top, p.right - p.left, p.bottom - p.top), least, area)) {
     found = true;
     frame->setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
     // A frame saved minimised comes back restored.
@@ -166,8 +186,14 @@ void CFormViewGeneral::SavePlacement() {
   const std::string key = ToAnsi(CaptionWithModifiedMark(frame->windowTitle(), false));
   FramePlacement p;
   p.showCommand = frame->isMinimized() ? 2 : frame->isMaximized() ? 3 : 1;
-  auto* keeper = frame->findChild<NormalRectKeeper*>(QString(), Qt::FindDirectChildrenOnly);
-  const QRect r = (p.showCommand == 1 || !keeper) ? frame->geometry() : keeper->Rect();
+  // Only the frame's real normal rectangle is stored: a frame never shown
+  // in its normal state leaves the stored one as it was.
+  QRect r = frame->geometry();
+  if (p.showCommand != 1 || !frame->isVisible()) {
+    const NormalRectKeeper* keeper = KeeperOf(*frame);
+    r = keeper ? keeper->Rect() : QRect();
+  }
+  if (!r.isValid()) return;
   p.left = r.left();
   p.top = r.top();
   p.right = r.left() + r.width();

@@ -102,6 +102,10 @@ struct FramePlacement {
   static bool FromText(const std::string& text, FramePlacement& out);
 };
 
+// Whether a stored frame rectangle can be used: at least the frame's least
+// size and not off the area the frame lives in.
+bool StoredPlacementFits(const QRect& stored, const QSize& minimum, const QRect& area);
+
 // Reads the column widths of an entry like "80, 120,,60": per column, blanks
 // and commas skipped, then the number there (atoi, low 16 bits); a column
 // past the numbers is left alone (-1).

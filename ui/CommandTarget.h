@@ -39,3 +39,11 @@ class ProjectView {
   virtual void OnUpdate(QWidget* sender, int hint, const void* hintObject) {}
   virtual std::string GetPrintTitle() const = 0;
 };
+
+// The main window's command entry: controls that send a command to the
+// main window (a colour button after a pick, the toolbars) go through it.
+// The main frame installs its routing; without one nothing is sent.
+using MainWindowCommandSink = bool (*)(int id);
+void SetMainWindowCommandSink(MainWindowCommandSink sink);
+// Answers whether a sink took the command.
+bool SendMainWindowCommand(int id);

@@ -6,12 +6,21 @@
 //
 // Dialog units convert to pixels from the dialog font: x by the average
 // character width / 4, y by the character height / 8.
+//
+// The builder keeps what a template means rather than its raw numbers: a
+// drop-down combo's height is its dropped-down list's, so the closed box
+// is one line high; a label's "&" marks the mnemonic of the next control
+// in the template; a text always fits its control at the dialog font
+// (a box too small for our font grows, the text never shrinks). Every
+// template alive registers itself, so one test lays out all of them.
 
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
+#include <source_location>
 #include <span>
+#include <vector>
 #include <string>
 
 class QFont;
@@ -31,6 +40,7 @@ enum class ControlKind {
   ComboDropList, // drop-down list
   ListBox,
   ListView,      // report-style list (the full-row list control)
+  ColorButton,   // a colour field: a button with the colour's swatch
 };
 
 // Styles a table row may carry (bits).
@@ -57,13 +67,26 @@ struct ControlSpec {
 };
 
 struct DialogTemplate {
+  DialogTemplate(int id, const char* caption, int width, int height, std::span<const ControlSpec> controls,
+                 const char* fontFamily = "Sans Serif", int fontPointSize = 8,
+                 std::source_location where = std::source_location::current());
+  DialogTemplate(const DialogTemplate& other);
+  DialogTemplate& operator=(const DialogTemplate&) = default;
+  ~DialogTemplate();
+
   int id;               // the template's resource id
   const char* caption;  // ANSI caption
   int width, height;    // dialog units
   std::span<const ControlSpec> controls;
   const char* fontFamily = "Sans Serif";
   int fontPointSize = 8;
+  // Where the template is written (the source file and line).
+  const char* sourceFile = "";
+  int sourceLine = 0;
 };
+
+// Every template alive now, in the order they were made.
+std::vector<const DialogTemplate*> DialogTemplates();
 
 // The conversion of one dialog font.
 class DialogUnits {
@@ -85,6 +108,16 @@ class DialogUnits {
 // template's font, and gives parent the template's caption and size.
 // Answers the conversion used.
 DialogUnits BuildDialogControls(QWidget& parent, const DialogTemplate& tmpl);
+
+// The control a mnemonic in the control's text moves to: a label's or a
+// group box's buddy (the next control of the template that takes focus),
+// a button itself; null when there is none.
+QWidget* MnemonicBuddy(const QWidget* control);
+// The text a control shows: its caption without the mnemonic marks
+// ("&&" is one "&").
+QString ShownText(const QString& caption);
+// Whether the caption marks a mnemonic (a single "&" before a character).
+bool HasMnemonic(const QString& caption);
 
 // The control with the id among parent's descendants, or null.
 QWidget* FindControl(const QWidget& parent, int id);

@@ -18,6 +18,7 @@
 #include "model/core/ErrorText.h"
 #include "platform/CRuntime.h"
 #include "platform/UserPrompt.h"
+#include "ui/ColorButton.h"
 #include "ui/DialogTemplate.h"
 
 bool FieldTable::FindFieldByWindow(const QWidget* control, FieldDesc& field) {
@@ -195,6 +196,15 @@ bool ExchangeInteger(int dataKind, void* v, bool save, const std::function<int()
 }  // namespace
 
 bool ExchangeControl(QWidget* control, int dataKind, void* v, bool save) {
+  if (auto* b = dynamic_cast<ColorButton*>(control)) {
+    // A colour field: the colour number is the pair's second word.
+    if (dataKind != kDataPair) return true;
+    auto* pair = static_cast<WordPair*>(v);
+    ColorProperty color(pair->second);
+    DDX_ColorButton(save, *b, color);
+    if (save) pair->second = color.Get();
+    return true;
+  }
   if (auto* e = qobject_cast<QLineEdit*>(control))
     return ExchangeText(control, dataKind, v, save, [e] { return e->text(); }, [e](const QString& t) { e->setText(t); });
   if (auto* e = qobject_cast<QPlainTextEdit*>(control))

@@ -11,29 +11,6 @@
 #include "model/core/OemText.h"
 #include "ui/DialogTemplate.h"
 
-bool IsPrintableChar(unsigned char c) { return c >= 32; }
-bool AcceptPrintableChar(unsigned char c) { return IsPrintableChar(c); }
-bool AcceptPrintableNoBlank(unsigned char c) { return c > 32; }
-bool AcceptNameChar(unsigned char c) { return c > 32 && c != '.'; }
-bool AcceptSignedDigit(unsigned char c) { return std::isdigit(c) || c == ' ' || c == '-'; }
-bool AcceptDigitOrBlank(unsigned char c) { return std::isdigit(c) || c == ' '; }
-bool AcceptRealChar(unsigned char c) {
-  return std::isdigit(c) || c == ' ' || c == '-' || c == '+' || c == '.' || c == 'E' || c == 'e';
-}
-namespace {
-bool IsDigitOrLetter(unsigned char c) { return c < 128 && std::isalnum(c); }
-bool AcceptFormatChar(unsigned char c, const char* letters) {
-  if (!IsDigitOrLetter(c)) return true;
-  const char u = static_cast<char>(std::toupper(c));
-  for (const char* p = letters; *p; ++p)
-    if (*p == u) return true;
-  return false;
-}
-}  // namespace
-bool AcceptDateFormatChar(unsigned char c) { return AcceptFormatChar(c, "YMD"); }
-bool AcceptTimeFormatChar(unsigned char c) { return AcceptFormatChar(c, "HMS"); }
-bool AcceptTimeChar(unsigned char c) { return std::isdigit(c) || c == ' ' || c == ':'; }
-
 namespace {
 
 struct FilterRow {

@@ -7,21 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "model/core/KeyPredicates.h"
+
 class QWidget;
-
-// Character classes (the character as an OEM code).
-using KeyPredicate = bool (*)(unsigned char c);
-
-bool IsPrintableChar(unsigned char c);
-bool AcceptPrintableChar(unsigned char c);
-bool AcceptPrintableNoBlank(unsigned char c);
-bool AcceptNameChar(unsigned char c);
-bool AcceptSignedDigit(unsigned char c);
-bool AcceptDigitOrBlank(unsigned char c);
-bool AcceptRealChar(unsigned char c);
-bool AcceptDateFormatChar(unsigned char c);
-bool AcceptTimeFormatChar(unsigned char c);
-bool AcceptTimeChar(unsigned char c);
 
 enum class KeyFilterMode { Plain, UpperCase };
 

@@ -1234,8 +1234,12 @@ bool BlockCodec::ReadTextEntries(TransferFrame& frame, DBase& block) const {
   DContainer* objects = Objects(block);
   if (!objects) return false;
   return ReadEntries(frame, GetOwner(), Variant().newerReader, [&](DBase* object) {
-    // A blank is never created.
-    if (auto* tx = dynamic_cast<DTxObject*>(object); tx && tx->IsStaticChar()) {
+    // Any code the model knows makes an object, but a text block takes only
+    // text objects: another kind is refused (and counted) as the sender's
+    // fault. A blank is never created.
+    auto* tx = dynamic_cast<DTxObject*>(object);
+    if (!tx || !objects->AcceptsChildType(object->GetTypeId())) return false;
+    if (tx->IsStaticChar()) {
       std::string chars;
       tx->GetCharacters(chars);
       if (chars == " ") return false;
@@ -1277,17 +1281,17 @@ bool BlockCodec::ReadTextStream(TransferFrame& frame, DBase& block) const {
         return false;
       }
       frame.CountSkippedObject();
+    } else if (auto* tx = dynamic_cast<DTxObject*>(object.get());
+               !tx || !objects->AcceptsChildType(object->GetTypeId())) {
+      frame.CountSkippedObject();
     } else if (object->ReceiveRecord(frame)) {
-      auto* tx = dynamic_cast<DTxObject*>(object.get());
       std::string chars;
-      if (tx) {
-        tx->SetRowOrX(static_cast<int32_t>(row));
-        tx->SetColOrY(static_cast<int32_t>(column));
-        const uint32_t endRow = tx->GetEndRowFor(width);
-        column = tx->GetEndColFor(width);
-        row = endRow;
-        if (tx->IsStaticChar()) tx->GetCharacters(chars);
-      }
+      tx->SetRowOrX(static_cast<int32_t>(row));
+      tx->SetColOrY(static_cast<int32_t>(column));
+      const uint32_t endRow = tx->GetEndRowFor(width);
+      column = tx->GetEndColFor(width);
+      row = endRow;
+      if (tx->IsStaticChar()) tx->GetCharacters(chars);
       if (chars == " ") {
         frame.CountSkippedObject();
       } else {

@@ -2,8 +2,6 @@
 // four bit planes, or compressed byte rows), continued over as many records
 // as it needs, its size in the terminal and the symbol rules.
 
-#include <lzo/lzo1x.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -15,6 +13,7 @@
 #include "codec/lists/PropertyAccess.h"
 #include "comm/TransferFrame.h"
 #include "model/contents/Symbol.h"
+#include "model/core/CompressionBuffers.h"
 #include "model/core/ErrorText.h"
 #include "model/core/Property.h"
 #include "terminal/models/ObjectProperties.h"
@@ -50,11 +49,6 @@ int HexValue(uint8_t c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return 0;
-}
-
-bool LzoReady() {
-  static const bool ready = lzo_init() == LZO_E_OK;
-  return ready;
 }
 
 class SymbolCodec : public DescribedCodec, public SymbolCodecRules, public SymbolNameRules {
@@ -169,14 +163,13 @@ class SymbolCodec : public DescribedCodec, public SymbolCodecRules, public Symbo
     return bytes;
   }
   static std::vector<uint8_t> Compressed(const DSymbol& s, int chunk) {
-    std::vector<uint8_t> rows = RowsOf(s, chunk);
-    std::vector<uint8_t> out(rows.size() + rows.size() / 16 + 64 + 3);
-    std::vector<uint8_t> work(LZO1X_1_MEM_COMPRESS);
-    lzo_uint length = out.size();
-    if (!LzoReady() || lzo1x_1_compress(rows.data(), rows.size(), out.data(), &length, work.data()) != LZO_E_OK)
-      return {};
-    out.resize(length);
-    return out;
+    const std::vector<uint8_t> rows = RowsOf(s, chunk);
+    CompressionBuffers buffers;
+    size_t length = 0;
+    if (!buffers.Allocate(rows.size())) return {};
+    std::copy(rows.begin(), rows.end(), buffers.Input());
+    if (!buffers.Compress(rows.size(), length)) return {};
+    return std::vector<uint8_t>(buffers.Output(), buffers.Output() + length);
   }
 
  private:
@@ -385,14 +378,14 @@ class SymbolCodec : public DescribedCodec, public SymbolCodecRules, public Symbo
       }
       const int first = chunk * chunkRows;
       const int expected = (std::min(rows, first + chunkRows) - first) * rowBytes;
-      std::vector<uint8_t> unpacked(static_cast<size_t>(expected));
-      lzo_uint got = unpacked.size();
+      CompressionBuffers buffers;
+      size_t got = 0;
       // The chunk must give exactly its rows.
-      if (!LzoReady() ||
-          lzo1x_decompress_safe(pending.data(), pending.size(), unpacked.data(), &got, nullptr) != LZO_E_OK ||
-          got != unpacked.size())
+      if (expected <= 0 || !buffers.Allocate(static_cast<size_t>(expected)) || pending.size() > buffers.OutputSize())
         return false;
-      SetRows(s, first, unpacked);
+      std::copy(pending.begin(), pending.end(), buffers.Output());
+      if (!buffers.Decompress(pending.size(), got) || got != static_cast<size_t>(expected)) return false;
+      SetRows(s, first, std::vector<uint8_t>(buffers.Input(), buffers.Input() + expected));
       pending.clear();
       ++chunk;
       frame.SetCodecState(Slot::SymbolBitmapOffset, 0);

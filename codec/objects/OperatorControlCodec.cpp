@@ -11,6 +11,7 @@
 #include "model/contents/ProjectAccess.h"
 #include "model/contents/SymbolContainer.h"
 #include "model/core/IOProperty.h"
+#include "model/core/KeyPredicates.h"
 #include "terminal/models/TerminalModel.h"
 
 namespace {
@@ -21,15 +22,11 @@ using controlcodecs::StoringReader;
 
 constexpr int kTypeId = 48;
 
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
 int CheckMask(const RecordCodec&, const Property& mask) {
   const std::string text = mask.GetText();
   if (text.size() > 4) return 1013;
   if (text.size() < 4) return 1014;
-  for (char c : text)
-    if (!IsHexDigit(c)) return 1040;
-  return 0;
+  return StringPassesFilter(text, AcceptHexDigit) ? 0 : 1040;
 }
 
 // In validate-all order; the mask is the dialogs' check only.

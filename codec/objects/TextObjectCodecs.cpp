@@ -759,7 +759,11 @@ class StaticCharCodec : public ObjectRecordCodec {
     int32_t v = 0;
     if (frame.ReadLong(v) && !(rSeries && frame.LastFieldEmpty())) row = v;
     if (frame.ReadLong(v) && !(rSeries && frame.LastFieldEmpty())) column = v;
-    if (frame.ReadText(text)) single->SetChar(text.empty() ? '\0' : text[0]);
+    // The writer leaves the field out for NUL and line feed: a missing
+    // field is NUL, as an empty one, and never the blank set above (which
+    // the text block would drop).
+    frame.ReadText(text);
+    single->SetChar(text.empty() ? '\0' : text[0]);
     return true;
   }
 

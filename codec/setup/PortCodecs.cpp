@@ -375,6 +375,7 @@ class PortSelCodec : public DescribedCodec, public DPortSelRules {
       PortFunctionProperty& p = *sel->GetFunctionProperty(f);
       p.SetValue(p.GetResource());
     }
+    sel->MarkResourceCodes();
     auto readInto = [&](int function) {
       uint32_t v = 0;
       if (!frame.ReadDword(v)) return false;

@@ -392,9 +392,6 @@ struct SetupRecordRow {
   CodecDescription description;
   int recordKind = RecordKind::SU;
   std::span<const SetupField> fields;
-  // The list the reader walks; empty: the written one (the R50 writes its
-  // short list and reads the R200 V1.00 list).
-  std::span<const SetupField> readFields = {};
   // The cell of a table's fields; -1 for a list.
   int column = -1;
   bool qov = false;
@@ -579,9 +576,8 @@ class SetupRecordCodec : public PlainRecordCodec {
   // Reads the fields in the written order; a field that is not in the
   // received record (it ended early) changes nothing.
   bool ReadFields(TransferFrame& frame, DSetup& setup) const {
-    const auto fields = row_->readFields.empty() ? row_->fields : row_->readFields;
     int32_t lastCardCode = -1;
-    for (const SetupField& f : fields) {
+    for (const SetupField& f : row_->fields) {
       const Presence presence = PresenceOf(f, setup);
       if (presence == Presence::Absent) continue;
       // Past the record's end the fields keep their values (the members'
@@ -909,10 +905,10 @@ const SetupRecordRow kR200V1{
     .description = {.base = &kR300V1.description}, .fields = kR200V1Fields, .cardCodes = &kCardCodesV1_20};
 const SetupRecordRow kR300V1_10{
     .description = {.base = &kR300V1.description}, .fields = kR300V1_10Fields, .cardCodes = &kCardCodesMem};
-const SetupRecordRow kR50V1{.description = {.base = &kR200V1.description},
-                            .fields = kR50V1Fields,
-                            .readFields = kR200V1Fields,
-                            .cardCodes = &kCardCodesV1_20};
+// The R50 reads back its own short list: read in the R200 V1.00 order, the
+// port settings landed in the signal addresses and the next write lost them.
+const SetupRecordRow kR50V1{
+    .description = {.base = &kR200V1.description}, .fields = kR50V1Fields, .cardCodes = &kCardCodesV1_20};
 const SetupRecordRow kR900V1{
     .description = {.base = &kR300V1_10.description}, .fields = kR900V1Fields, .cardCodes = &kCardCodesR900V1};
 const SetupRecordRow kKELVRA20V1{.description = {.base = &kR200V1.description, .code = "SN"},

@@ -85,6 +85,12 @@ bool DTextBlock::AcceptsChildType(int typeId) const { return (typeId >= 56 && ty
 
 // ------------------------------------------------------------ children
 
+namespace {
+// The list holds text objects only: the size, the gaps and the cells read
+// every child as one.
+bool IsTextObject(const DBase* child) { return dynamic_cast<const DTxObject*>(child) != nullptr; }
+}  // namespace
+
 // Every change of the list forgets the remembered positions and counts the
 // gaps again (a normal form in progress counts them once at its end).
 template <class Fn>
@@ -102,24 +108,31 @@ DBase* DTextBlock::RemoveAt(Position pos) {
   return Changing([&] { return DataLevel::RemoveAt(pos); });
 }
 bool DTextBlock::AddHead(DBase* child) {
+  if (!IsTextObject(child)) return false;
   return Changing([&] { return DataLevel::AddHead(child); });
 }
 bool DTextBlock::AddHeadNoSize(DBase* child) {
+  if (!IsTextObject(child)) return false;
   return Changing([&] { return DataLevel::AddHeadNoSize(child); });
 }
 bool DTextBlock::InsertBefore(Position pos, DBase* child) {
+  if (!IsTextObject(child)) return false;
   return Changing([&] { return DataLevel::InsertBefore(pos, child); });
 }
 DBase* DTextBlock::Replace(Position pos, DBase* child) {
+  if (!IsTextObject(child)) return nullptr;
   return Changing([&] { return DataLevel::Replace(pos, child); });
 }
 bool DTextBlock::AddTail(DBase* child) {
+  if (!IsTextObject(child)) return false;
   return Changing([&] { return DataLevel::AddTail(child); });
 }
 bool DTextBlock::AddTailNoSize(DBase* child) {
+  if (!IsTextObject(child)) return false;
   return Changing([&] { return DataLevel::AddTailNoSize(child); });
 }
 bool DTextBlock::InsertAfter(Position pos, DBase* child) {
+  if (!IsTextObject(child)) return false;
   return Changing([&] { return DataLevel::InsertAfter(pos, child); });
 }
 bool DTextBlock::DeleteAll() {

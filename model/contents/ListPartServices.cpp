@@ -38,6 +38,7 @@ void RegisterListPartTypes() {
 }
 
 void InstallActiveDocumentHooks(const ActiveDocumentHooks& hooks) { g_hooks = hooks; }
+const ActiveDocumentHooks& GetActiveDocumentHooks() { return g_hooks; }
 
 void SetActiveDocumentModified() {
   if (g_hooks.setModified) g_hooks.setModified();

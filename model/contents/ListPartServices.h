@@ -16,6 +16,7 @@ struct ActiveDocumentHooks {
   void (*updateViews)(int hint) = nullptr;
 };
 void InstallActiveDocumentHooks(const ActiveDocumentHooks& hooks);
+const ActiveDocumentHooks& GetActiveDocumentHooks();
 
 // Marks the document of the active child frame modified.
 void SetActiveDocumentModified();

@@ -6,14 +6,13 @@
 // "CS,<chunk>,<length>" and "CC,<chunk>,<offset>" lines (length 0: raw
 // bytes). Every value is hexadecimal, at most 30 bytes a line.
 
-#include <lzo/lzo1x.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "model/contents/Symbol.h"
 #include "model/contents/SymbolTextImport.h"
+#include "model/core/CompressionBuffers.h"
 #include "model/core/OemText.h"
 #include "model/core/TextFileContext.h"
 #include "platform/FileException.h"
@@ -32,11 +31,6 @@ LineForm FormOfTerminal() {
   int colors = DSymbol::TerminalColorCount();
   if (colors <= 2) return LineForm::Bits;
   return colors < 256 ? LineForm::Nibbles : LineForm::Chunks;
-}
-
-bool LzoReady() {
-  static const bool ready = lzo_init() == LZO_E_OK;
-  return ready;
 }
 
 std::string Hex(const uint8_t* bytes, size_t count) {
@@ -102,10 +96,6 @@ bool MatchKey(std::string_view key, std::string_view prefix, int count, uint32_t
   return true;
 }
 
-// Room for the compressed form of a chunk that does not shrink: LZO1X
-// grows incompressible input by at most a sixteenth plus 67 bytes.
-constexpr size_t CompressRoom(size_t n) { return n + n / 16 + 64 + 3; }
-
 }  // namespace
 
 // ------------------------------------------------------------ export
@@ -147,17 +137,16 @@ bool DSymbol::ExportBitmapLines(TextFileContext& ctx) const {
     }
     return true;
   }
-  if (!LzoReady()) return false;
   const uint8_t* bits = dib_->GetBits();
   const size_t total = dib_->GetBitsSize();
-  std::vector<uint8_t> work(LZO1X_1_MEM_COMPRESS);
-  std::vector<uint8_t> compressed(CompressRoom(SymbolTextImport::kChunkSize));
+  CompressionBuffers buffers;
+  if (!buffers.Allocate(SymbolTextImport::kChunkSize)) return false;
   for (size_t chunk = 0, at = 0; at < total; ++chunk, at += SymbolTextImport::kChunkSize) {
     size_t n = std::min<size_t>(SymbolTextImport::kChunkSize, total - at);
-    lzo_uint packedLength = compressed.size();
-    bool shrinks = lzo1x_1_compress(bits + at, n, compressed.data(), &packedLength, work.data()) == LZO_E_OK &&
-                   packedLength < n;
-    const uint8_t* data = shrinks ? compressed.data() : bits + at;
+    size_t packedLength = 0;
+    std::copy(bits + at, bits + at + n, buffers.Input());
+    bool shrinks = buffers.Compress(n, packedLength) && packedLength < n;
+    const uint8_t* data = shrinks ? buffers.Output() : bits + at;
     size_t length = shrinks ? packedLength : n;
     std::snprintf(key, sizeof key, "CS,%u,%u", static_cast<unsigned>(chunk),
                   static_cast<unsigned>(shrinks ? packedLength : 0));
@@ -277,14 +266,17 @@ void SymbolTextImport::FallBackToRaw() {
 
 void SymbolTextImport::Expand(DSymbol& symbol) {
   Dib* dib = const_cast<Dib*>(symbol.GetDIB());
-  std::vector<uint8_t> out(kChunkSize);
-  lzo_uint outLength = out.size();
-  bool ok = LzoReady() &&
-            lzo1x_decompress_safe(buffer.data(), length, out.data(), &outLength, nullptr) == LZO_E_OK;
+  CompressionBuffers buffers;
+  size_t outLength = 0;
+  bool ok = buffers.Allocate(kChunkSize) && length <= buffers.OutputSize();
+  if (ok) {
+    std::copy(buffer.begin(), buffer.begin() + static_cast<long>(length), buffers.Output());
+    ok = buffers.Decompress(length, outLength);
+  }
   uint64_t start = static_cast<uint64_t>(chunk) * kChunkSize;
   if (ok && dib && start < dib->GetBitsSize()) {
     size_t n = std::min<uint64_t>(outLength, dib->GetBitsSize() - start);
-    std::copy(out.begin(), out.begin() + static_cast<long>(n), dib->GetBits() + start);
+    std::copy(buffers.Input(), buffers.Input() + n, dib->GetBits() + start);
   }
   buffer.clear();
   length = 0;

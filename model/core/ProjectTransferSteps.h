@@ -29,7 +29,7 @@ struct TransferOptions {
   int32_t leds = 0;
   int32_t passwords = 0;
   int32_t checkTerminalVersion = 1;
-  // 0 asks (the dialog's "Never"), 1 always, 2 automatic.
+  // 0 never (the dialog's "Never"), 1 always, 2 automatic.
   int32_t driverDownload = 2;
   int32_t setClock = 0;
 };

@@ -544,14 +544,6 @@ ProjectTransfer::DriverChoice ProjectTransfer::CheckDriverVersion(TransferFrame&
     frame.SetInfoText("");
     return choice;
   };
-  auto yesNoCancel = [&](const std::string& text) {
-    switch (Ask(text, PromptButtons::YesNoCancel, PromptIcon::Question, PromptAnswer::Yes)) {
-      case PromptAnswer::Yes: return DriverChoice::Download;
-      case PromptAnswer::No: return DriverChoice::Keep;
-      default: return DriverChoice::Abort;
-    }
-  };
-  auto noDriverQuestion = [&] { return yesNoCancel("Terminal has no driver loaded.\nDownload driver?"); };
   auto overwrite = [&] {
     if (term.name == kInvalidDriver) return DriverChoice::Download;
     const std::string text = "Confirm overwrite of driver in terminal.\nOld driver: " + term.Text() +
@@ -560,20 +552,14 @@ ProjectTransfer::DriverChoice ProjectTransfer::CheckDriverVersion(TransferFrame&
                ? DriverChoice::Download
                : DriverChoice::Abort;
   };
+  // "Never" (mode 0) is what the user chose: the driver is never
+  // downloaded, and nobody is asked.
+  if (mode == 0) return finish(DriverChoice::Keep);
   if (!term.answered) return finish(mode == 1 ? DriverChoice::Download : DriverChoice::Keep);
-  if (!term.loaded) return finish(mode == 0 ? noDriverQuestion() : DriverChoice::Download);
+  if (!term.loaded) return finish(DriverChoice::Download);
   const uint32_t ownNumber = (own.major << 16) | (own.minor << 8) | own.build;
-  switch (mode) {
-    case 1:
-      return finish(overwrite());
-    case 2:
-      return finish(term.id != own.id || term.Number() < ownNumber ? overwrite() : DriverChoice::Keep);
-    default:
-      if (term.id == own.id) return finish(DriverChoice::Keep);
-      if (term.name == kInvalidDriver) return finish(noDriverQuestion());
-      return finish(yesNoCancel("Terminal's driver " + term.Text() +
-                                " doesn't match the driver selected in project.\nDownload driver?"));
-  }
+  if (mode == 1) return finish(overwrite());
+  return finish(term.id != own.id || term.Number() < ownNumber ? overwrite() : DriverChoice::Keep);
 }
 
 bool ProjectTransfer::DownloadDriver(TransferFrame& frame, DPLCDriver& driver) {
@@ -893,11 +879,11 @@ bool ProjectTransfer::ReceiveParts(TransferFrame& frame, const TransferOptions& 
   if (!CheckConnectedTerminal(frame, options) || !SendVersionRecord(frame) || !SendJVRecord(frame)) return fail();
   if (!ReceiveRecords(frame, target)) return fail();
 
-  // The port selection came as the terminal's resource codes; with the
-  // expansion cards received they name this project's ports again.
-  if (terminal->IsFourthGeneration())
-    if (DSetup* setup = access->GetSetup())
-      if (DPortSel* ports = setup->GetPortSel()) ports->ConvertFromResourceCodes();
+  // A port selection that came in the setup record holds the terminal's
+  // resource codes; with the expansion cards received they name this
+  // project's ports again.
+  if (DSetup* setup = access->GetSetup())
+    if (DPortSel* ports = setup->GetPortSel(); ports && ports->HoldsResourceCodes()) ports->ConvertFromResourceCodes();
   if (!project_.GetTerminal() || !project_.GetTerminal()->SupportsLoadableDrivers()) target.SyncDriverAndPorts(1);
   if (GetCurrentTerminal() && GetCurrentTerminal()->GetDAlarmGroupCodec()) {
     DContainer* groups = access->GetAlarmGroupContainer();

@@ -283,15 +283,20 @@ int Reader::Locate(std::string_view search, int32_t word, Position& at) {
 }
 
 // From the leaf in node_, the first entry of the next non-empty leaf to the
-// right, or the last entry of the next one to the left. The walk is bounded
-// by the number of nodes in the file.
+// right, or the last entry of the next one to the left. The hops of the
+// walk (kept in `at` from call to call, so that steps over continuation
+// pieces and a caller's Next after Next count alike) are bounded by the
+// number of nodes in the file: links in a circle are a damaged tree.
 int Reader::NeighbourLeaf(bool rightward, Position& at) {
-  for (int32_t steps = 0; (rightward ? node_->right : node_->left) != -1;) {
-    if (++steps > maxNodes_) return kDamagedTree;
+  if (rightward ? at.hops < 0 : at.hops > 0) at.hops = 0;
+  while ((rightward ? node_->right : node_->left) != -1) {
+    at.hops += rightward ? 1 : -1;
+    if ((rightward ? at.hops : -at.hops) > maxNodes_) return kDamagedTree;
     if (int st = ReadNode(rightward ? node_->right : node_->left)) return st;
     if (node_->level != 0) return kDamagedTree;
     if (node_->count > 0) {
-      at = {node_->number, rightward ? 0 : node_->count - 1};
+      at.node = node_->number;
+      at.pos = rightward ? 0 : node_->count - 1;
       return kExact;
     }
   }

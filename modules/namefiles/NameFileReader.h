@@ -129,6 +129,11 @@ class Reader {
   struct Position {
     int32_t node = -1;
     int pos = 0;
+    // Leaves entered through sibling links since the walk last turned
+    // round: positive rightward, negative leftward. A walk in one direction
+    // enters each leaf of the file at most once, so more hops than the file
+    // has nodes is a circle of links.
+    int32_t hops = 0;
   };
   struct Cursor {
     int index = -1;  // index number of the entry under the cursor, -1 none

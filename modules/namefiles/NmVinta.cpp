@@ -70,7 +70,8 @@ void Put(char* out, size_t size, std::string_view text) {
   if (!out) return;
   text = text.substr(0, text.find('\0'));
   size_t n = text.size() < size - 1 ? text.size() : size - 1;
-  std::memcpy(out, text.data(), n);
+  // An empty view may have no data at all: nothing is copied from it.
+  if (n) std::memcpy(out, text.data(), n);
   out[n] = '\0';
 }
 

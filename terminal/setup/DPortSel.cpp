@@ -350,6 +350,7 @@ void DPortSel::ConvertFromResourceCodes() {
     PortFunctionProperty& p = ports_[function - 1];
     p.SetValue(ResolveResource(p.GetValue()));
   }
+  holdsResourceCodes_ = false;
 }
 
 bool DPortSel::IsTransparentModeOnTCPIP() const {

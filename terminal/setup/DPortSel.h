@@ -119,6 +119,12 @@ class DPortSel : public SetupPart<DPortSel, CodecGetter::DPortSelCodec> {
   // Turns the resource codes of a received record into port codes; the two
   // TCP/IP connections first, since the others may refer to their ports.
   void ConvertFromResourceCodes();
+  // The reader of a received record leaves resource codes in all nine
+  // choices and says so here; the receive converts them back once the
+  // whole project (its expansion cards with it) has arrived, on whichever
+  // terminal sent them.
+  void MarkResourceCodes() { holdsResourceCodes_ = true; }
+  bool HoldsResourceCodes() const { return holdsResourceCodes_; }
   // The transparent-mode service is enabled exactly while transparent mode
   // shares the port of a TCP/IP connection.
   void UpdateTranspModeService();
@@ -155,4 +161,5 @@ class DPortSel : public SetupPart<DPortSel, CodecGetter::DPortSelCodec> {
   // One per function, in function order (= walker order).
   PortFunctionProperty ports_[portfunction::kCount]{MakePort(1), MakePort(2), MakePort(3), MakePort(4), MakePort(5),
                                                     MakePort(6), MakePort(7), MakePort(8), MakePort(9)};
+  bool holdsResourceCodes_ = false;
 };

@@ -65,13 +65,13 @@ TEST(Placement, UsableOnlyForTheSameScreenSize) {
   p.WriteProfileString("General", "AppWindow", "10,20,810,620");
   p.WriteProfileInt("General", "Maximized", 1);
   p.WriteProfileString("General", "ScreenSize", "1025,769");
-  SavedPlacement s = SavedPlacement::Read(1024, 768);
+  SavedPlacement s = SavedPlacement::Read(QRect(0, 0, 1024, 768));
   EXPECT_TRUE(s.usable);
   EXPECT_EQ(s.right, 810);
   EXPECT_TRUE(s.maximized);
-  EXPECT_FALSE(SavedPlacement::Read(1279, 1023).usable);
+  EXPECT_FALSE(SavedPlacement::Read(QRect(0, 0, 1280, 1024)).usable);
   p.WriteProfileString("General", "AppWindow", "10,20");
-  EXPECT_FALSE(SavedPlacement::Read(1024, 768).usable);
+  EXPECT_FALSE(SavedPlacement::Read(QRect(0, 0, 1024, 768)).usable);
 }
 
 TEST(MainFrame, ProjectLineMenusAndToolbar) {

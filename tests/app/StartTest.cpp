@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
 
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include "app/Document.h"
 #include "app/MainFrame.h"
 #include "app/ProgramSetup.h"
+#include "app/SplashDialog.h"
 #include "app/TransferDialog.h"
 #include "drivers/host/DriverList.h"
 #include "model/contents/Main.h"
@@ -132,6 +135,62 @@ TEST_F(Start, TheMainWindowOpensAProjectOnItsBlockList) {
 
 // The program's transfer dialog reaches the project's own send, receive and
 // verify walks and its switch and speed records.
+// A key or a click on the splash closes it from the application's event
+// filter while Qt still delivers that event to the splash: the splash must
+// outlive the event and go at the next turn of the event loop.
+TEST_F(Start, AKeyOrAClickOnTheSplashClosesItAfterTheEvent) {
+  for (QEvent::Type type : {QEvent::KeyPress, QEvent::MouseButtonPress}) {
+    CJVWinApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    SplashCloser closer(app);
+    qApp->installEventFilter(&closer);
+    QPointer<SplashDialog> splash = app.GetSplash();
+    ASSERT_NE(splash, nullptr);
+    if (type == QEvent::KeyPress) {
+      QKeyEvent key(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier);
+      QApplication::sendEvent(splash, &key);
+    } else {
+      QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+      QApplication::sendEvent(splash, &click);
+    }
+    qApp->removeEventFilter(&closer);
+    EXPECT_EQ(app.GetSplash(), nullptr);
+    ASSERT_FALSE(splash.isNull()) << "deleted under its own event";
+    EXPECT_FALSE(splash->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(splash.isNull());
+    app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
+    app.ExitInstance();
+  }
+}
+
+// While a transfer runs no idle update changes a command: not the
+// application's step, not the main frame's timer.
+TEST_F(Start, NoIdleWorkWhileATransferRuns) {
+  CJVWinApp app;
+  ASSERT_TRUE(app.InitInstance({}));
+  CMainFrame* main = app.GetMainFrame();
+  app.OnFileNew();
+  QApplication::processEvents();
+  main->UpdateCommandStates();
+  QAction* cascade = main->Action(ID_WINDOW_CASCADE);
+  ASSERT_NE(cascade, nullptr);
+  ASSERT_TRUE(cascade->isEnabled());
+  app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
+  QApplication::processEvents();
+  SetTransferBusy(1);
+  EXPECT_FALSE(IdleWorkAllowed());
+  main->OnIdleUpdate();
+  app.OnIdle(0);
+  EXPECT_TRUE(cascade->isEnabled()) << "updated during the transfer";
+  SetTransferBusy(0);
+  EXPECT_TRUE(IdleWorkAllowed());
+  main->OnIdleUpdate();
+  EXPECT_FALSE(cascade->isEnabled());
+  app.ExitInstance();
+}
+
 TEST_F(Start, TheTransferDialogTakesTheProjectsTransferWalks) {
   const ProjectTransferRoads previous = InstallProjectTransferRoads({});
   InstallProgramSeams();
@@ -147,8 +206,7 @@ TEST_F(Start, TheTransferDialogTakesTheProjectsTransferWalks) {
 
 TEST_F(Start, TheSavedPlacementOnlyForTheSameScreen) {
   const QRect desk = QGuiApplication::primaryScreen()->geometry();
-  Profile::App().WriteProfileString("General", "ScreenSize",
-                                    std::to_string(desk.right() + 1) + "," + std::to_string(desk.bottom() + 1));
+  Profile::App().WriteProfileString("General", "ScreenSize", ScreenSizeText(desk));
   Profile::App().WriteProfileString("General", "AppWindow", "10,20,410,320");
   Profile::App().WriteProfileInt("General", "Maximized", 0);
   {
@@ -159,7 +217,25 @@ TEST_F(Start, TheSavedPlacementOnlyForTheSameScreen) {
     app.ExitInstance();
   }
   EXPECT_EQ(Profile::App().GetProfileString("General", "ScreenSize"),
-            std::to_string(desk.right() + 1) + "," + std::to_string(desk.bottom() + 1));
+            std::to_string(desk.x() + desk.width() + 1) + "," + std::to_string(desk.y() + desk.height() + 1));
+}
+
+// The profile keeps a desktop's edges past its last pixel plus one: 801,801
+// for an 800 x 800 desktop; a placement saved so is used, one saved for
+// another desktop is not.
+TEST_F(Start, TheScreenSizeIsTheDesktopsEdgesPlusOne) {
+  const QRect desk(0, 0, 800, 800);
+  EXPECT_EQ(ScreenSizeText(desk), "801,801");
+  EXPECT_EQ(ScreenSizeText(QRect(0, 0, 1024, 768)), "1025,769");
+  Profile::App().WriteProfileString("General", "AppWindow", "10,20,410,320");
+  const struct {
+    const char* saved;
+    bool usable;
+  } cases[] = {{"801,801", true}, {"800,800", false}, {"1025,769", false}, {"", false}};
+  for (const auto& c : cases) {
+    Profile::App().WriteProfileString("General", "ScreenSize", c.saved);
+    EXPECT_EQ(SavedPlacement::Read(desk).usable, c.usable) << c.saved;
+  }
 }
 
 TEST_F(Start, SaveSplashAndSyncAlarmsOpenNothing) {

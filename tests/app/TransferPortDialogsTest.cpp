@@ -19,6 +19,7 @@
 #include "terminal/setup/network/DSetupNetAccounts.h"
 #include "terminal/setup/network/DSetupNetService.h"
 #include "terminal/setup/network/DSetupNetServices.h"
+#include "model/contents/ListPartServices.h"
 #include "ui/DialogTemplate.h"
 
 namespace {
@@ -101,6 +102,26 @@ TEST_F(PortDialogs, CommunicationParametersEditTheTransferPort) {
   EXPECT_TRUE(Button(again, 193)->isChecked());
   EXPECT_TRUE(Button(again, 200)->isChecked());
   EXPECT_TRUE(Button(again, 752)->isChecked());
+}
+
+// The transfer port is the program's setting: OK leaves the open project
+// unmodified.
+TEST_F(PortDialogs, CommunicationParametersLeaveTheProjectUnmodified) {
+  ASSERT_NE(MakeProject(kNetworkTerminal), nullptr);
+  static int marked = 0;
+  marked = 0;
+  const ActiveDocumentHooks previous = GetActiveDocumentHooks();
+  ActiveDocumentHooks recording = previous;
+  recording.setModified = [] { ++marked; };
+  InstallActiveDocumentHooks(recording);
+  CDiaCommunicationParameters dlg(Port());
+  ASSERT_TRUE(dlg.InitDialog());
+  Edit(dlg, 526)->setText("5000");
+  dlg.OnOK();
+  InstallActiveDocumentHooks(previous);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(Port().Timeout().Get(), 5000u);
+  EXPECT_EQ(marked, 0);
 }
 
 TEST_F(PortDialogs, ParityRadiosFollowTheValues) {

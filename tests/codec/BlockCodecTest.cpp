@@ -247,6 +247,34 @@ TEST_F(BlockCodecs, GraphicEntriesReadBackReversedAndUnknownCodesSkipped) {
   EXPECT_EQ(frame_.GetStatus(), TransferStatus::MemoryAllocFailed);
 }
 
+// Any code the terminal knows makes an object: a text-block record naming
+// a graphic object (the static symbol "SB") is refused and counted, on the
+// entries reader of every generation, and the block stays a list of text
+// objects.
+TEST_F(BlockCodecs, ATextBlockRecordNamingAGraphicObjectIsSkipped) {
+  for (ModelId id : {ModelId::R700V1, ModelId::R700V1_10, ModelId::R700V4}) {
+    Use(id);
+    ASSERT_NE(model_->GetTypeIdFromMnemonic("SB"), 0) << GetModelClassName(id);
+    RecordingFrame frame;
+    const std::string marker(1, static_cast<char>(frame.GetMarker()));
+    const std::string body = "SB\n" + marker;
+    ASSERT_TRUE(frame.LoadRecord(RecordKind::TX, body, 1));
+    DTextBlock block(2);
+    block.Blockwidth().Set(40);
+    EXPECT_TRUE(Codec(DTextBlock::kTypeId).Read(frame, block)) << GetModelClassName(id);
+    EXPECT_EQ(frame.GetSkippedObjects(), 1u) << GetModelClassName(id);
+    block.ForEachChild([](const DBase& child) { EXPECT_NE(dynamic_cast<const DTxObject*>(&child), nullptr); });
+    EXPECT_EQ(block.GetChildCount(), 0) << GetModelClassName(id);
+  }
+  // The list itself refuses anything but a text object.
+  DTextBlock block(2);
+  auto symbol = std::unique_ptr<DBase>(TypeTableFindFactory(50));
+  ASSERT_NE(symbol, nullptr);
+  EXPECT_FALSE(block.AddTailNoSize(symbol.get()));
+  EXPECT_FALSE(block.AddTail(symbol.get()));
+  EXPECT_EQ(block.GetChildCount(), 0);
+}
+
 TEST_F(BlockCodecs, StringsTravelByLine) {
   Use(ModelId::R700V1_10);
   DTextBlock block(2);

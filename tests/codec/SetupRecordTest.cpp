@@ -9,6 +9,7 @@
 
 #include "codec/framework/FieldHelpers.h"
 #include "terminal/setup/DCommPort.h"
+#include "terminal/setup/DPortConfig.h"
 #include "terminal/setup/DPortSel.h"
 #include "terminal/setup/DSetup.h"
 #include "terminal/setup/DSetupAlarm.h"
@@ -46,7 +47,7 @@ class SetupRecord : public SetupCodecTest {
     RecordingFrame frame;
     frame.LoadRecord(kind, body);
     const bool ok = Codec().Read(frame, setup);
-    setup.GetPortSel()->ConvertFromResourceCodes();
+    if (setup.GetPortSel()->HoldsResourceCodes()) setup.GetPortSel()->ConvertFromResourceCodes();
     return ok;
   }
 
@@ -285,7 +286,7 @@ TEST_F(SetupRecord, V4RecordsCarryNoControllerCode) {
 
 TEST_F(SetupRecord, EveryGenerationReadsBackWhatItWrote) {
   for (ModelId id : {QOV50_230, QOV50_300, QOV90_100, QOV90_110, QOV10, QOV12, QOV40, R700V1, R700V1_10, R700V1_20,
-                     R300V1, R200V1, R300V1_10, R900V1, KELVRA20V1, KELVRA30V1, R700V4, R700V5, R900VT}) {
+                     R300V1, R200V1, R300V1_10, R900V1, KELVRA20V1, KELVRA30V1, R700V4, R700V5, R900VT, R50V1}) {
     Use(id);
     DSetup original;
     Change(original);
@@ -296,23 +297,26 @@ TEST_F(SetupRecord, EveryGenerationReadsBackWhatItWrote) {
   }
 }
 
-TEST_F(SetupRecord, R50WritesItsShortListAndReadsTheR200List) {
+// The R50 reads its own short list back (read in the R200 V1.00 order, its
+// port settings went into the signal addresses and the next write lost
+// them).
+TEST_F(SetupRecord, R50WritesItsShortListAndReadsItBack) {
   Use(R50V1);
   DSetup setup;
   setup.GetSystemSignals()->IOBacklight().FromString("M5");
   setup.GetSystemSignals()->Commands().Set("go");
+  setup.GetRS422()->Baudrate().Set(19200);
+  ASSERT_EQ(setup.GetPortSel()->SetPortForFunction(portfunction::kController, portcode::kRS422), 1);
   const std::vector<std::string> f = Fields(setup);
   EXPECT_EQ(f[4], "M5");
   EXPECT_EQ(f.back(), "go");
-  // An R200 V1.00 record read on the R50: the fields in the R200 order.
-  Use(R200V1);
-  DSetup r200;
-  r200.GetSystemSignals()->IODisplay().FromString("D77");
-  const RecordingFrame::Record sent = Written(r200);
-  Use(R50V1);
   DSetup received;
-  Receive(received, RecordKind::SU, sent.body);
-  EXPECT_EQ(received.GetSystemSignals()->IODisplay().GetText(), "D77");
+  ASSERT_TRUE(Receive(received, RecordKind::SU, Join(f, f.size())));
+  EXPECT_EQ(received.GetSystemSignals()->IODisplay().GetText(), "");
+  EXPECT_EQ(received.GetSystemSignals()->IOBacklight().GetText(), "M5");
+  EXPECT_EQ(received.GetRS422()->Baudrate().Get(), 19200u);
+  EXPECT_EQ(received.GetPortSel()->PLCPort().GetValue(), portcode::kRS422);
+  EXPECT_EQ(Fields(received), f);
 }
 
 TEST_F(SetupRecord, ARecordThatEndsEarlyChangesOnlyWhatItHolds) {

@@ -387,6 +387,18 @@ TEST_F(TextObjectCodecs, StaticCharactersAndStrings) {
   EXPECT_EQ(read.GetChar(), '\0');
   EXPECT_EQ(read.Row().Get(), 0u);
   EXPECT_EQ(read.Col().Get(), 3u);
+  // A character written without its field comes back as written, never as
+  // a blank.
+  for (ModelId id : {ModelId::QOV90_100, ModelId::R700V1, ModelId::R700V4}) {
+    Use(id);
+    DTxStaticChar nul('\0', 1, 2);
+    const std::vector<std::string> written = Entry(nul);
+    ASSERT_EQ(written, (std::vector<std::string>{"1", "2"})) << GetModelClassName(id);
+    DTxStaticChar back(' ', 0, 0);
+    ASSERT_TRUE(ReadEntry(back, written));
+    EXPECT_EQ(back.GetChar(), '\0') << GetModelClassName(id);
+    EXPECT_EQ(Entry(back), written) << GetModelClassName(id);
+  }
 
   // Three characters are one string entry from R700 V1.10 on, three
   // character entries before.

@@ -340,6 +340,36 @@ TEST_F(DialogBase, AFormViewKeepsPlacementAndColumnWidthsUnderPosition) {
   EXPECT_EQ(Profile::App().GetProfileString("Position", "Test list_ListCtrl"), "80,99,60");
 }
 
+// A stored rectangle of title-bar size or off the area is not used; a
+// maximised frame stores its real normal rectangle.
+TEST_F(DialogBase, AFormViewStoresAndTakesOnlyARealNormalRectangle) {
+  QMdiArea area;
+  area.resize(800, 600);
+  area.show();
+  for (const char* stored : {"1,-1,-1,-1,-1,0,0,100,26", "1,-1,-1,-1,-1,2000,2000,2300,2200",
+                             "3,-1,-1,-1,-1,-1763573760,22029,1006790873,32659"}) {
+    Profile::App().WriteProfileString("Position", "Test list", stored);
+    auto* form = new TestForm;
+    QMdiSubWindow* frame = area.addSubWindow(form);
+    frame->setWindowTitle("Test list");
+    frame->show();
+    form->OnInitialUpdate();
+    EXPECT_GE(form->width(), form->TemplateSize().width()) << stored;
+    EXPECT_GE(form->height(), form->TemplateSize().height()) << stored;
+    EXPECT_TRUE(area.rect().intersects(frame->geometry())) << stored;
+    delete frame;
+  }
+  auto* form = new TestForm;
+  QMdiSubWindow* frame = area.addSubWindow(form);
+  frame->setWindowTitle("Test list");
+  frame->show();
+  form->OnInitialUpdate();
+  frame->setGeometry(30, 40, 300, 250);
+  frame->showMaximized();
+  form->SavePlacement();
+  EXPECT_EQ(Profile::App().GetProfileString("Position", "Test list"), "3,-1,-1,-1,-1,30,40,330,290");
+}
+
 TEST_F(DialogBase, AFormViewMarksItsFrameAndAsksBeforeDiscarding) {
   QMdiArea area;
   area.show();

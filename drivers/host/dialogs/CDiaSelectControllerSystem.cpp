@@ -60,14 +60,16 @@ CDiaSelectControllerSystem::CDiaSelectControllerSystem(TerminalModel& terminal, 
   models_ = FindControlAs<QListWidget>(*this, kModelList);
   for (QListWidget* list : {brands_, protocols_, models_}) list->setSelectionMode(QAbstractItemView::SingleSelection);
   // Only the user's selection changes notify; the dialog's own selections
-  // do not (selecting_).
-  connect(brands_, &QListWidget::currentRowChanged, this, [this] {
+  // do not (selecting_). The selection, not the current row, is what the
+  // handlers read: a click moves the current row before it selects, the
+  // keys select first.
+  connect(brands_, &QListWidget::itemSelectionChanged, this, [this] {
     if (!selecting_) OnBrandChanged();
   });
-  connect(protocols_, &QListWidget::currentRowChanged, this, [this] {
+  connect(protocols_, &QListWidget::itemSelectionChanged, this, [this] {
     if (!selecting_) OnProtocolChanged();
   });
-  connect(models_, &QListWidget::currentRowChanged, this, [this] {
+  connect(models_, &QListWidget::itemSelectionChanged, this, [this] {
     if (!selecting_) OnModelChanged();
   });
 }
@@ -162,8 +164,14 @@ void CDiaSelectControllerSystem::Init() {
   preselect_ = 0;
 }
 
+void CDiaSelectControllerSystem::ClearList(QListWidget* list) {
+  selecting_ = true;
+  list->clear();
+  selecting_ = false;
+}
+
 void CDiaSelectControllerSystem::OnBrandChanged() {
-  protocols_->clear();
+  ClearList(protocols_);
   protocolRecords_.clear();
   std::string wanted;
   const QListWidgetItem* brand = brands_->currentItem();
@@ -192,7 +200,7 @@ void CDiaSelectControllerSystem::OnBrandChanged() {
 }
 
 void CDiaSelectControllerSystem::OnProtocolChanged() {
-  models_->clear();
+  ClearList(models_);
   modelRecords_.clear();
   std::string wanted;
   if (const ProtocolRecord* r = RecordOf(protocols_, protocolRecords_)) {
@@ -216,6 +224,9 @@ void CDiaSelectControllerSystem::OnProtocolChanged() {
     preselect_ = 0;
     SelectRow(models_, 0);
   }
+  // OK follows the model now selected, also when a protocol brings a
+  // single model that a click cannot select again.
+  OnModelChanged();
 }
 
 void CDiaSelectControllerSystem::OnModelChanged() {

@@ -69,6 +69,7 @@ class CDiaSelectControllerSystem : public CDiaGeneral {
   // Selects the item with the text (any case) and answers whether there
   // was one; without a notification.
   bool SelectText(QListWidget* list, const std::string& text);
+  void ClearList(QListWidget* list);
   void SelectRow(QListWidget* list, int row);
   template <class Record>
   const Record* RecordOf(QListWidget* list, const std::vector<std::unique_ptr<Record>>& records) const;

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QListWidget>
+#include <QTest>
 
 #include <cstdlib>
 #include <filesystem>
@@ -276,6 +277,40 @@ TEST_F(ControllerSelection, OnlyTheUsersModelChoiceEnablesOk) {
   EXPECT_FALSE(ok->isEnabled());
   models->setCurrentRow(0);
   EXPECT_TRUE(ok->isEnabled());
+}
+
+// The mouse selects as the keys do: a click on another brand fills its
+// protocols and models, a click on a model enables OK, and a protocol of a
+// single model can be confirmed.
+TEST_F(ControllerSelection, AClickSelectsAsTheKeysDo) {
+  const std::string other = AddMultiModelLibrary();
+  ASSERT_FALSE(other.empty());
+  const std::string mewtocol = Add("mewtocol_drv", "mewtocol_drv.so");
+  const LibraryNames n = NamesOf(mewtocol);
+  ASSERT_EQ(n.models.size(), 1u) << "the first protocol has one model";
+  auto dlg = Open(DriverIdentity(NamesOf(other).driver, NamesOf(other).protocol, NamesOf(other).models[1]));
+  QListWidget* brands = List(*dlg, 979);
+  QListWidget* protocols = List(*dlg, 980);
+  QListWidget* models = List(*dlg, 981);
+  auto* ok = FindControlAs<QAbstractButton>(*dlg, 1);
+  const auto click = [](QListWidget* list, const std::string& text) {
+    const QList<QListWidgetItem*> found = list->findItems(QString::fromStdString(text), Qt::MatchFixedString);
+    ASSERT_EQ(found.size(), 1) << text;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+  };
+  ASSERT_NE(brands->count(), 1) << "two brands";
+  click(brands, n.brand);
+  EXPECT_EQ(Current(brands), n.brand);
+  ASSERT_GT(protocols->count(), 0);
+  click(protocols, n.protocolUi);
+  EXPECT_EQ(Current(protocols), n.protocolUi);
+  ASSERT_EQ(models->count(), 1);
+  click(models, n.modelUis[0]);
+  EXPECT_EQ(Current(models), n.modelUis[0]);
+  EXPECT_TRUE(ok->isEnabled());
+  QTest::mouseClick(ok, Qt::LeftButton);
+  EXPECT_EQ(dlg->result(), QDialog::Accepted);
+  EXPECT_EQ(dlg->GetIdentity(), DriverIdentity(n.driver, n.protocol, n.models[0]));
 }
 
 }  // namespace

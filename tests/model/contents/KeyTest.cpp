@@ -8,6 +8,8 @@
 #include "ContentsPrint.h"
 #include "model/contents/Key.h"
 #include "model/contents/KeyContainer.h"
+#include "model/contents/KeyDescription.h"
+#include "platform/StringTable.h"
 
 #include <tuple>
 
@@ -69,6 +71,36 @@ class KeyTest : public ContentsTest {
   DKeyContainer* keys = nullptr;
   DBlockContainer* blocks = nullptr;
 };
+
+TEST(KeyLabel, IsFAndTheNumber) {
+  char label[8];
+  EXPECT_EQ(FormatKeyLabel(label, sizeof label, 12), 3);
+  EXPECT_STREQ(label, "F12");
+  EXPECT_EQ(FormatKeyLabel(label, sizeof label, 65535), 6);
+  EXPECT_STREQ(label, "F65535");
+}
+
+TEST_F(KeyTest, DescriptionNamesTheFunctionAndItsTarget) {
+  auto* target = new FakeBlock(4);
+  target->m_Name.Set("Pumps");
+  blocks->AddTail(target);
+  const std::string set = LoadString(11312), jump = LoadString(11260);
+  struct Case {
+    DKey key;
+    uint32_t value;
+    std::string expected;
+  };
+  Case cases[] = {
+      {MakeKey(1, keytype::kIO), 1, ""},
+      {MakeKey(2, keytype::kBlockJump, "", 4), 1, jump + "\t4\tPumps"},
+      {MakeKey(3, keytype::kBlockJump, "", 7), 1, jump + "\t7\t*** MISSING BLOCK ***"},
+      {MakeKey(4, keytype::kSet, "M100"), 7, set + "7\tM100\t"},
+  };
+  for (Case& c : cases) {
+    c.key.Value().Set(c.value);
+    EXPECT_EQ(FormatKeyDescription(c.key), c.expected) << c.key.No().Get();
+  }
+}
 
 TEST_F(KeyTest, NewKeyTakesTheCodecDefaultsAndIsEmpty) {
   DKey key(7);

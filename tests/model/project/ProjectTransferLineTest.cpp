@@ -22,6 +22,7 @@
 #include "model/contents/TextStrip.h"
 #include "model/core/ErrorText.h"
 #include "model/project/ProjectFile.h"
+#include "support/RecordingFrame.h"
 #include "support/TerminalSimulator.h"
 #include "support/TerminalSimulatorClock.h"
 #include "terminal/setup/DPortSel.h"
@@ -101,12 +102,12 @@ class ProjectTransferLine : public ProjectTest {
   // to the terminal and the test driver, the setup at the terminal's
   // defaults (its network services with it) and the driver's configuration
   // taken into the project.
-  static std::unique_ptr<DProject> NewProject() {
+  static std::unique_ptr<DProject> NewProject(int type = kR600V4) {
     const DriverIdentity identity("test_drv", "TEST", "TEST-PLC");
-    auto p = std::make_unique<DProject>(kR600V4, identity);
+    auto p = std::make_unique<DProject>(type, identity);
     EXPECT_TRUE(p->CreateMembers());
     ReplaceCurrentProject(p.get());
-    p->SetHardware(kR600V4, identity);
+    p->SetHardware(type, identity);
     ProjectAccess::Find(p.get())->GetSetup()->Reset();
     p->GetServices()->LoadDriverConfig();
     return p;
@@ -176,6 +177,49 @@ TEST_F(ProjectTransferLine, SentProjectComesBackEqualAndVerifiesAgainstTheTermin
   }
   EXPECT_TRUE(named) << LogText();
   ClearVerifyLog();
+}
+
+// The port selection travels in the setup record as the terminal's resource
+// codes and is converted back after every receive that carried it, on
+// every terminal whose record holds it: received, it names the same ports
+// and is sent again as it was.
+TEST_F(ProjectTransferLine, EveryTerminalGetsItsPortSelectionBack) {
+  for (const int type : {9, 10, 13, 36}) {
+    std::unique_ptr<DProject> sent = NewProject(type);
+    ASSERT_NE(sent->GetTerminal(), nullptr) << type;
+    DPortSel* ports = ProjectAccess::Find(sent.get())->GetSetup()->GetPortSel();
+    ASSERT_NE(ports, nullptr) << type;
+    // Away from the default, which a receive that read nothing would keep.
+    const int32_t other = ports->GetPort(portfunction::kController) == portcode::kRS422 ? portcode::kRS232 : portcode::kRS422;
+    ASSERT_EQ(ports->SetPortForFunction(portfunction::kController, other), 1) << type;
+    ASSERT_EQ(ports->GetPort(portfunction::kController), other) << type;
+    sent->RecomputeSize();
+    TerminalSimulator line{4};
+    TerminalSimulator::ProjectTerminal player;
+    player.name = sent->GetTerminal()->GetFullName();
+    line.PlayProjectTerminal(player);
+    const std::string device = line.OpenPseudoTerminal();
+    Profile::App().WriteProfileString("Serial ports", "COM3", device);
+    std::unique_ptr<TransferFrame> frame = sent->GetTerminal()->CreateTransferFrame();
+    ASSERT_TRUE(frame->OpenSerial(2, 115200, 'N', 8, 1));
+    sent->PrepareTransfer(nullptr, *frame);
+    frame->SetTimeout(1500);
+    ASSERT_TRUE(sent->TransferToTerminal(*frame, options)) << type << " " << frame->GetErrorMessage();
+    std::unique_ptr<DProject> received = NewProject(type);
+    ASSERT_TRUE(received->TransferFromTerminal(*frame, options)) << type << " " << frame->GetStatus();
+    DPortSel* got = ProjectAccess::Find(received.get())->GetSetup()->GetPortSel();
+    ASSERT_NE(got, nullptr) << type;
+    EXPECT_FALSE(got->HoldsResourceCodes()) << type;
+    for (int f = 1; f <= portfunction::kCount; ++f) EXPECT_EQ(got->GetPort(f), ports->GetPort(f)) << type << " " << f;
+    // The whole setup record goes out again as it came.
+    RecordingFrame first, again;
+    ASSERT_TRUE(ProjectAccess::Find(sent.get())->GetSetup()->SendRecord(first)) << type;
+    ASSERT_TRUE(ProjectAccess::Find(received.get())->GetSetup()->SendRecord(again)) << type;
+    ASSERT_FALSE(first.GetRecords().empty());
+    ASSERT_FALSE(again.GetRecords().empty());
+    EXPECT_EQ(again.GetRecords().front().Fields(), first.GetRecords().front().Fields()) << type;
+    ReplaceCurrentProject(project.get());
+  }
 }
 
 // What the terminal stores nothing of stays the receiving project's own, and

@@ -180,12 +180,10 @@ TEST_F(ProjectTransferTest, ClockHasSixFieldsAndIsRebuiltForEachOfItsOwnRetries)
 
 TEST_F(ProjectTransferTest, DriverVersionDecisionFollowsModeAnswerAndUser) {
   using C = ProjectTransfer::DriverChoice;
-  const std::string noDriver = "Terminal has no driver loaded.\nDownload driver?";
   const std::string overwrite =
       "Confirm overwrite of driver in terminal.\nOld driver: Test driver 1.02\nNew driver: Test driver 1.02";
   const std::string older =
       "Confirm overwrite of driver in terminal.\nOld driver: Test driver 1.01\nNew driver: Test driver 1.02";
-  const std::string other = "Terminal's driver Other 1.02 doesn't match the driver selected in project.\nDownload driver?";
   const std::string same = DriverReport(true, 0x7E000001, "Test driver", 1, 2, 0);
   const std::string lower = DriverReport(true, 0x7E000001, "Test driver", 1, 1, 0);
   const std::string foreign = DriverReport(true, 5, "Other", 1, 2, 0);
@@ -198,9 +196,8 @@ TEST_F(ProjectTransferTest, DriverVersionDecisionFollowsModeAnswerAndUser) {
     std::string question;  // empty: none asked
   };
   const Case cases[] = {
-      {0, DriverReport(false), PromptAnswer::Yes, C::Download, noDriver},
-      {0, DriverReport(false), PromptAnswer::No, C::Keep, noDriver},
-      {0, DriverReport(false), PromptAnswer::Cancel, C::Abort, noDriver},
+      // "Never" asks nothing and downloads nothing, whatever the terminal has.
+      {0, DriverReport(false), PromptAnswer::Yes, C::Keep, ""},
       {1, DriverReport(false), PromptAnswer::Cancel, C::Download, ""},
       {2, DriverReport(false), PromptAnswer::Cancel, C::Download, ""},
       {0, same, PromptAnswer::Yes, C::Keep, ""},
@@ -209,12 +206,10 @@ TEST_F(ProjectTransferTest, DriverVersionDecisionFollowsModeAnswerAndUser) {
       {2, same, PromptAnswer::Ok, C::Keep, ""},
       {2, lower, PromptAnswer::Ok, C::Download, older},
       {2, lower, PromptAnswer::Cancel, C::Abort, older},
-      {0, foreign, PromptAnswer::Yes, C::Download, other},
-      {0, foreign, PromptAnswer::No, C::Keep, other},
-      {0, foreign, PromptAnswer::Cancel, C::Abort, other},
+      {0, foreign, PromptAnswer::Yes, C::Keep, ""},
       {2, foreign, PromptAnswer::Ok, C::Download,
        "Confirm overwrite of driver in terminal.\nOld driver: Other 1.02\nNew driver: Test driver 1.02"},
-      {0, invalid, PromptAnswer::Yes, C::Download, noDriver},
+      {0, invalid, PromptAnswer::Yes, C::Keep, ""},
       {1, invalid, PromptAnswer::Cancel, C::Download, ""},
       {2, invalid, PromptAnswer::Cancel, C::Download, ""},
       {0, "", PromptAnswer::Yes, C::Keep, ""},

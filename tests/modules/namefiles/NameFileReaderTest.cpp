@@ -226,6 +226,45 @@ TEST_F(NameFileReaderTest, BrokenSiblingChainsEndTheWalk) {
   EXPECT_EQ(st, namefile::kDamagedTree);
 }
 
+// Sibling links in a circle: a walk of Next after Next, each call bounded
+// on its own, would go round for ever, and so would the step over
+// continuation pieces. The file's node count bounds every walk; back and
+// forth over a sound file never reaches the bound.
+TEST_F(NameFileReaderTest, LeavesLinkedInACircleAreADamagedFile) {
+  Image circle = Build(Numbered(12), kDeep);
+  circle.Put16(Image::NodeOffset(2) + 8, 0);  // the third leaf links back to the first
+  Reader walk;
+  ASSERT_EQ(walk.Open(Write(circle, "circle.dat")), 0);
+  ASSERT_EQ(walk.First(1, record, 100), 0);
+  int st = 0, steps = 0;
+  for (; st == 0 && steps < 1000; ++steps) st = walk.Next(1, record, 100);
+  EXPECT_EQ(st, namefile::kDamagedTree);
+  EXPECT_LT(steps, 100);
+
+  // A leaf of continuation pieces only that is its own right sibling.
+  Image pieces = Build(Numbered(12), kDeep);
+  for (int i = 0; i < 3; ++i) pieces.bytes[pieces.EntryOffset(1, i) + 1 + 7 + 4] = 0x01;
+  pieces.Put16(Image::NodeOffset(1) + 8, 1);
+  Reader step;
+  ASSERT_EQ(step.Open(Write(pieces, "pieces.dat")), 0);
+  ASSERT_EQ(step.Find(1, Key(2), 0, record, 100), 0);
+  EXPECT_EQ(step.Next(1, record, 100), namefile::kDamagedTree);
+
+  // A sound file walked to its end and back many times.
+  ASSERT_EQ(Open(Build(Numbered(12), kDeep)), 0);
+  for (int round = 0; round < 20; ++round) {
+    ASSERT_EQ(reader.First(1, record, 100), 0);
+    for (int i = 1; i < 12; ++i) ASSERT_EQ(reader.Next(1, record, 100), 0) << round << " " << i;
+    for (int i = 10; i >= 0; --i) ASSERT_EQ(reader.Prev(1, record, 100), 0) << round << " " << i;
+    EXPECT_EQ(record, "data0");
+    for (int i = 0; i < 6; ++i) {
+      ASSERT_EQ(reader.Next(1, record, 100), 0);
+      ASSERT_EQ(reader.Next(1, record, 100), 0);
+      ASSERT_EQ(reader.Prev(1, record, 100), 0);
+    }
+  }
+}
+
 TEST_F(NameFileReaderTest, OperationsNeedAnOpenReaderAndAnIndexFrom1To20) {
   EXPECT_EQ(reader.Find(1, "A", 0, record, 100), namefile::kNotOpen);
   EXPECT_EQ(reader.Close(), namefile::kNotOpen);
