@@ -26,14 +26,14 @@ constexpr ControlSpec kSeriesControls[] = {
     {1, ControlKind::DefPushButton, "OK", 37, 76, 50, 14},
     {2, ControlKind::PushButton, "Cancel", 95, 76, 50, 14},
 };
-constexpr DialogTemplate kSeriesTemplate{366, "Create series", 182, 97, kSeriesControls};
+const DialogTemplate kSeriesTemplate{366, "Create series", 182, 97, kSeriesControls};
 
 constexpr ControlSpec kSelectControls[] = {
     {712, ControlKind::ListBox, nullptr, 7, 7, 150, 90},
     {1, ControlKind::DefPushButton, "OK", 20, 102, 50, 14},
     {2, ControlKind::PushButton, "Cancel", 90, 102, 50, 14},
 };
-constexpr DialogTemplate kSelectTemplate{332, "Select object to edit", 164, 123, kSelectControls};
+const DialogTemplate kSelectTemplate{332, "Select object to edit", 164, 123, kSelectControls};
 
 template <class W>
 W* Control(QDialog& d, int id) {

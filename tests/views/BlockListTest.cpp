@@ -21,6 +21,8 @@
 #include "ui/FullRowListCtrl.h"
 #include "ui/CViewBlockEditor.h"
 #include "views/CViewBlockList.h"
+#include "editors/BlockClipboard.h"
+#include "ui/DialogRegistry.h"
 
 namespace {
 
@@ -165,6 +167,41 @@ TEST_F(BlockList, ABlockEditorLetsGoWhenItsBlockGoesOrChangesKind) {
   const bool before = doc->GetProject()->Reverse().Get();
   EXPECT_TRUE(one.OnCommand(CViewBlockEditor::kReverseCommand));
   EXPECT_NE(doc->GetProject()->Reverse().Get(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BlockList, CopyAndPasteAskANewNumberForATakenOne) {
+  Select({0});
+  view->OnCommand(ID_EDIT_COPY);
+  ASSERT_TRUE(ClipboardHasKind(17));
+  CommandState s;
+  view->OnUpdateCommand(ID_EDIT_PASTE, s);
+  EXPECT_TRUE(s.enabled);
+  // Block 1 is taken: the Block No dialog gives 7; on Cancel nothing is
+  // pasted over the block.
+  {
+    ScopedDialog blockNo(265, [](DialogRequest& r) {
+      r.number = 7;
+      return 1;
+    });
+    view->OnCommand(ID_EDIT_PASTE);
+  }
+  ASSERT_NE(blocks->FindBlock(7), nullptr);
+  EXPECT_FALSE(dynamic_cast<DBlock*>(blocks->FindBlock(7))->IsGraphicBlock());
+  const int count = blocks->GetChildCount();
+  {
+    ScopedDialog cancel(265, [](DialogRequest&) { return 0; });
+    view->OnCommand(ID_EDIT_PASTE);
+  }
+  EXPECT_EQ(blocks->GetChildCount(), count);
+  // Cut takes the block away after copying it.
+  Select({0});
+  view->OnCommand(ID_EDIT_CUT);
+  EXPECT_EQ(blocks->FindBlock(1), nullptr);
+  EXPECT_TRUE(ClipboardHasKind(17));
 }
 
 }  // namespace
