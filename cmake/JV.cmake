@@ -19,13 +19,16 @@ function(jv_library name)
   set_property(GLOBAL APPEND PROPERTY JV_LIBRARIES ${name})
 endfunction()
 
-# jv_write_library_graph(<file>): one line per library of the tree, the
-# library and the libraries of the tree it links ("jv_a jv_b jv_c"), for the
-# check that they stand on each other in one direction. Call it once every
-# library is defined.
+# jv_write_library_graph(<file> [<archives file>]): one line per library of
+# the tree, the library and the libraries of the tree it links ("jv_a jv_b
+# jv_c"), for the check that they stand on each other in one direction; the
+# second file holds the same lines with each library's archive
+# ("jv_a|/path/libjv_a.a|jv_b jv_c"), for the check of their symbols. Call it
+# once every library is defined.
 function(jv_write_library_graph file)
   get_property(libs GLOBAL PROPERTY JV_LIBRARIES)
   set(text "")
+  set(archives "")
   foreach(lib IN LISTS libs)
     get_target_property(links ${lib} LINK_LIBRARIES)
     set(deps "")
@@ -39,8 +42,13 @@ function(jv_write_library_graph file)
     endif()
     list(JOIN deps " " joined)
     string(APPEND text "${lib} ${joined}\n")
+    string(APPEND archives "${lib}|$<TARGET_FILE:${lib}>|${joined}\n")
   endforeach()
   file(WRITE ${file} "${text}")
+  # The same graph with each library's archive, for the check of the symbols.
+  if(ARGC GREATER 1)
+    file(GENERATE OUTPUT ${ARGV1} CONTENT "${archives}")
+  endif()
 endfunction()
 
 # jv_test(<name> SOURCES <files...> [DEPS <targets...>])

@@ -63,6 +63,10 @@ class RecordCodec {
   virtual int ValidateObject(DBase& object, Property** failing) const { return 0; }
   // Stores the model's defaults into a new object.
   virtual void SetDefaults(DBase& object) const {}
+  // The project test's question to the trend codec: the most trends a
+  // project may hold (0: no limit). Asked through the codec itself, so that
+  // the data model needs no type information of the codec library.
+  virtual int GetMaxTrends() const { return 0; }
 
  private:
   TerminalModel* owner_;  // not owned: the model owns the codec

@@ -258,8 +258,22 @@ const std::map<int, SymbolRow>& SymbolRows() {
   return rows;
 }
 
+// The symbols the terminal shows in the key column at the right edge of its
+// alarm and system monitor screens, which is 27 pixels wide: the terminal's
+// own symbols fit in it where it puts them (x 297-299 of a 320-pixel
+// screen), so their stand-ins are no wider than the space left there.
+constexpr const char* kKeyColumnSymbols[] = {"A_UP", "A_DOWN", "ACK", "MAGNIFY", "WATCH"};
+constexpr int kKeyColumnSymbolSize = 20;
+
+int StandInSize(const SymbolRow& row) {
+  if (!row.colourModel) return 16;
+  for (const char* name : kKeyColumnSymbols)
+    if (row.name == name) return kKeyColumnSymbolSize;
+  return 32;
+}
+
 std::unique_ptr<Dib> MakeStandIn(const SymbolRow& row) {
-  const int s = row.colourModel ? 32 : 16;
+  const int s = StandInSize(row);
   auto dib = CreateDIB(s, s, 8);
   if (!dib) return nullptr;
   int background = 0, figure = 1;

@@ -1,12 +1,18 @@
 // Start-up of the program with every built driver library registered, to
 // the main window shown (offscreen, a scratch profile, no tip dialog).
+// Beside it the bare cost of a window: a plain main window with a menu bar,
+// shown and its events processed.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
 
 #include <cstdlib>
 #include <string>
+
+#include "bench/BareCost.h"
 
 #include "app/Application.h"
 #include "app/MainFrame.h"
@@ -29,14 +35,22 @@ static void BM_StartupToMainWindow(benchmark::State& state) {
   RegisterBlockListView();
   Profile::ResetApp();
   Profile::App().WriteProfileInt("Tip", "StartUp", 1);
-  for (auto _ : state) {
-    ResetDriverList();
-    CJVWinApp shell;
-    if (!shell.InitInstance({})) state.SkipWithError("the start failed (no driver registered?)");
-    benchmark::DoNotOptimize(shell.GetMainFrame());
-    QApplication::processEvents();
-    shell.ExitInstance();
-  }
+  RunBesideBareCost(
+      state, "", 0,
+      [&] {
+        ResetDriverList();
+        CJVWinApp shell;
+        if (!shell.InitInstance({})) state.SkipWithError("the start failed (no driver registered?)");
+        benchmark::DoNotOptimize(shell.GetMainFrame());
+        QApplication::processEvents();
+        shell.ExitInstance();
+      },
+      [&] {
+        QMainWindow window;
+        window.menuBar()->addMenu(QStringLiteral("File"));
+        window.show();
+        QApplication::processEvents();
+      });
 }
 BENCHMARK(BM_StartupToMainWindow)->Unit(benchmark::kMillisecond);
 

@@ -2,11 +2,14 @@
 // graphic block of 10,000 text-like objects, shapes, fills and symbols, and
 // a text block of 10,000 text objects, each RecomputeSize'd as a whole
 // (every object asks its codec; the R-series sizes compare each object with
-// a new one). Aim: each under 50 ms on one core.
+// a new one). Aim: each under 50 ms on one core. Beside it the bare cost of
+// looking at the same objects: one visit of every property of every object.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+#include "bench/BareCost.h"
 
 #include "codec/CodecFamilies.h"
 #include "model/blocks/BlockTypes.h"
@@ -49,6 +52,18 @@ constexpr int kGraphicTypes[] = {51, 37, 45, 31, 40, 33, 49, 39, 30, 44, 35, 36,
 // jumps and static characters.
 constexpr int kTextTypes[] = {59, 65, 56, 57, 58, 62, 61, 63};
 
+// Every property of every object of the block visited once.
+size_t VisitEveryProperty(const DContainer& block) {
+  size_t n = 0;
+  block.ForEachChild([&](DBase& object) {
+    object.VisitProperties([&](Property&, const PropertyWalkerEntry&) {
+      ++n;
+      return DBase::Visit::Next;
+    });
+  });
+  return n;
+}
+
 void GraphicBlock(benchmark::State& state) {
   Environment();
   DGraphicBlock block(1);
@@ -60,7 +75,9 @@ void GraphicBlock(benchmark::State& state) {
     }
     block.AddTail(object);
   }
-  for (auto _ : state) benchmark::DoNotOptimize(block.RecomputeSize());
+  RunBesideBareCost(
+      state, "objects", kObjects, [&] { benchmark::DoNotOptimize(block.RecomputeSize()); },
+      [&] { benchmark::DoNotOptimize(VisitEveryProperty(block)); });
   state.counters["objects"] = block.GetChildCount();
   state.counters["bytes"] = block.GetSize();
 }
@@ -78,7 +95,9 @@ void TextBlock(benchmark::State& state) {
     tx->Col().Set(static_cast<uint32_t>(i % 4 * 10));
     block.AddTail(tx);
   }
-  for (auto _ : state) benchmark::DoNotOptimize(block.RecomputeSize());
+  RunBesideBareCost(
+      state, "objects", kObjects, [&] { benchmark::DoNotOptimize(block.RecomputeSize()); },
+      [&] { benchmark::DoNotOptimize(VisitEveryProperty(block)); });
   state.counters["objects"] = block.GetChildCount();
   state.counters["bytes"] = block.GetSize();
 }

@@ -1,15 +1,20 @@
 // Opening the controller system selection with every built driver library
 // registered (offscreen): the lists filled for the terminal that lists the
 // most libraries, once with the driver list scanned anew and once from its
-// cache.
+// cache. Beside it the bare cost of the same work: the libraries' bytes read
+// (a scan reads their version blocks), or their names copied (from the cache).
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+
+#include "bench/BareCost.h"
 
 #include "drivers/host/DriverList.h"
 #include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
@@ -51,12 +56,25 @@ void Open(benchmark::State& state, bool rescan) {
   std::vector<std::string> files;
   ListDriverFiles(files, terminal->GetTypeNumber());
   state.counters["libraries"] = static_cast<double>(files.size());
-  for (auto _ : state) {
-    if (rescan) ClearDriverFileCache();
-    CDiaSelectControllerSystem dlg(*terminal, DriverIdentity(), nullptr);
-    dlg.InitDialog();
-    benchmark::DoNotOptimize(dlg.GetIdentity());
-  }
+  RunBesideBareCost(
+      state, "", 0,
+      [&] {
+        if (rescan) ClearDriverFileCache();
+        CDiaSelectControllerSystem dlg(*terminal, DriverIdentity(), nullptr);
+        dlg.InitDialog();
+        benchmark::DoNotOptimize(dlg.GetIdentity());
+      },
+      [&] {
+        size_t bytes = 0;
+        std::vector<std::string> names;
+        for (const std::string& file : files) {
+          names.push_back(file);
+          if (!rescan) continue;
+          std::ifstream in(file, std::ios::binary);
+          bytes += std::string(std::istreambuf_iterator<char>(in), {}).size();
+        }
+        benchmark::DoNotOptimize(bytes + names.size());
+      });
 }
 
 void BM_OpenControllerSelectionRescanned(benchmark::State& state) { Open(state, true); }

@@ -4,10 +4,15 @@
 // the normal form of a full block whose 640 characters are single character
 // objects. Items are keystrokes (characters for the normal form); the time
 // per item is the figure to watch (aim: well under 50 us on one core).
+// Beside it the bare cost of the same characters: typed into a plain 16 x 40
+// character grid (a free-running carriage return moving to the next row).
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
+
+#include "bench/BareCost.h"
 
 #include "codec/RecordCodec.h"
 #include "model/blocks/BlockTypes.h"
@@ -67,19 +72,40 @@ char Letter(int i) { return static_cast<char>('a' + i % 26); }
 
 // 640 keystrokes; in free-running text the last of every 40 is a carriage
 // return.
+// The same keystrokes into a plain grid of characters.
+size_t TypeIntoGrid(uint32_t width) {
+  std::array<char, kRows * kColumns> grid{};
+  int row = 0, column = 0;
+  for (int i = 0; i < kRows * kColumns; ++i) {
+    const char typed = width == 0 && i % kColumns == kColumns - 1 ? '\r' : Letter(i);
+    if (typed == '\r' || column == kColumns) {
+      ++row;
+      column = 0;
+      if (typed == '\r') continue;
+    }
+    if (row < kRows) grid[static_cast<size_t>(row * kColumns + column)] = typed;
+    ++column;
+  }
+  benchmark::DoNotOptimize(grid.data());
+  return static_cast<size_t>(row);
+}
+
 void TypeInto(benchmark::State& state, uint32_t width) {
   Environment();
-  for (auto _ : state) {
-    DTextBlock block(1);
-    block.Blockwidth().Set(width);
-    DTextBlock::Cell cell;
-    for (int i = 0; i < kRows * kColumns; ++i) {
-      const char typed = width == 0 && i % kColumns == kColumns - 1 ? '\r' : Letter(i);
-      block.TypeChar(cell.row, cell.col, typed);
-      cell = block.NextCell(cell.row, cell.col, typed);
-    }
-    benchmark::DoNotOptimize(block.GetSize());
-  }
+  RunBesideBareCost(
+      state, "keystrokes", kRows * kColumns,
+      [&] {
+        DTextBlock block(1);
+        block.Blockwidth().Set(width);
+        DTextBlock::Cell cell;
+        for (int i = 0; i < kRows * kColumns; ++i) {
+          const char typed = width == 0 && i % kColumns == kColumns - 1 ? '\r' : Letter(i);
+          block.TypeChar(cell.row, cell.col, typed);
+          cell = block.NextCell(cell.row, cell.col, typed);
+        }
+        benchmark::DoNotOptimize(block.GetSize());
+      },
+      [&] { benchmark::DoNotOptimize(TypeIntoGrid(width)); });
   state.SetItemsProcessed(state.iterations() * kRows * kColumns);
 }
 
@@ -91,16 +117,20 @@ BENCHMARK(TypeIntoFreeRunningBlock)->Unit(benchmark::kMillisecond);
 
 void AdjustAllTextOfAFullBlock(benchmark::State& state) {
   Environment();
-  for (auto _ : state) {
-    state.PauseTiming();
-    DTextBlock block(1);
-    block.Blockwidth().Set(kColumns);
+  std::unique_ptr<DTextBlock> block;
+  auto fill = [&] {
+    block = std::make_unique<DTextBlock>(1);
+    block->Blockwidth().Set(kColumns);
     for (int i = 0; i < kRows * kColumns; ++i)
-      block.AddTail(new DTxStaticChar(Letter(i), static_cast<uint32_t>(i / kColumns), static_cast<uint32_t>(i % kColumns)));
-    state.ResumeTiming();
-    block.AdjustAllText();
-    benchmark::DoNotOptimize(block.GetSize());
-  }
+      block->AddTail(new DTxStaticChar(Letter(i), static_cast<uint32_t>(i / kColumns), static_cast<uint32_t>(i % kColumns)));
+  };
+  RunBesideBareCost(
+      state, "characters", kRows * kColumns, fill,
+      [&] {
+        block->AdjustAllText();
+        benchmark::DoNotOptimize(block->GetSize());
+      },
+      [&] { benchmark::DoNotOptimize(TypeIntoGrid(kColumns)); });
   state.SetItemsProcessed(state.iterations() * kRows * kColumns);
 }
 BENCHMARK(AdjustAllTextOfAFullBlock)->Unit(benchmark::kMillisecond);

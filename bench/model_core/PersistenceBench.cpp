@@ -1,10 +1,18 @@
 // Writes and reads a container of 100,000 simple objects through the binary
 // archive and through the import/export text file; reports objects (and
-// text lines) per second.
+// text lines) per second, each beside the bare cost of the same work: the
+// same fields written to and read from a plain byte buffer, the same text
+// split into lines and keys.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <string_view>
+#include <vector>
+
+#include "bench/BareCost.h"
 
 #include "model/core/DContainer.h"
 #include "model/core/DataLevel.h"
@@ -58,65 +66,142 @@ std::unique_ptr<ItemList> MakeList() {
   return list;
 }
 
-void ArchiveWriteRead(benchmark::State& state) {
-  auto list = MakeList();
-  for (auto _ : state) {
-    Archive out;
-    out.WriteObject(list.get());
-    Archive in(out.GetData());
-    std::unique_ptr<ArchiveObject> back(in.ReadObject());
-    benchmark::DoNotOptimize(back.get());
-  }
-  state.counters["objects/s"] = benchmark::Counter(static_cast<double>(kObjects) * state.iterations(), benchmark::Counter::kIsRate);
-}
-BENCHMARK(ArchiveWriteRead)->Unit(benchmark::kMillisecond);
+// The fields of the items as plain values, and the same fields as bytes in
+// a plain buffer: a 16-bit class tag, the number, the text with its length
+// byte, the level.
+struct PlainItem {
+  uint32_t no;
+  std::string text;
+  int32_t level;
+};
 
-void ArchiveWrite(benchmark::State& state) {
-  auto list = MakeList();
-  for (auto _ : state) {
-    Archive out;
-    out.WriteObject(list.get());
-    benchmark::DoNotOptimize(out.GetLength());
-  }
-  state.counters["objects/s"] = benchmark::Counter(static_cast<double>(kObjects) * state.iterations(), benchmark::Counter::kIsRate);
+std::vector<PlainItem> PlainItems(const ItemList& list) {
+  std::vector<PlainItem> items;
+  items.reserve(kObjects);
+  list.ForEachChild([&](DBase& child) {
+    auto& item = static_cast<Item&>(child);
+    items.push_back({item.m_No.Get(), item.m_Text.Get(), item.m_Level.Get()});
+  });
+  return items;
 }
-BENCHMARK(ArchiveWrite)->Unit(benchmark::kMillisecond);
 
-void ArchiveRead(benchmark::State& state) {
-  auto list = MakeList();
-  Archive out;
-  out.WriteObject(list.get());
-  for (auto _ : state) {
-    Archive in(out.GetData());
-    std::unique_ptr<ArchiveObject> back(in.ReadObject());
-    benchmark::DoNotOptimize(back.get());
-  }
-  state.counters["objects/s"] = benchmark::Counter(static_cast<double>(kObjects) * state.iterations(), benchmark::Counter::kIsRate);
+template <class T>
+void Put(std::string& out, T value) {
+  char bytes[sizeof(T)];
+  std::memcpy(bytes, &value, sizeof(T));
+  out.append(bytes, sizeof(T));
 }
-BENCHMARK(ArchiveRead)->Unit(benchmark::kMillisecond);
+
+std::string PlainWrite(const std::vector<PlainItem>& items) {
+  std::string out;
+  for (const PlainItem& item : items) {
+    Put<uint16_t>(out, 0x8001);
+    Put(out, item.no);
+    out.push_back(static_cast<char>(item.text.size()));
+    out.append(item.text);
+    Put(out, item.level);
+  }
+  return out;
+}
+
+std::vector<PlainItem> PlainRead(const std::string& bytes) {
+  std::vector<PlainItem> items;
+  size_t at = 0;
+  auto take = [&](auto& value) {
+    std::memcpy(&value, bytes.data() + at, sizeof(value));
+    at += sizeof(value);
+  };
+  while (at < bytes.size()) {
+    uint16_t tag = 0;
+    take(tag);
+    PlainItem item{};
+    take(item.no);
+    const size_t length = static_cast<uint8_t>(bytes[at++]);
+    item.text.assign(bytes, at, length);
+    at += length;
+    take(item.level);
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+// The text split into lines and each line into its key and value.
+size_t SplitLinesAndKeys(std::string_view text) {
+  size_t keys = 0;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    const size_t equals = line.find('=');
+    if (equals != std::string_view::npos) {
+      benchmark::DoNotOptimize(line.substr(0, equals).data());
+      benchmark::DoNotOptimize(line.substr(equals + 1).data());
+      ++keys;
+    }
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  return keys;
+}
+
+// The archive written, read, or both; beside it the same fields through the
+// plain buffer.
+enum class Way { WriteRead, Write, Read };
+
+void ArchiveBytes(benchmark::State& state, Way way) {
+  auto list = MakeList();
+  const std::vector<PlainItem> plain = PlainItems(*list);
+  Archive written;
+  written.WriteObject(list.get());
+  const std::string plainBytes = PlainWrite(plain);
+  RunBesideBareCost(
+      state, "objects", kObjects,
+      [&] {
+        Archive out;
+        if (way != Way::Read) out.WriteObject(list.get());
+        if (way == Way::Write) {
+          benchmark::DoNotOptimize(out.GetLength());
+          return;
+        }
+        Archive in(way == Way::Read ? written.GetData() : out.GetData());
+        std::unique_ptr<ArchiveObject> back(in.ReadObject());
+        benchmark::DoNotOptimize(back.get());
+      },
+      [&] {
+        if (way == Way::Write) benchmark::DoNotOptimize(PlainWrite(plain).size());
+        else benchmark::DoNotOptimize(PlainRead(way == Way::Read ? plainBytes : PlainWrite(plain)).size());
+      });
+}
+BENCHMARK_CAPTURE(ArchiveBytes, ArchiveWriteRead, Way::WriteRead)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ArchiveBytes, ArchiveWrite, Way::Write)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ArchiveBytes, ArchiveRead, Way::Read)->Unit(benchmark::kMillisecond);
 
 void TextWriteRead(benchmark::State& state) {
   auto list = MakeList();
+  TextFileContext first;
+  first.OpenMemory();
+  list->ExportText(first);
+  const std::string sample = first.TakeText();
   size_t lines = 0;
-  for (auto _ : state) {
-    TextFileContext w;
-    w.OpenMemory();
-    list->ExportText(w);
-    std::string text = w.TakeText();
-    lines = 0;
-    for (char c : text)
-      if (c == '\n') ++lines;
-    TextFileContext r;
-    r.OpenText(std::move(text));
-    r.NextLine();
-    r.NextLine();
-    r.EnterSection();
-    ItemList back;
-    back.ImportText(r);
-    benchmark::DoNotOptimize(back.GetChildCount());
-  }
-  state.counters["objects/s"] = benchmark::Counter(static_cast<double>(kObjects) * state.iterations(), benchmark::Counter::kIsRate);
-  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines) * state.iterations(), benchmark::Counter::kIsRate);
+  for (char c : sample)
+    if (c == '\n') ++lines;
+  RunBesideBareCost(
+      state, "lines", static_cast<double>(lines),
+      [&] {
+        TextFileContext w;
+        w.OpenMemory();
+        list->ExportText(w);
+        std::string text = w.TakeText();
+        TextFileContext r;
+        r.OpenText(std::move(text));
+        r.NextLine();
+        r.NextLine();
+        r.EnterSection();
+        ItemList back;
+        back.ImportText(r);
+        benchmark::DoNotOptimize(back.GetChildCount());
+      },
+      [&] { benchmark::DoNotOptimize(SplitLinesAndKeys(sample)); });
+  state.counters["objects/s"] =
+      benchmark::Counter(static_cast<double>(kObjects) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(TextWriteRead)->Unit(benchmark::kMillisecond);
 

@@ -1,12 +1,21 @@
 // Opens and saves a synthetic project of 10,000 objects (graphic objects in
 // graphic blocks, alarms, keys, symbols) as a binary project file and as an
 // import/export text file, in memory (the file entry's bytes), on the
-// project test terminal with the in-memory test driver.
+// project test terminal with the in-memory test driver. Beside each figure
+// the bare cost of the same bytes: a save beside writing them to a file, an
+// open beside reading them from one.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "bench/BareCost.h"
 
 #include "model/contents/AlarmContainer.h"
 #include "model/contents/BlockContainer.h"
@@ -89,15 +98,42 @@ const std::string& Bytes(World& w, ProjectFileKind kind) {
   return kind == ProjectFileKind::Binary ? w.binary : w.text;
 }
 
+// The bytes written to and read back from a file of their own.
+struct ScratchFile {
+  ScratchFile() {
+    char name[] = "/tmp/jvbench-project-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd >= 0) close(fd);
+    path = name;
+  }
+  ~ScratchFile() { std::remove(path.c_str()); }
+  void Write(const std::string& bytes) const {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  std::string Read() const {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string path;
+};
+
 void Save(benchmark::State& state, ProjectFileKind kind) {
   World& w = TheWorld();
-  for (auto _ : state) benchmark::DoNotOptimize(ProjectFileBytes(*w.project, kind));
+  ScratchFile file;
+  RunBesideBareCost(
+      state, "", 0, [&] { benchmark::DoNotOptimize(ProjectFileBytes(*w.project, kind)); },
+      [&] { file.Write(Bytes(w, kind)); });
   state.counters["bytes"] = static_cast<double>(Bytes(w, kind).size());
 }
 
 void Open(benchmark::State& state, ProjectFileKind kind) {
   World& w = TheWorld();
-  for (auto _ : state) benchmark::DoNotOptimize(OpenProjectBytes(Bytes(w, kind), "bench"));
+  ScratchFile file;
+  file.Write(Bytes(w, kind));
+  RunBesideBareCost(
+      state, "", 0, [&] { benchmark::DoNotOptimize(OpenProjectBytes(Bytes(w, kind), "bench")); },
+      [&] { benchmark::DoNotOptimize(file.Read().size()); });
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // bits), which moves an edge of a VU meter or a trend that far while the
 // other edge stays; and a trend whose time range is that many seconds.
 // The draw should cost what an ordinary preview costs, whatever the
-// coordinates.
+// coordinates: beside it, the bare cost of the same work is the ordinary
+// preview of the same object with its damage undone.
 // Arguments: model (0 R300 V4, 1 R700 V4, 2 QOV 90 110, 3 R700 V1), object
 // (0 VU meter with its top far above the screen, 1 VU meter with its left
 // edge far right of its right edge, 2 trend with its left edge far to the
@@ -13,6 +14,8 @@
 
 #include <cstdint>
 #include <memory>
+
+#include "bench/BareCost.h"
 
 #include "codec/CodecFamilies.h"
 #include "codec/RecordCodec.h"
@@ -74,6 +77,7 @@ void DamagedPreview(benchmark::State& state) {
   FixedContext context;
   context.SetTerminal(model.get());
   const auto object = DamagedObject(static_cast<int>(state.range(1)));
+  const auto ordinary = std::unique_ptr<DGrObject>(dynamic_cast<DGrObject*>(TypeTableFindFactory(object->GetTypeId())));
   auto* rules = dynamic_cast<ObjectDrawRules*>(model->GetCodecForType(object->GetTypeId()));
   if (!rules) {
     state.SkipWithError("no preview on this model");
@@ -83,11 +87,18 @@ void DamagedPreview(benchmark::State& state) {
   RasterWindow window{&canvas};
   SetRasterTarget(&canvas);
   SetRasterWindowTarget(&window);
-  for (auto _ : state) {
-    canvas.Clear();
-    rules->DrawObject(canvas, *object, 0);
-    benchmark::DoNotOptimize(canvas.GetDIB());
-  }
+  RunBesideBareCost(
+      state, "", 0,
+      [&] {
+        canvas.Clear();
+        rules->DrawObject(canvas, *object, 0);
+        benchmark::DoNotOptimize(canvas.GetDIB());
+      },
+      [&] {
+        canvas.Clear();
+        rules->DrawObject(canvas, *ordinary, 0);
+        benchmark::DoNotOptimize(canvas.GetDIB());
+      });
   SetRasterTarget(nullptr);
   SetRasterWindowTarget(nullptr);
 }

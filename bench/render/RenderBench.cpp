@@ -4,13 +4,20 @@
 // all fonts and styles; numeric fields, scales, bar graphs, meters and
 // clocks; each under 255 pixels), then take the picture of the changed
 // area. Renderer A on 320 x 240 and 640 x 480, renderer B on the same two
-// screens (R700, R900), renderer C on 240 x 128 (QOV 90).
+// screens (R700, R900), renderer C on 240 x 128 (QOV 90). Beside it the bare
+// cost of the canvas: clearing the same number of 8-bit pixels and copying
+// them into a 32-bit picture through a palette.
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "bench/BareCost.h"
 
 #include "render/PixelBackEnd.h"
 #include "render/RendererA.h"
@@ -193,12 +200,25 @@ void Redraw(benchmark::State& state) {
   kSelectors[renderer](850);
   termC::TermSetLinePattern(0);
   const std::vector<Draw> objects = kMakers[renderer](w, h);
-  for (auto _ : state) {
-    canvas.Clear();
-    for (const Draw& draw : objects) draw();
-    QImage image = canvas.GetChangedImage();
-    benchmark::DoNotOptimize(image);
-  }
+  const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+  std::vector<uint8_t> pixels(count);
+  std::vector<uint32_t> picture(count);
+  std::array<uint32_t, 256> palette{};
+  for (size_t i = 0; i < palette.size(); ++i) palette[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x010101u);
+  RunBesideBareCost(
+      state, "", 0,
+      [&] {
+        canvas.Clear();
+        for (const Draw& draw : objects) draw();
+        QImage image = canvas.GetChangedImage();
+        benchmark::DoNotOptimize(image);
+      },
+      [&] {
+        std::memset(pixels.data(), 0, count);
+        benchmark::DoNotOptimize(pixels.data());
+        for (size_t i = 0; i < count; ++i) picture[i] = palette[pixels[i]];
+        benchmark::DoNotOptimize(picture.data());
+      });
   SetRasterTarget(nullptr);
   SetRasterWindowTarget(nullptr);
 }

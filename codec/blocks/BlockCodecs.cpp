@@ -431,9 +431,10 @@ const CodecDescription kDTextBlockCodecQOV50_300{.base = &kDTextBlockCodecQOV50_
                                                  .family = &kTextQOV50_300};
 const CodecDescription kDTextBlockCodecQOV90_100{.base = &kDTextBlockCodecQOV50_300, .family = &kTextQOV90_100};
 const CodecDescription kDTextBlockCodecQOV90_110{.base = &kDTextBlockCodecQOV90_100};
-const CodecDescription kDTextBlockCodecQOV10{.base = &kDTextBlockCodecQOV50_230, .rules = kNoPrinter, .family = &kTextQOV10};
-const CodecDescription kDTextBlockCodecQOV10Width{.base = &kDTextBlockCodecQOV10, .rules = kWidthNotZero};
-const CodecDescription kDTextBlockCodecQOV12{.base = &kDTextBlockCodecQOV10Width, .family = &kTextQOV12};
+const CodecDescription kDTextBlockCodecQOV10Rules{.base = &kDTextBlockCodecQOV50_230, .rules = kNoPrinter,
+                                               .family = &kTextQOV10};
+const CodecDescription kDTextBlockCodecQOV10{.base = &kDTextBlockCodecQOV10Rules, .rules = kWidthNotZero};
+const CodecDescription kDTextBlockCodecQOV12{.base = &kDTextBlockCodecQOV10, .family = &kTextQOV12};
 const CodecDescription kDTextBlockCodecQOV40Rules{.base = &kDTextBlockCodecQOV50_230, .rules = kNoPrinter};
 const CodecDescription kDTextBlockCodecQOV40{.base = &kDTextBlockCodecQOV40Rules, .rules = kWidthNotZero,
                                              .family = &kTextQOV40};

@@ -57,11 +57,10 @@ class TimeChannelCodec : public DescribedCodec, public DTimeChannelCodecRules {
   const TimeChannelVariant& Variant() const { return GetFamily<TimeChannelVariant>(); }
   int GetMaxTextLength() const override { return Variant().maxText; }
 
-  int Intervals() const {
-    TimeChannelIntervalCount* count = GetOwner().GetTimeChannelIntervals();
-    const int n = count ? static_cast<int>(count->GetCount()) : DTimeChannel::kIntervals;
-    return n < 0 ? 0 : (n > DTimeChannel::kIntervals ? DTimeChannel::kIntervals : n);
-  }
+  // The record carries all four intervals on every model, also on those
+  // whose own value table counts none: the terminal takes the record as
+  // written, and intervals the user entered must not be lost on the way.
+  static constexpr int Intervals() { return DTimeChannel::kIntervals; }
 
   bool Write(TransferFrame& frame, DBase& object) const override {
     auto* channel = dynamic_cast<DTimeChannel*>(&object);

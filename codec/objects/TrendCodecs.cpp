@@ -136,7 +136,7 @@ int32_t Seconds(const Property& p) {
 
 // ---- The codec ----
 
-class TrendCodec : public ClassCodec<DGrTrend>, public TrendRules, public TrendLimitRules, public ObjectDrawRules {
+class TrendCodec : public ClassCodec<DGrTrend>, public TrendRules, public ObjectDrawRules {
  public:
   using ClassCodec::ClassCodec;
 
@@ -160,7 +160,7 @@ class TrendCodec : public ClassCodec<DGrTrend>, public TrendRules, public TrendL
   int GetMaxNameLength() const { return 8; }
   bool UsesFirstGenerationDialog() const { return V().qov; }
   int GetMaxTrendsInProject() const { return V().maxTrends; }
-  // TrendLimitRules: the project test's question.
+  // The project test's question.
   int GetMaxTrends() const override { return GetMaxTrendsInProject(); }
   uint32_t GetMaxRecordSize() const { return V().maxRecordSize; }
   int GetHistoryBytes(const DGrTrend& trend) const;

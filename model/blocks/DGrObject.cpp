@@ -340,8 +340,10 @@ std::string DGrObject::GetDisplayName() const {
 bool DGrObject::CheckFrameProperties(bool remove) {
   bool unsupported = false;
   ForEachWalkerEntry(*this, [&](PropertyWalkerEntry& e) {
+    // The tag first: it is cheap, and few properties are frames.
+    if (!e.property || !e.property->IsKind(kTagFrame)) return true;
     auto* frame = dynamic_cast<EnumProperty*>(e.property);
-    if (!frame || !frame->IsKind(kTagFrame)) return true;
+    if (!frame) return true;
     if (!frame->IsActive()) {
       if (frame->GetValue() == kFrameNone) return true;
       unsupported = true;

@@ -1,5 +1,8 @@
 #include "model/core/DBase.h"
 
+#include <iterator>
+#include <vector>
+
 #include <memory>
 
 #include "codec/RecordCodec.h"
@@ -260,10 +263,50 @@ bool TryEntry(TextFileContext& ctx, DBase& object, PropertyWalker walker, int in
   return e.exportFlag && e.property && e.property->ImportText(ctx, e.arrayIndex);
 }
 
+// The entries a level's walker yielded for one object. A file lists an
+// object's levels from the base up while a line is offered to the most
+// derived level first, so every line of a lower level is tried against the
+// whole of each level above it: these lists spare walking those levels again
+// for every line. A list stands until its level takes a line (which may
+// change what the level yields) and is checked against the walker's count of
+// entries before it is used.
+struct ScannedLevel {
+  const DBase* object = nullptr;
+  PropertyWalker walker = nullptr;
+  std::vector<PropertyWalkerEntry> entries;
+};
+ScannedLevel g_scanned[8];
+size_t g_nextScanned = 0;
+
+ScannedLevel* FindScanned(const DBase& object, PropertyWalker walker) {
+  for (ScannedLevel& level : g_scanned)
+    if (level.object == &object && level.walker == walker) return &level;
+  return nullptr;
+}
+
+// Whether the walker still yields as many entries as the list holds, the
+// last one the same.
+bool StillValid(const ScannedLevel& level, DBase& object) {
+  const int n = static_cast<int>(level.entries.size());
+  PropertyWalkerEntry e;
+  if (n > 0 && (!level.walker(&object, n - 1, e) || e.property != level.entries.back().property)) return false;
+  e.Init();
+  return !level.walker(&object, n, e);
+}
+
+void Forget(const DBase& object, PropertyWalker walker) {
+  if (ScannedLevel* level = FindScanned(object, walker)) {
+    level->object = nullptr;
+    level->walker = nullptr;
+    level->entries.clear();
+  }
+}
+
 }  // namespace
 
 void DBase::ResetImportCache() {
   for (auto& slot : g_importCache) slot = ImportCacheSlot{};
+  for (ScannedLevel& level : g_scanned) level = ScannedLevel{};
 }
 
 bool DBase::ImportWalkerLine(TextFileContext& ctx, DBase& object, PropertyWalker walker) {
@@ -271,6 +314,7 @@ bool DBase::ImportWalkerLine(TextFileContext& ctx, DBase& object, PropertyWalker
     if (slot.walker == walker) {
       if (TryEntry(ctx, object, walker, slot.next)) {
         ++slot.next;
+        Forget(object, walker);
         return true;
       }
       break;
@@ -279,15 +323,37 @@ bool DBase::ImportWalkerLine(TextFileContext& ctx, DBase& object, PropertyWalker
   g_importCache[2] = g_importCache[1];
   g_importCache[1] = g_importCache[0];
   g_importCache[0].walker = walker;
+  if (ScannedLevel* level = FindScanned(object, walker); level && StillValid(*level, object)) {
+    for (size_t i = 0; i < level->entries.size(); ++i) {
+      const PropertyWalkerEntry& e = level->entries[i];
+      if (e.exportFlag && e.property && e.property->ImportText(ctx, e.arrayIndex)) {
+        g_importCache[0].next = static_cast<int>(i) + 1;
+        Forget(object, walker);
+        return true;
+      }
+    }
+    return false;
+  }
+  std::vector<PropertyWalkerEntry> entries;
   PropertyWalkerEntry e;
   for (int i = 0;; ++i) {
     e.Init();
     if (!walker(&object, i, e)) break;
     if (e.exportFlag && e.property && e.property->ImportText(ctx, e.arrayIndex)) {
       g_importCache[0].next = i + 1;
+      Forget(object, walker);
       return true;
     }
+    entries.push_back(e);
   }
+  ScannedLevel* level = FindScanned(object, walker);
+  if (!level) {
+    level = &g_scanned[g_nextScanned];
+    g_nextScanned = (g_nextScanned + 1) % std::size(g_scanned);
+  }
+  level->object = &object;
+  level->walker = walker;
+  level->entries = std::move(entries);
   return false;
 }
 

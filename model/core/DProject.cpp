@@ -68,13 +68,13 @@ constexpr MemberRow kMembers[] = {
     /* LEDs         */ {19, {7, 9, 10, 8, 7, 7, 7, 6, 6, 7, 6, 7, 5}},
     /* symbols      */ {20, {8, 10, 11, 9, 8, 9, 8, 1, 0, 8, 0, 8, 6}},
     /* alarm groups */ {16, {9, 11, 12, 10, 9, 1, 9, 7, 7, 9, 7, 9, 7}},
-    /* text library */ {97, {10, 3, 4, 2, 10, 2, 10, 8, 9, 10, 9, 0, 8}},
+    /* text library */ {97, {10, 3, 4, 2, 10, 2, 10, 8, 9, 10, 0, 0, 8}},
     /* doc header   */ {88, {11, 12, 13, 11, 11, 0, 0, 12, 0, 0, 0, 10, 11}},
     /* printer      */ {90, {12, 13, 14, 12, 14, 0, 0, 13, 0, 0, 0, 11, 12}},
     /* block diagram*/ {100, {13, 14, 15, 13, 12, 0, 0, 14, 0, 0, 0, 12, 13}},
     /* text strips  */ {102, {14, 15, 16, 14, 13, 0, 0, 15, 0, 0, 0, 13, 14}},
-    /* I/O naming   */ {105, {15, 17, 17, 15, 15, 0, 12, 0, 11, 12, 11, 15, 15}},
-    /* driver config*/ {103, {16, 16, 2, 16, 16, 0, 11, 16, 10, 11, 10, 14, 16}},
+    /* I/O naming   */ {105, {15, 17, 17, 15, 15, 0, 12, 0, 11, 12, 10, 15, 15}},
+    /* driver config*/ {103, {16, 16, 2, 16, 16, 0, 11, 16, 10, 11, 9, 14, 16}},
     /* tag link     */ {0, {0, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 static_assert(std::size(kMembers) == DProject::kMemberCount + 1);
@@ -951,10 +951,9 @@ bool DProject::ReportBlockLinks(BlockDiagramLayout& layout) {
 }
 
 bool DProject::CollectIOReferences(IOReferenceList& list) {
-  bool all = true;
   for (int row : Order(kIORefs))
-    if (members_[row] && !members_[row]->CollectIOReferences(list)) all = false;
-  return all;
+    if (members_[row] && !members_[row]->CollectIOReferences(list)) return false;
+  return true;
 }
 
 // ------------------------------------------------------------ validation
@@ -974,14 +973,15 @@ bool DProject::ValidateMembers() {
 bool DProject::Validate(Property**) {
   TerminalModel* terminal = GetTerminal();
   if (terminal && !terminal->SupportsLoadableDrivers()) SyncDriverAndPorts(0);
+  // The size, trend and compound I/O checks run whatever the members
+  // answered; only the single-check mode's member chain stops early.
   bool result = ValidateMembers();
-  if (!result && !IsErrorReporting()) return false;
   if (terminal && GetSize() > terminal->GetMemoryCapacity()) {
     ErrorText(1023);
     ReportError(false);
     result = false;
   }
-  const auto* trends = terminal ? dynamic_cast<const TrendLimitRules*>(terminal->GetDGrTrendCodec()) : nullptr;
+  const RecordCodec* trends = terminal ? terminal->GetDGrTrendCodec() : nullptr;
   if (trends && trends->GetMaxTrends() > 0 && CountTrends() > trends->GetMaxTrends()) {
     ErrorText(1058);
     ReportError(false);

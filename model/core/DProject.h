@@ -48,8 +48,8 @@ class UserAbortException : public std::runtime_error {
 struct ApplicationTexts {
   std::string company = "Vornaks";
   std::string productName = "JVQ";
-  std::string productVersion = "1.0.0.0";
-  std::string fileVersion = "1.0.0.0";
+  std::string productVersion = "4.0.0.0";
+  std::string fileVersion = "4.0.0.0";
 };
 const ApplicationTexts& GetApplicationTexts();
 void SetApplicationTexts(const ApplicationTexts& texts);
@@ -128,14 +128,6 @@ class ProjectServices {
   virtual bool PrintProjectBody(PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) { return true; }
 };
 using ProjectServicesFactory = std::unique_ptr<ProjectServices> (*)(DProject& project);
-
-// The project's own question to the trend codec: the most trends a project
-// may hold (0: no limit).
-class TrendLimitRules {
- public:
-  virtual ~TrendLimitRules() = default;
-  virtual int GetMaxTrends() const = 0;
-};
 
 // One entry of the terminal selection list.
 struct TerminalListEntry {

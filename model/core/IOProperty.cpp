@@ -78,16 +78,18 @@ bool IOProperty::ImportText(TextFileContext& ctx, int arrayIndex) {
     address_.assign(ctx.GetValue());
     return true;
   }
-  std::string nameKey = std::string(GetKey()) + "_Name";
-  if (ctx.KeyMatches(nameKey, arrayIndex)) {
+  // The name line: the key, "_Name" and the element's index. Most lines
+  // offered here carry another key, which the start tells.
+  auto nameLine = [&](const char* key) {
+    const std::string_view line = ctx.GetKey();
+    const size_t length = std::char_traits<char>::length(key);
+    if (line.size() < length + 5 || line.compare(0, length, key) != 0 || line.compare(length, 5, "_Name") != 0)
+      return false;
+    return ctx.KeyMatches(std::string(key) + "_Name", arrayIndex);
+  };
+  if (nameLine(GetKey()) || (GetOldKey() && nameLine(GetOldKey()))) {
     name_.assign(ctx.GetValue());
     return true;
-  }
-  if (const char* old = GetOldKey()) {
-    if (ctx.KeyMatches(std::string(old) + "_Name", arrayIndex)) {
-      name_.assign(ctx.GetValue());
-      return true;
-    }
   }
   return false;
 }

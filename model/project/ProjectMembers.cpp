@@ -351,6 +351,25 @@ bool ProjectMembers::ValidatePLCPort(bool result) {
 
 // ------------------------------------------------------------ driver and ports
 
+namespace {
+
+// The no-protocol item of the system signals' commands: "NP" and the address
+// after it, up to the next blank or the end.
+struct NoProtItem {
+  bool found = false;
+  size_t begin = 0, end = 0;
+};
+
+NoProtItem FindNoProtItem(const std::string& commands) {
+  NoProtItem item;
+  const size_t at = commands.find("NP");
+  if (at == std::string::npos) return item;
+  const size_t end = commands.find(' ', at);
+  return {true, at, end == std::string::npos ? commands.size() : end};
+}
+
+}  // namespace
+
 bool ProjectMembers::SyncDriverAndPorts(int flag) {
   if (!GetSetup()) return true;
   if (flag == 1)
@@ -415,7 +434,14 @@ void ProjectMembers::SyncFromPorts() {
   if (noProt && systemSignals) {
     noProt->NoProtCtrl().Assign(systemSignals->IONoProtCtrl());
     if (!noProt->NoProtOn().IsEmpty()) {
+      // The commands hold one no-protocol item: the one of an earlier pass
+      // gives way to this one, so that the text stays as it is round after
+      // round.
       std::string commands = systemSignals->Commands().Get();
+      if (const NoProtItem item = FindNoProtItem(commands); item.found) {
+        const size_t from = item.begin > 0 && commands[item.begin - 1] == ' ' ? item.begin - 1 : item.begin;
+        commands.erase(from, item.end - from);
+      }
       commands += " NP" + noProt->NoProtOn().GetAddress();
       systemSignals->Commands().Set(commands);
     }
@@ -461,11 +487,9 @@ void ProjectMembers::SyncToPorts() {
   DSetupSystemSignals* systemSignals = setup->GetSystemSignals();
   DSetupNoProt* noProt = setup->GetNoProt();
   if (systemSignals && noProt) {
+    // The address follows the item's "NP" prefix.
     const std::string& commands = systemSignals->Commands().Get();
-    size_t at = commands.find("NP");
-    if (at != std::string::npos) {
-      size_t end = commands.find(' ', at);
-      noProt->NoProtOn().FromString(commands.substr(at, end == std::string::npos ? std::string::npos : end - at));
-    }
+    const NoProtItem item = FindNoProtItem(commands);
+    if (item.found) noProt->NoProtOn().FromString(commands.substr(item.begin + 2, item.end - item.begin - 2));
   }
 }

@@ -908,6 +908,9 @@ bool ProjectTransfer::MergeAfterReceive(TransferFrame& frame, DProject& received
   if (!theirs || !mine) return false;
   {
     CurrentProjectScope current(&received);
+    // The objects of the received blocks were read before the members they
+    // show (message library, clock setup): they update themselves first.
+    received.AnyBlockInconsistent();
     bool cancelled = false;
     ForEachChildOf(theirs->GetBlockContainer(), [&](DBase& block) {
       if (cancelled) return;

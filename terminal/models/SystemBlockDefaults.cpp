@@ -21,11 +21,13 @@ constexpr Setting kWatch[] = {{"Symbol", "WATCH"}};
 constexpr Setting kAck[] = {{"Symbol", "ACK"}};
 constexpr Setting kUp[] = {{"Symbol", "A_UP"}};
 constexpr Setting kDown[] = {{"Symbol", "A_DOWN"}};
-constexpr Setting kEscSmall[] = {{"Text", "ESC"}, {"Font", "5x5"}};
-constexpr Setting kEscLarge[] = {{"Text", "ESC"}, {"Font", "8x8"}};
-constexpr Setting kNewSmall[] = {{"Text", "NEW"}, {"Font", "5x5"}};
-constexpr Setting kNewLarge[] = {{"Text", "NEW"}, {"Font", "8x8"}};
-constexpr Setting kValLarge[] = {{"Text", "VAL"}, {"Font", "8x8"}};
+// A font is its name and its size ("Standard,5x5"): a size alone would be
+// taken for the name.
+constexpr Setting kEscSmall[] = {{"Text", "ESC"}, {"Font", "Standard,5x5"}};
+constexpr Setting kEscLarge[] = {{"Text", "ESC"}, {"Font", "Standard,8x8"}};
+constexpr Setting kNewSmall[] = {{"Text", "NEW"}, {"Font", "Standard,5x5"}};
+constexpr Setting kNewLarge[] = {{"Text", "NEW"}, {"Font", "Standard,8x8"}};
+constexpr Setting kValLarge[] = {{"Text", "VAL"}, {"Font", "Standard,8x8"}};
 constexpr std::span<const Setting> kNone{};
 
 constexpr Object Rect(int type, Coord l, Coord t, Coord r, Coord b, std::span<const Setting> s) {

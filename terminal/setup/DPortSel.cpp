@@ -272,6 +272,9 @@ int DPortSel::ReassignPort(PortFunctionProperty& q, int32_t avoid) {
 }
 
 int DPortSel::AssignPort(PortFunctionProperty* p, int32_t code) {
+  // A port the terminal does not have for the function is not assigned:
+  // the passes below never look at the given function again.
+  if (p && p->IsActive() && !p->IsValidValue(code)) return 0;
   int32_t backup[portfunction::kCount];
   for (int i = 0; i < portfunction::kCount; ++i) backup[i] = ports_[i].GetValue();
   if (p) SetPortAndCoupled(*p, code);
@@ -310,7 +313,15 @@ int DPortSel::ApplyDriverDefaultPort() {
     case 11: code = portcode::kEthernetCX; break;
     default: break;
   }
-  return code ? AssignPort(&PLCPort(), code) : AssignPort(nullptr, 0);
+  // The driver names a port the terminal lacks: the controller takes the
+  // terminal's first port that it may use.
+  PortFunctionProperty& controller = PLCPort();
+  if (code && controller.IsActive() && !controller.IsValidValue(code)) {
+    code = 0;
+    for (int32_t candidate = portcode::kFirstPort; candidate <= portcode::kLastPort && !code; ++candidate)
+      if (controller.IsValidValue(candidate)) code = candidate;
+  }
+  return code ? AssignPort(&controller, code) : AssignPort(nullptr, 0);
 }
 
 void DPortSel::ApplyNetPortDefaults(const DPortSel& previous) {

@@ -132,6 +132,30 @@ TEST_F(BlockCodecs, TheH1HeaderOfAQOV50TextBlock) {
   EXPECT_EQ(HeaderFields()[3], "20");
 }
 
+// Models whose text blocks need a fixed width refuse 0 in the project test,
+// before a send would fail on it.
+TEST_F(BlockCodecs, TextBlockWidthZeroByModel) {
+  // The R50 does not use the width, so its object check leaves it out.
+  const struct {
+    ModelId model;
+    int code, all;
+  } cases[] = {{ModelId::QOV10, 1005, 1005}, {ModelId::QOV10_21X, 1005, 1005}, {ModelId::QOV12, 1005, 1005},
+               {ModelId::QOV40, 1005, 1005}, {ModelId::R50V1, 1005, 0},        {ModelId::QOV50_230, 0, 0},
+               {ModelId::QOV90_110, 0, 0}};
+  for (const auto& c : cases) {
+    Use(c.model);
+    DTextBlock block(3);
+    block.Blockwidth().Set(0);
+    EXPECT_EQ(Codec(block.GetTypeId()).CheckPropertyValue(block.Blockwidth()), c.code) << GetModelClassName(c.model);
+    Property* failing = nullptr;
+    const int all = Codec(block.GetTypeId()).ValidateObject(block, &failing);
+    EXPECT_EQ(all, c.all) << GetModelClassName(c.model);
+    if (c.all) EXPECT_EQ(failing, &block.Blockwidth()) << GetModelClassName(c.model);
+    block.Blockwidth().Set(40);
+    EXPECT_EQ(Codec(block.GetTypeId()).CheckPropertyValue(block.Blockwidth()), 0) << GetModelClassName(c.model);
+  }
+}
+
 TEST_F(BlockCodecs, TheQOV50TextStream) {
   Use(ModelId::QOV50_230);
   DTextBlock block(1);
@@ -427,7 +451,7 @@ TEST_F(BlockCodecs, EveryModelHasItsBlockCodecs) {
     Use(id);
     EXPECT_NE(model_->GetDBlockCodec(), nullptr) << GetModelClassName(id);
     EXPECT_NE(model_->GetDTextBlockCodec(), nullptr) << GetModelClassName(id);
-    EXPECT_EQ(model_->GetDSystemBlockCodec() != nullptr, id != ModelId::R50V1) << GetModelClassName(id);
+    EXPECT_NE(model_->GetDSystemBlockCodec(), nullptr) << GetModelClassName(id);
   }
 }
 

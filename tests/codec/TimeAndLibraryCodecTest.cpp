@@ -67,6 +67,36 @@ TEST_F(TimeChannelCodecs, IntervalsAsTheTerminalTakesThem) {
   EXPECT_EQ(shortOne.Interval(0).EndTime().Get(), "");
 }
 
+// The models whose value tables count no intervals still send and receive
+// all four: what the user entered reaches the terminal and comes back.
+TEST_F(TimeChannelCodecs, FourIntervalsOnEveryModel) {
+  for (ModelId id : {ModelId::QOV10, ModelId::QOV10_21X, ModelId::QOV12, ModelId::QOV50_230}) {
+    Use(id);
+    DTimeChannel channel;
+    channel.IO().FromString("M7");
+    channel.Text().Set("Pump");
+    channel.Interval(3).StartDay().SetValue(2);
+    channel.Interval(3).EndDay().SetValue(5);
+    channel.Interval(3).StartTime().Set("0615");
+    channel.Interval(3).EndTime().Set("2230");
+    const std::vector<std::string> fields = Write(channel);
+    ASSERT_EQ(fields.size(), 2u + 4 * 6) << GetModelClassName(id);
+    EXPECT_EQ(std::vector<std::string>(fields.begin() + 2, fields.begin() + 20), std::vector<std::string>(18, ""))
+        << GetModelClassName(id);
+    EXPECT_EQ(std::vector<std::string>(fields.begin() + 20, fields.end()),
+              (std::vector<std::string>{"2", "5", "6", "22", "15", "30"}))
+        << GetModelClassName(id);
+
+    ASSERT_TRUE(frame_.LoadRecord(frame_.GetRecords()[0]));
+    DTimeChannel back;
+    ASSERT_TRUE(Codec(13).Read(frame_, back));
+    EXPECT_EQ(back.Interval(3).StartDay().GetValue(), 2) << GetModelClassName(id);
+    EXPECT_EQ(back.Interval(3).EndDay().GetValue(), 5) << GetModelClassName(id);
+    EXPECT_EQ(back.Interval(3).StartTime().Get(), "0615") << GetModelClassName(id);
+    EXPECT_EQ(back.Interval(3).EndTime().Get(), "2230") << GetModelClassName(id);
+  }
+}
+
 TEST_F(TimeChannelCodecs, Checks) {
   DTimeChannel channel;
   auto interval = [&](int start, int end, const char* from, const char* to) {

@@ -432,7 +432,7 @@ TEST_F(TrendCodecs, TheQueriesOfTheDialogAndTheProjectTest) {
   } limits[] = {{ModelId::R300V1, 10}, {ModelId::R600V4, 10}, {ModelId::R700V4, 0}, {ModelId::QOV90_110, 0}};
   for (const auto& c : limits) {
     Use(c.model);
-    const auto* rules = dynamic_cast<const TrendLimitRules*>(model_->GetCodecForType(kTrend));
+    const RecordCodec* rules = model_->GetCodecForType(kTrend);
     ASSERT_NE(rules, nullptr) << GetModelClassName(c.model);
     EXPECT_EQ(rules->GetMaxTrends(), c.maxTrends) << GetModelClassName(c.model);
   }

@@ -145,7 +145,11 @@ TEST(BuiltInSymbols, EveryModelSymbolHasAStandIn) {
     for (const BuiltInSymbolEntry& e : values.builtInSymbols) {
       const Dib* dib = FindBitmapResource(e.bitmap);
       ASSERT_NE(dib, nullptr) << e.name;
-      const int size = values.colorTerminal ? 32 : 16;
+      // The symbols of the key column at the screen's right edge fit in it.
+      const std::string name = e.name;
+      const bool keyColumn =
+          name == "A_UP" || name == "A_DOWN" || name == "ACK" || name == "MAGNIFY" || name == "WATCH";
+      const int size = !values.colorTerminal ? 16 : keyColumn ? 20 : 32;
       EXPECT_EQ(dib->GetWidth(), size) << e.name;
       EXPECT_EQ(dib->GetHeight(), size) << e.name;
       std::set<int> used;

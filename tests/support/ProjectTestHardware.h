@@ -23,7 +23,7 @@ namespace testsupport {
 // channels, passwords, message-library tables, the setup parts) as one
 // record of their kind holding their display name; the objects that go into
 // their list's record (keys, LEDs, symbols) as one field of it.
-class AcceptingCodec : public RecordCodec, public TrendLimitRules {
+class AcceptingCodec : public RecordCodec {
  public:
   explicit AcceptingCodec(TerminalModel& owner) : RecordCodec(owner) {}
   bool Write(TransferFrame& frame, DBase& object) const override;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace test_driver {
 namespace {
@@ -19,6 +21,8 @@ struct State {
   std::map<std::string, std::string> seriesImages;
   int32_t version = 0x010200;
   int32_t id = 0x7E000001;
+  std::vector<std::pair<std::string, std::string>> compoundErrors;
+  std::vector<std::string> compoundList, validatedList;
   static std::string DefaultImage() {
     std::string bytes(256, '\0');
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i);
@@ -162,6 +166,10 @@ struct Zero<R (*)(Args...)> {
 }  // namespace
 
 void Reset() { S() = State(); }
+void SetCompoundErrors(const std::vector<std::pair<std::string, std::string>>& errors) {
+  S().compoundErrors = errors;
+}
+const std::vector<std::string>& CompoundList() { return S().validatedList; }
 void SetImage(const std::string& bytes) { S().image = bytes; }
 void SetSeriesImage(const std::string& series, const std::string& bytes) { S().seriesImages[series] = bytes; }
 void SetDriverInfo(int32_t version, int32_t id) {
@@ -365,9 +373,29 @@ LdEntryPoints EntryPoints() {
     *width = r->width;
     return 1;
   };
-  e.CompoundClear = [](int32_t) -> int16_t { return 1; };
-  e.CompoundAddIO = [](int32_t, char*, int32_t, int32_t) -> int16_t { return 1; };
-  e.CompoundValidate = [](int32_t) -> int16_t { return 1; };
+  e.NeedsCompoundValidate = [](int32_t) -> int16_t { return S().compoundErrors.empty() ? 0 : 1; };
+  e.CompoundClear = [](int32_t) -> int16_t {
+    S().compoundList.clear();
+    return Count("CompoundClear");
+  };
+  e.CompoundAddIO = [](int32_t, char* address, int32_t, int32_t) -> int16_t {
+    S().compoundList.emplace_back(address);
+    return 1;
+  };
+  e.CompoundValidate = [](int32_t) -> int16_t {
+    Count("CompoundValidate");
+    S().validatedList = S().compoundList;
+    return S().compoundErrors.empty() ? 1 : 0;
+  };
+  e.GetNCompoundValidateErrors = [](int32_t) -> int32_t { return static_cast<int32_t>(S().compoundErrors.size()); };
+  e.GetCompoundValidationError = [](int32_t, int16_t i, int16_t* code, char* address, uint16_t addressLen,
+                                    char* text, uint16_t textLen, int32_t* a, int32_t* b) -> int16_t {
+    if (i < 0 || static_cast<size_t>(i) >= S().compoundErrors.size()) return Fail(-5, "Index value out of range");
+    *code = 1;
+    *a = *b = 0;
+    const auto& error = S().compoundErrors[static_cast<size_t>(i)];
+    return Copy(error.first, address, addressLen) && Copy(error.second, text, textLen);
+  };
   e.Configure = [](int32_t, int16_t, const int16_t*, const char* const*) -> int16_t { return 1; };
   e.CanRunWithResources = [](int32_t, int16_t, const int16_t*) -> int16_t { return 1; };
   e.SetDefaultConfiguration = [](int32_t) -> int16_t {

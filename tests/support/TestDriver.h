@@ -27,6 +27,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "drivers/host/DPLCDriver.h"
 
@@ -52,6 +54,11 @@ uint32_t LastAppFlags();
 void SetImage(const std::string& bytes);
 void SetSeriesImage(const std::string& series, const std::string& bytes);
 void SetDriverInfo(int32_t version, int32_t id);
+// Compound validation: with errors set (address, text), the driver asks for
+// the check and fails it with them; CompoundList() holds the addresses the
+// latest CompoundValidate checked.
+void SetCompoundErrors(const std::vector<std::pair<std::string, std::string>>& errors);
+const std::vector<std::string>& CompoundList();
 
 }  // namespace test_driver
 

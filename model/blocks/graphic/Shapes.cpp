@@ -7,7 +7,6 @@
 
 #include "model/blocks/BlockServices.h"
 #include "model/core/TextFileContext.h"
-#include "platform/VersionBlock.h"
 
 JV_IMPLEMENT_DATA_CLASS(DGrEllipse)
 JV_IMPLEMENT_DATA_CLASS(DGrRectangle)
@@ -46,24 +45,11 @@ bool LeadingNumbers(std::string_view text, uint64_t& major, uint64_t& minor) {
   return true;
 }
 
-// The texts the running program stamps into the projects it writes.
-bool IsOwnVersion(std::string_view text) {
-  static const std::pair<std::string, std::string> own = [] {
-    std::pair<std::string, std::string> texts;
-    if (auto entries = VersionBlock::Read("/proc/self/exe")) {
-      texts.first = VersionBlock::Find(*entries, "FileVersion").value_or("");
-      texts.second = VersionBlock::Find(*entries, "ProductVersion").value_or("");
-    }
-    return texts;
-  }();
-  return !text.empty() && (text == own.first || text == own.second);
-}
-
 }  // namespace
 
 bool IsShortLineVersion(std::string_view productVersion) {
   uint64_t major = 0, minor = 0;
-  if (!LeadingNumbers(productVersion, major, minor) || IsOwnVersion(productVersion)) return false;
+  if (!LeadingNumbers(productVersion, major, minor)) return false;
   return major < 3 || (major == 3 && minor <= 12);
 }
 

@@ -94,5 +94,6 @@ class DGrLine : public GrObjectClass<DGrLine, DGrPrimitive> {
 // Whether a project written by a program of that version holds lines one
 // pixel short: versions up to 3.12, compared by their leading numbers (major,
 // then minor). A text that does not begin with a number is not such a
-// version, and neither is the running program's own.
+// version. This program's own versions are numbered above 3.12, so that
+// its files are never taken for old ones.
 bool IsShortLineVersion(std::string_view productVersion);

@@ -17,6 +17,9 @@
 #include "terminal/setup/DSetup.h"
 #include "terminal/setup/DSetupClock.h"
 #include "terminal/setup/DSetupDataBuffert.h"
+#include "terminal/setup/DSetupOnline.h"
+#include "terminal/setup/DSetupSystemSignals.h"
+#include "terminal/setup/DPortConfig.h"
 #include "tests/model/project/ProjectFixture.h"
 
 namespace projecttest {
@@ -211,6 +214,114 @@ TEST_F(ProjectTest, PLCPortNoneNeedsAVNTPClient) {
   EXPECT_EQ(ErrorTextCopy(), "PLC Port must be connected if not VNTP client or if VNTP server");
   setup->GetPortSel()->PLCPort().SetValue(2);
   EXPECT_TRUE(p->Validate(nullptr));
+}
+
+// The no-protocol address is kept in the system signals' commands behind an
+// "NP" prefix: the address is what follows the prefix, and the commands hold
+// it once however often the two sides are brought in step.
+TEST_F(ProjectTest, NoProtocolAddressBetweenCommandsAndSetup) {
+  std::unique_ptr<DProject> p = TestTerminalProject();
+  DSetup* setup = ProjectAccess::Find(p.get())->GetSetup();
+  ASSERT_TRUE(setup->GetSystemSignals() && setup->GetNoProt());
+  StringProperty& commands = setup->GetSystemSignals()->Commands();
+  IOProperty& on = setup->GetNoProt()->NoProtOn();
+  commands.Set("X NPD100");
+  ASSERT_TRUE(p->SyncDriverAndPorts(0));
+  EXPECT_EQ(on.GetAddress(), "D100");
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(p->SyncDriverAndPorts(1));
+    EXPECT_EQ(commands.Get(), "X NPD100") << round;
+    ASSERT_TRUE(p->SyncDriverAndPorts(0));
+    EXPECT_EQ(on.GetAddress(), "D100") << round;
+  }
+  // A new address replaces the old item; commands without one get it.
+  on.FromString("M7");
+  ASSERT_TRUE(p->SyncDriverAndPorts(1));
+  EXPECT_EQ(commands.Get(), "X NPM7");
+  commands.Set("X");
+  ASSERT_TRUE(p->SyncDriverAndPorts(1));
+  EXPECT_EQ(commands.Get(), "X NPM7");
+  // The controller's signals go to the setup's no-protocol part.
+  setup->GetSystemSignals()->IONoProtCtrl().FromString("M9");
+  ASSERT_TRUE(p->SyncDriverAndPorts(1));
+  EXPECT_EQ(setup->GetNoProt()->NoProtCtrl().GetAddress(), "M9");
+}
+
+// The line settings between the port objects of the older kind and the port
+// selection with its two serial configurations, both ways.
+TEST_F(ProjectTest, PortObjectsAndPortSelectionInStep) {
+  std::unique_ptr<DProject> p = TestTerminalProject();
+  DSetup* setup = ProjectAccess::Find(p.get())->GetSetup();
+  DPortSel* selection = setup->GetPortSel();
+  ASSERT_TRUE(setup->GetPLCPort() && setup->GetPTNPort() && setup->GetRS232() && setup->GetRS422() && selection);
+  const struct {
+    int plcPort, ptnPort;
+    int plcSelected, secondSelected;
+  } fromPorts[] = {{2, 3, 2, 3}, {3, 2, 3, 2}, {1, 1, 1, -1}};
+  for (const auto& c : fromPorts) {
+    SCOPED_TRACE(c.plcPort);
+    selection->PrinterPort().SetValue(1);
+    setup->GetPLCPort()->Port().SetValue(c.plcPort);
+    setup->GetPLCPort()->Baudrate().Set(19200);
+    setup->GetPTNPort()->Port().SetValue(c.ptnPort);
+    setup->GetPTNPort()->Baudrate().Set(4800);
+    ASSERT_TRUE(p->SyncDriverAndPorts(1));
+    EXPECT_EQ(selection->PLCPort().GetValue(), c.plcSelected);
+    if (c.plcSelected == 2 || c.plcSelected == 3) {
+      DPortConfig* config = c.plcSelected == 2 ? setup->GetRS232() : setup->GetRS422();
+      EXPECT_EQ(config->Baudrate().Get(), 19200u);
+    }
+    if (c.secondSelected > 0) {
+      for (PortFunctionProperty* f : {&selection->PrinterPort(), &selection->NoProtPort(), &selection->TranspModePort(),
+                                      &selection->HMIToolsPort()})
+        EXPECT_EQ(f->GetValue(), c.secondSelected);
+      DPortConfig* config = c.secondSelected == 2 ? setup->GetRS232() : setup->GetRS422();
+      EXPECT_EQ(config->Baudrate().Get(), 4800u);
+    } else {
+      EXPECT_EQ(selection->PrinterPort().GetValue(), 1);
+    }
+  }
+  // And back: the selection's controller port ("None" counts as RS-232)
+  // with its configuration's line; the second line from the printer port.
+  const struct {
+    int plcSelected, printer;
+    int plcPort, ptnPort;
+  } toPorts[] = {{3, 2, 3, 2}, {2, 3, 2, 3}, {1, 1, 2, 1}};
+  for (const auto& c : toPorts) {
+    SCOPED_TRACE(c.plcSelected);
+    selection->PLCPort().SetValue(c.plcSelected);
+    selection->PrinterPort().SetValue(c.printer);
+    selection->NoProtPort().SetValue(1);
+    selection->TranspModePort().SetValue(1);
+    setup->GetRS232()->Baudrate().Set(38400);
+    setup->GetRS422()->Baudrate().Set(1200);
+    ASSERT_TRUE(p->SyncDriverAndPorts(0));
+    EXPECT_EQ(setup->GetPLCPort()->Port().GetValue(), c.plcPort);
+    EXPECT_EQ(setup->GetPLCPort()->Baudrate().Get(), c.plcPort == 3 ? 1200u : 38400u);
+    EXPECT_EQ(setup->GetPTNPort()->Port().GetValue(), c.ptnPort);
+    if (c.ptnPort != 1) EXPECT_EQ(setup->GetPTNPort()->Baudrate().Get(), c.ptnPort == 3 ? 1200u : 38400u);
+  }
+}
+
+// Outside report-all mode a failing member ends the member chain, but the
+// driver's compound check of the project's addresses still runs.
+TEST_F(ProjectTest, CompoundCheckRunsAfterAFailingMember) {
+  std::unique_ptr<DProject> p = TestTerminalProject();
+  DLEDContainer* leds = ProjectAccess::Find(p.get())->GetLEDContainer();
+  leds->GetOrCreateLED(3)->IO().FromString("D7");
+  test_driver::SetCompoundErrors({{"D7", "D7 overlaps"}});
+  ASSERT_TRUE(p->Validate(nullptr) == false);
+  const int clean = test_driver::Calls("CompoundValidate");
+  EXPECT_EQ(clean, 1);
+  EXPECT_EQ(test_driver::CompoundList(), std::vector<std::string>{"D7"});
+
+  // A member that fails: the jump check and the rest are skipped, the
+  // compound check is not.
+  leds->GetOrCreateLED(4)->IO().FromString("Q1");
+  EXPECT_FALSE(p->Validate(nullptr));
+  EXPECT_EQ(test_driver::Calls("CompoundValidate"), clean + 1);
+  EXPECT_EQ(ErrorTextCopy(), "D7 overlaps");
+  test_driver::SetCompoundErrors({});
 }
 
 TEST_F(ProjectTest, IOAddressesConvertThroughTheOldDriver) {

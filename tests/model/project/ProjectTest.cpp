@@ -7,6 +7,7 @@
 #include <random>
 
 #include "codec/setup/ControllerSelection.h"
+#include "model/blocks/graphic/Shapes.h"
 #include "model/contents/AlarmContainer.h"
 #include "model/contents/BlockContainer.h"
 #include "model/contents/KeyContainer.h"
@@ -15,6 +16,8 @@
 #include "model/core/ErrorText.h"
 #include "model/core/DefaultColorTable.h"
 #include "model/core/TerminalFolderPath.h"
+#include "terminal/setup/DPortSel.h"
+#include "terminal/setup/DSetup.h"
 #include "tests/model/project/ProjectFixture.h"
 
 namespace projecttest {
@@ -179,11 +182,55 @@ std::string Edited(std::string text, const std::string& line, const std::string&
   return text;
 }
 
+// Lines of files of version 3.12 and older end one pixel short and are
+// lengthened once on reading; the files this program writes are not old,
+// whatever build of it wrote them, and keep their lines cycle after cycle.
+TEST_F(ProjectTest, OnlyOldFilesHaveTheirLinesLengthened) {
+  ASSERT_TRUE(root->CreateProjectFor(23, DriverIdentity("test_drv", "TEST", "TEST-PLC")));
+  DProject& p = *GetCurrentProject();
+  auto* block = dynamic_cast<DContainer*>(ProjectAccess::Find(&p)->GetBlockContainer()->GetOrCreateBlock(5, true));
+  ASSERT_NE(block, nullptr);
+  auto* line = new DGrLine(DPoint(100, 100), DPoint(80, 90));
+  ASSERT_TRUE(block->AddTail(line));
+  ASSERT_EQ(line->XSize().Get(), -21);
+  ASSERT_EQ(line->YSize().Get(), -11);
+  auto lineOf = [](DProject& project) {
+    auto* blocks = ProjectAccess::Find(&project)->GetBlockContainer();
+    auto* graphic = blocks ? dynamic_cast<DContainer*>(blocks->FindBlock(5)) : nullptr;
+    DGrLine* found = nullptr;
+    if (graphic)
+      graphic->ForEachChild([&](DBase& child) {
+        if (!found) found = dynamic_cast<DGrLine*>(&child);
+      });
+    return found;
+  };
+  const std::string first = ProjectFileBytes(p, ProjectFileKind::ImportExport);
+  std::string text = first;
+  for (int cycle = 0; cycle < 10; ++cycle) {
+    std::unique_ptr<DProject> back = OpenProjectBytes(text, "cycle.jva");
+    DGrLine* read = lineOf(*back);
+    ASSERT_NE(read, nullptr) << cycle;
+    EXPECT_EQ(read->XSize().Get(), -21) << cycle;
+    EXPECT_EQ(read->YSize().Get(), -11) << cycle;
+    text = ProjectFileBytes(*back, ProjectFileKind::ImportExport);
+  }
+  for (const char* other : {"4.0.0.0", "4.1", "10.0.0.0"}) {
+    std::unique_ptr<DProject> back =
+        OpenProjectBytes(Edited(first, "ProductVersion=4.0.0.0\n", std::string("ProductVersion=") + other + "\n"), "v.jva");
+    ASSERT_NE(lineOf(*back), nullptr) << other;
+    EXPECT_EQ(lineOf(*back)->XSize().Get(), -21) << other;
+  }
+  std::unique_ptr<DProject> old = OpenProjectBytes(Edited(first, "ProductVersion=4.0.0.0\n", "ProductVersion=3.12\n"), "o.jva");
+  ASSERT_NE(lineOf(*old), nullptr);
+  EXPECT_EQ(lineOf(*old)->XSize().Get(), -23);
+  EXPECT_EQ(lineOf(*old)->YSize().Get(), -13);
+}
+
 TEST_F(ProjectTest, TextImportOfOlderAndUnusualFiles) {
   std::string text = ProjectFileBytes(NewProject(), ProjectFileKind::ImportExport);
   // Without SupportsLoadable and ProductVersion the file counts as old.
   std::unique_ptr<DProject> old =
-      OpenProjectBytes(Edited(Edited(text, "SupportsLoadable=TRUE\n", ""), "ProductVersion=1.0.0.0\n", ""), "a.jva");
+      OpenProjectBytes(Edited(Edited(text, "SupportsLoadable=TRUE\n", ""), "ProductVersion=4.0.0.0\n", ""), "a.jva");
   EXPECT_FALSE(old->SupportsLoadable().Get());
   EXPECT_EQ(old->ProductVersion().Get(), "an older version");
   // An unknown section with sub-sections between two members is skipped.
@@ -248,11 +295,11 @@ TEST_F(ProjectTest, SaveWritesNothingWhenReadingOrQuestionFails) {
   EXPECT_FALSE(SaveProjectFile(p, path, ProjectFileKind::ImportExport));
   ASSERT_EQ(prompt.asked.size(), 1u);
   EXPECT_EQ(prompt.asked[0].text,
-            "File was created with 0.9.\nFile will be saved as a 1.0.0.0 file.\nDo you still want to save?");
+            "File was created with 0.9.\nFile will be saved as a 4.0.0.0 file.\nDo you still want to save?");
   EXPECT_EQ(ReadAll(path), "old content");
   prompt.answer = PromptAnswer::Yes;
   EXPECT_TRUE(SaveProjectFile(p, path, ProjectFileKind::ImportExport));
-  EXPECT_EQ(p.ProductVersion().Get(), "1.0.0.0");
+  EXPECT_EQ(p.ProductVersion().Get(), "4.0.0.0");
   ProjectFileKind kind = ProjectFileKind::Binary;
   std::unique_ptr<DProject> back = OpenProjectFile(path, &kind);
   EXPECT_EQ(kind, ProjectFileKind::ImportExport);

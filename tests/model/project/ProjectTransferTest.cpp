@@ -7,6 +7,9 @@
 
 #include "comm/TransferFrame.h"
 #include "model/blocks/DBlock.h"
+#include "model/blocks/DTextBlock.h"
+#include "model/blocks/text/DTxFields.h"
+#include "model/contents/TextLibrary.h"
 #include "model/contents/BlockContainer.h"
 #include "model/contents/ProjectAccess.h"
 #include "model/project/ProjectTransfer.h"
@@ -461,6 +464,37 @@ TEST_F(ProjectTransferTest, ReceivedBlocksKeepTheHeaderPropertiesTheTerminalDoes
     EXPECT_EQ(got->MailAttach().Get(), "shift.csv") << c.type;
     ReplaceCurrentProject(project.get());
   }
+}
+
+// A message-library field shows the longest text of its table: received
+// before the library, it counts again once the project is complete.
+TEST_F(ProjectTransferTest, ReceivedObjectsUpdateThemselvesFromTheReceivedProject) {
+  const DriverIdentity identity("test_drv", "TEST", "TEST-PLC");
+  DProject received(testsupport::ProjectTestTerminal::kType, identity);
+  received.CreateMembers();
+  ReplaceCurrentProject(&received);
+  ProjectAccess* access = ProjectAccess::Find(&received);
+  ASSERT_NE(access->GetTextLibrary(), nullptr);
+  auto* block = dynamic_cast<DTextBlock*>(access->GetBlockContainer()->GetOrCreateBlock(4, false));
+  ASSERT_NE(block, nullptr);
+  auto field = std::make_unique<DTxLibText>();
+  field->m_No.Set(1);
+  DTxLibText* shown = field.get();
+  ASSERT_TRUE(block->AddObject(std::move(field)));
+  ASSERT_EQ(shown->GetLength(), 1u);
+  DTextLibraryTable table;
+  table.m_No.Set(1);
+  DTextLibraryText text;
+  text.m_No.Set(1);
+  text.m_Text.Set("Pump running");
+  table.GetOrAddText(text);
+  ASSERT_NE(access->GetTextLibrary()->GetOrAddTable(table), nullptr);
+  ASSERT_EQ(shown->GetLength(), 1u);
+
+  RecordingFrame frame;
+  ASSERT_TRUE(transfer->MergeAfterReceive(frame, received));
+  EXPECT_EQ(shown->GetLength(), 12u);
+  ReplaceCurrentProject(project.get());
 }
 
 }  // namespace

@@ -1,3 +1,8 @@
+// The one function of the codec interface that is not inline, and so the
+// home of its type information and table of virtual functions: it lives in
+// the data model's core, which every library that asks a codec links, so
+// that asking a codec (a dynamic_cast to one of its rule interfaces among
+// them) never reaches up into the codec library.
 #include "codec/RecordCodec.h"
 
 #include "drivers/host/DPLCDriver.h"
