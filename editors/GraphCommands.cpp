@@ -93,8 +93,7 @@ bool IsGraphToolEnabled(const ToolCommand& c, DGraphicBlock* block) {
   if (!CurrentCodecForType(c.type)) return false;
   if (c.rule == R::Colours) return ColourCount() > 2;
   if (c.rule == R::Trend) {
-    auto* rules = dynamic_cast<const TrendLimitRules*>(CurrentCodecForType(c.type));
-    const int maximum = rules ? rules->GetMaxTrends() : 0;
+    const int maximum = CurrentCodecForType(c.type)->GetMaxTrends();
     return maximum == 0 || ProjectTrends() < maximum;
   }
   return true;
