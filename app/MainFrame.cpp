@@ -237,7 +237,6 @@ void CMainFrame::FillMenuBar(const MenuTable& table, bool document) {
         submenus[key] = m->addMenu(FromAnsi(sub));
         submenuOf_[r.id] = submenus[key];
       }
-      m = submenus[key];
     }
     if (!r.id)
       m->addSeparator();

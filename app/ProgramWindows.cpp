@@ -3,12 +3,14 @@
 #include "app/CDiaProjectSettings.h"
 #include "dialogs/setup/SetupDialogs.h"
 #include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
+#include "editors/CViewGraph.h"
 #include "ui/SmallDialogs.h"
 #include "views/CViewBlockList.h"
 
 void RegisterProgramWindows() {
   RegisterPrivateClipboardFormat();
   RegisterBlockListView();
+  RegisterGraphicBlockEditor();
   RegisterProjectSettingsDialog();
   RegisterControllerSelectionDialog();
   RegisterSharedDialogs();

@@ -1,5 +1,7 @@
 #include "ui/BlockFileDialogs.h"
 
+#include "model/blocks/ContentsHooks.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -47,20 +49,6 @@ DSymbolContainer* SymbolsOf(DProject& project) {
 }
 
 // The symbol names the objects of a graphic block use, groups opened.
-std::vector<std::string> SymbolNamesOf(DBase& block) {
-  std::vector<std::string> names;
-  auto* graphic = dynamic_cast<DGraphicBlock*>(&block);
-  if (!graphic) return names;
-  for (DGrObject* object : graphic->GetExpandedObjects()) {
-    object->VisitProperties([&](Property& p, const PropertyWalkerEntry&) {
-      if (p.IsKind(kTagSymbol))
-        if (auto* name = dynamic_cast<StringProperty*>(&p)) names.push_back(name->Get());
-      return DBase::Visit::Next;
-    });
-  }
-  return names;
-}
-
 bool IsBlockInCurrentProject(const DBase* block) {
   DProject* project = GetCurrentProject();
   DBlockContainer* blocks = project ? BlocksOf(*project) : nullptr;

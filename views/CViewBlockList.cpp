@@ -12,6 +12,7 @@
 
 #include "app/ChildFrame.h"
 #include "app/Document.h"
+#include "editors/BlockClipboard.h"
 #include "model/blocks/DBlock.h"
 #include "model/contents/BlockContainer.h"
 #include "model/contents/Main.h"
@@ -20,7 +21,10 @@
 #include "model/core/OemText.h"
 #include "platform/StringTable.h"
 #include "platform/UserPrompt.h"
+#include "print/WaitCursor.h"
+#include "model/core/SmallUtilities.h"
 #include "terminal/models/TerminalModel.h"
+#include "ui/DialogRegistry.h"
 #include "ui/DialogTemplate.h"
 #include "ui/FullRowListCtrl.h"
 
@@ -44,7 +48,6 @@ constexpr Column kColumns[] = {{"No:", 50}, {"Type", 75}, {"Size", 50}, {"Block 
 
 constexpr const char* kNoHeaderDialog = "The block header dialog is not part of this build yet.";
 constexpr const char* kNoEditor = "The block editors are not part of this build yet.";
-constexpr const char* kNoClipboard = "The block clipboard is not part of this build yet.";
 
 unsigned g_clipboardFormat = 0;
 
@@ -63,6 +66,8 @@ bool IsRemovable(const DBlock& b) {
   TerminalModel* t = GetCurrentTerminal();
   return !(b.IsGraphicBlock() && t && t->IsSystemBlockNumber(static_cast<int>(b.GetNumber())));
 }
+
+constexpr int kBlockContainerType = 17;
 
 }  // namespace
 
@@ -222,6 +227,89 @@ void CViewBlockList::DeleteSelected(bool ask) {
   UpdateButtons();
 }
 
+void CViewBlockList::CopySelected() {
+  const int count = list_->GetSelectedCount();
+  DBlockContainer* blocks = Blocks();
+  if (count == 0 || !blocks) return;
+  CurrentProjectScope scope(doc_.GetProject());
+  DBlockContainer copy;
+  copy.DeleteAll();
+  for (int row = 0; row < list_->topLevelItemCount(); ++row) {
+    if (!list_->IsRowSelected(row)) continue;
+    DBlock* b = AsBlock(blocks->FindBlock(RowNumber(row)));
+    if (!b || b->IsSystemBlock()) continue;
+    auto* target = AsBlock(b->CreateSameType());
+    if (!target) continue;
+    target->CopyFrom(*b);
+    target->SetNumber(b->GetNumber());
+    if (b->IsGraphicBlock()) EmbedReferencedSymbols(*target);
+    copy.AddTail(target);
+  }
+  CopyContainerToClipboard(copy, true);
+}
+
+void CViewBlockList::PasteBlocks() {
+  if (!ClipboardHasKind(kBlockContainerType)) return;
+  DBlockContainer* blocks = Blocks();
+  if (!blocks) return;
+  CurrentProjectScope scope(doc_.GetProject());
+  WaitCursor wait;
+  std::unique_ptr<DBase> pasted = PasteContainerFromClipboard(kBlockContainerType);
+  auto* source = dynamic_cast<DBlockContainer*>(pasted.get());
+  if (!source) return;
+  source->RemoveUnsupported(true);
+  if (!ConfirmAddObjectSize(*doc_.GetProject(), *source)) return;
+  TerminalModel* terminal = GetCurrentTerminal();
+  int done = 0;
+  std::vector<DBlock*> list;
+  source->ForEachChild([&](DBase& c) {
+    if (auto* b = AsBlock(&c)) list.push_back(b);
+  });
+  for (DBlock* b : list) {
+    // Copy takes no system block; one the container made for itself on
+    // this terminal is not pasted over the project's.
+    if (b->IsSystemBlock() || (terminal && terminal->IsSystemBlockNumber(static_cast<int>(b->GetNumber())))) continue;
+    uint32_t n = b->GetNumber();
+    const bool graphic = b->IsGraphicBlock();
+    if (blocks->FindBlock(n) && !b->IsSystemBlock() && !(terminal && terminal->IsSystemBlockNumber(static_cast<int>(n)))) {
+      // The Block No dialog proposes a number; without it the block is
+      // skipped, so that nothing is overwritten unasked.
+      DialogRequest request;
+      request.parent = this;
+      request.number = static_cast<int>(n);
+      if (!HasDialog(265) || !RunDialogOk(265, request)) continue;
+      n = static_cast<uint32_t>(request.number);
+    }
+    DBlock* existing = AsBlock(blocks->FindBlock(n));
+    const bool fresh = existing == nullptr;
+      if (existing && existing->IsGraphicBlock() != graphic) {
+      doc_.UpdateAllViews(this, 3, &existing->No());
+      if (FindViewOfKind(kViewIOXReference, 0) || FindViewOfKind(kViewTest, 0)) doc_.UpdateAllViews(this, 18, existing);
+      blocks->DeleteBlock(n);
+      existing = nullptr;
+    }
+    if (!existing && fresh && !ConfirmAddBlocks(doc_.GetProject(), 1)) continue;
+    if (!existing) existing = AsBlock(blocks->GetOrCreateBlock(n, graphic));
+    if (!existing) continue;
+    if (graphic) {
+      if (QWidget* editor = FindViewOfKind(kViewGraphicBlock, static_cast<int>(n)))
+        if (auto* view = dynamic_cast<ProjectView*>(editor)) view->OnUpdate(this, 10, nullptr);
+      ResolveEmbeddedSymbols(*b);
+    }
+    b->SetNumber(n);
+    existing->CopyFrom(*b);
+    existing->SetNumber(n);
+    if (done == 0) doc_.UpdateAllViews(this, fresh ? 1 : 2, &existing->No());
+    if (FindViewOfKind(kViewIOXReference, 0) || FindViewOfKind(kViewTest, 0)) doc_.UpdateAllViews(this, 20, existing);
+    blocks->RecomputeSize();
+    ++done;
+  }
+  if (done > 1) doc_.UpdateAllViews(this, 4, nullptr);
+  if (done > 0) doc_.SetModifiedFlag(true);
+  Refresh();
+  UpdateButtons();
+}
+
 void CViewBlockList::OnUpdate(QWidget* sender, int hint, const void* hintObject) {
   switch (hint) {
     case 1:
@@ -248,6 +336,17 @@ bool CViewBlockList::OnCommand(int id) {
     case ID_EDIT_CLEAR:
       DeleteSelected(true);
       return true;
+    case ID_EDIT_COPY:
+      CopySelected();
+      return true;
+    case ID_EDIT_CUT:
+      if (cutNotAllowed_ && list_->GetSelectedCount() == 1) return true;
+      CopySelected();
+      DeleteSelected(false);
+      return true;
+    case ID_EDIT_PASTE:
+      PasteBlocks();
+      return true;
     case kOpen:
       if (!Control(kOpen)->isEnabled()) return true;
       for (int row = list_->topLevelItemCount() - 1; row >= 0; --row) {
@@ -267,7 +366,14 @@ bool CViewBlockList::OnCommand(int id) {
 bool CViewBlockList::OnUpdateCommand(int id, CommandState& s) {
   switch (id) {
     case ID_EDIT_CLEAR:
+    case ID_EDIT_COPY:
       s.enabled = list_->GetSelectedCount() > 0;
+      return true;
+    case ID_EDIT_CUT:
+      s.enabled = list_->GetSelectedCount() > 0 && !(cutNotAllowed_ && list_->GetSelectedCount() == 1);
+      return true;
+    case ID_EDIT_PASTE:
+      s.enabled = ClipboardHasKind(kBlockContainerType);
       return true;
     default:
       return CFormViewGeneral::OnUpdateCommand(id, s);

@@ -41,6 +41,12 @@ class CViewBlockList : public CFormViewGeneral {
   bool IsCutNotAllowed() const { return cutNotAllowed_; }
   // The block number of a row.
   uint32_t RowNumber(int row) const;
+  // The selected blocks to the clipboard as a block container (graphic
+  // blocks with the project symbols they show); the container from the
+  // clipboard into the project, asking a new number for a block whose
+  // number is taken (Cancel skips that block).
+  void CopySelected();
+  void PasteBlocks();
 
   bool OnCommand(int id) override;
   bool OnUpdateCommand(int id, CommandState& state) override;

@@ -50,6 +50,20 @@ void VisitSymbolReferences(DBase& project, const std::function<void(StringProper
   });
 }
 
+std::vector<std::string> SymbolNamesOf(DBase& block) {
+  std::vector<std::string> names;
+  auto* graphic = dynamic_cast<DGraphicBlock*>(&block);
+  if (!graphic) return names;
+  for (DGrObject* object : graphic->GetExpandedObjects()) {
+    object->VisitProperties([&](Property& p, const PropertyWalkerEntry&) {
+      if (p.IsKind(kTagSymbol))
+        if (auto* name = dynamic_cast<StringProperty*>(&p)) names.push_back(name->Get());
+      return DBase::Visit::Next;
+    });
+  }
+  return names;
+}
+
 bool FitObjectToScreen(DBase& object, int width, int height) {
   auto* target = dynamic_cast<DGrObject*>(&object);
   if (!target) return false;

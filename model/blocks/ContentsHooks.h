@@ -7,6 +7,8 @@
 // installs all of them; the operations are also callable on their own.
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class DBase;
 class StringProperty;
@@ -20,6 +22,10 @@ void InstallContentsHooks();
 // the members of groups included. Nothing when the object is no project
 // with a block list.
 void VisitSymbolReferences(DBase& project, const std::function<void(StringProperty&)>& visit);
+
+// The symbol names a graphic block's objects show (members of groups
+// included), in object order; empty for another block.
+std::vector<std::string> SymbolNamesOf(DBase& block);
 
 // When the graphic object's rectangle has a negative coordinate or reaches
 // past the screen of that size, hands the rectangle back to its

@@ -88,20 +88,26 @@ std::string CountPiece(int n) {
 
 }  // namespace
 
-std::string ProjectSizeQuestion(int32_t bytes, int32_t newSize, int32_t maximum) {
+std::string SizeQuestion(const SizeQuestionTexts& texts, int32_t bytes, int32_t newSize, int32_t maximum) {
   bool kilo;
   std::string text = "You are about to add";
   text += BytesPiece(bytes, "k", kilo);
-  text += "bytes to the project.";
+  text += texts.bytesTo;
   text += " ";
-  text += "This would make the project size";
+  text += texts.wouldMake;
   text += BytesPiece(newSize, "kbytes", kilo);
   text += ".";
-  text += " Maximum project size in this terminal is ";
+  text += texts.maximum;
   text += BytesPiece(maximum, "kbytes", kilo);
   text += ".";
   text += " Add the bytes?";
   return text;
+}
+
+std::string ProjectSizeQuestion(int32_t bytes, int32_t newSize, int32_t maximum) {
+  return SizeQuestion(SizeQuestionTexts{"bytes to the project.", "This would make the project size",
+                                        " Maximum project size in this terminal is "},
+                      bytes, newSize, maximum);
 }
 
 std::string BlockCountQuestion(int count, int newCount, int maximum) {

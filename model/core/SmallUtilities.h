@@ -35,6 +35,15 @@ bool ConfirmAddObjectSize(DBase& project, DBase& object);
 // (model/contents/BlockContainer.h): it counts the project's blocks.
 // The question texts (for tests and the dialogs that show them).
 std::string ProjectSizeQuestion(int32_t bytes, int32_t newSize, int32_t maximum);
+// The shape every size question shares: "You are about to add N bytes to
+// ...", the size it would make and the maximum, in kilobytes from 10241 on,
+// then " Add the bytes?".
+struct SizeQuestionTexts {
+  const char* bytesTo;    // "bytes to the project."
+  const char* wouldMake;  // "This would make the project size"
+  const char* maximum;    // " Maximum project size in this terminal is "
+};
+std::string SizeQuestion(const SizeQuestionTexts& texts, int32_t bytes, int32_t newSize, int32_t maximum);
 std::string BlockCountQuestion(int count, int newCount, int maximum);
 
 // The switch that lets containers adjust their size totals when children

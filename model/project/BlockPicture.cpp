@@ -43,23 +43,26 @@ class DrawingScope {
   RasterWindow* previousWindow_;
 };
 
-// The block shown behind this one: only while its background-block setting
-// applies on this terminal and is on.
+}  // namespace
+
 DGraphicBlock* FindBackgroundBlock(DGraphicBlock& block) {
   if (!block.PreloadBlock().IsActive() || !block.PreloadBlock().Get()) return nullptr;
   auto* project = dynamic_cast<DProject*>(FindProjectOf(block));
   ProjectAccess* access = project ? ProjectAccess::Find(project) : nullptr;
   DBlockContainer* blocks = access ? access->GetBlockContainer() : nullptr;
-  return blocks ? dynamic_cast<DGraphicBlock*>(blocks->FindBlock(block.PreloadBlockNo().Get())) : nullptr;
+  auto* background = blocks ? dynamic_cast<DGraphicBlock*>(blocks->FindBlock(block.PreloadBlockNo().Get())) : nullptr;
+  return background == &block ? nullptr : background;
 }
 
-// One drawing pass over the objects on the screen, from the tail of the
-// list to its head: the head is the front object.
-void DrawPass(DGraphicBlock& block, CTerminalCanvas& canvas, const DRect& screen, bool staticPass) {
+namespace {
+
+void DrawPass(DGraphicBlock& block, CTerminalCanvas& canvas, const DRect& area, bool staticPass,
+              const BlockObjectFilter* skip) {
   DContainer::Position pos;
   for (DBase* child = block.GetLastChild(pos); child; child = block.GetPrevChild(pos)) {
     auto* object = dynamic_cast<DGrObject*>(child);
-    if (!object || !object->IntersectsRect(screen)) continue;
+    if (!object || !object->IntersectsRect(area) || object->GetParentGroup()) continue;
+    if (skip && *skip && (*skip)(*object)) continue;
     if (staticPass)
       object->DrawFirstPass(canvas, 0);
     else
@@ -69,13 +72,31 @@ void DrawPass(DGraphicBlock& block, CTerminalCanvas& canvas, const DRect& screen
 
 }  // namespace
 
+void DrawBlockObjects(DGraphicBlock& block, DGraphicBlock* background, CTerminalCanvas& canvas, const DRect& area,
+                      const BlockObjectFilter& skip) {
+  for (bool staticPass : {true, false}) {
+    if (background) DrawPass(*background, canvas, area, staticPass, nullptr);
+    DrawPass(block, canvas, area, staticPass, &skip);
+  }
+}
+
+void DrawBlockKeyField(DGraphicBlock& block, CTerminalCanvas& canvas) {
+  if (DKeyField* keys = block.GetKeyField())
+    if (auto* rules = RulesOf<KeyFieldRules>(CurrentCodecForType(DKeyField::kTypeId)))
+      rules->DrawKeyField(canvas, *keys);
+}
+
+void SelectBlockCodePage() {
+  TerminalModel* terminal = GetCurrentTerminal();
+  DSetupCountry* country = terminal ? GetCurrentSetupCountry() : nullptr;
+  if (country) terminal->SelectCodePage(CodePageOfCharacterSet(country->CharacterSet().GetValue()));
+}
+
 bool DrawGraphicBlockPicture(DGraphicBlock& block, QImage& picture) {
   TerminalModel* terminal = GetCurrentTerminal();
   TerminalScreenInfo* screen = terminal ? terminal->GetScreenInfo() : nullptr;
   if (!screen || screen->GetWidth() <= 0 || screen->GetHeight() <= 0) return false;
-  // Texts are drawn in the code page of the terminal's character set.
-  if (DSetupCountry* country = GetCurrentSetupCountry())
-    terminal->SelectCodePage(CodePageOfCharacterSet(country->CharacterSet().GetValue()));
+  SelectBlockCodePage();
 
   const int width = screen->GetWidth(), height = screen->GetHeight();
   CTerminalColorCanvas canvas(static_cast<uint32_t>(width), static_cast<uint32_t>(height),
@@ -83,17 +104,8 @@ bool DrawGraphicBlockPicture(DGraphicBlock& block, QImage& picture) {
   if (canvas.GetWidth() == 0 || canvas.GetHeight() == 0) return false;
   {
     DrawingScope scope(canvas);
-    const DRect all(0, 0, width - 1, height - 1);
-    DGraphicBlock* background = FindBackgroundBlock(block);
-    // Every static object (lines, rectangles, texts, symbols) under every
-    // dynamic one, the background block's under the block's own.
-    for (bool staticPass : {true, false}) {
-      if (background) DrawPass(*background, canvas, all, staticPass);
-      DrawPass(block, canvas, all, staticPass);
-    }
-    if (DKeyField* keys = block.GetKeyField())
-      if (auto* rules = RulesOf<KeyFieldRules>(CurrentCodecForType(DKeyField::kTypeId)))
-        rules->DrawKeyField(canvas, *keys);
+    DrawBlockObjects(block, FindBackgroundBlock(block), canvas, DRect(0, 0, width - 1, height - 1));
+    DrawBlockKeyField(block, canvas);
   }
   QImage image = canvas.GetImage();
   if (image.isNull()) return false;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -48,6 +49,10 @@ class PipeChannel : public BaseIO {
     ::close(out_);
   }
   void Put() { ASSERT_EQ(::write(out_, "x", 1), 1); }
+  void Take() {
+    char byte;
+    ASSERT_EQ(::read(in_, &byte, 1), 1);
+  }
   void HideInput() { hideInput_ = true; }
 
   int Poll() override { return PollOwner(); }
@@ -81,14 +86,28 @@ double MsFor(int times, const std::function<void()>& step) {
 
 TEST(ChannelWait, PauseEndsWhenInputComesAndKeepsItsTimeWhenInputIsWaiting) {
   PipeChannel channel;
-  std::thread writer([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    channel.Put();
-  });
-  const auto start = Steady::now();
-  channel.PaceWait(5000);
-  EXPECT_LT(MsSince(start), 2500.0);
-  writer.join();
+  // Under load the writer may put its byte before the pause begins, and a
+  // pause that starts with input waiting keeps its time by design: such a
+  // try says nothing about waking, so it is made again.
+  for (int attempt = 0;; ++attempt) {
+    ASSERT_LT(attempt, 5);
+    std::atomic<Steady::time_point> put{};
+    std::thread writer([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      channel.Put();
+      put = Steady::now();
+    });
+    const auto start = Steady::now();
+    channel.PaceWait(5000);
+    const double took = MsSince(start);
+    writer.join();
+    if (put.load() < start) {
+      channel.Take();
+      continue;
+    }
+    EXPECT_LT(took, 2500.0);
+    break;
+  }
   ASSERT_GT(channel.GetInputAvailable(), 0u);
   // The byte stays unread: a loop waiting for something else must not spin.
   EXPECT_GE(MsFor(1, [&] { channel.PaceWait(30); }), 30.0);

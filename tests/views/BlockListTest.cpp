@@ -23,6 +23,8 @@
 #include "views/CViewBlockList.h"
 #include "ui/SmallDialogs.h"
 #include <QLineEdit>
+#include "editors/BlockClipboard.h"
+#include "ui/DialogRegistry.h"
 
 namespace {
 
@@ -224,6 +226,35 @@ TEST_F(BlockList, BlockNoProposesTheFirstFreeNumberAndAsksBeforeOverwriting) {
   QTest::keyClick(FindControl(*taken, CDiaBlockNo::kNewEdit), Qt::Key_Return);
   EXPECT_EQ(taken->result(), QDialog::Accepted);
   EXPECT_EQ(taken->GetNewBlock(), 3u);
+TEST_F(BlockList, CopyAndPasteAskANewNumberForATakenOne) {
+  Select({0});
+  view->OnCommand(ID_EDIT_COPY);
+  ASSERT_TRUE(ClipboardHasKind(17));
+  CommandState s;
+  view->OnUpdateCommand(ID_EDIT_PASTE, s);
+  EXPECT_TRUE(s.enabled);
+  // Block 1 is taken: the Block No dialog gives 7; on Cancel nothing is
+  // pasted over the block.
+  {
+    ScopedDialog blockNo(265, [](DialogRequest& r) {
+      r.number = 7;
+      return 1;
+    });
+    view->OnCommand(ID_EDIT_PASTE);
+  }
+  ASSERT_NE(blocks->FindBlock(7), nullptr);
+  EXPECT_FALSE(dynamic_cast<DBlock*>(blocks->FindBlock(7))->IsGraphicBlock());
+  const int count = blocks->GetChildCount();
+  {
+    ScopedDialog cancel(265, [](DialogRequest&) { return 0; });
+    view->OnCommand(ID_EDIT_PASTE);
+  }
+  EXPECT_EQ(blocks->GetChildCount(), count);
+  // Cut takes the block away after copying it.
+  Select({0});
+  view->OnCommand(ID_EDIT_CUT);
+  EXPECT_EQ(blocks->FindBlock(1), nullptr);
+  EXPECT_TRUE(ClipboardHasKind(17));
 }
 
 }  // namespace

@@ -1,0 +1,156 @@
+#include "editors/GraphEditorFixture.h"
+
+#include "editors/BlockClipboard.h"
+#include "model/blocks/DTextBlock.h"
+#include "model/blocks/graphic/Symbols.h"
+#include "model/contents/ProjectAccess.h"
+#include "model/contents/Symbol.h"
+#include "model/contents/SymbolContainer.h"
+#include "terminal/models/TerminalModel.h"
+
+namespace editortest {
+namespace {
+
+class BlockClipboardTest : public GraphEditorTest {
+ protected:
+  DSymbolContainer* Symbols() { return ProjectAccess::Find(project)->GetSymbolContainer(); }
+  DSymbol* AddProjectSymbol(const std::string& name, int w) {
+    DSymbol* s = Symbols()->CreateSymbol();
+    s->SetName(name);
+    s->CreateBitmap(w, 4);
+    Symbols()->AddTail(s);
+    return s;
+  }
+  DGrStaticSymbol* AddStaticSymbol(const std::string& name, int x, int y) {
+    auto* o = new DGrStaticSymbol;
+    o->m_Symbol.Set(name);
+    o->SetRowOrX(x);
+    o->SetColOrY(y);
+    block->AddTail(o);
+    return o;
+  }
+};
+
+TEST_F(BlockClipboardTest, TheFirstWordIsTheKindAndAnotherKindIsRefused) {
+  AddRect(10, 10, 20, 20);
+  const std::vector<uint8_t> record = WriteClipboardRecord(*block);
+  ASSERT_GE(record.size(), 2u);
+  EXPECT_EQ(ClipboardRecordKind(record), 3);
+  DTextBlock text;
+  const std::vector<uint8_t> textRecord = WriteClipboardRecord(text);
+  EXPECT_EQ(ClipboardRecordKind(textRecord), 5);
+  DGraphicBlock target;
+  EXPECT_FALSE(ReadClipboardRecord(textRecord, target));
+  EXPECT_TRUE(ReadClipboardRecord(record, target));
+  EXPECT_EQ(target.GetChildCount(), 1);
+  EXPECT_TRUE(prompt.asked.empty());
+}
+
+TEST_F(BlockClipboardTest, DamagedRecordsAreAFailedLoadThatChangesNothing) {
+  AddRect(10, 10, 20, 20);
+  const std::vector<uint8_t> record = WriteClipboardRecord(*block);
+  const std::vector<std::vector<uint8_t>> damaged = {
+      {record.begin(), record.begin() + 4},                       // cut in the header
+      {record.begin(), record.end() - 3},                         // cut in the object
+      [&] { auto r = record; r[4] = 0xFF; r[5] = 0xFF; return r; }(),  // a string past the end
+  };
+  for (const auto& bytes : damaged) {
+    DGraphicBlock target;
+    prompt.asked.clear();
+    EXPECT_FALSE(ReadClipboardRecord(bytes, target));
+    EXPECT_EQ(target.GetChildCount(), 0);
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_NE(prompt.asked[0].text.find("ClipBoard"), std::string::npos);
+  }
+  // Through the clipboard: the engine's block and selection stay.
+  auto* mime = new QMimeData;
+  mime->setData(kPrivateClipboardMime, QByteArray(reinterpret_cast<const char*>(damaged[1].data()),
+                                                  static_cast<qsizetype>(damaged[1].size())));
+  QGuiApplication::clipboard()->setMimeData(mime);
+  editor.SelectAll();
+  const std::vector<uint8_t> before = BlockBytes();
+  EXPECT_FALSE(editor.Paste());
+  EXPECT_EQ(BlockBytes(), before);
+  EXPECT_FALSE(editor.CanUndo());
+}
+
+TEST_F(BlockClipboardTest, AnUnknownDriverPastesUnconvertedAndAPathLoadsNothing) {
+  AddRect(10, 10, 20, 20);
+  DGraphicBlock loose;
+  loose.CopyFrom(*block);
+  // The driver name replaced by "../x": no registered driver file has it.
+  Archive ar;
+  ar.WriteU16(3);
+  ar.WriteU16(static_cast<uint16_t>(kTerminalType));
+  ar.WriteString("../x");
+  ar.WriteString("TEST");
+  ar.WriteString("TEST-PLC");
+  loose.Serialize(ar);
+  DGraphicBlock target;
+  EXPECT_TRUE(ReadClipboardRecord(ar.GetData(), target));
+  EXPECT_EQ(target.GetChildCount(), 1);
+  EXPECT_EQ(project->GetTerminal()->GetTypeNumber(), kTerminalType);
+}
+
+TEST_F(BlockClipboardTest, CopyCarriesProjectSymbolsAndPasteKeepsTheLibrarys) {
+  AddProjectSymbol("PUMP", 8);
+  AddStaticSymbol("PUMP", 10, 10);
+  BuiltInSymbolEntry builtIn;
+  const bool hasBuiltIn = project->GetTerminal()->GetBuiltInSymbol(0, builtIn);
+  if (hasBuiltIn) AddStaticSymbol(builtIn.name, 40, 10);
+  editor.SelectAll();
+  std::unique_ptr<DGraphicBlock> copy = editor.CopySelectionAsBlock();
+  ASSERT_NE(copy, nullptr);
+  int symbols = 0;
+  DContainer::Position pos;
+  for (DBase* c = copy->GetFirstChild(pos); c; c = copy->GetNextChild(pos)) symbols += dynamic_cast<DSymbol*>(c) != nullptr;
+  EXPECT_EQ(symbols, 1);  // the built-in one is not carried
+
+  // Pasted back: the library has PUMP, so it keeps its own and adds none.
+  DSymbol* own = Symbols()->FindByName("PUMP");
+  const int count = Symbols()->GetChildCount();
+  ASSERT_TRUE(editor.Copy());
+  ASSERT_TRUE(editor.Paste());
+  EXPECT_EQ(Symbols()->GetChildCount(), count);
+  EXPECT_EQ(Symbols()->FindByName("PUMP"), own);
+}
+
+TEST_F(BlockClipboardTest, ASecondPasteLandsThreePixelsAwayOrStays) {
+  struct Case {
+    DRect rect;
+    DPoint shift;
+  };
+  const Case cases[] = {
+      {{10, 10, 20, 20}, {3, 3}},
+      {{W() - 12, H() - 12, W() - 2, H() - 2}, {-3, -3}},
+      {{1, 1, W() - 2, H() - 2}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    block->DeleteAll();
+    editor.ClearSelection();
+    AddRect(c.rect.Left(), c.rect.Top(), c.rect.Right(), c.rect.Bottom());
+    editor.SelectAll();
+    ASSERT_TRUE(editor.Copy());
+    ASSERT_TRUE(editor.Paste());
+    ASSERT_EQ(block->GetChildCount(), 2);
+    auto* pasted = dynamic_cast<DGrObject*>(block->FindChildByIndex(1));
+    DRect expected = c.rect;
+    expected.Offset(c.shift);
+    EXPECT_EQ(pasted->GetRect(), expected);
+    EXPECT_EQ(editor.GetFirstSelected(), pasted);
+  }
+}
+
+TEST_F(BlockClipboardTest, TheListHelpersTestTheKindWord) {
+  AddRect(10, 10, 20, 20);
+  ASSERT_EQ(CopyContainerToClipboard(*block, true), 1);
+  EXPECT_TRUE(ClipboardHasKind(3));
+  EXPECT_FALSE(ClipboardHasKind(5));
+  std::unique_ptr<DBase> pasted = PasteContainerFromClipboard(3);
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(dynamic_cast<DGraphicBlock*>(pasted.get())->GetChildCount(), 1);
+  EXPECT_EQ(PasteContainerFromClipboard(5), nullptr);
+}
+
+}  // namespace
+}  // namespace editortest

@@ -1,0 +1,197 @@
+#include "editors/GraphEditorFixture.h"
+
+#include <QAction>
+#include <QTest>
+
+#include "editors/CViewGraph.h"
+#include "editors/GraphCommands.h"
+#include "editors/BlockClipboard.h"
+#include "editors/GraphDialogs.h"
+#include "render/Dib.h"
+#include <QLineEdit>
+#include <QRadioButton>
+#include "ui/DialogRegistry.h"
+#include "ui/DialogTemplate.h"
+#include "model/contents/Main.h"
+
+namespace editortest {
+namespace {
+
+class ViewGraphTest : public GraphEditorTest {
+ protected:
+  void SetUp() override {
+    GraphEditorTest::SetUp();
+    RegisterGraphicBlockEditor();
+  }
+  std::unique_ptr<CViewGraph> OpenView(QSize size = QSize(700, 540)) {
+    auto view = std::make_unique<CViewGraph>(*doc, block->GetNumber());
+    view->resize(size);
+    view->OnInitialUpdate();
+    view->show();
+    QCoreApplication::processEvents();
+    return view;
+  }
+  bool Enabled(CViewGraph& view, int id) {
+    CommandState s;
+    view.OnUpdateCommand(id, s);
+    return s.enabled;
+  }
+};
+
+TEST_F(ViewGraphTest, OpensAtZoomTwoWithMarginsOfTenAndZoomsOneToSixteen) {
+  auto view = OpenView();
+  EXPECT_EQ(view->GetZoom(), 2);
+  EXPECT_EQ(view->Canvas().GetLeftMargin(), 10);
+  EXPECT_EQ(view->Canvas().GetTopMargin(), 10);
+  EXPECT_EQ(view->GetPrintTitle(), "Graphic 20 - " + block->Name().Get());
+  for (int i = 0; i < 20; ++i) view->OnCommand(32839);
+  EXPECT_EQ(view->GetZoom(), 16);
+  EXPECT_FALSE(Enabled(*view, 32839));
+  for (int i = 0; i < 20; ++i) view->OnCommand(32840);
+  EXPECT_EQ(view->GetZoom(), 1);
+  EXPECT_FALSE(Enabled(*view, 32840));
+  EXPECT_TRUE(Enabled(*view, 32839));
+}
+
+TEST_F(ViewGraphTest, TheWindowShowsTheCanvasScaledTwiceAtTheMargins) {
+  AddRect(4, 4, 40, 20);
+  auto view = OpenView();
+  const QImage shown = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  std::unique_ptr<Dib> picture = RenderBlockOffScreen(project, *block);
+  ASSERT_NE(picture, nullptr);
+  const QImage canvasImage = DIBToBitmap(*picture).convertToFormat(QImage::Format_RGB32);
+  int differing = 0;
+  for (int y = 0; y < H() && 10 + 2 * y + 1 < shown.height(); ++y)
+    for (int x = 0; x < W() && 10 + 2 * x + 1 < shown.width(); ++x)
+      for (int d = 0; d < 4; ++d)
+        differing += shown.pixel(10 + 2 * x + d % 2, 10 + 2 * y + d / 2) != canvasImage.pixel(x, y);
+  EXPECT_EQ(differing, 0);
+  if (const char* out = std::getenv("JV_SHOT")) shown.save(out);
+}
+
+TEST_F(ViewGraphTest, KeysMoveTheCursorAndCtrlEndShowsTheLastPixel) {
+  auto view = OpenView();
+  view->HandleKey(Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(view->PaneX(), "0");
+  view->HandleKey(Qt::Key_Right, Qt::NoModifier);
+  EXPECT_EQ(view->PaneX(), "10");
+  view->HandleKey(Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(view->PaneY(), "1");
+  view->HandleKey(Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(view->PaneX(), QString::number(W() - 1));
+  EXPECT_EQ(view->PaneY(), QString::number(H() - 1));
+  view->HandleKey(Qt::Key_Escape, Qt::NoModifier);  // nothing
+  EXPECT_EQ(block->GetChildCount(), 0);
+}
+
+TEST_F(ViewGraphTest, ToolStatesFollowTheTerminal) {
+  auto view = OpenView();
+  // 3D rectangles need more than two colours: this terminal has 256.
+  EXPECT_TRUE(Enabled(*view, 32872));
+  EXPECT_TRUE(Enabled(*view, 32797));
+  view->OnCommand(32845);
+  CommandState s;
+  view->OnUpdateCommand(32845, s);
+  EXPECT_TRUE(s.checked);
+  view->OnUpdateCommand(32802, s);
+  EXPECT_FALSE(s.checked);
+  EXPECT_TRUE(view->Editor().IsFilled());
+  // Layout commands follow the selection.
+  EXPECT_FALSE(Enabled(*view, 32878));
+  view->Editor().AddToSelection(AddRect(1, 1, 5, 5));
+  view->Editor().AddToSelection(AddRect(10, 10, 15, 15));
+  EXPECT_TRUE(Enabled(*view, 32878));
+  EXPECT_FALSE(Enabled(*view, 32888));
+  EXPECT_TRUE(Enabled(*view, ID_EDIT_COPY));
+}
+
+TEST_F(ViewGraphTest, CutPutsTheBlockRecordAndAPicture) {
+  auto view = OpenView();
+  view->Editor().AddToSelection(AddRect(10, 10, 30, 20));
+  view->OnCommand(ID_EDIT_CUT);
+  EXPECT_EQ(block->GetChildCount(), 0);
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_TRUE(data->hasFormat(kPrivateClipboardMime));
+  EXPECT_TRUE(data->hasImage());
+  EXPECT_TRUE(Enabled(*view, ID_EDIT_PASTE));
+  view->OnCommand(ID_EDIT_PASTE);
+  EXPECT_EQ(block->GetChildCount(), 1);
+}
+
+TEST_F(ViewGraphTest, SeriesDialogRefusesACountThatIsNotWhole) {
+  CDiaCreateSeries dialog;
+  auto* count = FindControlAs<QLineEdit>(dialog, 528);
+  ASSERT_NE(count, nullptr);
+  count->setText("2.5");
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), 0);
+  EXPECT_FALSE(prompt.asked.empty());
+  FindControlAs<QRadioButton>(dialog, 703)->click();
+  EXPECT_EQ(FindControlAs<QRadioButton>(dialog, 704)->text(), "&Right");
+  count->setText("3");
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.Kind(), 1);
+  EXPECT_EQ(dialog.Count(), 3);
+  EXPECT_TRUE(HasDialog(366));
+  EXPECT_TRUE(HasDialog(332));
+}
+
+}  // namespace
+}  // namespace editortest
+
+namespace editortest {
+namespace {
+
+// The window's screen area as terminal pixels (one per zoomed pixel).
+QImage ShownScreen(CViewGraph& view, int w, int h) {
+  const QImage shown = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QImage out(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) out.setPixel(x, y, shown.pixel(10 + 2 * x, 10 + 2 * y));
+  return out;
+}
+
+TEST_F(ViewGraphTest, EachMoveStepShowsTheObjectsAtTheStepWithoutATrail) {
+  if (DMain* main = GetCurrentMain()) main->SetDraftMoveAndSize(0);
+  DGrRectangle* r = AddRect(20, 20, 50, 40);
+  r->Filled().Set(true);
+  auto view = OpenView();
+  const QPoint grab = view->Canvas().ToWindowPoint(DPoint(30, 30));
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, grab);
+  for (int step : {6, 14, 30}) {
+    QTest::mouseMove(view->viewport(), grab + QPoint(2 * step, 0));
+    QCoreApplication::processEvents();
+    // A fresh rendering with the object at the step's offset.
+    DGraphicBlock moved;
+    moved.CopyFrom(*block);
+    auto* o = dynamic_cast<DGrObject*>(moved.FindChildByIndex(0));
+    o->SetRectFromPoints(DPoint(20 + step, 20), DPoint(50 + step, 40));
+    std::unique_ptr<Dib> picture = RenderBlockOffScreen(project, moved);
+    const QImage expected = DIBToBitmap(*picture).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(ShownScreen(*view, W(), H()), expected) << step;
+  }
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, grab + QPoint(60, 0));
+  EXPECT_EQ(r->GetRowOrX(), 50);
+  if (DMain* main = GetCurrentMain()) main->SetDraftMoveAndSize(1);
+}
+
+TEST_F(ViewGraphTest, DraftModeLeavesTheObjectsInPlaceWhileDragging) {
+  if (DMain* main = GetCurrentMain()) main->SetDraftMoveAndSize(1);
+  AddRect(20, 20, 50, 40)->Filled().Set(true);
+  auto view = OpenView();
+  std::unique_ptr<Dib> picture = RenderBlockOffScreen(project, *block);
+  const QImage still = DIBToBitmap(*picture).convertToFormat(QImage::Format_RGB32);
+  const QPoint grab = view->Canvas().ToWindowPoint(DPoint(30, 30));
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, grab);
+  QTest::mouseMove(view->viewport(), grab + QPoint(40, 0));
+  QCoreApplication::processEvents();
+  // The object stays where it is; only outlines move (not a rendering).
+  const QImage shown = ShownScreen(*view, W(), H());
+  EXPECT_EQ(shown.pixel(35, 30), still.pixel(35, 30));
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, grab + QPoint(40, 0));
+}
+
+}  // namespace
+}  // namespace editortest
