@@ -27,6 +27,7 @@
 #include "platform/StringTable.h"
 #include "platform/UserPrompt.h"
 #include "ui/DialogTemplate.h"
+#include "ui/OemControls.h"
 
 namespace {
 
@@ -99,6 +100,10 @@ std::string ProjectLineText(const std::string& terminalName, int32_t projectSize
 }
 
 CMainFrame::CMainFrame() : mdi_(new MdiBackground(this)) {
+  SetUseOemFontQuery([] {
+    CMainFrame* frame = GetMainFrame();
+    return frame && frame->GetOption("UseOemFont") != 0;
+  });
   SetMainWindowCommandSink([](int id) {
     CMainFrame* frame = GetMainFrame();
     return frame && frame->RouteCommand(id);
@@ -113,6 +118,7 @@ CMainFrame::CMainFrame() : mdi_(new MdiBackground(this)) {
 
 CMainFrame::~CMainFrame() {
   SetMainWindowCommandSink(nullptr);
+  SetUseOemFontQuery(nullptr);
   CToolBarEx::SetTipsEnabled(nullptr);
 }
 

@@ -127,8 +127,12 @@ void InstallProgramSeams() {
     CMainFrame* main = GetMainFrame();
     return main && main->IsInPrintPreview();
   });
-  // The transfer dialog sends, receives and verifies through the project's
-  // own walks.
+  InstallProjectTransferWalks();
+}
+
+// The transfer dialog sends, receives and verifies through the project's
+// own walks.
+void InstallProjectTransferWalks() {
   ProjectTransferRoads roads;
   roads.send = [](DProject& p, TransferFrame& f, const TransferOptions& o) { return p.TransferToTerminal(f, o); };
   roads.receive = [](DProject& p, TransferFrame& f, const TransferOptions& o) { return p.TransferFromTerminal(f, o); };

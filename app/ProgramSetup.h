@@ -7,6 +7,9 @@
 void RegisterProgramTypes();
 // The window-backed prompt, the verify log viewer and the document hooks.
 void InstallProgramSeams();
+// The project's send, receive and verify walks as the transfer dialog's
+// roads (part of InstallProgramSeams).
+void InstallProjectTransferWalks();
 // The title block's project texts: the document's path, the terminal's name
 // and the driver text of the project printed (part of the seams above).
 void InstallTitleBlockInfo();

@@ -1,8 +1,9 @@
 #include "app/ProgramWindows.h"
 
 #include "app/CDiaProjectSettings.h"
+#include "dialogs/setup/SetupDialogs.h"
 #include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
-#include "ui/ColorPaletteGrid.h"
+#include "ui/SmallDialogs.h"
 #include "views/CViewBlockList.h"
 
 void RegisterProgramWindows() {
@@ -10,5 +11,6 @@ void RegisterProgramWindows() {
   RegisterBlockListView();
   RegisterProjectSettingsDialog();
   RegisterControllerSelectionDialog();
-  RegisterColorSelectionDialog();
+  RegisterSharedDialogs();
+  RegisterSetupDialogs();
 }

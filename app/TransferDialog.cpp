@@ -404,13 +404,22 @@ bool TransferSession::TcpLogin() {
                          : frame_->OpenTcp(project_->TCPIPAdress().Get(), static_cast<uint16_t>(transferPort),
                                            static_cast<uint16_t>(controlPort), autoSwitch, project_->Uid().Get(),
                                            password);
-  if (result != 0) ShowMessage(TcpTransferErrorText(result), "Error", PromptIcon::Warning);
+  if (result != 0) {
+    // The road ends here: the status shows the failure, not the step it
+    // failed in.
+    frame_->SetStatus(TransferStatus::Error);
+    frame_->SetErrorMessage(TcpTransferErrorText(result));
+    ShowMessage(TcpTransferErrorText(result), "Error", PromptIcon::Warning);
+  }
   return result == 0;
 }
 
 void TransferSession::BeginBusy() {
   SetTransferBusy(1);
   busy_ = true;
+  // The reason of an earlier road's failure is not this one's.
+  frame_->SetErrorMessage("");
+  SetText(kInfo, "");
   UpdateControls();
 }
 
@@ -468,7 +477,17 @@ void TransferSession::ShowResult() {
   ShowTerminalVersion();
   SetText(kByteCount, Number((static_cast<int64_t>(frame_->GetDoneBytes()) + 1023) / 1024));
   SetText(kStatus, TransferStatusText(frame_->GetStatus()));
+  // A road that failed for a reason the engine knows shows it under the
+  // status.
+  if (frame_->GetStatus() != TransferStatus::Ready && !frame_->GetErrorMessage().empty())
+    SetText(kInfo, frame_->GetErrorMessage());
   DrawProgress(frame_->GetProgressPercent(), false);
+}
+
+std::string TransferSession::FailureText() const {
+  std::string text = TransferStatusText(frame_->GetStatus());
+  if (!frame_->GetErrorMessage().empty()) text += "\n" + frame_->GetErrorMessage();
+  return text;
 }
 
 void TransferSession::OnSend() {
@@ -541,7 +560,7 @@ void TransferSession::OnVerify() {
   SetCaption(14150);
   if (!ConnectForReceive()) {
     EndBusy();
-    ShowMessage(TransferStatusText(frame_->GetStatus()), LoadString(14151), PromptIcon::Warning);
+    ShowMessage(FailureText(), LoadString(14151), PromptIcon::Warning);
     view_.SetDocumentModified(wasModified);
     return;
   }
@@ -559,7 +578,7 @@ void TransferSession::OnVerify() {
   if (frame_->GetStatus() == TransferStatus::Ready) {
     ShowVerifyLog(!equal);
   } else {
-    ShowMessage(TransferStatusText(frame_->GetStatus()), LoadString(14151), PromptIcon::Warning);
+    ShowMessage(FailureText(), LoadString(14151), PromptIcon::Warning);
   }
   ClearVerifyLog();
   ShowResult();
@@ -736,6 +755,14 @@ void TransferSession::UpdateStatus() {
     SetText(kInfo, frame_->GetInfoText());
     UpdateControls();
   }
+  // The pump reports after every record; the window shows a new phase at
+  // once and the counts at a pace a reader can follow, so that drawing
+  // the dialog does not cost the line its speed.
+  const uint32_t now = Clock::Get().NowMs();
+  const int32_t status = frame_->GetStatus();
+  if (status == shownStatus_ && now - shownMs_ < kShowIntervalMs) return;
+  shownStatus_ = status;
+  shownMs_ = now;
   view_.ShowForm();
 }
 

@@ -262,6 +262,9 @@ class TransferSession : public TransferProgressSink {
   template <class Road>
   bool RunAndFinish(Road road);
   void ShowResult();
+  // The status text of a failed road, with the engine's reason on a line
+  // of its own.
+  std::string FailureText() const;
   void SetCaption(uint32_t prefixId);
   void SetText(int id, const std::string& text);
   std::string StatusText() const;
@@ -280,6 +283,10 @@ class TransferSession : public TransferProgressSink {
   uint32_t startMs_ = 0;
   int lastPercent_ = 100;
   std::string shownVersion_;
+  // What the window showed last of a running road, and when.
+  static constexpr uint32_t kShowIntervalMs = 100;
+  int32_t shownStatus_ = -1;
+  uint32_t shownMs_ = 0;
 };
 
 class TransferDialog : public QDialog, public TransferView {

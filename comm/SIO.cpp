@@ -5,7 +5,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 
 #include "model/core/Stopwatch.h"
 #include "platform/CRuntime.h"
@@ -120,8 +122,16 @@ void ReadLineSettings(const termios& tio, uint32_t& baudRate, int& parity, int& 
 
 ComPort::~ComPort() { Close(); }
 
+void ComPort::Drain() {
+  if (fd_ < 0) return;
+  ::tcdrain(fd_);
+  const auto now = std::chrono::steady_clock::now();
+  if (lineFreeAt_ > now) std::this_thread::sleep_until(lineFreeAt_);
+}
+
 int ComPort::Close() {
   if (fd_ < 0) return 0;
+  Drain();
   const int result = ::close(fd_);
   fd_ = -1;
   pending_.clear();
@@ -159,10 +169,14 @@ int ComPort::Open(const std::string& devicePath, uint32_t baudRate, int parity, 
   int lines = TIOCM_DTR | TIOCM_RTS;
   ::ioctl(fd, TIOCMBIS, &lines);
   fd_ = fd;
+  baudRate_ = baudRate;
+  lineFreeAt_ = {};
   lastError_ = 0;
   interCharTimeoutMs_ = kDefaultInterCharTimeoutMs;
+  // Stale input goes. The output is not purged: a port just opened holds
+  // none of ours, and a purge could only take what the last open of the
+  // line wrote before it closed and a slow reader has not read yet.
   ::tcflush(fd_, TCIFLUSH);
-  ::tcflush(fd_, TCOFLUSH);
   pending_.clear();
   return 0;
 }
@@ -187,6 +201,9 @@ void ComPort::Fill() {
   for (;;) {
     const ssize_t n = ::read(fd_, chunk, sizeof chunk);
     if (n <= 0) return;
+    // The terminal answers what it received: whatever went before its
+    // answer has crossed the line, however fast the device carried it.
+    lineFreeAt_ = std::min(lineFreeAt_, std::chrono::steady_clock::now());
     pending_.insert(pending_.end(), chunk, chunk + n);
     if (static_cast<size_t>(n) < sizeof chunk) return;
   }
@@ -226,6 +243,11 @@ int ComPort::Write(const uint8_t* bytes, size_t count, uint32_t timeoutMs) {
     }
     if (written > 0) {
       done += static_cast<size_t>(written);
+      if (baudRate_ > 0) {
+        // Ten bits a byte.
+        const auto start = std::max(lineFreeAt_, std::chrono::steady_clock::now());
+        lineFreeAt_ = start + std::chrono::microseconds(static_cast<int64_t>(written) * 10'000'000 / baudRate_);
+      }
       sinceProgress.Restart();
       continue;
     }
@@ -245,7 +267,9 @@ void ComPort::PurgeInput() {
 }
 
 void ComPort::PurgeOutput() {
-  if (fd_ >= 0) ::tcflush(fd_, TCOFLUSH);
+  if (fd_ < 0) return;
+  Drain();
+  ::tcflush(fd_, TCOFLUSH);
 }
 
 bool ComPort::SetBreak() { return fd_ >= 0 && ::ioctl(fd_, TIOCSBRK) == 0; }

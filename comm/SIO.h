@@ -6,6 +6,7 @@
 // pseudo-terminal stands in for a COM port.
 
 #include <cstddef>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -74,7 +75,14 @@ class ComPort {
   int Write(const uint8_t* bytes, size_t count, uint32_t timeoutMs);
 
   void PurgeInput();
+  // Drains what was written first (Drain): a purge discards only what the
+  // line could never carry.
   void PurgeOutput();
+  // Waits until what was written has left the line: the driver's drain,
+  // then the time the bytes take at the line's speed (a device whose driver
+  // cannot tell, such as a pseudo-terminal, would otherwise lose them to a
+  // close, a speed change or a purge that follows at once).
+  void Drain();
   bool SetBreak();
   bool ClearBreak();
   size_t GetOutputQueued() const;
@@ -88,6 +96,10 @@ class ComPort {
   int lastError_ = 0;
   uint32_t interCharTimeoutMs_ = kDefaultInterCharTimeoutMs;
   std::deque<uint8_t> pending_;
+  uint32_t baudRate_ = 0;
+  // When the bytes written so far have crossed the line at its speed (at
+  // the latest: an answer read says they have).
+  std::chrono::steady_clock::time_point lineFreeAt_{};
 };
 
 // A port whose waits poll its serial channel (and so the transfer's pump).

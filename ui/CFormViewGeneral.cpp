@@ -1,5 +1,7 @@
 #include "ui/CFormViewGeneral.h"
 
+#include "ui/ResizeLayout.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -134,6 +136,11 @@ QWidget* CFormViewGeneral::Frame() const {
   return parentWidget();
 }
 
+void CFormViewGeneral::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (layout_) layout_->Resize(width(), height());
+}
+
 void CFormViewGeneral::OnInitialUpdate() {
   PreInitialUpdate();
   DoDataExchange(false);
@@ -141,7 +148,9 @@ void CFormViewGeneral::OnInitialUpdate() {
   ShowModified(false);
   Init();
   tracker_->TrackControls();
+  layout_ = std::make_unique<ResizeLayout>(*this, templateSize_);
   RegisterLayout();
+  layout_->Resize(width(), height());
   ShowModified(false);
   if (QWidget* frame = Frame()) {
     if (!KeeperOf(*frame)) new NormalRectKeeper(frame);

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 #include <cstdint>
 #include <string>
 
@@ -18,6 +20,7 @@
 class DProject;
 class QTreeWidget;
 class IOReferenceList;
+class ResizeLayout;
 
 class CFormViewGeneral : public QWidget, public FieldTable, public ProjectView, public CommandTarget {
  public:
@@ -75,6 +78,9 @@ class CFormViewGeneral : public QWidget, public FieldTable, public ProjectView, 
 
   // The size of the template the form was made from, in pixels.
   QSize TemplateSize() const { return templateSize_; }
+  // The layout RegisterLayout fills (made in the initial update; null
+  // before), applied on every resize.
+  ResizeLayout* Layout() const { return layout_.get(); }
 
   // Whether the main frame shows a print preview (the shell installs it).
   using PreviewQuery = bool (*)();
@@ -82,6 +88,7 @@ class CFormViewGeneral : public QWidget, public FieldTable, public ProjectView, 
 
  protected:
   QWidget* FieldOwner() override { return this; }
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   int templateId_ = 0;
@@ -89,6 +96,7 @@ class CFormViewGeneral : public QWidget, public FieldTable, public ProjectView, 
   DProject* project_;
   ChangeTracker* tracker_;
   bool placementSaved_ = false;
+  std::unique_ptr<ResizeLayout> layout_;
 };
 
 // The nine numbers of a frame placement under "Position": show command,

@@ -128,6 +128,14 @@ FullRowListCtrl* FullRowListCtrl::Replace(QWidget& dialog, int controlId) {
   list->setGeometry(placeholder->geometry());
   list->setObjectName(placeholder->objectName());
   list->setEnabled(placeholder->isEnabled());
+  // The list takes the placeholder's place in the tab order: after the
+  // control made before it.
+  QWidget* before = nullptr;
+  for (QObject* sibling : placeholder->parentWidget()->children()) {
+    if (sibling == placeholder) break;
+    if (auto* w = qobject_cast<QWidget*>(sibling)) before = w;
+  }
+  if (before) QWidget::setTabOrder(before, list);
   placeholder->setObjectName({});
   delete placeholder;
   list->show();

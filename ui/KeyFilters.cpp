@@ -12,6 +12,18 @@
 #include "ui/DialogTemplate.h"
 
 namespace {
+KeyFilterBeep g_beep = nullptr;
+void Beep() {
+  if (g_beep)
+    g_beep();
+  else
+    QApplication::beep();
+}
+}  // namespace
+
+void SetKeyFilterBeep(KeyFilterBeep beep) { g_beep = beep; }
+
+namespace {
 
 struct FilterRow {
   KeyPredicate predicate;
@@ -35,6 +47,7 @@ const FilterRow kFilters[] = {
     {AcceptPrintableNoBlank, true, KeyFilterMode::Plain},
     {AcceptTimeChar, true, KeyFilterMode::Plain},
     {AcceptNameChar, true, KeyFilterMode::UpperCase},
+    {AcceptIPAddressChar, true, KeyFilterMode::Plain},
 };
 
 constexpr const char* kFilterName = "jvKeyFilter";
@@ -45,6 +58,9 @@ class KeyFilterObject : public QObject {
       : QObject(edit), edit_(edit), predicate_(predicate), mode_(mode) {
     setObjectName(kFilterName);
     edit->installEventFilter(this);
+    // Text that arrives by any other road (the context menu, a drop, the
+    // middle button) is filtered whole afterwards.
+    connect(edit, &QLineEdit::textEdited, this, [this] { FilterWhole(); });
   }
   KeyPredicate Predicate() const { return predicate_; }
 
@@ -66,7 +82,7 @@ class KeyFilterObject : public QObject {
     const std::string oem = AnsiToTerminalOem(ansi);
     for (char c : oem) {
       if (!predicate_(static_cast<unsigned char>(c))) {
-        QApplication::beep();
+        Beep();
         return true;
       }
     }

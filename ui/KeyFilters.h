@@ -27,3 +27,8 @@ KeyPredicate InstalledKeyFilter(const QWidget* control);
 // The text without the characters the predicate refuses (tested as they
 // are); in upper-case mode the ASCII letters are upper-cased first.
 std::string FilterText(const std::string& text, KeyPredicate predicate, KeyFilterMode mode);
+
+// What a refused key does (the system beep unless a test installs another;
+// null restores it).
+using KeyFilterBeep = void (*)();
+void SetKeyFilterBeep(KeyFilterBeep beep);

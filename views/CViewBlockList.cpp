@@ -1,5 +1,7 @@
 #include "views/CViewBlockList.h"
 
+#include "ui/ResizeLayout.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -280,19 +282,7 @@ void CViewBlockList::keyPressEvent(QKeyEvent* e) {
   CFormViewGeneral::keyPressEvent(e);
 }
 
-void CViewBlockList::resizeEvent(QResizeEvent* e) {
-  CFormViewGeneral::resizeEvent(e);
-  // The buttons follow the right edge; the list takes the rest.
-  const int margin = list_->x();
-  int right = width() - margin;
-  for (int id : {kNew, kOpen, kHeader, kDelete, kExit}) {
-    if (QWidget* b = Control(id)) {
-      b->move(right - b->width(), b->y());
-      right = std::min(right, width() - margin);
-    }
-  }
-  if (QWidget* exit = Control(kExit)) exit->move(exit->x(), height() - margin - exit->height());
-  const int buttonsLeft = Control(kNew) ? Control(kNew)->x() : width();
-  list_->resize(std::max(10, buttonsLeft - 2 * margin), std::max(10, height() - 2 * margin));
-  UpdateButtons();
+void CViewBlockList::RegisterLayout() {
+  for (int id : {kNew, kOpen, kHeader, kDelete, kExit}) Layout()->AddControlById(id, 1, 0, 0, 0);
+  Layout()->AddControl(list_, 0, 1, 0, 1);
 }

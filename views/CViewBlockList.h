@@ -44,10 +44,11 @@ class CViewBlockList : public CFormViewGeneral {
 
   bool OnCommand(int id) override;
   bool OnUpdateCommand(int id, CommandState& state) override;
+  // The buttons follow the right edge; the list takes the rest.
+  void RegisterLayout() override;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
 
  private:
   DBlockContainer* Blocks() const;

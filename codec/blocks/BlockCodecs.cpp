@@ -206,6 +206,14 @@ const PropertyRule kR700Header[] = {
     {.key = "BgColor", .usage = Usage::If, .usedIf = &HasColors, .check = ValueCheck::Color, .inValidateAll = false},
     {.key = "FgColor", .usage = Usage::If, .usedIf = &HasColors, .check = ValueCheck::Color, .inValidateAll = false},
 };
+// A system block takes the header rules of its generation, but its name is
+// the terminal's own (longer than a block name may be) and travels whole.
+const PropertyRule kR700SystemHeader[] = {
+    {.key = "Name", .usage = Usage::Always},
+    {.key = "Password", .usage = Usage::Never, .check = ValueCheck::Custom, .custom = &AlwaysValid},
+    {.key = "BgColor", .usage = Usage::If, .usedIf = &HasColors, .check = ValueCheck::Color, .inValidateAll = false},
+    {.key = "FgColor", .usage = Usage::If, .usedIf = &HasColors, .check = ValueCheck::Color, .inValidateAll = false},
+};
 const PropertyRule kMailUsed[] = {
     {.key = "MailToSignal", .usage = Usage::Always, .check = ValueCheck::DigitalIO},
     {.key = "IOMailCompl", .usage = Usage::Always, .check = ValueCheck::DigitalIO},
@@ -458,7 +466,7 @@ const CodecDescription kDSystemBlockCodecQOV50_230{.base = &kDBlockCodecQOV50_23
 const CodecDescription kDSystemBlockCodecQOV50_300{.base = &kDSystemBlockCodecQOV50_230, .rules = kPasswordUsed,
                                                    .family = &kSystemQOV50_300};
 const CodecDescription kDSystemBlockCodecQOV90_100{.base = &kDSystemBlockCodecQOV50_300, .family = &kSystemQOV90_100};
-const CodecDescription kDSystemBlockCodecR700V1{.base = &kDSystemBlockCodecQOV50_230, .rules = kR700Header,
+const CodecDescription kDSystemBlockCodecR700V1{.base = &kDSystemBlockCodecQOV50_230, .rules = kR700SystemHeader,
                                                 .family = &kSystemR700V1};
 const CodecDescription kDSystemBlockCodecQOV10{.base = &kDSystemBlockCodecQOV50_230, .rules = kNoPrinter};
 const CodecDescription kDSystemBlockCodecQOV40{.base = &kDSystemBlockCodecQOV10};

@@ -450,7 +450,7 @@ class NetServicesCodec : public DescribedCodec, public DSetupNetServicesCodecRul
       if (t == typeId) return true;
     return false;
   }
-  bool IsServerClockSyncOffered() const { return row_->serverClockSyncOffered; }
+  bool SupportsClockSync(const Property&) const override { return row_->serverClockSyncOffered; }
 
   void ResetService(DBase& object) const override {
     auto* service = dynamic_cast<DSetupNetService*>(&object);

@@ -336,24 +336,6 @@ bool DGraphicBlock::KeepTogether(PrintContext& ctx, const PrintOptions&) { retur
 
 // ------------------------------------------------------------ IPv4 texts
 
-bool IsIPv4Text(std::string_view text) {
-  int groups = 0;
-  size_t i = 0;
-  while (true) {
-    int digits = 0, value = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-      if (++digits > 3) return false;
-      value = value * 10 + (text[i] - '0');
-      ++i;
-    }
-    if (digits == 0 || value > 255) return false;
-    ++groups;
-    if (i == text.size()) return groups == 4;
-    if (text[i] != '.' || groups == 4) return false;
-    ++i;
-  }
-}
-
 std::string GetIPv4Text(const Property& property, bool& valid) {
   std::string text = property.ToString();
   valid = IsIPv4Text(text);

@@ -14,6 +14,7 @@
 
 #include "model/blocks/DBlock.h"
 #include "model/core/Geometry.h"
+#include "model/core/SmallUtilities.h"
 
 class DGrGroup;
 class DGrObject;
@@ -77,8 +78,5 @@ class DGraphicBlock : public DBlock {
   bool CompareObjects(DGraphicBlock& received);
 };
 
-// IPv4 address texts: four groups of one to three decimal digits separated by
-// single dots, each below 256.
-bool IsIPv4Text(std::string_view text);
 // The property's text, and whether it is an IPv4 address.
 std::string GetIPv4Text(const Property& property, bool& valid);

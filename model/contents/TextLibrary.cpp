@@ -241,6 +241,13 @@ DTextLibraryTable* DTextLibrary::SetTableAt(int index, const DTextLibraryTable& 
 
 bool DTextLibrary::DeleteChildAt(int index) { return DeleteAtIndex(*this, index); }
 
+bool DTextLibrary::Validate(Property** failing) {
+  if (IsEmpty() || CodecOf(kTableType)) return DContainer::Validate(failing);
+  SetErrorText("The terminal has no message library: the library is not sent");
+  ErrorText(kErrTextAlreadySet);
+  return ReportError(false);
+}
+
 bool DTextLibrary::SendRecord(TransferFrame& frame) {
   frame.SetStatus(TransferStatus::MessageLibrary);
   return DContainer::SendRecord(frame);

@@ -94,6 +94,9 @@ class DTextLibrary : public DContainer {
   int GetTypeId() const override { return 97; }
   bool SendRecord(TransferFrame& frame) override;
   bool ReceiveRecord(TransferFrame& frame) override;
+  // A library with tables on a terminal without message libraries is one
+  // error of the project test (the walk leaves it out of a send).
+  bool Validate(Property** failing) override;
   DBase* CreateSameType() const override { return new DTextLibrary; }
   bool PrintBody(PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) override;
   bool WantsNewPage(PrintContext& ctx, const PrintOptions& options) override;

@@ -482,6 +482,7 @@ void DProject::StoreHardwareAttributes() {
 
 void DProject::Serialize(Archive& ar) {
   SetOwner(nullptr);
+  if (ar.IsStoring()) PrepareSave();
   StoreHardwareAttributes();
   if (ar.IsStoring()) {
     if (driver_) {
@@ -570,9 +571,22 @@ bool DProject::ImportLine(TextFileContext& ctx) {
   return DBase::ImportWalkerLine(ctx, *this, &DProject::OwnPropertyWalker) || DBase::ImportLine(ctx);
 }
 
+// Both saves take the driver's configuration into the project and, on a
+// terminal without loadable drivers, let the ports follow the driver: a
+// save writes the project as it is in use, and a binary and a text save of
+// one project hold the same project. The sizes are counted again, as
+// opening the file counts them, so that the stored sizes are the ones the
+// project has after it is opened again.
+void DProject::PrepareSave() {
+  CurrentProjectScope current(this);
+  if (services_) services_->LoadDriverConfig();
+  if (GetTerminal() && !GetTerminal()->SupportsLoadableDrivers()) SyncDriverAndPorts(0);
+  RecomputeSize();
+}
+
 bool DProject::ExportText(TextFileContext& ctx) {
   m_DistrCompany.Set(g_appTexts.company);
-  if (services_) services_->LoadDriverConfig();
+  PrepareSave();
   StoreHardwareAttributes();
   m_CtrlUnit.Set("");
   m_CtrlUnitVersion.Set("");
@@ -583,7 +597,6 @@ bool DProject::ExportText(TextFileContext& ctx) {
     m_PLCProtocol.Set(protocol);
     m_PLCModel.Set(model);
   }
-  if (GetTerminal() && !GetTerminal()->SupportsLoadableDrivers()) SyncDriverAndPorts(0);
   if (!DBase::ExportText(ctx)) return false;
   ctx.EnterSection();
   bool ok = true;

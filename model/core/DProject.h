@@ -295,6 +295,7 @@ class DProject : public DBase {
   void BindStoredHardware(bool textFile);
   void SerializeMember(Archive& ar, int row);
   void StoreHardwareAttributes();
+  void PrepareSave();
   bool ImportMemberSection(TextFileContext& ctx, bool& handled);
   bool ImportTextContext(TextFileContext& ctx);
   // The version question and the stamps before an export; false when the

@@ -1,5 +1,8 @@
 #include "model/core/EnumProperty.h"
 
+#include <cstdint>
+#include <string>
+
 #include "model/core/ErrorText.h"
 #include "model/core/OemText.h"
 #include "model/core/TextFileContext.h"
@@ -105,12 +108,48 @@ bool EnumProperty::IsValidValue(int32_t v) const {
   return v != GetInvalidValue();
 }
 
+namespace {
+
+// The keyword of a row named by this text, -1 for none (case matters).
+int FindKeyword(const EnumChoiceTable& t, std::string_view text) {
+  for (int i = 0; i < t.GetCount(); ++i)
+    if (text == t.GetRow(i).name) return i;
+  return -1;
+}
+
+// A value without a choice is written as its decimal number: a setup that
+// was never reset, or a binary file, holds values no keyword names, and a
+// line left out would reopen as the default. Readers that know only the
+// keywords skip the line.
+std::string ValueText(int32_t value) { return std::to_string(value); }
+
+bool ParseValueText(std::string_view text, int32_t& value) {
+  if (text.empty() || text.size() > 11) return false;
+  size_t at = text[0] == '-' ? 1 : 0;
+  if (at == text.size()) return false;
+  int64_t v = 0;
+  for (; at < text.size(); ++at) {
+    if (text[at] < '0' || text[at] > '9') return false;
+    v = v * 10 + (text[at] - '0');
+  }
+  if (text[0] == '-') v = -v;
+  if (v < INT32_MIN || v > INT32_MAX) return false;
+  value = static_cast<int32_t>(v);
+  return true;
+}
+
+}  // namespace
+
 bool EnumProperty::ExportText(TextFileContext& ctx, int arrayIndex) const {
   const EnumChoiceTable* t = GetChoiceTable();
   if (!t) return true;
   int i = t->FindValue(GetValue());
-  if (i < 0) return true;  // a value without a choice writes no line
-  return ctx.WriteKeyValue(GetKey(), t->GetRow(i).name, arrayIndex);
+  if (i >= 0) return ctx.WriteKeyValue(GetKey(), t->GetRow(i).name, arrayIndex);
+  // A number that is another row's keyword (tables of counts) cannot stand
+  // for the value: no line, as before.
+  const std::string number = ValueText(GetValue());
+  if (FindKeyword(*t, number) >= 0) return true;
+  return ctx.WriteKeyValue(GetKey(), number.c_str(), arrayIndex);
 }
 
 bool EnumProperty::ImportText(TextFileContext& ctx, int arrayIndex) {
@@ -120,13 +159,14 @@ bool EnumProperty::ImportText(TextFileContext& ctx, int arrayIndex) {
   char buffer[81];
   if (!ctx.ReadChars(buffer, sizeof buffer)) return false;
   std::string_view value(buffer);
-  for (int i = 0; i < t->GetCount(); ++i) {
-    if (value == t->GetRow(i).name) {
-      SetValue(t->GetRow(i).value);
-      return true;
-    }
+  if (const int i = FindKeyword(*t, value); i >= 0) {
+    SetValue(t->GetRow(i).value);
+    return true;
   }
-  return false;
+  int32_t number = 0;
+  if (!ParseValueText(value, number) || t->FindValue(number) >= 0) return false;
+  SetValue(number);
+  return true;
 }
 
 const char* EnumProperty::GetChoiceText(int i) const {

@@ -17,6 +17,7 @@ bool AcceptRealChar(unsigned char c) {
 }
 bool AcceptHexDigit(unsigned char c) { return IsDigit(c) || (Upper(c) >= 'A' && Upper(c) <= 'F'); }
 bool AcceptTimeChar(unsigned char c) { return IsDigit(c) || c == ' ' || c == ':'; }
+bool AcceptIPAddressChar(unsigned char c) { return IsDigit(c) || c == '.'; }
 bool AcceptAsciiChar(unsigned char c) { return c >= 32 && c <= 127; }
 
 bool AcceptFormatChar(unsigned char c, const char* letters) {

@@ -21,6 +21,7 @@ bool AcceptTimeChar(unsigned char c);          // digits, blank, ':'
 bool AcceptDateFormatChar(unsigned char c);    // no digit; letters only Y, M, D
 bool AcceptTimeFormatChar(unsigned char c);    // no digit; letters only H, M, S
 bool AcceptAsciiChar(unsigned char c);         // 32 to 127
+bool AcceptIPAddressChar(unsigned char c);     // digits, '.'
 
 // The rule of the two format filters: the character upper-cased; a letter
 // not in letters is refused, a digit is refused, anything else accepted.

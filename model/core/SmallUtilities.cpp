@@ -250,3 +250,27 @@ std::u16string MultiByteToWide(const std::string& text) {
 }
 
 void ShowErrorMessage(const std::string& text, const std::string& caption) { ShowMessage(text, caption, PromptIcon::Error); }
+
+bool IsIPv4Text(std::string_view text) {
+  int groups = 0;
+  size_t i = 0;
+  while (true) {
+    int digits = 0, value = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+      if (++digits > 3) return false;
+      value = value * 10 + (text[i] - '0');
+      ++i;
+    }
+    if (digits == 0 || value > 255) return false;
+    ++groups;
+    if (i == text.size()) return groups == 4;
+    if (text[i] != '.' || groups == 4) return false;
+    ++i;
+  }
+}
+
+std::string TrimBlanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class DBase;
@@ -19,6 +20,12 @@ void WriteHexDigits(char* buffer, uint32_t value, int n);
 uint32_t ParseDecimalText(const char* text, int n);
 int32_t ParseLong(const char* text);
 uint32_t ParseHexText(const char* text, int n);
+
+// IPv4 address texts: four groups of one to three decimal digits separated by
+// single dots, each below 256.
+bool IsIPv4Text(std::string_view text);
+// The text without the blanks at both ends.
+std::string TrimBlanks(std::string_view text);
 
 // Size confirmations: each asks only when a limit would be exceeded, and
 // answers true to go on.

@@ -183,7 +183,8 @@ TerminalDriver AskTerminalDriver(TransferFrame& frame) {
   d.answered = true;
   uint32_t has = 0;
   frame.ReadDword(has);
-  d.loaded = has != 0;
+  // The driver follows the count in a list.
+  d.loaded = has != 0 && frame.SkipToListStart();
   if (d.loaded) {
     uint32_t id = 0;
     frame.ReadDword(id);
@@ -701,7 +702,8 @@ bool ProjectTransfer::SendParts(TransferFrame& frame, const TransferOptions& o) 
       {&TransferOptions::functionKeys, access->GetKeyContainer()},
       {&TransferOptions::leds, access->GetLEDContainer()},
       {&TransferOptions::passwords, access->GetPassword()},
-      {&TransferOptions::messageLibrary, access->GetTextLibrary()},
+      // A terminal without message libraries has nothing of it to take.
+      {&TransferOptions::messageLibrary, terminal->GetTextLibraryTableCodec() ? access->GetTextLibrary() : nullptr},
   };
   for (const auto& list : lists)
     if ((complete || o.*list.option) && !SendMember(frame, list.member)) return false;
@@ -722,6 +724,9 @@ bool ProjectTransfer::TransferToTerminal(TransferFrame& frame, const TransferOpt
   CurrentProjectScope current(&project_);
   TerminalModel* terminal = project_.GetTerminal();
   if (terminal && !terminal->SupportsLoadableDrivers()) project_.SyncDriverAndPorts(0);
+  // The project keeps the configuration the driver sends, as a save does.
+  if (ProjectServices* services = project_.GetServices()) services->LoadDriverConfig();
+  frame.SetErrorMessage("");
   if (ProjectAccess* access = ProjectAccess::Find(&project_))
     if (DBlockContainer* blocks = access->GetBlockContainer())
       blocks->Sort([](const DBase* a, const DBase* b) {
@@ -961,8 +966,13 @@ bool ProjectTransfer::MergeAfterReceive(TransferFrame& frame, DProject& received
     if (DBase* own = name ? FindSymbolByName(mine->GetSymbolContainer(), name->GetText()) : nullptr)
       for (const char* key : kSymbolLocalAttributes) CopyPropertyByKey(symbol, *own, key);
   });
-  for (DProject::Member m : {DProject::kDocHeader, DProject::kBlockDiagram, DProject::kTextStrips,
-                             DProject::kIONaming}) {
+  // What the terminal keeps none of: the printer setup of this program, and
+  // the driver's configuration on a terminal that runs no loadable driver
+  // (the configuration travels only with a loadable one).
+  std::vector<DProject::Member> kept = {DProject::kDocHeader, DProject::kPrinterSetup, DProject::kBlockDiagram,
+                                        DProject::kTextStrips, DProject::kIONaming};
+  if (!terminal || !terminal->SupportsLoadableDrivers()) kept.push_back(DProject::kDriverConfig);
+  for (DProject::Member m : kept) {
     DBase* to = received.GetMember(m);
     const DBase* from = project_.GetMember(m);
     if (to && from) to->CopyFrom(*from);

@@ -367,3 +367,44 @@ TEST_F(Start, PrintToAPdfFilePrintsWithoutSplashAndEnds) {
 }
 
 }  // namespace
+
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+TEST_F(Start, TheMainToolbarHasItsButtonsPromptsAndProjectLine) {
+  CJVWinApp app;
+  ASSERT_TRUE(app.InitInstance({}));
+  CMainFrame* main = app.GetMainFrame();
+  ASSERT_NE(main, nullptr);
+  CToolBarEx* bar = main->MainToolBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->objectName(), "59392");
+  const std::vector<uint32_t> expected = {57600, 57601, 57603, 0,     57635, 57634, 57637, 57643, 0,    57607,
+                                          57664, 57669, 0,     0,     32843, 32822, 32788, 32787, 32785};
+  ASSERT_EQ(bar->GetCount(), static_cast<int>(expected.size()));
+  for (int i = 0; i < bar->GetCount(); ++i) EXPECT_EQ(bar->GetButtonInfo(i).id, expected[static_cast<size_t>(i)]);
+  EXPECT_EQ(bar->GetButtonSize(), QSize(23, 22));
+  ASSERT_NE(FindControl(*bar, 20015), nullptr);
+  EXPECT_GE(FindControl(*bar, 20015)->x(), bar->CalcFixedLayout(false, true).width() + 10);
+
+  // Holding Open shows its prompt; the frame's routing runs it on release.
+  main->UpdateCommandStates();
+  const QPoint open = bar->GetItemRect(1).center();
+  ASSERT_FALSE(bar->GetButtonStyle(1) & kTbDisabled);
+  QTest::mousePress(bar, Qt::LeftButton, {}, open);
+  EXPECT_EQ(main->MessageText(), "Open a project");
+  QTest::mouseMove(bar, QPoint(open.x(), 200));
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(open.x(), 200));
+  EXPECT_EQ(main->MessageText(), "Ready");
+  // Cut has nothing to cut without a document.
+  EXPECT_TRUE(bar->GetButtonStyle(4) & kTbDisabled);
+  // No tips with the option off.
+  main->SetOption("ShowToolTips", 0);
+  EXPECT_FALSE(CToolBarEx::TipsEnabled());
+  main->SetOption("ShowToolTips", 1);
+  EXPECT_TRUE(CToolBarEx::TipsEnabled());
+}
+
+}  // namespace

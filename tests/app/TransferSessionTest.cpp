@@ -25,7 +25,7 @@ struct RecordingView : TransferView {
   void DrawBar(int percent) override { bars.push_back(percent); }
   bool AskTcpLogin(DProject&, bool, std::string& password) override {
     ++logins;
-    return false;
+    return acceptLogin;
   }
   bool EditPortSettings(DJVPort&) override { return false; }
   bool TestProject(DProject&) override { return projectValid; }
@@ -40,6 +40,7 @@ struct RecordingView : TransferView {
   int shows = 0;
   std::vector<int> bars;
   int logins = 0;
+  bool acceptLogin = false;
   bool projectValid = true;
   int sounds = 0;
   int ended = 0;
@@ -55,6 +56,7 @@ struct RoadLog {
   uint32_t baudRate = 0;
   bool busyWhileRunning = false;
   bool result = true;
+  std::string failure;  // the engine's reason when the road fails
   TransferSession* session = nullptr;
 };
 RoadLog g_roads;
@@ -66,6 +68,7 @@ bool Road(const char* name, TransferFrame& frame, const TransferOptionsRecord& o
     g_roads.busyWhileRunning = s->IsBusy() && IsTransferBusy() && s->Form().defaultButton == kStop &&
                                s->Form().Enabled(kStop) && !s->Form().Enabled(kSend) && !s->Form().Enabled(kExit);
   frame.SetStatus(g_roads.result ? TransferStatus::Ready : TransferStatus::Error);
+  if (!g_roads.result) frame.SetErrorMessage(g_roads.failure);
   return g_roads.result;
 }
 bool Step(const char* name) {
@@ -405,6 +408,43 @@ TEST_F(TransferLogic, StatusTextsCountsAndVersion) {
   frame.SetInfoText("paldor.drv");
   session->UpdateStatus();
   EXPECT_EQ(Form().Text(kInfo), "paldor.drv");
+}
+
+// A failed road shows the engine's reason under its status, and the next
+// road starts without it; a failed login is the status, not its step.
+TEST_F(TransferLogic, AFailureShowsTheEnginesReason) {
+  Open(kR710V4);
+  Form().checks[kTestOnSend] = 0;
+  Form().checks[kAutoSwitch] = 0;
+  prompt.answer = PromptAnswer::Yes;
+  g_roads.result = false;
+  g_roads.failure = "The driver library paldor carries generated driver images only; no driver was downloaded";
+  session->OnSend();
+  EXPECT_EQ(Form().Text(kStatus), "Transmission error");
+  EXPECT_EQ(Form().Text(kInfo), g_roads.failure);
+  prompt.asked.clear();
+  session->OnVerify();
+  ASSERT_FALSE(prompt.asked.empty());
+  EXPECT_EQ(prompt.asked.back().text, "Transmission error\n" + g_roads.failure);
+  g_roads.result = true;
+  session->OnSend();
+  EXPECT_EQ(Form().Text(kStatus), "Ready");
+  EXPECT_EQ(Form().Text(kInfo), "");
+
+  // Nothing listens on the terminal's port.
+  Port().SetTCPIP(true);
+  DProject* project = GetCurrentProject();
+  project->TCPIPAdress().Set("127.0.0.1");
+  project->TCPIPTransferPort().Set(1);
+  project->TCPIPQOVCtrlPort().Set(1);
+  view.acceptLogin = true;
+  prompt.asked.clear();
+  const size_t calls = g_roads.calls.size();
+  session->OnSend();
+  EXPECT_EQ(g_roads.calls.size(), calls);
+  EXPECT_EQ(Form().Text(kStatus), "Transmission error");
+  ASSERT_FALSE(prompt.asked.empty());
+  EXPECT_EQ(Form().Text(kInfo), prompt.asked.front().text);
 }
 
 TEST_F(TransferLogic, ProgressIsDrawnWhenItChanges) {

@@ -326,4 +326,25 @@ TEST_F(SetupListRecords, AListRecordThatDoesNotFitIsNotSent) {
   EXPECT_NE(frame.GetErrorMessage().find("cannot be sent"), std::string::npos);
 }
 
+
+TEST_F(SetupListRecords, TheV4FamilyOffersTheClockServerAndTheV5FamilyDoesNot) {
+  struct Case {
+    ModelId model;
+    bool offered;
+  };
+  const Case cases[] = {{R300V4, true},  {R600V4, true},  {R710V4, true},  {R900V4_10, true}, {R900VT, true},
+                        {R910V4, true},  {R700V4, true},  {R300V5, false}, {R600V5, false},   {R710V5, false},
+                        {R900V5, false}, {R900VTV5, false}, {R910V5, false}};
+  for (const Case& c : cases) {
+    auto model = CreateModelOfClass(c.model);
+    auto* rules = dynamic_cast<DSetupNetServicesCodecRules*>(model->GetDSetupNetServicesCodec());
+    ASSERT_NE(rules, nullptr) << GetModelClassName(c.model);
+    DSetupNetServiceVNTPServer server;
+    for (bool value : {false, true}) {
+      server.ClockSync().Set(value);
+      EXPECT_EQ(rules->SupportsClockSync(server.ClockSync()), c.offered) << GetModelClassName(c.model) << value;
+    }
+  }
+}
+
 }  // namespace

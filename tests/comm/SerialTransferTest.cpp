@@ -120,6 +120,25 @@ TEST_F(SerialTransfer, PortIndexMapsThroughTheProfile) {
   EXPECT_EQ(frame_.SendRecord(), AnswerCode::WriteFailed);
 }
 
+// The end of a send is written and the port opened again at once (the
+// switch back to run mode opens it at another speed, and an open purges
+// the output): what was written still reaches the terminal, even while the
+// paced line still carries the record before it.
+TEST_F(SerialTransfer, TheLastBytesWrittenArriveBeforeThePortOpensAgain) {
+  simulator_.SetLineRate(9600);
+  frame_.BeginRecord(RecordKind::TX);
+  ASSERT_TRUE(frame_.WriteText(std::string(180, 'R')));
+  ASSERT_TRUE(frame_.BuildFrame());
+  ASSERT_TRUE(frame_.GetIO()->Write(frame_.GetSendFrame(), frame_.GetSendFrameLength()));
+  ASSERT_TRUE(frame_.SendAnswerFrame(RecordKind::EOT));
+  ASSERT_TRUE(frame_.OpenSerial(2, 2400, 'N', 8, 1));
+  EXPECT_TRUE(simulator_.WaitForReceived(2, 2000));
+  const auto received = simulator_.GetReceived();
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[0].kindName, "TX");
+  EXPECT_EQ(received[1].kindName, "EOT");
+}
+
 TEST_F(SerialTransfer, AnswersGiveTheirCodes) {
   struct Case {
     std::vector<Reply> replies;

@@ -61,6 +61,7 @@ class ProjectTestTerminal : public MinimalTerminal, public TerminalTransferRules
 #undef JV_TEST_GETTER
   bool Hands(CodecGetter g) const {
     if (g == CodecGetter::DAlarmGroupCodec) return alarmGroups;
+    if (g == CodecGetter::TextLibraryTableCodec || g == CodecGetter::TextLibraryTextCodec) return messageLibrary;
     return g != CodecGetter::DSetupNetServicesCodec && g != CodecGetter::DSetupNetConnCodec &&
            g != CodecGetter::DSetupNetAccountCodec;
   }
@@ -74,6 +75,7 @@ class ProjectTestTerminal : public MinimalTerminal, public TerminalTransferRules
   bool partialMarkers = false;
   bool longSwitch = false;
   bool alarmGroups = nextAlarmGroups;
+  bool messageLibrary = true;
   int memory = 1 << 20;
   // The values the next terminals of type 99 get.
   static inline int nextLEDs = 8;

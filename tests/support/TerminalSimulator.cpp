@@ -433,6 +433,11 @@ size_t TerminalSimulator::GetKeptRecordCount() const {
   return kept_.size();
 }
 
+std::vector<TerminalSimulator::KeptRecord> TerminalSimulator::GetKeptRecords() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return kept_;
+}
+
 bool TerminalSimulator::ReplaceInKeptRecords(const std::string& from, const std::string& to) {
   std::lock_guard<std::mutex> lock(mutex_);
   for (KeptRecord& record : kept_) {

@@ -128,6 +128,13 @@ class TerminalSimulator {
   };
   void PlayProjectTerminal(const ProjectTerminal& terminal);
   size_t GetKeptRecordCount() const;
+  // A record the terminal keeps, as it came.
+  struct KeptRecord {
+    std::string kindName;
+    int number = 0;
+    std::string body;
+  };
+  std::vector<KeptRecord> GetKeptRecords() const;
   // The first kept record whose body holds `from` takes `to` in its place;
   // false when no record holds it.
   bool ReplaceInKeptRecords(const std::string& from, const std::string& to);
@@ -197,11 +204,6 @@ class TerminalSimulator {
   int resends_ = 0;
   uint16_t imageCrc_ = 0;
 
-  struct KeptRecord {
-    std::string kindName;
-    int number = 0;
-    std::string body;
-  };
   // Handles a record of the project terminal; false when it is not one.
   bool AnswerProjectRecord(Link& link, const Entry& entry);
   bool projectMode_ = false;

@@ -21,6 +21,8 @@
 #include "ui/FullRowListCtrl.h"
 #include "ui/CViewBlockEditor.h"
 #include "views/CViewBlockList.h"
+#include "ui/SmallDialogs.h"
+#include <QLineEdit>
 
 namespace {
 
@@ -165,6 +167,63 @@ TEST_F(BlockList, ABlockEditorLetsGoWhenItsBlockGoesOrChangesKind) {
   const bool before = doc->GetProject()->Reverse().Get();
   EXPECT_TRUE(one.OnCommand(CViewBlockEditor::kReverseCommand));
   EXPECT_NE(doc->GetProject()->Reverse().Get(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BlockList, TheLayoutKeepsTheButtonsRightAndTheListGrowing) {
+  const QSize base = view->TemplateSize();
+  view->show();
+  view->resize(base);
+  const QRect list = view->List().geometry();
+  const QRect exit = view->Control(CViewBlockList::kExit)->geometry();
+  view->resize(base + QSize(100, 40));
+  EXPECT_EQ(view->Control(CViewBlockList::kExit)->geometry(), exit.translated(100, 0));
+  EXPECT_EQ(view->List().geometry(), list.adjusted(0, 0, 100, 40));
+  view->resize(base - QSize(20, 20));
+  EXPECT_EQ(view->List().geometry(), list);
+}
+
+TEST_F(BlockList, BlockNoProposesTheFirstFreeNumberAndAsksBeforeOverwriting) {
+  blocks->DeleteAll();
+  for (uint32_t n : {0u, 1u, 3u}) blocks->GetOrCreateBlock(n, false);
+  CurrentProjectScope current(doc->GetProject());
+  auto run = [&](const char* typed) {
+    auto dlg = std::make_unique<CDiaBlockNo>(1);
+    EXPECT_TRUE(dlg->InitDialog());
+    uitest::ShowActive(*dlg);
+    auto* edit = FindControlAs<QLineEdit>(*dlg, CDiaBlockNo::kNewEdit);
+    EXPECT_EQ(FindControlAs<QLineEdit>(*dlg, CDiaBlockNo::kCurrentEdit)->text(), "1");
+    EXPECT_EQ(edit->text(), "2");
+    EXPECT_EQ(edit->maxLength(), 3);
+    if (typed) edit->setText(typed);
+    QTest::keyClick(edit, Qt::Key_Return);
+    return dlg;
+  };
+  auto proposed = run(nullptr);
+  EXPECT_EQ(proposed->result(), QDialog::Accepted);
+  EXPECT_EQ(proposed->GetNewBlock(), 2u);
+  EXPECT_TRUE(prompt.asked.empty());
+
+  auto beyond = run("995");
+  EXPECT_TRUE(beyond->isVisible());
+  ASSERT_EQ(prompt.asked.size(), 1u);
+  EXPECT_EQ(prompt.asked[0].text, "Block number is not valid");
+
+  prompt.asked.clear();
+  prompt.answer = PromptAnswer::No;
+  auto taken = run("3");
+  EXPECT_TRUE(taken->isVisible());
+  ASSERT_EQ(prompt.asked.size(), 1u);
+  EXPECT_EQ(prompt.asked[0].text, "Selected block will be overwritten. Proceed?");
+  EXPECT_EQ(prompt.asked[0].caption, "Warning");
+  EXPECT_EQ(QApplication::focusWidget(), FindControl(*taken, CDiaBlockNo::kNewEdit));
+  prompt.answer = PromptAnswer::Yes;
+  QTest::keyClick(FindControl(*taken, CDiaBlockNo::kNewEdit), Qt::Key_Return);
+  EXPECT_EQ(taken->result(), QDialog::Accepted);
+  EXPECT_EQ(taken->GetNewBlock(), 3u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "print/PrintContext.h"
 #include "model/core/ErrorText.h"
 #include "model/core/ObjectTypeTable.h"
+#include "model/core/SmallUtilities.h"
 #include "terminal/setup/SetupRules.h"
 
 namespace {
@@ -13,6 +14,8 @@ constexpr RulesGetter kRules = &SetupCodecOf<kGetter>;
 }  // namespace
 
 using C = DSetupNetConn;
+
+bool IPAddressProperty::IsValidAddressText(std::string_view text) { return IsIPv4Text(text); }
 
 // 0 is a choice in each of these tables: only -1 is no value.
 const EnumChoiceTable C::kConfigurationTypes{{0, "Manual", 15184, nullptr},
@@ -51,7 +54,7 @@ const PropertyDesc C::kRequestLocalAddress{.key = "RequestLocalAddress"};
 const PropertyDesc C::kRequestedLocalAddress{.key = "RequestedLocalAddress"};
 const PropertyDesc C::kOldRequestedLocalAddress{.key = "OldRequestedLocalAddress"};
 const PropertyDesc C::kLogonScript{.key = "LogonScript"};
-const PropertyDesc C::kConnectAtBoot{.key = "ConnectAtBoot"};
+const PropertyDesc C::kConnectAtBoot{.key = "ConnectAtBoot", .rules = kRules};
 // The two signals are the only properties a terminal may leave unused.
 const PropertyDesc C::kConnectSignal{.key = "ConnectSignal", .rules = kRules};
 const PropertyDesc C::kConnectedSignal{.key = "ConnectedSignal", .rules = kRules};

@@ -19,6 +19,18 @@
 #include "terminal/setup/network/NetSetupItem.h"
 #include "terminal/setup/network/NetSetupList.h"
 
+// An IPv4 address text. Its own check accepts exactly four decimal numbers
+// of one to three digits, each below 256, separated by single dots; an
+// empty text is not an address. The check is asked for by whoever takes an
+// address from the user; stored texts are kept as they are.
+class IPAddressProperty : public StringProperty {
+ public:
+  using StringProperty::StringProperty;
+  std::unique_ptr<Property> MakeProbe() const override { return std::make_unique<IPAddressProperty>(*this); }
+  bool IsValidAddress() const { return IsValidAddressText(value_); }
+  static bool IsValidAddressText(std::string_view text);
+};
+
 class DSetupNetConn : public NetSetupItem {
   JV_DECLARE_DATA_CLASS(DSetupNetConn)
 
@@ -48,11 +60,11 @@ class DSetupNetConn : public NetSetupItem {
   StringProperty& ConnectionName() { return m_ConnectionName; }
   EnumProperty& ConfigurationType() { return m_ConfigurationType; }
   EnumProperty& NetInterface() { return m_NetInterface; }
-  StringProperty& TerminalAddress() { return m_TerminalAddress; }
-  StringProperty& DNS1() { return m_DNS1; }
-  StringProperty& DNS2() { return m_DNS2; }
-  StringProperty& Gateway() { return m_Gateway; }
-  StringProperty& Subnetmask() { return m_Subnetmask; }
+  IPAddressProperty& TerminalAddress() { return m_TerminalAddress; }
+  IPAddressProperty& DNS1() { return m_DNS1; }
+  IPAddressProperty& DNS2() { return m_DNS2; }
+  IPAddressProperty& Gateway() { return m_Gateway; }
+  IPAddressProperty& Subnetmask() { return m_Subnetmask; }
   UIntProperty& ConnectionNumber() { return m_ConnectionNumber; }
   EnumProperty& SerialProtocol() { return m_SerialProtocol; }
   EnumProperty& Security() { return m_Security; }
@@ -66,11 +78,11 @@ class DSetupNetConn : public NetSetupItem {
   StringProperty& ModemSetupString() { return m_ModemSetupString; }
   UIntProperty& ActAsServer() { return m_ActAsServer; }
   BoolProperty& RequestRemoteAddress() { return m_RequestRemoteAddress; }
-  StringProperty& RequestedRemoteAddress() { return m_RequestedRemoteAddress; }
-  StringProperty& OldRequestedRemoteAddress() { return m_OldRequestedRemoteAddress; }
+  IPAddressProperty& RequestedRemoteAddress() { return m_RequestedRemoteAddress; }
+  IPAddressProperty& OldRequestedRemoteAddress() { return m_OldRequestedRemoteAddress; }
   BoolProperty& RequestLocalAddress() { return m_RequestLocalAddress; }
-  StringProperty& RequestedLocalAddress() { return m_RequestedLocalAddress; }
-  StringProperty& OldRequestedLocalAddress() { return m_OldRequestedLocalAddress; }
+  IPAddressProperty& RequestedLocalAddress() { return m_RequestedLocalAddress; }
+  IPAddressProperty& OldRequestedLocalAddress() { return m_OldRequestedLocalAddress; }
   // Row 0 to 9 of the logon script.
   StringEntryProperty& LogonScript(int row) { return logonScript_[static_cast<size_t>(row)]; }
   BoolProperty& ConnectAtBoot() { return m_ConnectAtBoot; }
@@ -92,11 +104,11 @@ class DSetupNetConn : public NetSetupItem {
   StringProperty m_ConnectionName{kConnectionName};
   EnumProperty m_ConfigurationType{kConfigurationType};
   EnumProperty m_NetInterface{kNetInterface};
-  StringProperty m_TerminalAddress{kTerminalAddress};
-  StringProperty m_DNS1{kDNS1};
-  StringProperty m_DNS2{kDNS2};
-  StringProperty m_Gateway{kGateway};
-  StringProperty m_Subnetmask{kSubnetmask};
+  IPAddressProperty m_TerminalAddress{kTerminalAddress};
+  IPAddressProperty m_DNS1{kDNS1};
+  IPAddressProperty m_DNS2{kDNS2};
+  IPAddressProperty m_Gateway{kGateway};
+  IPAddressProperty m_Subnetmask{kSubnetmask};
   UIntProperty m_ConnectionNumber{kConnectionNumber};
   EnumProperty m_SerialProtocol{kSerialProtocol};
   EnumProperty m_Security{kSecurity};
@@ -110,11 +122,11 @@ class DSetupNetConn : public NetSetupItem {
   StringProperty m_ModemSetupString{kModemSetupString};
   UIntProperty m_ActAsServer{kActAsServer};
   BoolProperty m_RequestRemoteAddress{kRequestRemoteAddress};
-  StringProperty m_RequestedRemoteAddress{kRequestedRemoteAddress};
-  StringProperty m_OldRequestedRemoteAddress{kOldRequestedRemoteAddress};
+  IPAddressProperty m_RequestedRemoteAddress{kRequestedRemoteAddress};
+  IPAddressProperty m_OldRequestedRemoteAddress{kOldRequestedRemoteAddress};
   BoolProperty m_RequestLocalAddress{kRequestLocalAddress};
-  StringProperty m_RequestedLocalAddress{kRequestedLocalAddress};
-  StringProperty m_OldRequestedLocalAddress{kOldRequestedLocalAddress};
+  IPAddressProperty m_RequestedLocalAddress{kRequestedLocalAddress};
+  IPAddressProperty m_OldRequestedLocalAddress{kOldRequestedLocalAddress};
   std::vector<StringEntryProperty> logonScript_;
   BoolProperty m_ConnectAtBoot{kConnectAtBoot};
   IOProperty m_ConnectSignal{kConnectSignal};

@@ -84,6 +84,7 @@ class DSetupNetServiceVNTPClient : public NetServiceKind<DSetupNetServiceVNTPCli
   // station checks hand them on).
   std::vector<int> GetDefinedServerNumbers() const { return m_Servers.DefinedNumbers(); }
   StringEntryProperty& ServerEntry(int index) { return m_Servers.At(index); }
+  NetServiceEntries& Servers() { return m_Servers; }
 
   NetServiceIOProperty& CtrlRegIO() { return m_CtrlRegIO; }
   NetServiceIOProperty& DataRegIO() { return m_DataRegIO; }
@@ -191,6 +192,7 @@ class DSetupNetServiceSMTPClient : public NetServiceKind<DSetupNetServiceSMTPCli
   // Whether the number's entry holds an address (the recipient checks).
   bool IsAddressDefined(int number) const { return m_Addresses.IsDefined(number); }
   StringEntryProperty& AddressEntry(int index) { return m_Addresses.At(index); }
+  NetServiceEntries& Addresses() { return m_Addresses; }
 
   StringProperty& MailServer() { return m_MailServer; }
   StringProperty& MyDomainName() { return m_MyDomainName; }

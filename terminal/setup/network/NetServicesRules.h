@@ -43,6 +43,9 @@ class DSetupNetServicesCodecRules {
   virtual int CheckClockServer(const Property& number) const = 0;
   // One server entry of the VNTP client.
   virtual int CheckServerEntry(const Property& entry) const { return 0; }
+  // Whether the VNTP server may act as clock server on the terminal: the
+  // answer of the codec family, whatever the property holds.
+  virtual bool SupportsClockSync(const Property& clockSync) const = 0;
 };
 
 // What the services need of the terminal setup that owns their container:

@@ -158,17 +158,35 @@ TEST_F(PropertyTest, EnumerationsUseKeywordInFileAndDisplayTextElsewhere) {
   e.FromString(crt::ToLowerAscii(props::kPatternChoices.GetText(1)));
   EXPECT_EQ(e.GetValue(), 2);
 
-  // A value outside the table writes nothing, shows nothing, and is valid
+  // A value outside the table writes its number and reads back (a line
+  // left out would reopen as the default), shows nothing, and is valid
   // unless it is 0.
+  for (const int32_t value : {7, 0, -3, 65535}) {
+    e.SetValue(value);
+    TextFileContext w2;
+    w2.OpenMemory();
+    EXPECT_TRUE(e.ExportText(w2, -1));
+    const std::string line = w2.TakeText();
+    EXPECT_EQ(line, "Pattern=" + std::to_string(value) + "\n");
+    EXPECT_EQ(e.ToString(), "");
+    EnumProperty back(kSamplePattern, 1);
+    TextRoundTrip(e, back);
+    EXPECT_EQ(back.GetValue(), value) << line;
+  }
   e.SetValue(7);
-  TextFileContext w2;
-  w2.OpenMemory();
-  EXPECT_TRUE(e.ExportText(w2, -1));
-  EXPECT_EQ(w2.TakeText(), "");
-  EXPECT_EQ(e.ToString(), "");
   EXPECT_TRUE(e.Validate());
   e.SetValue(0);
   EXPECT_FALSE(e.Validate());
+  // A number never stands for a value a keyword names, nor is text taken
+  // as a number.
+  for (const char* text : {"Pattern=2\n", "Pattern=7x\n", "Pattern=-\n", "Pattern=99999999999\n"}) {
+    TextFileContext r2;
+    r2.OpenText(text);
+    r2.NextLine();
+    EnumProperty other(kSamplePattern, 1);
+    EXPECT_FALSE(other.ImportText(r2, -1)) << text;
+    EXPECT_EQ(other.GetValue(), 1) << text;
+  }
 
   // 16 bits in the archive.
   EnumProperty big(kSamplePattern, 70000), back(kSamplePattern);

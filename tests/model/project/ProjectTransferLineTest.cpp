@@ -334,6 +334,13 @@ TEST_F(ProjectTransferLine, StopDuringReceiveLeavesTheProjectAsItWas) {
   StopAtBlocks stop;
   frame->SetProgressSink(&stop);
   simulator.ClearReceived();
+  // The engine reports its progress when its counts change or once a
+  // second: the line cuts the frame after the project information, and the
+  // terminal sends it again only 1500 ms later, so that the receive waits,
+  // with the status past the project information, longer than a report
+  // takes to come. (A receive on a fast line may otherwise end before any
+  // report names a status of its own.)
+  simulator.CutPlaybackFrame(1);
   EXPECT_FALSE(project->TransferFromTerminal(*frame, options));
   EXPECT_EQ(frame->GetStatus(), TransferStatus::Aborted);
   EXPECT_TRUE(Bytes(*project) == before);

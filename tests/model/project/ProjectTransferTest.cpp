@@ -12,6 +12,8 @@
 #include "model/contents/TextLibrary.h"
 #include "model/contents/BlockContainer.h"
 #include "model/contents/ProjectAccess.h"
+#include "model/contents/TextLibrary.h"
+#include "model/core/ErrorText.h"
 #include "model/project/ProjectTransfer.h"
 #include "support/RecordingFrame.h"
 #include "support/TestDriver.h"
@@ -42,12 +44,23 @@ class ProjectTransferTest : public ProjectTest {
   void ScriptIdentity(RecordingFrame& frame, const std::string& name = "R700 V4.00") {
     frame.ScriptRecord(RecordKind::VQ, Field(name) + Field("4.00.01"));
   }
-  // The "DR" answer naming a driver (or none).
+  // The "DR" answer naming a driver (or none), as the terminal writes it:
+  // the count, then the driver in a list.
   static std::string DriverReport(bool loaded, uint32_t id = 0, const std::string& name = "",
-                                  int major = 0, int minor = 0, int build = 0) {
-    if (!loaded) return Field("0");
-    return Field("1") + Field(std::to_string(id)) + Field(name) + Field(std::to_string(major)) +
-           Field(std::to_string(minor)) + Field(std::to_string(build));
+                                  uint32_t major = 0, uint32_t minor = 0, uint32_t build = 0) {
+    TransferFrameStandard writer;
+    writer.BeginRecord(RecordKind::DR);
+    writer.WriteDword(loaded ? 1 : 0);
+    if (loaded) {
+      writer.WriteListStart();
+      writer.WriteDword(id);
+      writer.WriteText(name);
+      writer.WriteDword(major);
+      writer.WriteDword(minor);
+      writer.WriteDword(build);
+      writer.WriteListEnd();
+    }
+    return {reinterpret_cast<const char*>(writer.GetSendBody()), static_cast<size_t>(writer.GetWritePosition())};
   }
 
   std::unique_ptr<DProject> project;
@@ -111,6 +124,36 @@ TEST_F(ProjectTransferTest, PartialAlarmsAndSymbolsAreMarkedOnlyWhenTheTerminalA
   const Names all = frame.KindNames();
   EXPECT_EQ(std::find(all.begin(), all.end(), "AD"), all.end());
   EXPECT_EQ(std::find(all.begin(), all.end(), "SD"), all.end());
+}
+
+// A message library on a terminal without one: the project test says so,
+// and a send goes on without it.
+TEST_F(ProjectTransferTest, AMessageLibraryTheTerminalCannotTakeIsLeftOutAndNamedByTheTest) {
+  DTextLibrary* library = ProjectAccess::Find(project.get())->GetTextLibrary();
+  DTextLibraryTable table;
+  table.m_No.Set(1);
+  DTextLibraryText text;
+  text.m_No.Set(1);
+  text.m_Text.Set("PUMP ON");
+  ASSERT_NE(table.GetOrAddText(text), nullptr);
+  ASSERT_NE(library->GetOrAddTable(table), nullptr);
+  terminal->messageLibrary = false;
+  SetErrorReporting(true);
+  EXPECT_FALSE(library->Validate(nullptr));
+  const ErrorList* errors = GetErrorList();
+  ASSERT_NE(errors, nullptr);
+  ASSERT_EQ(errors->size(), 1u);
+  EXPECT_NE(errors->front().text.find("The terminal has no message library"), std::string::npos) << errors->front().text;
+  SetErrorReporting(false);
+
+  RecordingFrame frame;
+  project->PrepareTransfer(nullptr, frame);
+  ScriptIdentity(frame);
+  EXPECT_TRUE(project->TransferToTerminal(frame, TransferOptions{})) << frame.GetErrorMessage();
+  EXPECT_EQ(frame.GetStatus(), TransferStatus::Ready);
+  const Names all = frame.KindNames();
+  EXPECT_EQ(std::find(all.begin(), all.end(), "TL"), all.end());
+  EXPECT_EQ(all.back(), "EOT");
 }
 
 TEST_F(ProjectTransferTest, DriverSelectionCarriesItsStructuralByteOnEveryVariant) {

@@ -322,3 +322,22 @@ TEST_F(NetListsTest, AlarmImportProjects) {
 
 }  // namespace
 }  // namespace setuptest
+
+TEST(IPAddressText, FourNumbersBelow256WithSingleDots) {
+  struct Case {
+    const char* text;
+    bool valid;
+  };
+  const Case cases[] = {{"192.168.1.1", true}, {"0.0.0.0", true},       {"255.255.255.255", true},
+                        {"010.1.1.1", true},   {"1.2.3.256", false},    {"1.2.3.4.5", false},
+                        {"1..2.3", false},     {"1.2.3.1000", false},   {"", false},
+                        {"1.2.3", false},      {"1.2.3.4.", false},     {".1.2.3", false},
+                        {" 1.2.3.4", false},   {"1.2.3.4 ", false},     {"a.b.c.d", false},
+                        {"1.2.3.0004", false}, {"99999999999.1.1.1", false}};
+  for (const Case& c : cases) EXPECT_EQ(IPAddressProperty::IsValidAddressText(c.text), c.valid) << c.text;
+  DSetupNetConn conn;
+  conn.Gateway().Set("10.0.0.256");
+  EXPECT_FALSE(conn.Gateway().IsValidAddress());
+  conn.Gateway().Set("10.0.0.255");
+  EXPECT_TRUE(conn.Gateway().IsValidAddress());
+}

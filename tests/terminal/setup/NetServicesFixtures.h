@@ -42,6 +42,7 @@ class FakeNetCodec : public RecordCodec, public DSetupNetServicesCodecRules {
   }
 
   bool SupportsServiceType(int typeId) const override { return kinds.count(typeId) != 0; }
+  bool SupportsClockSync(const Property&) const override { return clockSync; }
   // The defaults of the terminal's codec by kind.
   void ResetService(DBase& service) const override {
     auto* s = dynamic_cast<DSetupNetService*>(&service);
@@ -105,6 +106,7 @@ class FakeNetCodec : public RecordCodec, public DSetupNetServicesCodecRules {
   }
 
   std::set<int> kinds;
+  bool clockSync = true;
   bool transferResult = true;
   mutable std::vector<DBase*> written;
   mutable std::vector<DBase*> read;

@@ -1,0 +1,199 @@
+#pragma once
+// The network services' dialogs: the list of services with their on/off
+// checks (436), the entry into each service's own dialog by its type id,
+// and the service dialogs themselves.
+//
+// Every service dialog is one shape: a private copy of the service, a table
+// of fields bound to the copy's properties (and the signal rows of the
+// data-exchange services), the common validation (the fields, the signals,
+// then the copy's own check with the service counted as switched on for the
+// moment), store back into the service and mark it modified. Each dialog is
+// its template and tables plus what it adds: the web server's account list,
+// the data-exchange server's up-down, the entry lists of the mail and
+// data-exchange clients.
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ui/CDiaGeneral.h"
+
+class DSetupNetService;
+class DSetupNetServiceFTPServer;
+class DSetupNetServiceSMTPClient;
+class DSetupNetServiceTermCtrl;
+class DSetupNetServiceVNTPClient;
+class DSetupNetServiceVNTPServer;
+class DSetupNetServiceWWWServer;
+class IOSignalFieldGroup;
+class NetEntryList;
+class QComboBox;
+class QListWidget;
+class QToolButton;
+
+// The dialog that edits a service of the type id: the table's dialog, the
+// generic one for the other ids from 110 to 120, 0 for any other id.
+int NetServiceDialogFor(int typeId);
+
+class CDiaSetupNetServices : public CDiaGeneral {
+ public:
+  static constexpr int kTemplateId = 436;
+  enum : int { kList = 984, kEdit = 1072 };
+
+  explicit CDiaSetupNetServices(QWidget* parent = nullptr);
+
+  void Init() override;
+  // The services take the check marks, then the base's apply step.
+  bool ApplyChanges() override;
+  // "&Edit..." and a double click: the apply step, then the selected
+  // service's dialog through the registry.
+  void OnEdit();
+
+  QListWidget& List() const { return *list_; }
+
+ private:
+  void UpdateEditButton();
+  QListWidget* list_;
+};
+
+// One field of a service dialog.
+struct ServiceFieldRow {
+  const char* key;   // the service property
+  int propertyKind;  // FieldPropertyKind
+  int dataKind;      // FieldDataKind
+  int control;
+  int label = 0;      // a control enabled with the field
+  int textLimit = 0;  // 0: the data kind's
+  // The range the data exchange holds a number to (both 0: none).
+  int minValue = 0;
+  int maxValue = 0;
+};
+
+// A signal row: the property and the label, address edit, "I/O" button and
+// name of its group.
+struct ServiceSignalRow {
+  const char* key;
+  int label, edit, button, name;
+};
+
+struct ServiceDialogSpec {
+  const DialogTemplate& tmpl;
+  std::span<const ServiceFieldRow> fields;
+  std::span<const ServiceSignalRow> signalRows = {};
+};
+
+// The generic service dialog (443, the port only) and the base of the others.
+class CDiaSetupService : public CDiaGeneral {
+ public:
+  static constexpr int kTemplateId = 443;
+
+  explicit CDiaSetupService(DSetupNetService& service, QWidget* parent = nullptr);
+  ~CDiaSetupService() override;
+
+  bool GetField(int index, FieldDesc& field) override;
+  bool DoDataExchange(bool save) override;
+  void PreInitDialog() override;
+  void Init() override;
+  bool Validate() override;
+  void Store() override;
+
+  DSetupNetService& Copy() const { return *copy_; }
+  IOSignalFieldGroup& Group(int i) const { return *groups_[static_cast<size_t>(i)]; }
+
+ protected:
+  CDiaSetupService(const ServiceDialogSpec& spec, DSetupNetService& service, QWidget* parent);
+
+  // The fields and signals into the copy.
+  void StoreIntoCopy();
+  // The variable of a field row, by its control.
+  std::string& TextOf(int control);
+  int32_t& IntOf(int control);
+
+  // A failing field whose control is disabled does not stop validation.
+  bool skipDisabledFailures_ = false;
+
+ private:
+  struct Variable {
+    std::string text;
+    int32_t number = 0;
+    uint32_t unsignedNumber = 0;
+  };
+  int RowOf(int control) const;
+
+  const ServiceDialogSpec& spec_;
+  DSetupNetService& service_;
+  std::unique_ptr<DSetupNetService> copy_;
+  std::vector<Variable> variables_;
+  std::vector<std::unique_ptr<IOSignalFieldGroup>> groups_;
+};
+
+class CDiaSetupWWWServerService : public CDiaSetupService {
+ public:
+  static constexpr int kTemplateId = 523;
+  enum : int { kAccount = 1360 };
+  explicit CDiaSetupWWWServerService(DSetupNetServiceWWWServer& service, QWidget* parent = nullptr);
+  void Init() override;
+};
+
+class CDiaSetupFTPServerService : public CDiaSetupService {
+ public:
+  static constexpr int kTemplateId = 525;
+  explicit CDiaSetupFTPServerService(DSetupNetServiceFTPServer& service, QWidget* parent = nullptr);
+};
+
+class CDiaSetupTerminalControllerService : public CDiaSetupService {
+ public:
+  static constexpr int kTemplateId = 462;
+  explicit CDiaSetupTerminalControllerService(DSetupNetServiceTermCtrl& service, QWidget* parent = nullptr);
+};
+
+class CDiaSetupVNTPServerService : public CDiaSetupService {
+ public:
+  static constexpr int kTemplateId = 501;
+  enum : int { kClockServer = 1323, kMaxClients = 1314, kUpDown = 1344 };
+  static constexpr int kMaxClientsLimit = 20;
+
+  explicit CDiaSetupVNTPServerService(DSetupNetServiceVNTPServer& service, QWidget* parent = nullptr);
+  void PreInitDialog() override;
+  void Init() override;
+  // The up-down: the edit's number plus the step, wrapping from 20 to 1
+  // and from 1 to 20; the fields go into the copy at once.
+  void Step(int delta);
+};
+
+class CDiaSetupSMTPClientService : public CDiaSetupService {
+ public:
+  static constexpr int kTemplateId = 521;
+  enum : int { kConnection = 1359, kAddressList = 1358, kAddressEdit = 1365 };
+
+  explicit CDiaSetupSMTPClientService(DSetupNetServiceSMTPClient& service, QWidget* parent = nullptr);
+  void Init() override;
+  NetEntryList& Entries() const { return *entries_; }
+
+ private:
+  NetEntryList* entries_;
+};
+
+class CDiaSetupVNTPClientService : public CDiaSetupService {
+ public:
+  static constexpr int kTemplateId = 445;
+  enum : int {
+    kDefaultServer = 1126,
+    kClockSync = 1324,
+    kClockServer = 1127,
+    kServerList = 984,
+    kServerEdit = 1125
+  };
+
+  explicit CDiaSetupVNTPClientService(DSetupNetServiceVNTPClient& service, QWidget* parent = nullptr);
+  void Init() override;
+  void Store() override;
+  NetEntryList& Entries() const { return *entries_; }
+  int DefaultServer() const { return defaultServer_; }
+
+ private:
+  void FillServerCombos(const std::vector<int>& numbers);
+  NetEntryList* entries_;
+  int defaultServer_ = 0;
+};

@@ -1,0 +1,36 @@
+#include "dialogs/setup/SetupDialogs.h"
+
+#include "dialogs/setup/NetAccountsDialog.h"
+#include "dialogs/setup/NetConnectionDialogs.h"
+#include "dialogs/setup/NetServiceDialogs.h"
+#include "terminal/setup/network/DSetupNetConnections.h"
+#include "terminal/setup/network/NetServiceKinds.h"
+
+namespace {
+
+using namespace setupdialogs;
+
+const SetupDialogRow kSetupDialogs[] = {
+    {CDiaSetupNetServices::kTemplateId, &RunPlain<CDiaSetupNetServices>},
+    {CDiaSerialTCPIPConnection::kTemplateId, &RunOnNumber<CDiaSerialTCPIPConnection>},
+    {CDiaTCPIPNetworkConnection::kTemplateId, &RunOnNumber<CDiaTCPIPNetworkConnection>},
+    {CDiaTCPIPSettings::kTemplateId, &RunOnObject<CDiaTCPIPSettings, DSetupNetConn>},
+    {CDiaModemSetup::kTemplateId, &RunOnObject<CDiaModemSetup, DSetupNetConn>},
+    {CDiaLogonScript::kTemplateId, &RunOnObject<CDiaLogonScript, DSetupNetConn>},
+    {CDiaSetupService::kTemplateId, &RunOnObject<CDiaSetupService, DSetupNetService>},
+    {CDiaAccounts::kTemplateId, &RunPlain<CDiaAccounts>},
+    {CDiaSetupVNTPClientService::kTemplateId, &RunOnObject<CDiaSetupVNTPClientService, DSetupNetServiceVNTPClient>},
+    {CDiaSetupTerminalControllerService::kTemplateId,
+     &RunOnObject<CDiaSetupTerminalControllerService, DSetupNetServiceTermCtrl>},
+    {CDiaAdvancedPPPSettings::kTemplateId, &RunOnObject<CDiaAdvancedPPPSettings, DSetupNetConn>},
+    {CDiaSetupVNTPServerService::kTemplateId, &RunOnObject<CDiaSetupVNTPServerService, DSetupNetServiceVNTPServer>},
+    {CDiaSetupSMTPClientService::kTemplateId, &RunOnObject<CDiaSetupSMTPClientService, DSetupNetServiceSMTPClient>},
+    {CDiaSetupWWWServerService::kTemplateId, &RunOnObject<CDiaSetupWWWServerService, DSetupNetServiceWWWServer>},
+    {CDiaSetupFTPServerService::kTemplateId, &RunOnObject<CDiaSetupFTPServerService, DSetupNetServiceFTPServer>},
+};
+
+}  // namespace
+
+void RegisterSetupDialogs() {
+  for (const SetupDialogRow& row : kSetupDialogs) RegisterDialog(row.id, row.run);
+}

@@ -1,0 +1,381 @@
+// The whole transfer road through the program, for every terminal model that
+// sends projects: a new project is sent through the transfer dialog to the
+// terminal simulator over a pseudo-terminal, verified against it, received
+// into a second new project and sent again from there. The two sends must
+// agree record for record, apart from what the terminal returns otherwise
+// (named in one table below), and the verify must find nothing.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommunicationParametersDialog.h"
+#include "app/Document.h"
+#include "app/TransferDialog.h"
+#include "model/contents/BlockContainer.h"
+#include "model/contents/ProjectAccess.h"
+#include "model/core/CurrentContext.h"
+#include "model/core/DProject.h"
+#include "model/core/ErrorText.h"
+#include "platform/Profile.h"
+#include "platform/StringTable.h"
+#include "support/ShellProjectFixture.h"
+#include "support/TerminalSimulator.h"
+#include "support/TerminalSimulatorClock.h"
+#include "terminal/models/TerminalModel.h"
+#include "terminal/setup/DJVPort.h"
+#include "ui/DialogTemplate.h"
+
+namespace {
+
+using namespace transferctl;
+using Records = std::vector<TerminalSimulator::KeptRecord>;
+
+constexpr int kFirstType = 1;
+constexpr int kLastType = 58;
+// The question of a send whose project fails its own test.
+constexpr uint32_t kNotValidQuestion = 14306;
+
+// The verify's differences as the verify view would list them.
+class CollectingViewer : public VerifyLogViewer {
+ public:
+  CollectingViewer() { VerifyLogViewer::Install(this); }
+  ~CollectingViewer() override { VerifyLogViewer::Install(nullptr); }
+  void Show(const VerifyLog& log) override {
+    for (int i = 0; i < log.GetCount(); ++i) {
+      std::string objectText, message;
+      DBase* object = nullptr;
+      log.GetAt(i, objectText, message, object);
+      lines.push_back(objectText + ": " + message);
+    }
+  }
+  std::vector<std::string> lines;
+};
+
+// The "DR" answer of a terminal that runs the test driver already: the
+// count, then the driver in a list.
+std::string DriverReport() {
+  return std::string("1\n") + '\x05' + std::to_string(0x7E000001) + "\nTest driver\n1\n2\n0\n" + '\x07';
+}
+
+// One block of a send: its header (the fields before the object list) and
+// the entries of its list, each up to the marker that ends it.
+struct BlockBody {
+  std::string header;
+  std::vector<std::string> entries;
+  std::string tail;  // after the list
+};
+
+BlockBody SplitBlock(const std::string& body, char marker) {
+  BlockBody block;
+  const size_t start = body.find('\x05');
+  if (start == std::string::npos) {
+    block.header = body;
+    return block;
+  }
+  block.header = body.substr(0, start);
+  const size_t end = body.rfind('\x07');
+  const std::string list = body.substr(start + 1, end == std::string::npos || end < start ? std::string::npos
+                                                                                           : end - start - 1);
+  if (end != std::string::npos && end > start) block.tail = body.substr(end + 1);
+  std::string entry;
+  for (char c : list) {
+    entry += c;
+    if (c != marker) continue;
+    block.entries.push_back(entry);
+    entry.clear();
+  }
+  if (!entry.empty()) block.entries.push_back(entry);
+  return block;
+}
+
+// A send as the terminal keeps it: the block records of one block (the
+// first of a block has record number 0, its continuations follow) joined
+// into one body, every other record as it came.
+struct SendItem {
+  std::string kindName;
+  int number = 0;
+  std::string body;
+};
+
+std::vector<SendItem> Items(const Records& records) {
+  std::vector<SendItem> items;
+  for (const auto& r : records) {
+    if (r.kindName == "TX" && r.number != 0 && !items.empty() && items.back().kindName == "TX") {
+      items.back().body += r.body;
+      continue;
+    }
+    items.push_back({r.kindName, r.number, r.body});
+  }
+  return items;
+}
+
+std::string Printable(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "<%02X>", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+// How the two sends differ, item by item; a block whose objects came back
+// in another order (a receive puts every object it reads at the head of its
+// block's list, so a graphic block read back lists them reversed) is named
+// as that and is no difference.
+struct Comparison {
+  std::vector<std::string> differences;
+  std::vector<std::string> reordered;  // blocks whose objects changed order only
+};
+
+Comparison Compare(const Records& first, const Records& second, char marker) {
+  Comparison c;
+  const std::vector<SendItem> a = Items(first), b = Items(second);
+  if (a.size() != b.size()) {
+    std::string extra;
+    const std::vector<SendItem>& longer = a.size() > b.size() ? a : b;
+    for (size_t i = std::min(a.size(), b.size()); i < longer.size(); ++i)
+      extra += " " + longer[i].kindName + " " + Printable(longer[i].body.substr(0, 40));
+    c.differences.push_back("the sends have " + std::to_string(a.size()) + " and " + std::to_string(b.size()) +
+                            " items:" + extra);
+  }
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    const std::string where = a[i].kindName == "TX" ? "TX " + a[i].body.substr(0, a[i].body.find('\n'))
+                                                    : a[i].kindName + " " + std::to_string(a[i].number);
+    const std::string theirs = b[i].kindName == "TX" ? "TX " + b[i].body.substr(0, b[i].body.find('\n'))
+                                                     : b[i].kindName + " " + std::to_string(b[i].number);
+    if (where != theirs) {
+      c.differences.push_back(where + " came back as " + theirs);
+      continue;
+    }
+    if (a[i].body == b[i].body) continue;
+    if (a[i].kindName == "TX") {
+      BlockBody x = SplitBlock(a[i].body, marker), y = SplitBlock(b[i].body, marker);
+      if (x.header == y.header && x.tail == y.tail) {
+        std::vector<std::string> xs = x.entries, ys = y.entries;
+        std::sort(xs.begin(), xs.end());
+        std::sort(ys.begin(), ys.end());
+        if (xs == ys) {
+          c.reordered.push_back(Printable(x.header.substr(0, 12)));
+          continue;
+        }
+      }
+    }
+    c.differences.push_back(where + ":\n  first:  " + Printable(a[i].body) + "\n  second: " + Printable(b[i].body));
+  }
+  return c;
+}
+
+// The project test's error list of a project, one line each.
+std::string ProjectTestErrors(DProject& project) {
+  SetErrorReporting(true);
+  project.ValidateSelf();
+  std::string text;
+  if (const ErrorList* list = GetErrorList())
+    for (const ErrorListEntry& e : *list) text += e.text + "\n";
+  SetErrorReporting(false);
+  CloseErrorList();
+  return text;
+}
+
+// The last frames the terminal received, for a failure's message.
+std::string LastFrames(const TerminalSimulator& simulator) {
+  const auto received = simulator.GetReceived();
+  std::string text = "\nlast frames the terminal received:\n";
+  for (size_t i = received.size() > 6 ? received.size() - 6 : 0; i < received.size(); ++i)
+    text += received[i].kindName + " " + std::to_string(received[i].recordNumber) +
+            (received[i].checksumOk ? "" : " (bad)") + " " + Printable(received[i].frame.substr(0, 60)) + "\n";
+  return text;
+}
+
+class TransferRoundTrip : public testsupport::ShellProjectFixture {
+ protected:
+  void SetUp() override {
+    ShellProjectFixture::SetUp();
+    GetTransferOptionMemory() = TransferOptionMemory();
+    previousRoads = GetProjectTransferRoads();
+    InstallProjectTransferWalks();
+    Port().SetTCPIP(false);
+    Port().JVPort().SetValue(1);
+    Port().Baudrate().Set(115200);
+    // Answers wait long on the accelerated clock, whatever the machine's
+    // load.
+    Port().Timeout().Set(120000);
+    SetSpeedSetManually(false);
+  }
+  void TearDown() override {
+    InstallProjectTransferRoads(previousRoads);
+    GetTransferOptionMemory() = TransferOptionMemory();
+    ShellProjectFixture::TearDown();
+  }
+  DJVPort& Port() { return *dynamic_cast<DJVPort*>(root->GetPort()); }
+  // A new project on the terminal type, in a document of its own.
+  CJVWinDoc* NewDocument(int type) {
+    if (!root->CreateProjectFor(type, DriverIdentity("test_drv", "TEST", "TEST-PLC"))) return nullptr;
+    return tmpl->OpenDocumentFile(nullptr, true);
+  }
+  // What the user adds before the first send: the main block (a project
+  // without it fails its test), graphic where the terminal draws.
+  static void AddMainBlock(DProject& project) {
+    TerminalModel* terminal = project.GetTerminal();
+    const bool graphic = terminal->GetDGraphicBlockCodec() != nullptr && !terminal->GetDTextBlockCodec();
+    ProjectAccess::Find(&project)->GetBlockContainer()->GetOrCreateBlock(0, graphic);
+    project.RecomputeSize();
+  }
+  static void Click(TransferDialog& dlg, int id) { FindControlAs<QAbstractButton>(dlg, id)->click(); }
+  // The transfer dialog on the document, its buttons pressed in turn, each
+  // road ending "Ready"; `sent` takes what the terminal kept of a send.
+  bool Press(CJVWinDoc* doc, TerminalSimulator& simulator, std::initializer_list<int> buttons, Records& sent) {
+    TransferDialog dlg(*root, doc);
+    if (!dlg.Start() || !dlg.Session().OnTimer()) {
+      ADD_FAILURE() << "the dialog did not start";
+      return false;
+    }
+    for (int id : buttons) {
+      Click(dlg, id);
+      if (dlg.Session().Form().Text(kStatus) != "Ready") {
+        ADD_FAILURE() << "button " << id << ": " << Status(dlg) << LastFrames(simulator);
+        return false;
+      }
+      if (id == kSend) sent = simulator.GetKeptRecords();
+    }
+    return true;
+  }
+  static std::string Status(TransferDialog& dlg) {
+    return dlg.Session().Form().Text(kStatus) + " " + dlg.Session().Form().Text(kInfo) + " (answer time-out " +
+           std::to_string(dlg.Session().Frame()->GetTimeout()) + " ms)";
+  }
+
+  ProjectTransferRoads previousRoads;
+  AcceleratedClock clock{50};
+  ScopedClock scoped{clock};
+};
+
+// What a model's round trip shows that is not yet as it must be, each with
+// its cause. A finding of a model that no row names fails the test; a row
+// whose finding has gone is printed, so that the row goes too.
+struct KnownFinding {
+  int firstType, lastType;
+  const char* finding;  // the start of the finding's line
+  const char* cause;
+};
+const KnownFinding kKnownFindings[] = {
+    // The older models: the PLC port comes back as the PC sent it.
+    {1, 5, "verify: Port selection: PLCPort:[*] != [None]", "the PLC port after a receive"},
+    {1, 5, "verify: Setup: Difference found", "the PLC port after a receive"},
+    {1, 4, "test: Text block 0 - Entry is not valid", "an empty main text block of the older models"},
+    {8, 8, "verify: Function keys: Different number of objects", "function keys of the QOV 90 110"},
+    // The system blocks of a new project: the graphic system block's name
+    // is checked as a block name, touch keys have no I/O.
+    {23, 40, "test: Graphic block 992 - String is too long", "graphic system block name"},
+    {24, 40, "test: Block 99*: TouchKey, * - The object is not connected to an IO", "touch keys of system blocks"},
+    {33, 40, "test: Setup of XQ64E:card - The object is not connected to an IO", "expansion card of the VT models"},
+    {31, 39, "verify: Local Function keys, Graphic block 992: Different number of objects", "local keys of 992"},
+    {31, 39, "verify: Graphic block 992: Difference found", "local keys of 992"},
+    {17, 35, "verify: Text block 0: ScreenSize:[8x40] != [16x40]", "main text block screen size of the R600"},
+    {17, 35, "verify: Text block 0: Header information in textblock 0", "main text block screen size of the R600"},
+    {1, 40, "verify: Block list: Difference found", "the sum of the block differences above"},
+    {1, 40, "verify: Project: Project differs", "the sum of the differences above"},
+};
+
+// A pattern's '*' stands for any text.
+bool Matches(const std::string& text, const std::string& pattern) {
+  size_t at = 0, from = 0;
+  bool first = true;
+  for (;;) {
+    const size_t star = pattern.find('*', from);
+    const std::string piece = pattern.substr(from, star == std::string::npos ? std::string::npos : star - from);
+    const size_t found = first ? (text.rfind(piece, 0) == 0 ? 0 : std::string::npos) : text.find(piece, at);
+    if (found == std::string::npos) return false;
+    at = found + piece.size();
+    if (star == std::string::npos) return true;
+    from = star + 1;
+    first = false;
+  }
+}
+
+// True when a row names the finding; the row counts the hit.
+bool IsKnown(int type, const std::string& finding, std::vector<int>& hits) {
+  for (size_t i = 0; i < std::size(kKnownFindings); ++i) {
+    const KnownFinding& k = kKnownFindings[i];
+    if (type < k.firstType || type > k.lastType || !Matches(finding, k.finding)) continue;
+    ++hits[i];
+    return true;
+  }
+  return false;
+}
+
+TEST_F(TransferRoundTrip, EveryModelSendsVerifiesReceivesAndSendsTheSameAgain) {
+  std::vector<std::string> tried;
+  std::vector<int> hits(std::size(kKnownFindings), 0);
+  for (int type = kFirstType; type <= kLastType; ++type) {
+    GetTransferOptionMemory() = TransferOptionMemory();
+    CJVWinDoc* doc = NewDocument(type);
+    if (!doc) continue;
+    DProject* project = doc->GetProject();
+    TerminalModel* terminal = project->GetTerminal();
+    if (!terminal || !terminal->GetDBlockCodec() || !ReadTransferCapabilities(*terminal).canSendProject) {
+      tmpl->CloseAllDocumentsWithoutAsking();
+      continue;
+    }
+    AddMainBlock(*project);
+    const std::string name = terminal->GetFullName();
+    SCOPED_TRACE(std::to_string(type) + " " + name);
+    tried.push_back(name);
+
+    std::unique_ptr<TransferFrame> probe = terminal->CreateTransferFrame();
+    const char marker = static_cast<char>(probe->GetMarker());
+    TerminalSimulator simulator(probe->GetRecordNumberWidth());
+    TerminalSimulator::ProjectTerminal identity;
+    identity.name = name;
+    if (terminal->SupportsLoadableDrivers()) identity.driverReport = DriverReport();
+    simulator.PlayProjectTerminal(identity);
+    Profile::App().WriteProfileString("Serial ports", "COM1", simulator.OpenPseudoTerminal());
+
+    std::vector<std::string> findings;
+    const std::string testErrors = ProjectTestErrors(*project);
+    for (size_t at = 0, next; at < testErrors.size(); at = next + 1) {
+      next = testErrors.find('\n', at);
+      findings.push_back("test: " + testErrors.substr(at, next - at));
+    }
+    prompt.asked.clear();
+    prompt.answer = PromptAnswer::Yes;
+    CollectingViewer viewer;
+    Records first;
+    ASSERT_TRUE(Press(doc, simulator, {kSend, kVerify}, first));
+    // Nobody was asked to send an invalid project anyway but for the
+    // findings of its test.
+    const bool asked = std::any_of(prompt.asked.begin(), prompt.asked.end(),
+                                   [](const PromptRequest& r) { return r.text == LoadString(kNotValidQuestion); });
+    EXPECT_EQ(asked, !testErrors.empty());
+    for (const std::string& line : viewer.lines) findings.push_back("verify: " + line);
+
+    CJVWinDoc* other = NewDocument(type);
+    ASSERT_NE(other, nullptr);
+    Records second;
+    ASSERT_TRUE(Press(other, simulator, {kReceive, kSend}, second));
+    const Comparison c = Compare(first, second, marker);
+    for (const std::string& d : c.differences) findings.push_back("send: " + d);
+    for (const std::string& f : findings) EXPECT_TRUE(IsKnown(type, f, hits)) << f;
+    tmpl->CloseAllDocumentsWithoutAsking();
+  }
+  std::string names;
+  for (const std::string& n : tried) names += n + ", ";
+  std::printf("models: %s\n", names.c_str());
+  for (size_t i = 0; i < hits.size(); ++i)
+    std::printf("%s: %s (%d times)\n", hits[i] ? "known" : "gone, the row can go", kKnownFindings[i].cause, hits[i]);
+  EXPECT_GE(tried.size(), 16u) << names;
+}
+
+}  // namespace

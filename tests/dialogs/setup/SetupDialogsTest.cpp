@@ -1,0 +1,31 @@
+// The library's registration and the commands that reach its dialogs.
+
+#include <algorithm>
+
+#include "app/DocumentCommands.h"
+#include "tests/dialogs/setup/SetupDialogFixture.h"
+
+namespace {
+
+using namespace setupdialogtest;
+
+class SetupDialogs : public SetupDialogTest {};
+
+TEST_F(SetupDialogs, TheNetworkDialogsAreRegisteredAndTheirCommandsHaveAWindow) {
+  const std::vector<int> registered = RegisteredDialogs();
+  for (int id : {436, 437, 439, 440, 441, 442, 443, 444, 445, 462, 500, 501, 521, 523, 525})
+    EXPECT_TRUE(std::binary_search(registered.begin(), registered.end(), id)) << id;
+  ASSERT_NE(MakeProject(kR700V4), nullptr);
+  const std::vector<int> missing = DocumentCommandsWithoutWindow();
+  for (int id : {34100, 34101, 33000, 33001}) EXPECT_EQ(std::count(missing.begin(), missing.end(), id), 0) << id;
+}
+
+TEST_F(SetupDialogs, ADialogOnAnObjectOpensNothingWithoutOne) {
+  ASSERT_NE(MakeProject(kR700V4), nullptr);
+  for (int id : {440, 441, 442, 443, 445, 462, 500, 501, 521, 523, 525}) {
+    DialogRequest request;
+    EXPECT_EQ(RunDialog(id, request), QDialog::Rejected) << id;
+  }
+}
+
+}  // namespace
