@@ -161,6 +161,11 @@ bool CJVWinDoc::OnOpenDocument(const std::string& path) {
       project.release();  // owned by the document then (see the destructor)
     SetCurrentProject(project_);
     fileKind_ = static_cast<int>(kind);
+  } catch (const OldTextProjectError& e) {
+    // An old text project says what of it the program does not know.
+    current.Restore();
+    ShowMessage(e.Message(), {}, PromptIcon::Warning);
+    return false;
   } catch (const std::exception& e) {
     // A damaged file, or Cancel: the previous project is current again.
     progress.reset();

@@ -8,7 +8,10 @@
 
 #include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
+#include "drivers/host/DPLCDriver.h"
 #include "platform/Archive.h"
+#include "platform/CodePage.h"
+#include "terminal/models/TerminalModel.h"
 #include "platform/FileException.h"
 
 namespace {
@@ -70,9 +73,11 @@ std::unique_ptr<DProject> ReadBytes(const std::string& bytes, const std::string&
       std::unique_ptr<DProject> project = NewProjectWithMembers(fileName);
       std::istringstream stream(bytes);
       if (!project->ImportOldTextProject(stream))
-        throw FileException(FileException::Cause::Generic, fileName,
-                            "terminal \"" + project->Terminal().Get() + "\" with controller \"" +
-                                project->CtrlUnit().Get() + "\" could not be read");
+        throw OldTextProjectError(fileName,
+                                  "terminal \"" + project->Terminal().Get() + "\" with controller \"" +
+                                      project->CtrlUnit().Get() + "\" could not be read",
+                                  OldTextProjectFailure(project->Terminal().Get(), project->CtrlUnit().Get(),
+                                                        CodePage::AnsiToOem(fileName)));
       return project;
     }
   }
@@ -80,6 +85,17 @@ std::unique_ptr<DProject> ReadBytes(const std::string& bytes, const std::string&
 }
 
 }  // namespace
+
+std::string OldTextProjectFailure(const std::string& terminal, const std::string& ctrlUnit,
+                                  const std::string& oemPath) {
+  const std::string text = "JV+ does not support .jv file with ";
+  // Known as the import knows a terminal: by its shown name or its key.
+  TerminalListEntry entry;
+  if (!FindTerminalListEntryByName(terminal, entry) && FindTerminalTypeByName(terminal) == 0)
+    return text + "'" + terminal + "' Terminal";
+  if (FindLegacyModelCode(ctrlUnit) == 0) return text + "'" + ctrlUnit + "' PLC";
+  return "Failed to load jv file " + oemPath;
+}
 
 ProjectFileKind DetectProjectFileKind(const uint8_t* data, size_t size) {
   if (size > kKindBytes) size = kKindBytes;

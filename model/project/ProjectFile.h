@@ -11,7 +11,27 @@
 #include <memory>
 #include <string>
 
+#include "platform/FileException.h"
+
 class DProject;
+
+// An old text project that could not be read, with the text the user is
+// shown: which terminal or controller the program does not know, or that
+// the file failed to load.
+class OldTextProjectError : public FileException {
+ public:
+  OldTextProjectError(const std::string& fileName, const std::string& detail, std::string message)
+      : FileException(Cause::Generic, fileName, detail), message_(std::move(message)) {}
+  const std::string& Message() const { return message_; }
+
+ private:
+  std::string message_;
+};
+// The text of an old text project that failed to read: "JV+ does not
+// support .jv file with 'X' Terminal" (or "... 'Y' PLC") when its terminal
+// (or controller) is unknown, else "Failed to load jv file " and the path.
+std::string OldTextProjectFailure(const std::string& terminal, const std::string& ctrlUnit,
+                                  const std::string& oemPath);
 
 enum class ProjectFileKind : int {
   Binary = 0,        // the binary project archive

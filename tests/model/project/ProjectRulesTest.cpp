@@ -195,10 +195,27 @@ TEST_F(ProjectTest, OldTextProjectWithUnknownControllerNamesWhatFailed) {
   try {
     OpenProjectBytes(OldFile(entry.name, "NOSUCHPLC"), "old.prj");
     ADD_FAILURE() << "no error";
-  } catch (const FileException& e) {
+  } catch (const OldTextProjectError& e) {
     EXPECT_EQ(e.GetFileName(), "old.prj");
     EXPECT_NE(std::string(e.what()).find("NOSUCHPLC"), std::string::npos);
+    EXPECT_EQ(e.Message(), "JV+ does not support .jv file with 'NOSUCHPLC' PLC");
   }
+}
+
+// What the user is told of an old text project that does not read: the
+// unknown terminal first, then the unknown controller, else the path.
+TEST_F(ProjectTest, OldTextProjectFailuresHaveTheirOwnTexts) {
+  TerminalListEntry entry;
+  ASSERT_TRUE(FindTerminalListEntryByType(10, entry));
+  const struct {
+    std::string terminal, controller, text;
+  } cases[] = {
+      {"NOSUCHTERMINAL", "NOSUCHPLC", "JV+ does not support .jv file with 'NOSUCHTERMINAL' Terminal"},
+      {entry.name, "NOSUCHPLC", "JV+ does not support .jv file with 'NOSUCHPLC' PLC"},
+      {entry.name, "PaldorH", "Failed to load jv file C:\\old.prj"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(OldTextProjectFailure(c.terminal, c.controller, "C:\\old.prj"), c.text) << c.terminal;
 }
 
 }  // namespace
