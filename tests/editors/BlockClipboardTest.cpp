@@ -68,6 +68,9 @@ TEST_F(BlockClipboardTest, DamagedRecordsAreAFailedLoadThatChangesNothing) {
                                                   static_cast<qsizetype>(damaged[1].size())));
   QGuiApplication::clipboard()->setMimeData(mime);
   editor.SelectAll();
+  // The fixture adds its objects without counting their sizes, and a store
+  // counts them: the first store settles the block's size.
+  (void)BlockBytes();
   const std::vector<uint8_t> before = BlockBytes();
   EXPECT_FALSE(editor.Paste());
   EXPECT_EQ(BlockBytes(), before);

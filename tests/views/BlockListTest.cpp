@@ -226,6 +226,8 @@ TEST_F(BlockList, BlockNoProposesTheFirstFreeNumberAndAsksBeforeOverwriting) {
   QTest::keyClick(FindControl(*taken, CDiaBlockNo::kNewEdit), Qt::Key_Return);
   EXPECT_EQ(taken->result(), QDialog::Accepted);
   EXPECT_EQ(taken->GetNewBlock(), 3u);
+}
+
 TEST_F(BlockList, CopyAndPasteAskANewNumberForATakenOne) {
   Select({0});
   view->OnCommand(ID_EDIT_COPY);
