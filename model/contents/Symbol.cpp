@@ -346,7 +346,11 @@ void DSymbol::Serialize(Archive& ar) {
   int32_t n = ar.ReadI32();
   if (n < 0) ar.Fail(ArchiveException::Cause::Generic, "negative symbol bitmap size");
   if (n == 0) {
+    // No bitmap: the sizes stay as stored, as the text file keeps them.
+    const uint32_t width = m_xSize.Get(), height = m_ySize.Get();
     SetDIB(nullptr);
+    m_xSize.Set(width);
+    m_ySize.Set(height);
     return;
   }
   if (static_cast<size_t>(n) > ar.GetLength() - ar.GetPosition())

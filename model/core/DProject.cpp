@@ -1017,9 +1017,11 @@ bool DProject::ApplyColorScheme(const std::string& schemeName) {
   int length = folder.BuildColorFolder(terminal);
   if (length <= 0 || length > 260) return false;
   m_ColorScheme.Set(name);
-  // The scheme is a file of the terminal's colour folder, never a path.
+  // The scheme is a file of the terminal's colour folder, never a path, and
+  // its name a line of the text file (no control characters).
   bool pathLike = name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
-                  name.find("..") != std::string::npos;
+                  name.find("..") != std::string::npos ||
+                  std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
   std::string file = folder.GetPath() + "/" + name + ".clr";
   if (pathLike || ::access(file.c_str(), R_OK) != 0) {
     m_ColorScheme.Set("");

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
 #include "platform/Archive.h"
 #include "platform/FileException.h"
@@ -91,6 +92,9 @@ std::unique_ptr<DProject> OpenProjectBytes(const std::string& bytes, const std::
                                            ProjectFileKind* kind) {
   ProjectFileKind found = DetectProjectFileKind(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   if (kind) *kind = found;
+  // Every kind leaves the previous current project current, the old text
+  // kind too (whose reader keeps the project it read current).
+  CurrentProjectScope previous(GetCurrentProject());
   return Guarded(fileName, [&] { return ReadBytes(bytes, fileName, found); });
 }
 

@@ -347,6 +347,21 @@ TEST_F(SymbolTest, ArchiveSizesMustMatchTheBitmap) {
   EXPECT_EQ(symbol.m_xSize.Get(), 5u);
 }
 
+// A symbol without a bitmap keeps the sizes it holds through the archive,
+// as through the text file.
+TEST_F(SymbolTest, ASymbolWithoutABitmapKeepsItsSizes) {
+  DSymbol s;
+  s.SetName("EMPTY");
+  s.m_xSize.Set(6);
+  s.m_ySize.Set(0);
+  ASSERT_EQ(s.GetDIB(), nullptr);
+  auto loaded = ArchiveRoundTrip(s);
+  auto& back = static_cast<DSymbol&>(*loaded);
+  EXPECT_EQ(back.GetDIB(), nullptr);
+  EXPECT_EQ(back.m_xSize.Get(), 6u);
+  EXPECT_EQ(back.m_ySize.Get(), 0u);
+}
+
 TEST_F(SymbolTest, ComparesPropertiesThenPixels) {
   auto a = Pattern(4, 4, 16);
   DSymbol b(*a);

@@ -158,8 +158,11 @@ std::string OldFile(const std::string& terminal, const std::string& controller) 
 
 TEST_F(ProjectTest, OldTextProjectOpensWithItsBlocksListsAndSetup) {
   ProjectFileKind kind = ProjectFileKind::Binary;
+  DProject* before = GetCurrentProject();
   std::unique_ptr<DProject> p = OpenProjectBytes(OldFile("TESTTERMINAL", "OLDPLC"), "old.prj", &kind);
   EXPECT_EQ(kind, ProjectFileKind::OldText);
+  // The opened project was current only while it was read.
+  EXPECT_EQ(GetCurrentProject(), before);
   EXPECT_EQ(hardware.legacyNames.front(), "OLDPLC");
   ProjectAccess* access = ProjectAccess::Find(p.get());
   EXPECT_EQ(p->IONaming().Get(), "names.vin");

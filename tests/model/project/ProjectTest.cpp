@@ -420,6 +420,11 @@ TEST_F(ProjectTest, ColourSchemeOfTheTerminalFolder) {
     EXPECT_FALSE(p.ApplyColorScheme(name)) << name;
     EXPECT_EQ(p.ColorScheme().Get(), "") << name;
   }
+  // A name with a line end (a file of that name exists) is never taken:
+  // the text file would cut it, and the reopened project lose its scheme.
+  std::ofstream(folder.GetPath() + "/Night\r.clr") << "[ColorScheme]\nNumberOfColors=16\n";
+  EXPECT_FALSE(p.ApplyColorScheme("Night\r"));
+  EXPECT_EQ(p.ColorScheme().Get(), "");
 }
 
 TEST_F(ProjectTest, TerminalDataFolders) {

@@ -64,12 +64,14 @@ TEST_F(SetupTest, EachPartExportsItsKeysInWalkerOrderWithItsInitialValues) {
         "IOListClear_Name=", "ListClearReset=FALSE", "Backlight=On", "AlarmCursorColor=0"}},
       {"SetupDataBuffert", [] -> DBase* { return new DSetupDataBuffert; },
        {"IOControl=", "IOControl_Name=", "Size=0", "IORead=", "IORead_Name="}},
-      // Choices still at 0 name no choice and write no line.
+      // Choices still at 0 name no choice and write their number, so that
+      // they come back as they were.
       {"SetupPrinter", [] -> DBase* { return new DSetupPrinter; },
        {"Handshake=RTS/CTS", "NewLine=CR/LF", "PageLength=0", "GrSize=Single", "GrOrientation=LandScape",
-        "TextOrientation=Portrait", "IOPrinterDisable=", "IOPrinterDisable_Name="}},
+        "TextOrientation=Portrait", "PrinterType=0", "PrinterPort=0", "PaperType=0", "ScreenDump=0",
+        "IOPrinterDisable=", "IOPrinterDisable_Name="}},
       {"SetupModem", [] -> DBase* { return new DSetupModem; },
-       {"ControlBlockReg=", "ControlBlockReg_Name=", "Init=", "TimeOut=0", "PhoneNo_0=", "PhoneNo_1=", "PhoneNo_2=",
+       {"ControlBlockReg=", "ControlBlockReg_Name=", "Init=", "DialMode=0", "TimeOut=0", "PhoneNo_0=", "PhoneNo_1=", "PhoneNo_2=",
         "PhoneNo_3=", "PhoneNo_4=", "PhoneNo_5=", "PhoneNo_6=", "PhoneNo_7=", "PhoneNo_8=", "PhoneNo_9="}},
       {"SetupDisk", [] -> DBase* { return new DSetupDisk; }, {"Size=0", "Extension=", "Separator=0"}},
       {"SetupCardPBDP", [] -> DBase* { return new DSetupCardPBDP; }, {"IOAreaSize=0", "EightBitDevsPerByte=FALSE"}},
@@ -77,7 +79,7 @@ TEST_F(SetupTest, EachPartExportsItsKeysInWalkerOrderWithItsInitialValues) {
        {"StartIO=", "StartIO_Name=", "NumberOfKeys=0", "AllKeysOnExp=FALSE"}},
       {"SetupCardXQB64E", [] -> DBase* { return new DSetupCardXQ64E; },
        {"StartIO=", "StartIO_Name=", "StartIOLed=", "StartIOLed_Name="}},
-      {"SetupCardMemory", [] -> DBase* { return new DSetupCardMemory; }, {}},
+      {"SetupCardMemory", [] -> DBase* { return new DSetupCardMemory; }, {"Use=0", "Manufacturer=0", "Size=0"}},
       {"SetupExpansionPorts", [] -> DBase* { return new DSetupExpansionPorts; },
        {"Card1Type=Not used", "Card2Type=Not used"}},
   };
