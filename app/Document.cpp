@@ -66,6 +66,9 @@ CJVWinDoc::CJVWinDoc(CJVDocTemplate& tmpl) : template_(tmpl) {}
 
 CJVWinDoc::~CJVWinDoc() {
   if (!project_) return;
+  // Tag changes of a project closed unsaved are dropped.
+  if (modified_)
+    if (ProjectTagLink* link = project_->GetTagLink()) link->Rollback();
   DMain* root = GetCurrentMain();
   if (root && root->IndexOf(project_) >= 0) {
     DProject* previous = SetCurrentProject(project_);
@@ -208,6 +211,12 @@ bool CJVWinDoc::WriteFile(const std::string& path, int kind) {
   // only when complete: a failed save never damages the previous file, and
   // there is nothing to delete afterwards.
   DProject* previous = SetCurrentProject(project_);
+  // The queued tag changes go to the tag server first; the poll then brings
+  // the server's answer into the project that is written.
+  if (ProjectTagLink* link = project_->GetTagLink()) {
+    link->Commit();
+    link->PollServer();
+  }
   bool written = false;
   try {
     ProgressDialog progress(nullptr);

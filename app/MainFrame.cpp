@@ -153,7 +153,39 @@ bool CMainFrame::OnCreate() {
   auto* idle = new QTimer(this);
   connect(idle, &QTimer::timeout, this, [this] { OnIdleUpdate(); });
   idle->start(250);
+  auto* poll = new QTimer(this);
+  connect(poll, &QTimer::timeout, this, [this] { PollTagLinks(); });
+  poll->start(1000);
   return true;
+}
+
+void CMainFrame::PollTagLinks() {
+  // Not while a file is read or written, nor while a transfer runs.
+  if (!IdleWorkAllowed()) return;
+  if (DMain* root = GetCurrentMain()) {
+    std::vector<DProject*> projects;
+    for (int i = 0; i < root->GetChildCount(); ++i)
+      if (auto* p = dynamic_cast<DProject*>(root->FindChildByIndex(i))) projects.push_back(p);
+    for (DProject* p : projects) {
+      ProjectTagLink* link = p->GetTagLink();
+      if (!link) continue;
+      DProject* previous = SetCurrentProject(p);
+      link->PollServer();
+      SetCurrentProject(previous);
+    }
+  }
+  UpdateTagLinkPane();
+}
+
+void CMainFrame::UpdateTagLinkPane() {
+  auto* pane = statusBar()->findChild<QLabel*>(QStringLiteral("59145"));
+  if (!pane) return;
+  CJVWinDoc* doc = GetActiveDocument();
+  ProjectTagLink* link = doc && doc->GetProject() ? doc->GetProject()->GetTagLink() : nullptr;
+  bool shown = link && link->HasTagServer();
+  pane->setText(shown ? (link->IsOnline() ? QStringLiteral("Tagrelay: Online") : QStringLiteral("Tagrelay: Offline"))
+                      : QString());
+  pane->setEnabled(shown);
 }
 
 void CMainFrame::OnIdleUpdate() {

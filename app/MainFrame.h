@@ -87,6 +87,10 @@ class CMainFrame : public CMDIFrameWndEx, public CommandTarget {
   // Writes placement, bars and options to "General".
   void SaveState();
 
+  // Timer 1 (every second): each open project, made current in turn, polls
+  // its tag link; then the tag-link pane shows the active project's state.
+  void PollTagLinks();
+
   bool OnCommand(int id) override;
   bool OnUpdateCommand(int id, CommandState& state) override;
   // The toolbars' commands go the way of the menus.
@@ -105,6 +109,7 @@ class CMainFrame : public CMDIFrameWndEx, public CommandTarget {
   void BuildToolbar();
   void BuildStatusBar();
   void UpdateProjectLine();
+  void UpdateTagLinkPane();
 
   MdiBackground* mdi_;
   QToolBar* toolbar_ = nullptr;

@@ -3,6 +3,11 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
 #include "app/Application.h"
 #include "app/ChildFrame.h"
 #include "app/Document.h"
@@ -10,6 +15,7 @@
 #include "app/TransferDialog.h"
 #include "codec/CodecFamilies.h"
 #include "codec/setup/SetupCodecSupport.h"
+#include "drivers/host/taglink/DTagLink.h"
 #include "model/blocks/BlockTypes.h"
 #include "model/blocks/graphic/InstrumentClasses.h"
 #include "model/contents/ContentsTypes.h"
@@ -21,6 +27,8 @@
 #include "model/project/BlockPicture.h"
 #include "model/project/ProjectPrintout.h"
 #include "model/project/ProjectTypes.h"
+#include "platform/ComponentHost.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/UserPrompt.h"
 #include "render/RenderRegistration.h"
 #include "terminal/models/panels/FrontPanel.h"
@@ -86,6 +94,34 @@ void RegisterProgramTypes() {
   RegisterTerminalRendering();
   InstallFrontPanels();
   RegisterProjectTypes();
+  RegisterTagLink();
+}
+
+void RegisterProgramModules() {
+  namespace fs = std::filesystem;
+  // The modules folder: $JV_MODULES_DIR, else beside the program in the
+  // build tree ("lib/modules") or the installed tree ("lib/jvq/modules").
+  std::vector<fs::path> folders;
+  if (const char* dir = std::getenv("JV_MODULES_DIR")) folders.emplace_back(dir);
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    folders.push_back(exe.parent_path().parent_path() / "lib" / "modules");
+    folders.push_back(exe.parent_path().parent_path() / "lib" / "jvq" / "modules");
+  }
+  struct Module {
+    CLSID clsid;
+    const char* file;
+  };
+  const Module modules[] = {{CLSID_JVTagrelay, "jvtgr.so"}, {CLSID_IONaming, "JVION.so"}};
+  for (const Module& m : modules) {
+    std::optional<std::string> registered = ComponentRegistry::FindModule(m.clsid);
+    if (registered && fs::exists(*registered, ec)) continue;
+    for (const fs::path& folder : folders) {
+      fs::path candidate = folder / m.file;
+      if (fs::exists(candidate, ec) && RegisterComponentModule(candidate.string()) == S_OK) break;
+    }
+  }
 }
 
 void InstallTitleBlockInfo() {

@@ -7,6 +7,10 @@
 void RegisterProgramTypes();
 // The window-backed prompt, the verify log viewer and the document hooks.
 void InstallProgramSeams();
+// Registers the delivered modules (tag-sharing link, I/O naming) from the
+// program's modules folder when the component file lacks them or names a
+// file that is gone.
+void RegisterProgramModules();
 // The project's send, receive and verify walks as the transfer dialog's
 // roads (part of InstallProgramSeams).
 void InstallProjectTransferWalks();

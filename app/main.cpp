@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("JVQ"));
   RegisterProgramTypes();
   InstallProgramSeams();
+  RegisterProgramModules();
   RegisterProgramWindows();
   int code = 0;
   {

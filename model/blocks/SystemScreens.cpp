@@ -63,17 +63,9 @@ bool FillSystemScreen(DBlock& block, int number, const sysblock::Screen& screen)
     for (const sysblock::Label& label : screen.labels) field->Lower(label.position - 1).Set(label.text);
   }
   if (DKeyContainer* keys = block.GetKeys()) {
-    // Only keys this terminal has a use for: a key whose number does not
-    // apply here is written without it and cannot be read back.
-    auto applies = [] {
-      DKey probe;
-      return probe.No().IsActive();
-    };
-    if (applies()) {
-      for (uint32_t key : screen.createdKeys) keys->GetOrCreateKey(key);
-      for (const sysblock::KeyAction& k : screen.keys)
-        if (DKey* key = keys->GetOrCreateKey(k.key)) key->Type().SetValue(k.action);
-    }
+    for (uint32_t key : screen.createdKeys) keys->GetOrCreateKey(key);
+    for (const sysblock::KeyAction& k : screen.keys)
+      if (DKey* key = keys->GetOrCreateKey(k.key)) key->Type().SetValue(k.action);
   }
   const int32_t width = CurrentScreenWidth(), height = CurrentScreenHeight();
   for (const sysblock::Object& o : screen.objects)

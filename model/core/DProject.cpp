@@ -138,6 +138,7 @@ constexpr int kDefaultTerminalType = 10;
 
 ApplicationTexts g_appTexts;
 ProjectServicesFactory g_servicesFactory = nullptr;
+ProjectTagLinkFactory g_tagLinkFactory = nullptr;
 bool g_showTerminalAround = true;
 
 // ------------------------------------------------------------ hardware
@@ -277,6 +278,7 @@ ArchiveObject* DProject::CreateObject() { return new DProject; }
 const ClassInfo DProject::classInfo = {"DProject", 0, &DProject::CreateObject};
 
 void DProject::SetServicesFactory(ProjectServicesFactory factory) { g_servicesFactory = factory; }
+void DProject::SetTagLinkFactory(ProjectTagLinkFactory factory) { g_tagLinkFactory = factory; }
 void DProject::SetShowTerminalAroundDefault(bool on) { g_showTerminalAround = on; }
 int DProject::MemberTypeId(Member m) { return kMembers[m].typeId; }
 
@@ -324,6 +326,7 @@ DProject::DProject(Unbound)
 
 void DProject::InitDefaults() {
   if (g_servicesFactory) services_ = g_servicesFactory(*this);
+  if (g_tagLinkFactory && !tagLink_) tagLink_ = g_tagLinkFactory(*this);
 }
 
 void DProject::BindFromProfile() {
@@ -351,6 +354,9 @@ void DProject::BindFromProfile() {
 }
 
 DProject::~DProject() {
+  // The link first: it releases the modules' objects while the project and
+  // its driver still stand.
+  tagLink_.reset();
   // Members in their order of destruction; the terminal model goes after the
   // block-diagram settings, the driver last.
   for (int row : Order(kDestroy)) {
@@ -505,13 +511,16 @@ void DProject::Serialize(Archive& ar) {
   ApplyColorScheme(m_ColorScheme.Get());
   for (int row : Order(kBinary)) SerializeMember(ar, row);
   if (driver_ && members_[kDriverConfig] && services_) services_->ApplyDriverConfig();
+  if (tagLink_) tagLink_->OpenNameFile(m_IONaming.Get());
   RecomputeSize();
 }
 
 void DProject::SerializeMember(Archive& ar, int row) {
   if (row == kTagLinkRow) {
     // The tag link writes its data inline; an unused link is its 16-bit 0.
-    if (ar.IsStoring()) {
+    if (tagLink_) {
+      tagLink_->Serialize(ar);
+    } else if (ar.IsStoring()) {
       ar.WriteU16(0);
     } else if (ar.ReadU16() != 0) {
       ar.Fail(ArchiveException::Cause::BadClass, "the project holds a tag link, which this program cannot read");
@@ -601,7 +610,11 @@ bool DProject::ExportText(TextFileContext& ctx) {
   ctx.EnterSection();
   bool ok = true;
   for (int row : Order(kText)) {
-    if (row == kTagLinkRow || !members_[row]) continue;
+    if (row == kTagLinkRow) {
+      if (tagLink_ && !(ok = tagLink_->ExportText(ctx))) break;
+      continue;
+    }
+    if (!members_[row]) continue;
     if (!(ok = members_[row]->ExportText(ctx))) break;
   }
   ctx.LeaveSection();
@@ -725,15 +738,24 @@ bool DProject::ImportText(TextFileContext& ctx) {
     ctx.LeaveSection();
   }
   if (!m_SupportsLoadable.Get()) SyncDriverAndPorts(1);
+  if (tagLink_) tagLink_->OpenNameFile(m_IONaming.Get());
   RecomputeSize();
   return ok;
 }
 
 bool DProject::ImportMemberSection(TextFileContext& ctx, bool& handled) {
   std::string name = ctx.GetSectionName();
-  // The tag link's section needs a tag server; without the tag link it is
-  // passed over like any other section.
-  if (crt::EqualsNoCase(name, "Tagrelay")) return true;
+  // The tag link's section; without the tag link it is passed over like any
+  // other section.
+  if (crt::EqualsNoCase(name, "Tagrelay")) {
+    if (!tagLink_) return true;
+    handled = true;
+    ctx.NextLine();
+    ctx.EnterSection();
+    bool ok = tagLink_->ImportText(ctx);
+    ctx.LeaveSection();
+    return ok;
+  }
   int type = TypeTableFindTypeId(name);
   if (type == 0) return true;
   if (!TypeTableHasFactory(type))
@@ -802,12 +824,18 @@ TerminalModel* DProject::SetTerminal(std::unique_ptr<TerminalModel> model, bool 
   terminal_ = std::move(model);
   activeTerminal_ = terminal_.get();
   if (terminal_) m_Terminal.Set(terminal_->GetTypeKey());
+  TellTagLinkHardware();
   return deleteOld ? nullptr : previous.release();
+}
+
+void DProject::TellTagLinkHardware() {
+  if (tagLink_) tagLink_->HardwareChanged(driver_.get(), GetTerminal());
 }
 
 std::unique_ptr<DPLCDriver> DProject::SetDriver(std::unique_ptr<DPLCDriver> driver, bool deleteOld) {
   std::unique_ptr<DPLCDriver> previous = std::move(driver_);
   driver_ = std::move(driver);
+  TellTagLinkHardware();
   if (deleteOld) previous.reset();
   return previous;
 }

@@ -25,6 +25,7 @@
 #include "drivers/host/DPLCDriver.h"
 #include "model/core/DBase.h"
 #include "model/core/EnumProperty.h"
+#include "model/core/ProjectTagLink.h"
 #include "model/core/ProjectTransferSteps.h"
 #include "model/core/SecretTextProperty.h"
 
@@ -168,6 +169,8 @@ class DProject : public DBase {
   static int MemberTypeId(Member m);
 
   static void SetServicesFactory(ProjectServicesFactory factory);
+  // The factory of every new project's tag link (null: projects without).
+  static void SetTagLinkFactory(ProjectTagLinkFactory factory);
 
   // Defaults, then terminal and driver from the user's profile.
   DProject();
@@ -180,6 +183,7 @@ class DProject : public DBase {
   bool CreateMembers();
   DBase* GetMember(Member m) const { return members_[m].get(); }
   ProjectServices* GetServices() const { return services_.get(); }
+  ProjectTagLink* GetTagLink() const { return tagLink_.get(); }
 
   TerminalModel* GetTerminal() const { return activeTerminal_; }
   DPLCDriver* GetDriver() const { return driver_.get(); }
@@ -295,6 +299,8 @@ class DProject : public DBase {
   void BindStoredHardware(bool textFile);
   void SerializeMember(Archive& ar, int row);
   void StoreHardwareAttributes();
+  // The link follows the installed driver and terminal.
+  void TellTagLinkHardware();
   void PrepareSave();
   bool ImportMemberSection(TextFileContext& ctx, bool& handled);
   bool ImportTextContext(TextFileContext& ctx);
@@ -340,4 +346,5 @@ class DProject : public DBase {
   std::unique_ptr<DPLCDriver> driver_;
   std::unique_ptr<DefaultColorTable> colorTable_;
   std::unique_ptr<ProjectServices> services_;
+  std::unique_ptr<ProjectTagLink> tagLink_;
 };

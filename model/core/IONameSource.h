@@ -1,7 +1,8 @@
 #pragma once
 // The abstract source of I/O names that the project's tag link implements:
 // look-ups between addresses, names and comments, and two cursors over the
-// names in address order and in name order. Each answers true when found.
+// names in address order and in name order. Each answers true when found;
+// the walks of both orders give the address first, then the name.
 
 #include <cstdint>
 #include <string>
@@ -20,12 +21,12 @@ class IONameSource {
   virtual bool IOFindPrev(std::string& address, std::string& name) = 0;
   virtual bool IOFindLast(std::string& address, std::string& name) = 0;
   virtual bool IOFindCurr(std::string& address, std::string& name) = 0;
-  virtual bool NameFindGE(const std::string& key, std::string& name, std::string& address) = 0;
-  virtual bool NameFindFirst(std::string& name, std::string& address) = 0;
-  virtual bool NameFindNext(std::string& name, std::string& address) = 0;
-  virtual bool NameFindPrev(std::string& name, std::string& address) = 0;
-  virtual bool NameFindLast(std::string& name, std::string& address) = 0;
-  virtual bool NameFindCurr(std::string& name, std::string& address) = 0;
+  virtual bool NameFindGE(const std::string& key, std::string& address, std::string& name) = 0;
+  virtual bool NameFindFirst(std::string& address, std::string& name) = 0;
+  virtual bool NameFindNext(std::string& address, std::string& name) = 0;
+  virtual bool NameFindPrev(std::string& address, std::string& name) = 0;
+  virtual bool NameFindLast(std::string& address, std::string& name) = 0;
+  virtual bool NameFindCurr(std::string& address, std::string& name) = 0;
 
   // The alarm import sets mode 1; a non-zero mode also clears the second member.
   void SetMode(int32_t value) {

@@ -2,6 +2,9 @@
 // A pointer array kept sorted by a compare operation, with a cursor. It does
 // not own its elements. Insert places an element after the ones that compare
 // equal to it; Find and FindEqual search linearly and set the cursor.
+// Arrays whose order has a leading key of its own (CompareKey, a strict
+// order the whole compare refines) insert by halving over that key and scan
+// only the elements of an equal key.
 
 #include <cstdint>
 #include <string>
@@ -15,6 +18,8 @@ class SortedPtrArray {
   virtual ~SortedPtrArray() = default;
   // Negative, 0 or positive as a orders before, with or after b.
   virtual int Compare(const T* a, const T* b) const = 0;
+  // The leading key of that order (0 for all: no key of its own).
+  virtual int CompareKey(const T* a, const T* b) const { return 0; }
 
   T* First() {
     if (items_.empty()) return nullptr;
@@ -39,7 +44,16 @@ class SortedPtrArray {
     return items_[static_cast<size_t>(cursor_)];
   }
   void Insert(T* element) {
-    size_t i = 0;
+    // The elements of a lower key all compare before the element, those of
+    // a higher one after it: the scan starts at the first of an equal key.
+    size_t i = 0, end = items_.size();
+    while (i < end) {
+      size_t middle = i + (end - i) / 2;
+      if (CompareKey(items_[middle], element) < 0)
+        i = middle + 1;
+      else
+        end = middle;
+    }
     while (i < items_.size() && Compare(items_[i], element) <= 0) ++i;
     items_.insert(items_.begin() + static_cast<long>(i), element);
     cursor_ = static_cast<int32_t>(i);
@@ -100,16 +114,18 @@ template <class T>
 class IONamingByAddressArrayOf : public SortedPtrArray<T> {
  public:
   int Compare(const T* a, const T* b) const override {
-    int c = crt::Stricmp(a->GetAddress(), b->GetAddress());
+    int c = CompareKey(a, b);
     return c != 0 ? c : detail::CompareOptional(a->GetName(), b->GetName());
   }
+  int CompareKey(const T* a, const T* b) const override { return crt::Stricmp(a->GetAddress(), b->GetAddress()); }
 };
 
 template <class T>
 class IONamingByNameArrayOf : public SortedPtrArray<T> {
  public:
   int Compare(const T* a, const T* b) const override {
-    int c = crt::Stricmp(a->GetName(), b->GetName());
+    int c = CompareKey(a, b);
     return c != 0 ? c : detail::CompareOptional(a->GetAddress(), b->GetAddress());
   }
+  int CompareKey(const T* a, const T* b) const override { return crt::Stricmp(a->GetName(), b->GetName()); }
 };

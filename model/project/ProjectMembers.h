@@ -25,7 +25,7 @@ class ProjectMembers : public ProjectAccess, public ProjectServices {
   TerminalModel* GetTerminal() override { return project_.GetTerminal(); }
   TerminalModel* SwapTerminal(TerminalModel* terminal) override { return project_.SwapTerminal(terminal); }
   DPLCDriver* GetDriver() override { return project_.GetDriver(); }
-  IONameSource* GetTagLink() override { return nullptr; }
+  IONameSource* GetTagLink() override { return project_.GetTagLink(); }
   DefaultColorTable* GetColorTable() override { return project_.GetColorTable(); }
   DSetup* GetSetup() override;
   DSetupSystemSignals* GetSetupSystemSignals() override;

@@ -5,7 +5,7 @@
 # build tree's lib/modules folder that exports exactly the given names,
 # unmangled; the libraries it links statically stay inside it. Modules it
 # links by import are found next to it. Like every library of the system it
-# carries a version block.
+# carries a version block. `cmake --install` puts it in lib/jvq/modules.
 include(${PROJECT_SOURCE_DIR}/drivers/cmake/JVVersionBlock.cmake)
 
 set(JV_MODULE_OUTPUT_DIR ${CMAKE_BINARY_DIR}/lib/modules CACHE INTERNAL "Folder of the delivered modules")
@@ -27,4 +27,8 @@ function(jv_shared_module name)
   target_link_options(${name} PRIVATE "LINKER:--version-script=${map}" "LINKER:--no-undefined")
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${map})
   jv_version_block(${name} VERSION ${ARG_VERSION} DESCRIPTION "${ARG_DESCRIPTION}")
+  # Installed together, so that a module finds the ones it links by import;
+  # the program registers them from there at its start.
+  include(GNUInstallDirs)
+  install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/jvq/modules)
 endfunction()

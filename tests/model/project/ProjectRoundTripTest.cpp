@@ -43,13 +43,17 @@ struct KnownCause {
   const char* what;
   std::vector<int> types;
 };
+const KnownCause kKnownTextCauses[] = {
+    {"the R910 system monitor's local keys 6 and 7, whose numbers the R910 does not write", {31, 39}},
+};
 const KnownCause kKnownGeneratedTextCauses[] = {
     {"generated geometry that the text import fits to the class's rules (a width rounded on the R700 V4, "
      "a VU meter narrowed by one pixel on the QOV 90)",
      {8, 23}},
 };
-const char* KnownGeneratedTextCause(int type) {
-  for (const KnownCause& c : kKnownGeneratedTextCauses)
+template <size_t N>
+const char* Known(const KnownCause (&causes)[N], int type) {
+  for (const KnownCause& c : causes)
     for (int t : c.types)
       if (t == type) return c.what;
   return nullptr;
@@ -99,7 +103,7 @@ class ProjectRoundTrip : public ProjectTest {
 TEST_F(ProjectRoundTrip, ANewProjectOfEveryTerminalType) {
   for (int type : Types()) {
     DProject& project = NewProjectFor(type);
-    ExpectSameProject(project, "type " + std::to_string(type));
+    ExpectSameProject(project, "type " + std::to_string(type), Known(kKnownTextCauses, type) != nullptr);
   }
 }
 
@@ -175,7 +179,7 @@ TEST_F(ProjectRoundTrip, AProjectWithEveryObjectClassAndSetupPartFromGeneratedVa
       for (int m = 1; m <= DSetup::kMemberCount; ++m)
         if (DBase* part = setup->GetMember(m); part && m != DSetup::kPortSel) Generate(*part, seed += 13);
     project.RecomputeSize();
-    ExpectSameProject(project, "generated on type " + std::to_string(type), KnownGeneratedTextCause(type) != nullptr);
+    ExpectSameProject(project, "generated on type " + std::to_string(type), Known(kKnownGeneratedTextCauses, type) != nullptr);
   }
 }
 

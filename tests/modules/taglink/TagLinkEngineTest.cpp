@@ -1,0 +1,428 @@
+// The tag-link engine against the test tag server on loopback, its worker
+// run one pass at a time: status word, connecting and login, requests and
+// commit, the server's changes, the exchanged texts and the protected
+// password.
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "modules/taglink/JVQSBInterface.h"
+#include "modules/taglink/KeyText.h"
+#include "modules/taglink/TagLinkDialogs.h"
+#include "modules/taglink/TagLinkTables.h"
+#include "platform/ProtectedSecret.h"
+#include "support/StepClock.h"
+#include "support/TagServer.h"
+
+namespace {
+
+using namespace taglink;
+using tagtest::ServerTag;
+using tagtest::TagServer;
+
+constexpr char E = keytext::kEnd;
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server.AddUser("anna", "secret");
+    plc = server.AddPlcType("PaldorH");
+    project = server.AddProject("LINE1", "C:\\PROJECTS\\LINE1", {plc});
+    engine = std::make_unique<JVQSBInterface>();
+    engine->SetCallTimeout(500);
+    clock.Hold(engine->WorkerThreadId());
+  }
+  void TearDown() override {
+    clock.Release();
+    engine.reset();
+  }
+  void Configure(const std::string& password = "secret") {
+    engine->PutServerAddress(server.Address());
+    engine->PutUserName("anna");
+    engine->PutPassword(password);
+    engine->PutJVProjectName("LINE1");
+    engine->PutPLCId(plc);
+    engine->PutShouldBeConnected(1);
+  }
+  void Link() {
+    Configure();
+    clock.Step();
+    ASSERT_EQ(engine->TGR_GetStatus() & 0x02, 0x02);
+  }
+  // Commit on another thread while the worker runs one pass.
+  int Commit() {
+    auto result = std::async(std::launch::async, [&] { return engine->TGR_Commit(); });
+    while (result.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) clock.Step();
+    return result.get();
+  }
+  std::vector<std::string> Errors() {
+    std::vector<std::string> all;
+    std::string text;
+    while (engine->TGR_GetNextError(text)) all.push_back(text);
+    return all;
+  }
+  struct Change {
+    int16_t kind = 0;
+    int32_t tagId = 0, datatype = 0;
+    std::string local, server, io, description;
+  };
+  std::vector<Change> Changes() {
+    std::vector<Change> all;
+    Change c;
+    while (engine->TGR_GetNextNotify(c.kind, c.tagId, c.local, c.server, c.io, c.description, c.datatype))
+      all.push_back(c);
+    return all;
+  }
+  void Queue(int kind, const std::string& name, const std::string& io) {
+    ASSERT_EQ(engine->TGR_Tag(kind, 0, name, name, "", io, "comment", 2), 1);
+  }
+
+  StepClock clock;
+  TagServer server;
+  std::unique_ptr<JVQSBInterface> engine;
+  int32_t plc = 0, project = 0;
+};
+
+TEST_F(EngineTest, StatusWordAndItsOneShotBit) {
+  EXPECT_EQ(engine->TGR_GetStatus(), 0x01);
+  engine->PutIsConnected(1);
+  engine->PutConfigurationString(std::string("JVPROJECT=OTHER") + E);
+  EXPECT_EQ(engine->TGR_GetStatus(), 0x01 | 0x02 | 0x40);
+  EXPECT_EQ(engine->TGR_GetStatus(), 0x01 | 0x02);
+  engine->AddError("x");
+  EXPECT_EQ(engine->TGR_GetStatus() & 0x10, 0x10);
+}
+
+TEST_F(EngineTest, NotificationCodesSetThePollFlags) {
+  uint8_t entries[] = {10, 0, 1, 0, 0, 0, 30, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  engine->OnServerNotify(entries);
+  EXPECT_EQ(engine->GetPollFlags(), 1 | 2);
+  uint8_t changed[] = {20, 0, 1, 0, 0, 0, 99, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  engine->OnServerNotify(changed);
+  EXPECT_EQ(engine->GetPollFlags(), 1 | 2 | 4);
+}
+
+TEST(TagLinkAddresses, SplitAndHandOut) {
+  struct {
+    const char* io;
+    int base;
+    const char* device;
+    int32_t number;
+  } cases[] = {{"SB1F", 16, "SB", 31}, {"D100", 10, "D", 100}, {"X17", 8, "X", 15}, {"D100", 16, "D", 0x100},
+               {"R", 10, "R", 0},      {"", 10, "", 0},       {"Q5", 7, "Q", 0}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.io);
+    SplitAddressParts p = SplitAddress(c.io, c.base);
+    EXPECT_EQ(p.device, c.device);
+    EXPECT_EQ(p.number, c.number);
+  }
+  EXPECT_TRUE(IsBitDevice("X"));
+  EXPECT_FALSE(IsBitDevice("D"));
+  EXPECT_EQ(ChangeAddress("M", 100, "M100.3", 1, 10), "M100.3");
+  EXPECT_EQ(ChangeAddress("M", 100, "M100.3", 1, 16), "M64.3");
+  EXPECT_EQ(ChangeAddress("D", 100, "D100.3", 2, 10), "D100");
+  EXPECT_EQ(ChangeAddress("X", 8, "X10", 1, 8), "X10");
+}
+
+TEST(TagLinkTables, ModelsTerminalsDatatypesDevices) {
+  EXPECT_EQ(GetPLCModelKey(2001), "PaldorKZ0");
+  EXPECT_EQ(GetPLCModelKey(1004), "PaldorH2N");
+  EXPECT_EQ(GetPLCModelKey(1019), "PaldorH3A");
+  EXPECT_EQ(GetPLCModelNumber("PaldorH2N-S1"), 1004);
+  EXPECT_EQ(GetTerminalModelNumber("QOVR900_VT_500"), 40);
+  EXPECT_EQ(GetTerminalModelNumber("nothing"), 0);
+  EXPECT_EQ(ToServerDatatype(64), 70);
+  EXPECT_EQ(ServerDatatypeSize(1), 0);
+  EXPECT_EQ(GetDatatypeName(8192), "HEX32-bit");
+  EXPECT_EQ(ToServerDatatype(3), 30);
+  EXPECT_EQ(FromServerDatatype(150), 64);
+  EXPECT_EQ(FromServerDatatype(7), 2);
+  EXPECT_EQ(ToServerDevice("c"), "CN");
+  std::string d = "cn";
+  EXPECT_TRUE(FromServerDevice(d));
+  EXPECT_EQ(d, "C");
+  d = "STC";
+  EXPECT_FALSE(FromServerDevice(d));
+  EXPECT_EQ(d, "");
+}
+
+TEST_F(EngineTest, ServerAddressesKeepTheirPortAndShowShort) {
+  struct {
+    const char* typed;
+    const char* stored;
+    const char* shown;
+  } cases[] = {{"srv", "srv:3294", "srv"},      {"srv:1", "srv:3295", "srv:1"},  {"srv:5000", "srv:5000", "srv:1706"},
+               {":7", ":7:3294", ":7:3294"},    {"srv:1706", "srv:1706", "srv:1706"}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    engine->PutServerAddress(c.typed);
+    EXPECT_EQ(engine->GetServerAddress(), c.stored);
+    EXPECT_EQ(JVQSBInterface::StripDefaultPort(engine->GetServerAddress()), c.shown);
+  }
+  EXPECT_EQ(JVQSBInterface::StripDefaultPort("srv:100"), "srv:100");
+}
+
+TEST_F(EngineTest, ErrorCodesAndTheirTexts) {
+  EXPECT_EQ(engine->CheckErrorMessage(0), 1);
+  EXPECT_EQ(engine->CheckErrorMessage(40), 0);
+  EXPECT_EQ(engine->CheckErrorMessage(130), 1);
+  EXPECT_EQ(engine->CheckErrorMessage(100), 1);
+  EXPECT_EQ(engine->TGR_GetStatus() & 0x20, 0x20);
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_EQ(engine->CheckErrorMessage(1234), 0);
+  EXPECT_EQ(Errors(), (std::vector<std::string>{"Tagrelay Server ErrorCode :1234"}));
+}
+
+TEST_F(EngineTest, RecentListsHoldSixMostRecentFirst) {
+  for (int i = 0; i < 7; ++i) {
+    engine->PutUserName("u" + std::to_string(i));
+    engine->AddRecentUserName();
+  }
+  engine->PutUserName("u3");
+  engine->AddRecentUserName();
+  EXPECT_EQ(engine->RecentUserNames(), (std::vector<std::string>{"u3", "u6", "u5", "u4", "u2", "u1"}));
+}
+
+TEST_F(EngineTest, ConnectsReadsTheTagListAndFollowsOtherUsers) {
+  ServerTag speed;
+  speed.name = "Speed";
+  speed.localName = "Speed";
+  speed.device = "D";
+  speed.number = 100;
+  speed.plcId = plc;
+  server.AddTag("LINE1", speed);
+  Link();
+  std::vector<Change> all = Changes();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].kind, 4);
+  EXPECT_EQ(all[0].server, "Speed");
+  EXPECT_EQ(all[0].io, "D64");  // no driver: base 16
+  EXPECT_EQ(all[0].datatype, 2);
+  EXPECT_NE(all[0].tagId, 0);
+
+  // Another user adds a counter ("CN" is delivered as "C") and a coil ("CC"
+  // is not delivered).
+  ServerTag counter = speed, coil = speed;
+  counter.name = "Count";
+  counter.device = "CN";
+  coil.name = "Coil";
+  coil.device = "CC";
+  server.AddTag("LINE1", counter);
+  server.AddTag("LINE1", coil);
+  for (int i = 0; i < 100 && !(engine->GetPollFlags() & 1); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  clock.Step();
+  all = Changes();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].kind, 1);
+  EXPECT_EQ(all[0].server, "Count");
+  EXPECT_EQ(all[0].io.substr(0, 1), "C");
+  // Delivered: cleared with marker 0.
+  bool cleared = false;
+  for (auto& c : server.Calls()) cleared = cleared || (c.op == qsb::wire::kClearAdded && c.detail.rfind("marker=0", 0) == 0);
+  EXPECT_TRUE(cleared);
+
+  // Another user deletes it.
+  server.DeleteTag("LINE1", "Count");
+  for (int i = 0; i < 100 && !(engine->GetPollFlags() & 2); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  clock.Step();
+  all = Changes();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].kind, 2);
+}
+
+TEST_F(EngineTest, AWrongPasswordSetsTheLoginBitSaysNothingAndRetries) {
+  Configure("wrong");
+  clock.Step();
+  EXPECT_EQ(engine->TGR_GetStatus() & 0x22, 0x20);
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_EQ(engine->GetShouldBeConnected(), 1);
+  int logins = server.CountCalls(qsb::wire::kLogin);
+  clock.Step();
+  EXPECT_EQ(server.CountCalls(qsb::wire::kLogin), logins + 1);
+  engine->PutPassword("secret");
+  clock.Step();
+  EXPECT_EQ(engine->TGR_GetStatus() & 0x22, 0x02);
+}
+
+TEST_F(EngineTest, CommitOfflineKeepsEverythingAsAudit) {
+  Queue(1, "A", "D1");
+  Queue(1, "B", "D2");
+  EXPECT_EQ(Commit(), 1);
+  EXPECT_EQ(Errors(), (std::vector<std::string>{"There is no online connection"}));
+  ASSERT_EQ(engine->Requests().size(), 2u);
+  for (auto& r : engine->Requests()) EXPECT_EQ(r->audit, 1);
+  // Rollback keeps the audit-marked ones and drops the rest.
+  Queue(2, "C", "D3");
+  EXPECT_EQ(engine->TGR_Rollback(), 1);
+  EXPECT_EQ(engine->Requests().size(), 2u);
+}
+
+TEST_F(EngineTest, CommitCarriesRequestsOutInTheirOrder) {
+  Link();
+  Changes();
+  Queue(1, "First", "D1");
+  Queue(1, "Second", "X17");
+  server.ClearCalls();
+  EXPECT_EQ(Commit(), 1);
+  std::vector<std::string> adds;
+  for (auto& c : server.Calls())
+    if (c.op == qsb::wire::kAddTag) adds.push_back(c.detail.substr(0, c.detail.find(' ')));
+  EXPECT_EQ(adds, (std::vector<std::string>{"name=First", "name=Second"}));
+  std::vector<ServerTag> tags = server.Tags("LINE1", plc);
+  ASSERT_EQ(tags.size(), 2u);
+  EXPECT_EQ(tags[1].name, "Second");
+  EXPECT_EQ(tags[1].device, "X");
+  EXPECT_EQ(tags[1].number, 0x17);  // no driver: base 16
+  EXPECT_EQ(tags[1].datatype, 10);  // a bit
+  EXPECT_TRUE(engine->Requests().empty());
+
+  // Renamed: looked up by the previous name, updated on the server.
+  ASSERT_EQ(engine->TGR_Tag(3, 0, "First", "Renamed", "First", "D5", "c", 2), 1);
+  EXPECT_EQ(Commit(), 1);
+  EXPECT_EQ(server.Tags("LINE1", plc)[0].name, "Renamed");
+  EXPECT_EQ(server.Tags("LINE1", plc)[0].number, 5);
+}
+
+TEST_F(EngineTest, RefusedRequestsOfTheServer) {
+  Link();
+  Changes();
+  // A delete the server answers 1004: a message and a notification, not kept.
+  ServerTag t;
+  t.name = "Gone";
+  t.plcId = plc;
+  server.AddTag("LINE1", t);
+  server.FailNext(qsb::wire::kDeleteTag, 1004);
+  Queue(2, "Gone", "D1");
+  Commit();
+  std::vector<std::string> errors = Errors();
+  EXPECT_NE(std::find(errors.begin(), errors.end(), "Tag was not found in all projects !"), errors.end());
+  std::vector<Change> all = Changes();
+  EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](auto& c) { return c.kind == 12; }));
+  EXPECT_TRUE(engine->Requests().empty());
+  // A failure that may pass later: kept as audit, and the commit says so.
+  server.FailNext(qsb::wire::kAddTag, 77, "disk full");
+  Queue(1, "Later", "D9");
+  EXPECT_EQ(Commit(), 0);
+  ASSERT_EQ(engine->Requests().size(), 1u);
+  EXPECT_EQ(engine->Requests().front()->audit, 1);
+  errors = Errors();
+  EXPECT_NE(std::find(errors.begin(), errors.end(), "disk full"), errors.end());
+}
+
+// A server that dies in the middle of a commit ends the commit (the
+// requests stay queued as audit); Save never hangs.
+TEST_F(EngineTest, ADeadServerEndsTheCommit) {
+  Link();
+  engine->SetCallTimeout(200);
+  Queue(1, "Late", "D1");
+  server.SilenceNext(qsb::wire::kLookUpTag);
+  EXPECT_EQ(Commit(), 0);
+  ASSERT_EQ(engine->Requests().size(), 1u);
+  EXPECT_EQ(engine->Requests().front()->audit, 1);
+}
+
+TEST_F(EngineTest, AuditTextsInOrderAndBack) {
+  ASSERT_EQ(engine->TGR_Tag(1, 0, "L1", "S1", "", "d1", "one", 2), 1);
+  auto text = engine->Requests().front()->BuildAuditString();
+  EXPECT_EQ(text.rfind(std::string("LN=L1") + E + "TGRN=S1" + E, 0), 0u);
+  EXPECT_NE(text.find(std::string("IO=D1") + E), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 25), std::string("TIME=2026-12-17 09:30:05") + E);
+  Queue(1, "L2", "D2");
+  Queue(1, "L3", "D3");
+  Commit();  // offline: all three become audit
+  std::vector<std::string> saved;
+  std::string t;
+  for (int i = 0; engine->TGR_GetString(1, static_cast<int16_t>(i), t); ++i) saved.push_back(t);
+  ASSERT_EQ(saved.size(), 3u);
+  JVQSBInterface other;
+  for (auto& s : saved) other.TGR_PutString(1, s);
+  std::vector<std::string> again;
+  for (int i = 0; other.TGR_GetString(1, static_cast<int16_t>(i), t); ++i) again.push_back(t);
+  EXPECT_EQ(again, saved);
+}
+
+TEST_F(EngineTest, ConfigurationStringKeysAndDefaults) {
+  engine->PutUserName("anna");
+  engine->PutJVProjectName("LINE1");
+  std::string config;
+  ASSERT_EQ(engine->TGR_GetString(3, 0, config), 1);
+  EXPECT_EQ(config.rfind(std::string("USERNAME=anna") + E + "PASSWORD=" + E + "SERVER=", 0), 0u);
+  EXPECT_EQ(engine->TGR_GetString(3, 1, config), 0);
+  EXPECT_EQ(engine->TGR_GetString(7, 0, config), 1);
+  // Without PARENTID the connection node is looked up again; a key counts
+  // only where a pair begins.
+  engine->PutConfigurationString(std::string("JVPROJECT=A PLCID=7") + E + "SERVER=x:PLCID=8" + E + "PLCID=3" + E);
+  EXPECT_EQ(engine->GetPLCId(), 3);
+  EXPECT_EQ(engine->GetParentId(), -1);
+  EXPECT_EQ(engine->GetJVProjectName(), "A PLCID=7");
+  EXPECT_EQ(engine->GetServerAddress(), "x:PLCID=8");
+}
+
+TEST_F(EngineTest, WithoutShouldBeConnectedTheConnectionCloses) {
+  Link();
+  std::string config;
+  engine->TGR_GetString(3, 0, config);
+  std::string off = config;
+  off.replace(off.find("SHOULDBECONNECTED=1"), 19, "SHOULDBE=1");
+  engine->PutConfigurationString(off);
+  clock.Step();
+  EXPECT_EQ(engine->TGR_GetStatus() & 0x02, 0);
+  // Another project while connected: the one-shot bit and a disconnect.
+  engine->PutConfigurationString(config);
+  clock.Step();
+  ASSERT_EQ(engine->TGR_GetStatus() & 0x02, 0x02);
+  std::string other = config;
+  other.replace(other.find("JVPROJECT=LINE1"), 15, "JVPROJECT=LINE2");
+  engine->PutConfigurationString(other);
+  EXPECT_EQ(engine->TGR_GetStatus() & 0x40, 0x40);
+  server.ClearCalls();
+  clock.Step();
+  EXPECT_EQ(engine->TGR_GetStatus() & 0x40, 0);
+  // Closed, and opened again for the other project in the same pass.
+  std::vector<tagtest::CallRecord> calls = server.Calls();
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[0].op, qsb::wire::kClose);
+  EXPECT_EQ(calls[1].detail, "package=12 name=LINE2");
+}
+
+TEST_F(EngineTest, ThePasswordIsStoredProtected) {
+  Configure();
+  std::string config;
+  engine->TGR_GetString(3, 0, config);
+  EXPECT_EQ(config.find("secret"), std::string::npos);
+  std::string hex = keytext::GetKeyText(config, "PASSWORD");
+  ASSERT_FALSE(hex.empty());
+  EXPECT_EQ(hex.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+  // Read back it logs in; an older clear value is the password itself.
+  JVQSBInterface again;
+  again.PutConfigurationString(config);
+  std::string copy;
+  again.TGR_GetString(3, 0, copy);
+  EXPECT_EQ(keytext::GetKeyText(copy, "PASSWORD").size(), hex.size());
+  std::string clear = config;
+  clear.replace(clear.find(hex), hex.size(), "secret");
+  engine->PutShouldBeConnected(0);
+  engine->PutConfigurationString(clear);
+  engine->PutShouldBeConnected(1);
+  clock.Step();
+  EXPECT_EQ(engine->TGR_GetStatus() & 0x22, 0x02);
+  // Another user's value: no password, a failed login, 0x20.
+  std::string foreign = std::string(ProtectedSecret::kMarker) + "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
+  std::string hexForeign;
+  for (unsigned char c : foreign) {
+    char b[3];
+    std::snprintf(b, sizeof b, "%02X", c);
+    hexForeign += b;
+  }
+  std::string theirs = config;
+  theirs.replace(theirs.find(hex), hex.size(), hexForeign);
+  theirs.replace(theirs.find("JVPROJECT=LINE1"), 15, "JVPROJECT=LINE1");
+  engine->PutConfigurationString(std::string("SHOULDBECONNECTED=0") + E);
+  clock.Step();
+  engine->PutConfigurationString(theirs);
+  clock.Step();
+  EXPECT_EQ(engine->TGR_GetStatus() & 0x22, 0x20);
+}
+
+}  // namespace
