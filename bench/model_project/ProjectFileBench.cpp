@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/BareCost.h"
+#include "bench/model_project/BenchProject.h"
 
 #include "model/contents/AlarmContainer.h"
 #include "model/contents/BlockContainer.h"
@@ -37,14 +38,8 @@ constexpr int kKeys = 1000;
 constexpr int kSymbols = 1000;
 constexpr int kObjectsPerBlock = 150;
 
-struct World {
+struct World : BenchProject {
   World() {
-    testsupport::RegisterProjectClasses();
-    root = std::make_unique<DMain>();
-    project = std::make_unique<DProject>(testsupport::ProjectTestTerminal::kType,
-                                         DriverIdentity("test_drv", "TEST", "TEST-PLC"));
-    project->CreateMembers();
-    ReplaceCurrentProject(project.get());
     Fill();
     binary = ProjectFileBytes(*project, ProjectFileKind::Binary);
     text = ProjectFileBytes(*project, ProjectFileKind::ImportExport);
@@ -83,8 +78,6 @@ struct World {
 
   testsupport::DefaultAnswerPrompt prompt;
   testsupport::ProjectTestHardware hardware;
-  std::unique_ptr<DMain> root;
-  std::unique_ptr<DProject> project;
   std::string binary;
   std::string text;
 };

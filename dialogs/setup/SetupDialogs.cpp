@@ -1,8 +1,14 @@
 #include "dialogs/setup/SetupDialogs.h"
 
+#include "dialogs/setup/DatabufferSettingDialog.h"
+#include "dialogs/setup/DiskSettingsDialog.h"
+#include "dialogs/setup/DocumentHeaderDialog.h"
+#include "dialogs/setup/GraphEditorDialog.h"
+#include "dialogs/setup/GridSettingsDialog.h"
 #include "dialogs/setup/NetAccountsDialog.h"
 #include "dialogs/setup/NetConnectionDialogs.h"
 #include "dialogs/setup/NetServiceDialogs.h"
+#include "model/contents/ProjectAccess.h"
 #include "terminal/setup/network/DSetupNetConnections.h"
 #include "terminal/setup/network/NetServiceKinds.h"
 
@@ -27,6 +33,12 @@ const SetupDialogRow kSetupDialogs[] = {
     {CDiaSetupSMTPClientService::kTemplateId, &RunOnObject<CDiaSetupSMTPClientService, DSetupNetServiceSMTPClient>},
     {CDiaSetupWWWServerService::kTemplateId, &RunOnObject<CDiaSetupWWWServerService, DSetupNetServiceWWWServer>},
     {CDiaSetupFTPServerService::kTemplateId, &RunOnObject<CDiaSetupFTPServerService, DSetupNetServiceFTPServer>},
+    {CDiaGraphEditor::kTemplateId, &RunPlain<CDiaGraphEditor>},
+    {CDiaGridSettings::kTemplateId, &RunPlain<CDiaGridSettings>},
+    {CDiaDocumentHeader::kTemplateId, &RunOnCurrent<CDiaDocumentHeader, DDocHeader, &CDiaDocumentHeader::CurrentHeader>},
+    {CDiaDatabufferSetting::kTemplateId,
+     &RunOnCurrent<CDiaDatabufferSetting, DSetupDataBuffert, &GetCurrentSetupDataBuffert>},
+    {CDiaDiskSettings::kTemplateId, &RunOnCurrent<CDiaDiskSettings, DSetupDisk, &GetCurrentSetupDisk>},
 };
 
 }  // namespace

@@ -38,4 +38,13 @@ int RunOnObject(DialogRequest& r) {
   Dialog dlg(*object, r.parent);
   return dlg.DoModal();
 }
+// On the object the current project holds (its document header, its
+// setup's disk ...); without one nothing opens.
+template <class Dialog, class Object, Object* (*current)()>
+int RunOnCurrent(DialogRequest& r) {
+  Object* object = current();
+  if (!object) return QDialog::Rejected;
+  Dialog dlg(*object, r.parent);
+  return dlg.DoModal();
+}
 }  // namespace setupdialogs

@@ -7,7 +7,12 @@
 #include "model/blocks/DGraphicBlock.h"
 #include "model/blocks/DGrObject.h"
 #include "model/blocks/SharedProperties.h"
+#include "model/blocks/graphic/Keys.h"
+#include "model/blocks/graphic/TextFields.h"
+#include "model/blocks/text/DTxFields.h"
 #include "model/blocks/text/DTxStaticText.h"
+#include "model/contents/Key.h"
+#include "model/contents/KeyContainer.h"
 #include "model/contents/BlockContainer.h"
 #include "model/contents/ProjectAccess.h"
 #include "model/contents/SymbolNames.h"
@@ -29,6 +34,42 @@ void CopyBlockProperties(DBase& target, const DBase& source) {
 }
 
 DBlock* AsBlock(DBase& block) { return dynamic_cast<DBlock*>(&block); }
+
+// Moves one block-number property from `from` to `to`, marking its object.
+bool Retarget(UIntProperty& number, DBase& object, uint32_t from, uint32_t to) {
+  if (number.Get() != from) return false;
+  number.Set(to);
+  object.SetModified(true);
+  return true;
+}
+
+int RetargetBlockReferences(DBase& target, uint32_t from, uint32_t to) {
+  auto* block = dynamic_cast<DBlock*>(&target);
+  if (!block) return 0;
+  int moved = 0;
+  // The preloaded block, whether or not preloading is on now: turning it on
+  // later must not name a missing block.
+  if (Retarget(block->PreloadBlockNo(), *block, from, to)) ++moved;
+  if (DKeyContainer* keys = block->GetKeys())
+    keys->ForEachChild([&](const DBase& key) {
+      if (auto* k = dynamic_cast<DKey*>(const_cast<DBase*>(&key)); k && k->RetargetBlockJump(from, to)) ++moved;
+    });
+  if (auto* graphic = dynamic_cast<DGraphicBlock*>(block)) {
+    for (DGrObject* object : graphic->GetExpandedObjects()) {
+      if (auto* jump = dynamic_cast<DGrJump*>(object)) {
+        if (Retarget(jump->m_BlockNo, *jump, from, to)) ++moved;
+      } else if (auto* key = dynamic_cast<DGrTouchKey*>(object)) {
+        if (key->m_Type.GetValue() == touchkey::kBlockJump && Retarget(key->m_BlockNo, *key, from, to)) ++moved;
+      }
+    }
+  } else {
+    block->ForEachChild([&](const DBase& child) {
+      if (auto* jump = dynamic_cast<DTxJump*>(const_cast<DBase*>(&child)))
+        if (Retarget(jump->m_BlockNo, *jump, from, to)) ++moved;
+    });
+  }
+  return moved;
+}
 
 }  // namespace
 
@@ -105,6 +146,7 @@ void InstallContentsHooks() {
     return blank.RecomputeSize();
   };
   hooks.fitToScreen = &FitObjectToScreen;
+  hooks.retargetBlockReferences = &RetargetBlockReferences;
   InstallBlockContainerHooks(hooks);
   SetSymbolReferenceVisitor(&VisitSymbolReferences);
   SetProjectObjectAccessor(&GetCurrentProjectDataObject);

@@ -5,10 +5,13 @@
 
 #include "print/PrintContext.h"
 #include "comm/TransferFrame.h"
+#include "model/contents/KeyContainer.h"
+#include "model/contents/Key.h"
 #include "model/contents/ListItemRules.h"
 #include "model/contents/ListPartServices.h"
 #include "model/contents/ProjectAccess.h"
 #include "model/core/CurrentContext.h"
+#include "model/core/DProject.h"
 #include "model/core/ErrorText.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/PrintOptions.h"
@@ -170,6 +173,54 @@ DBase* DBlockContainer::CreateBlockFrom(uint32_t number, bool graphic, const DBa
   DBase* block = GetOrCreateBlock(number, graphic);
   if (block && g_hooks.copyBlock) g_hooks.copyBlock(*block, source);
   return block;
+}
+
+int DBlockContainer::GetFirstFreeBlockNumber() {
+  TerminalModel* model = GetCurrentTerminal();
+  const int lowest = model ? model->GetLowestUserBlock() : 0;
+  const int highest = model ? model->GetHighestUserBlock() : 989;
+  std::vector<bool> taken(static_cast<size_t>(highest >= lowest ? highest - lowest + 1 : 0), false);
+  ForEachChild([&](const DBase& block) {
+    const int64_t n = GetBlockNumber(block);
+    if (n >= lowest && n <= highest) taken[static_cast<size_t>(n - lowest)] = true;
+  });
+  for (size_t i = 0; i < taken.size(); ++i)
+    if (!taken[i]) return lowest + static_cast<int>(i);
+  return -1;
+}
+
+bool DBlockContainer::RenumberBlock(uint32_t from, uint32_t to) {
+  DBase* block = FindBlock(from);
+  if (!block || (from != to && FindBlock(to))) return false;
+  if (from == to) return true;
+  SetBlockNumber(*block, to);
+  block->SetModified(true);
+  Sort([](const DBase* a, const DBase* b) {
+    const uint32_t na = GetBlockNumber(*a), nb = GetBlockNumber(*b);
+    return na < nb ? -1 : na > nb ? 1 : 0;
+  });
+  ForEachChild([&](const DBase& each) {
+    auto& target = const_cast<DBase&>(each);
+    if (g_hooks.retargetBlockReferences && g_hooks.retargetBlockReferences(target, from, to) > 0)
+      target.SetModified(true);
+  });
+  // The project's own keys jump too.
+  ProjectAccess* access = ProjectAccess::Find(dynamic_cast<DProject*>(GetOwner()));
+  if (!access) access = dynamic_cast<ProjectAccess*>(GetOwner());
+  // A list held by no project object: the current project's, when it is that.
+  if (!access && GetCurrentProjectAccess() && GetCurrentProjectAccess()->GetBlockContainer() == this)
+    access = GetCurrentProjectAccess();
+  if (access)
+    if (DKeyContainer* keys = access->GetKeyContainer()) {
+      bool moved = false;
+      keys->ForEachChild([&](const DBase& key) {
+        if (auto* k = dynamic_cast<DKey*>(const_cast<DBase*>(&key))) moved |= k->RetargetBlockJump(from, to);
+      });
+      if (moved) keys->SetModified(true);
+    }
+  SetModified(true);
+  SetActiveDocumentModified();
+  return true;
 }
 
 void DBlockContainer::CreateSystemBlocks() {

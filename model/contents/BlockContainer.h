@@ -32,6 +32,10 @@ struct BlockContainerHooks {
   // The size of a static one-character text object holding a blank on the
   // current terminal (0 where the terminal does not size text objects).
   int32_t (*blankTextSize)() = nullptr;
+  // Points every reference the block holds to block `from` at block `to`:
+  // its jumps, its block-jump touch keys and keys, its preloaded block.
+  // Answers how many references moved.
+  int (*retargetBlockReferences)(DBase& block, uint32_t from, uint32_t to) = nullptr;
 };
 void InstallBlockContainerHooks(const BlockContainerHooks& hooks);
 
@@ -93,6 +97,15 @@ class DBlockContainer : public DListContainer {
   DBase* GetOrCreateBlock(uint32_t number, bool graphic);
   // GetOrCreateBlock, then the block takes the source block's contents.
   DBase* CreateBlockFrom(uint32_t number, bool graphic, const DBase& source);
+  // The lowest user block number of the current terminal that no block
+  // holds; -1 when every one is taken.
+  int GetFirstFreeBlockNumber();
+  // Gives block `from` the number `to`, keeps the list in order and points
+  // every jump, block-jump key (the blocks' and the project's), touch key and
+  // preloaded block number that named `from` at `to`, so that none is left
+  // pointing at a missing block. False (nothing changed) when there is no
+  // block `from` or `to` is taken.
+  bool RenumberBlock(uint32_t from, uint32_t to);
   // Makes every missing system block of the current terminal.
   void CreateSystemBlocks();
   // Limits the objects of every graphic block to the current screen.

@@ -42,6 +42,8 @@ constexpr int kBlockUnits = 76;
 
 void SetTitleBlockInfoSource(TitleBlockInfoSource source) { g_infoSource = source; }
 
+TitleBlockProjectInfo GetTitleBlockProjectInfo() { return g_infoSource ? g_infoSource() : TitleBlockProjectInfo{}; }
+
 DDocHeader::DDocHeader()
     : m_Text{StringProperty(kTextDesc[0]), StringProperty(kTextDesc[1]),  StringProperty(kTextDesc[2]),
              StringProperty(kTextDesc[3]), StringProperty(kTextDesc[4]),  StringProperty(kTextDesc[5]),
@@ -183,8 +185,7 @@ void DDocHeader::PrintTitleBlock(PrintContext& ctx, const PrintOptions&) {
   // Centred in the content rectangle, never left of it.
   grid.left = content.left + std::max(0, (content.Width() - kBlockUnits * grid.unit) / 2);
 
-  TitleBlockProjectInfo info;
-  if (g_infoSource) info = g_infoSource();
+  const TitleBlockProjectInfo info = GetTitleBlockProjectInfo();
   auto oem = [](const std::string& ansi) { return AnsiToTerminalOem(ansi); };
   std::string projectText = "Project: " + oem(info.documentPath);
   std::string pageText = "Page:" + PrintContext::FormatInt(page) + "/" +

@@ -72,6 +72,8 @@ struct TitleBlockProjectInfo {
 };
 using TitleBlockInfoSource = TitleBlockProjectInfo (*)();
 void SetTitleBlockInfoSource(TitleBlockInfoSource source);
+// What the installed source tells now; empty fields without one.
+TitleBlockProjectInfo GetTitleBlockProjectInfo();
 
 template <class Reader>
 bool DDocHeader::ReadLegacy(Reader& reader) {

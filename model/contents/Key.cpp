@@ -126,6 +126,13 @@ DBase* DKey::CopyFrom(const DBase& other) {
   return CopyBaseProperties(other);
 }
 
+bool DKey::RetargetBlockJump(uint32_t from, uint32_t to) {
+  if (m_Type.GetValue() != keytype::kBlockJump || m_BlockNo.Get() != from) return false;
+  m_BlockNo.Set(to);
+  SetModified(true);
+  return true;
+}
+
 bool DKey::IsEmpty() const { return m_Type.GetValue() == keytype::kIO && m_IO.IsEmpty(); }
 
 DBase* DKey::GetOwnerBlock() const {

@@ -80,6 +80,9 @@ class DKey : public DataLevel<DKey, DBase> {
   // Copies the DBase-level properties and the eight key properties, then
   // recomputes the size.
   DKey* Assign(const DKey& source);
+  // A block-jump key to block `from` jumps to `to`; true when it did point
+  // at `from`.
+  bool RetargetBlockJump(uint32_t from, uint32_t to);
   // A key that defines nothing: type "I/O" without a signal.
   bool IsEmpty() const;
   // The key belongs to the key list of a block.

@@ -20,6 +20,14 @@ TEST_F(SetupDialogs, TheNetworkDialogsAreRegisteredAndTheirCommandsHaveAWindow) 
   for (int id : {34100, 34101, 33000, 33001}) EXPECT_EQ(std::count(missing.begin(), missing.end(), id), 0) << id;
 }
 
+TEST_F(SetupDialogs, TheBlockAndDocumentDialogsAreRegisteredAndTheirCommandsHaveAWindow) {
+  const std::vector<int> registered = RegisteredDialogs();
+  for (int id : {183, 186, 263, 267, 349}) EXPECT_TRUE(std::binary_search(registered.begin(), registered.end(), id)) << id;
+  ASSERT_NE(MakeProject(kTestTerminal), nullptr);
+  const std::vector<int> missing = DocumentCommandsWithoutWindow();
+  for (int id : {32838, 32850}) EXPECT_EQ(std::count(missing.begin(), missing.end(), id), 0) << id;
+}
+
 TEST_F(SetupDialogs, ADialogOnAnObjectOpensNothingWithoutOne) {
   ASSERT_NE(MakeProject(kR700V4), nullptr);
   for (int id : {440, 441, 442, 443, 445, 462, 500, 501, 521, 523, 525}) {
