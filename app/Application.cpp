@@ -258,6 +258,12 @@ void CJVWinApp::ShowTipAtStartup() {
   if (!TipDialog::ShouldShowAtStartup()) return;
   TipDialog tip(nullptr);
   if (tip.ShowAtStartup()) tip.exec();
+  // The tip has no owner window, so closing it hands the keyboard to no one:
+  // the main window takes it back, or the first keys a user types are lost.
+  if (mainFrame_) {
+    mainFrame_->raise();
+    mainFrame_->activateWindow();
+  }
 }
 
 int CJVWinApp::ExitInstance() {
