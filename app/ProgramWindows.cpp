@@ -3,6 +3,7 @@
 #include "app/CDiaProjectSettings.h"
 #include "dialogs/setup/SetupDialogs.h"
 #include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
+#include "editors/CDiaCreateSymbol.h"
 #include "editors/CViewGraph.h"
 #include "ui/SmallDialogs.h"
 #include "views/CViewBlockList.h"
@@ -11,6 +12,7 @@ void RegisterProgramWindows() {
   RegisterPrivateClipboardFormat();
   RegisterBlockListView();
   RegisterGraphicBlockEditor();
+  RegisterCreateSymbolDialog();
   RegisterProjectSettingsDialog();
   RegisterControllerSelectionDialog();
   RegisterSharedDialogs();
