@@ -2,6 +2,7 @@
 
 #include "app/CDiaProjectSettings.h"
 #include "dialogs/setup/SetupDialogs.h"
+#include "dialogs/setup/SymbolToolDialogs.h"
 #include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
 #include "editors/CDiaCreateSymbol.h"
 #include "editors/CViewGraph.h"
@@ -17,4 +18,5 @@ void RegisterProgramWindows() {
   RegisterControllerSelectionDialog();
   RegisterSharedDialogs();
   RegisterSetupDialogs();
+  RegisterSymbolToolDialogs();
 }
