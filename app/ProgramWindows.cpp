@@ -5,6 +5,7 @@
 #include "dialogs/setup/SymbolToolDialogs.h"
 #include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
 #include "editors/CDiaCreateSymbol.h"
+#include "editors/CSymbolView.h"
 #include "editors/CViewGraph.h"
 #include "ui/SmallDialogs.h"
 #include "views/CViewBlockList.h"
@@ -13,7 +14,7 @@ void RegisterProgramWindows() {
   RegisterPrivateClipboardFormat();
   RegisterBlockListView();
   RegisterGraphicBlockEditor();
-  RegisterCreateSymbolDialog();
+  RegisterSymbolEditor();
   RegisterProjectSettingsDialog();
   RegisterControllerSelectionDialog();
   RegisterSharedDialogs();
