@@ -13,6 +13,7 @@
 
 #include "app/Document.h"
 #include "editors/CDiaCreateSymbol.h"
+#include "editors/SymbolManagerDialogs.h"
 #include "editors/SymbolPalette.h"
 #include "model/contents/BlockContainer.h"
 #include "model/contents/ProjectAccess.h"
@@ -563,5 +564,6 @@ void RegisterSymbolEditor() {
     return editor ? SymbolPosition(editor->OpenedSymbol()) : -1;
   });
   RegisterCreateSymbolDialog();
+  RegisterSymbolManagerDialogs();
   SymbolPalette::Install();
 }
