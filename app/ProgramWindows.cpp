@@ -9,10 +9,12 @@
 #include "editors/CViewGraph.h"
 #include "ui/SmallDialogs.h"
 #include "views/CViewBlockList.h"
+#include "views/CViewSymbol.h"
 
 void RegisterProgramWindows() {
   RegisterPrivateClipboardFormat();
   RegisterBlockListView();
+  RegisterSymbolListView();
   RegisterGraphicBlockEditor();
   RegisterSymbolEditor();
   RegisterProjectSettingsDialog();

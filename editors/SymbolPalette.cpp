@@ -97,24 +97,6 @@ QPixmap Glyph(int id) {
   return pixmap;
 }
 
-// A colour button of the palette: after a pick the colour goes to the
-// active editor.
-class PaletteColor : public ColorButton {
- public:
-  PaletteColor(QWidget* parent, const QString& text, std::function<void(int)> chosen)
-      : ColorButton(parent, text), chosen_(std::move(chosen)) {
-    SetNotify(false);
-  }
-  bool PickColor() override {
-    if (!ColorButton::PickColor()) return false;
-    chosen_(static_cast<int>(GetColorValue()));
-    return true;
-  }
-
- private:
-  std::function<void(int)> chosen_;
-};
-
 // Hides the palette while a modal dialog runs, when the main frame has no
 // tool-window host of its own.
 class PaletteHost : public ToolWindowHost {
@@ -171,11 +153,11 @@ SymbolPalette::SymbolPalette(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::Win
     if (CSymbolView* v = ActiveEditor(); v && w > 0) v->OnLineWidth(w);
   });
   column->addWidget(width_);
-  foreground_ = new PaletteColor(this, QStringLiteral("FG"), [this](int c) {
+  foreground_ = new NotifyingColorButton(this, QStringLiteral("FG"), [this](int c) {
     if (CSymbolView* v = ActiveEditor()) v->OnPrimaryColor(c);
   });
   foreground_->setObjectName(QString::number(kForeground));
-  background_ = new PaletteColor(this, QStringLiteral("BG"), [this](int c) {
+  background_ = new NotifyingColorButton(this, QStringLiteral("BG"), [this](int c) {
     if (CSymbolView* v = ActiveEditor()) v->OnSecondaryColor(c);
   });
   background_->setObjectName(QString::number(kBackground));

@@ -9,11 +9,30 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
+#include "ui/ColorButton.h"
+
 class CSymbolView;
-class ColorButton;
 class QComboBox;
+
+// A colour button that hands a picked colour to its owner.
+class NotifyingColorButton : public ColorButton {
+ public:
+  NotifyingColorButton(QWidget* parent, const QString& text, std::function<void(int)> chosen)
+      : ColorButton(parent, text), chosen_(std::move(chosen)) {
+    SetNotify(false);
+  }
+  bool PickColor() override {
+    if (!ColorButton::PickColor()) return false;
+    chosen_(static_cast<int>(GetColorValue()));
+    return true;
+  }
+
+ private:
+  std::function<void(int)> chosen_;
+};
 
 class SymbolPalette : public QWidget {
  public:
