@@ -439,6 +439,15 @@ void CViewSymbol::OnExport() {
   if (!selected->SaveBitmapFile(path)) ShowMessage("Failed to write " + path, {}, PromptIcon::Error);
 }
 
+DSymbol* CViewSymbol::AddAndSelect(std::unique_ptr<DSymbol> fresh) {
+  DSymbolContainer* symbols = Symbols();
+  DSymbol* added = fresh.get();
+  if (!symbols || !added || !symbols->AddTail(added)) return nullptr;
+  fresh.release();
+  list_->SelectOnly(InsertItem(added, false));
+  return added;
+}
+
 void CViewSymbol::OnImport() {
   CurrentProjectScope scope(doc_.GetProject());
   DSymbolContainer* symbols = Symbols();
@@ -456,11 +465,8 @@ void CViewSymbol::OnImport() {
     RemoveItem(existing);
     DeleteChildObject(*symbols, existing);
   }
-  DSymbol* added = fresh.get();
-  if (!symbols->AddTail(added)) return;
-  fresh.release();
-  const int row = InsertItem(added, false);
-  list_->SelectOnly(row);
+  DSymbol* added = AddAndSelect(std::move(fresh));
+  if (!added) return;
   LoadSelection();
   if (DBlockContainer* blocks = GetCurrentBlockContainer()) blocks->FitObjectsToScreen();
   doc_.UpdateAllViews(this, 5, added);
@@ -517,13 +523,10 @@ void CViewSymbol::OnCreate() {
   made.m_DateCreated.Set(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString());
   std::unique_ptr<DSymbol> fresh(symbols->CreateSymbol());
   fresh->Assign(made);
-  DSymbol* added = fresh.get();
-  if (!symbols->AddTail(added)) return;
-  fresh.release();
+  DSymbol* added = AddAndSelect(std::move(fresh));
+  if (!added) return;
   // A new symbol is a change of the project (it went unmarked before).
   MarkModified();
-  const int row = InsertItem(added, false);
-  list_->SelectOnly(row);
   ShowModified(false);
   LoadSelection();
   OpenSymbolEditor(added, true);
@@ -544,12 +547,9 @@ void CViewSymbol::OnDuplicate() {
   std::unique_ptr<DSymbol> fresh(symbols->CreateSymbol());
   fresh->Assign(*selected);
   fresh->SetName(name);
-  DSymbol* added = fresh.get();
-  if (!symbols->AddTail(added)) return;
-  fresh.release();
+  DSymbol* added = AddAndSelect(std::move(fresh));
+  if (!added) return;
   MarkModified();
-  const int row = InsertItem(added, false);
-  list_->SelectOnly(row);
   LoadSelection();
   OpenSymbolEditor(added, true);
 }

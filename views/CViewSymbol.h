@@ -90,6 +90,8 @@ class CViewSymbol : public CFormViewGeneral {
   void OnFormEdited();
   void OnColorDepth(int value);
   bool AskName(std::string& name);
+  // Adds the symbol at the end of the project's and selects its row.
+  DSymbol* AddAndSelect(std::unique_ptr<DSymbol> fresh);
 
   CJVWinDoc& doc_;
   FullRowListCtrl* list_;
