@@ -205,10 +205,13 @@ void CSymbolView::DrawView(QPainter& painter) {
   }
   if (engine_.HasSelection() || engine_.SelectionFloats() || engine_.SelectionBeingDrawn()) {
     const QRect s = engine_.SelectionRect();
-    QPen dots(Qt::black, 1, Qt::DotLine);
-    painter.setPen(dots);
+    // A focus rectangle: white under black dots, seen on any colour.
+    const QRect r(origin + s.topLeft() * zoom, QSize(s.width() * zoom, s.height() * zoom));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(origin + s.topLeft() * zoom, QSize(s.width() * zoom, s.height() * zoom)));
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(r);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.drawRect(r);
     painter.setPen(Qt::black);
   }
   painter.setBrush(Qt::NoBrush);
