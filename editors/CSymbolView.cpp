@@ -13,6 +13,7 @@
 
 #include "app/Document.h"
 #include "editors/CDiaCreateSymbol.h"
+#include "editors/CDiaSymbolBrowser.h"
 #include "editors/SymbolManagerDialogs.h"
 #include "editors/SymbolPalette.h"
 #include "model/contents/BlockContainer.h"
@@ -568,5 +569,6 @@ void RegisterSymbolEditor() {
   });
   RegisterCreateSymbolDialog();
   RegisterSymbolManagerDialogs();
+  RegisterSymbolBrowser();
   SymbolPalette::Install();
 }
