@@ -41,7 +41,16 @@ class SymbolBrowser : public SymbolTest {
     ASSERT_TRUE(dir.isValid());
   }
   QString File(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+  // A browser on the folder, shown, taking its picture into target.
+  std::unique_ptr<CDiaSymbolBrowser> Open() {
+    auto dlg = std::make_unique<CDiaSymbolBrowser>(target);
+    EXPECT_TRUE(dlg->InitDialog());
+    dlg->OpenFolder(dir.path().toStdString());
+    uitest::ShowActive(*dlg);
+    return dlg;
+  }
   QTemporaryDir dir;
+  DSymbol target;
 };
 
 TEST_F(SymbolBrowser, AFolderListsItsReadablePicturesByExtension) {
@@ -87,11 +96,8 @@ TEST_F(SymbolBrowser, EntryHeightsNamesAndFolderTargets) {
 }
 
 TEST_F(SymbolBrowser, AnEmptyFolderDisablesOkAndOkByKeyboardCancels) {
-  DSymbol target;
-  CDiaSymbolBrowser dlg(target);
-  ASSERT_TRUE(dlg.InitDialog());
-  dlg.OpenFolder(dir.path().toStdString());
-  uitest::ShowActive(dlg);
+  std::unique_ptr<CDiaSymbolBrowser> browser = Open();
+  CDiaSymbolBrowser& dlg = *browser;
   EXPECT_EQ(dlg.EntryCount(), 0);
   EXPECT_FALSE(dlg.Control(1)->isEnabled());
   dlg.accept();
@@ -103,11 +109,8 @@ TEST_F(SymbolBrowser, AnEmptyFolderDisablesOkAndOkByKeyboardCancels) {
 TEST_F(SymbolBrowser, TheChosenFileBecomesTheSymbolUnderTheNameTaken) {
   terminal->rules.maxName = 4;
   WritePicture(File("Truck.old.bmp"), 6, 4);
-  DSymbol target;
-  CDiaSymbolBrowser dlg(target);
-  ASSERT_TRUE(dlg.InitDialog());
-  dlg.OpenFolder(dir.path().toStdString());
-  uitest::ShowActive(dlg);
+  std::unique_ptr<CDiaSymbolBrowser> browser = Open();
+  CDiaSymbolBrowser& dlg = *browser;
   ASSERT_EQ(dlg.EntryCount(), 1);
   auto* list = FindControlAs<QListWidget>(dlg, CDiaSymbolBrowser::kSymbols);
   list->setCurrentRow(0);
@@ -129,11 +132,8 @@ TEST_F(SymbolBrowser, TheChosenFileBecomesTheSymbolUnderTheNameTaken) {
 
 TEST_F(SymbolBrowser, AFileThatFailsAtOkKeepsTheBrowser) {
   WritePicture(File("pump.bmp"), 6, 4);
-  DSymbol target;
-  CDiaSymbolBrowser dlg(target);
-  ASSERT_TRUE(dlg.InitDialog());
-  dlg.OpenFolder(dir.path().toStdString());
-  uitest::ShowActive(dlg);
+  std::unique_ptr<CDiaSymbolBrowser> browser = Open();
+  CDiaSymbolBrowser& dlg = *browser;
   ASSERT_EQ(dlg.EntryCount(), 1);
   // The file is spoilt after it was listed.
   std::ofstream(File("pump.bmp").toStdString(), std::ios::trunc) << "gone";
