@@ -260,10 +260,26 @@ void CViewSymbol::FillList() {
     list_->clear();
     DSymbolContainer* symbols = Symbols();
     if (!symbols) return;
+    // All rows first, then one sort: sorting per row made a large list slow.
+    list_->setSortingEnabled(false);
+    QList<QTreeWidgetItem*> rows;
     symbols->ForEachChild([&](const DBase& c) {
-      if (auto* s = dynamic_cast<const DSymbol*>(&c)) InsertItem(const_cast<DSymbol*>(s), false);
+      if (auto* s = dynamic_cast<const DSymbol*>(&c)) rows.append(MakeRow(*s));
     });
+    list_->addTopLevelItems(rows);
+    list_->setSortingEnabled(true);
+    list_->sortItems(0, Qt::AscendingOrder);
   });
+}
+
+QTreeWidgetItem* CViewSymbol::MakeRow(const DSymbol& symbol) const {
+  char size[24];
+  std::snprintf(size, sizeof size, "%lu", static_cast<unsigned long>(symbol.GetSize()));
+  auto* item = new QTreeWidgetItem({FromAnsi(TerminalOemToAnsi(symbol.GetName())),
+                                    QString::number(symbol.m_xSize.Get()), QString::number(symbol.m_ySize.Get()),
+                                    QString::fromLatin1(size), FromAnsi(TerminalOemToAnsi(symbol.m_Comment.Get()))});
+  item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(&symbol)));
+  return item;
 }
 
 int CViewSymbol::InsertItem(DSymbol* symbol, bool replace) {
@@ -271,12 +287,7 @@ int CViewSymbol::InsertItem(DSymbol* symbol, bool replace) {
   list_->Programmatic([&] {
     if (replace)
       if (int row = RowOf(symbol); row >= 0) delete list_->takeTopLevelItem(row);
-    char size[24];
-    std::snprintf(size, sizeof size, "%lu", static_cast<unsigned long>(symbol->GetSize()));
-    auto* item = new QTreeWidgetItem({FromAnsi(TerminalOemToAnsi(symbol->GetName())),
-                                      QString::number(symbol->m_xSize.Get()), QString::number(symbol->m_ySize.Get()),
-                                      QString::fromLatin1(size), FromAnsi(TerminalOemToAnsi(symbol->m_Comment.Get()))});
-    item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(symbol)));
+    QTreeWidgetItem* item = MakeRow(*symbol);
     list_->addTopLevelItem(item);
     // The rows keep the list's ascending order of names.
     list_->sortItems(0, Qt::AscendingOrder);

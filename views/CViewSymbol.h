@@ -16,6 +16,7 @@ class DSymbolContainer;
 class FullRowListCtrl;
 class NotifyingColorButton;
 class QLabel;
+class QTreeWidgetItem;
 
 class CViewSymbol : public CFormViewGeneral {
  public:
@@ -85,6 +86,7 @@ class CViewSymbol : public CFormViewGeneral {
  private:
   DSymbolContainer* Symbols() const;
   int RowOf(const DSymbol* symbol) const;
+  QTreeWidgetItem* MakeRow(const DSymbol& symbol) const;
   void DrawPreview();
   void MarkModified();
   void OnFormEdited();
