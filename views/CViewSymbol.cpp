@@ -215,10 +215,15 @@ void CViewSymbol::Init() {
 }
 
 void CViewSymbol::RegisterLayout() {
-  for (int id : {kUpdate, kExport, kImport, kMore, kDelete, kCreate, kEdit, kDuplicate, kExit})
-    Layout()->AddControlById(id, 1, 0, 0, 0);
-  Layout()->AddControlById(kPreview, 0, 0, 1, 0);
-  Layout()->AddControl(list_, 0, 0, 1, 1);
+  // The right-hand buttons keep to the right edge, the form under the list
+  // keeps to the bottom, the preview grows with the width and the list with
+  // both.
+  for (int id : {kUpdate, kExport, kImport, kMore, kDelete}) Layout()->AddControlById(id, 1, 0, 0, 0);
+  for (int id : {kCreate, kEdit, kDuplicate, kExit}) Layout()->AddControlById(id, 1, 0, 1, 0);
+  for (int id : {313, kNameEdit, kTransparentGroup, kEnable, kColor, kColorsGroup, k16, k256})
+    Layout()->AddControlById(id, 0, 0, 1, 0);
+  Layout()->AddControlById(kPreview, 0, 1, 1, 0);
+  Layout()->AddControl(list_, 0, 1, 0, 1);
 }
 
 void CViewSymbol::Reinitialise() {
