@@ -138,7 +138,7 @@ CViewSymbol::CViewSymbol(CJVWinDoc& doc) : CFormViewGeneral(&kTemplate), doc_(do
     if (code == FullRowListCtrl::kSelectionChanged && !showing_) LoadSelection();
     return 0;
   });
-  connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] {
+  connect(list_, &QTreeWidget::itemActivated, this, [this] {
     LoadSelection();
     if (SelectedSymbol()) OnEdit();
   });
