@@ -212,6 +212,9 @@ void CViewSymbol::Init() {
   list_->setHeaderLabels(titles);
   for (int i = 0; i < 5; ++i) list_->setColumnWidth(i, kColumns[i].width);
   Reinitialise();
+  // The keys go to the list first: arrows choose, Enter edits.
+  setFocusProxy(list_);
+  list_->setFocus(Qt::OtherFocusReason);
 }
 
 void CViewSymbol::RegisterLayout() {
