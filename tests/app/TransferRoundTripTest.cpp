@@ -271,9 +271,6 @@ struct KnownFinding {
   const char* cause;
 };
 const KnownFinding kKnownFindings[] = {
-    // The older models: the PLC port comes back as the PC sent it.
-    {1, 5, "verify: Port selection: PLCPort:[*] != [None]", "the PLC port after a receive"},
-    {1, 5, "verify: Setup: Difference found", "the PLC port after a receive"},
     {1, 4, "test: Text block 0 - Entry is not valid", "an empty main text block of the older models"},
     {8, 8, "verify: Function keys: Different number of objects", "function keys of the QOV 90 110"},
     // The system blocks of a new project: the graphic system block's name
