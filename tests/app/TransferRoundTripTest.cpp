@@ -273,9 +273,7 @@ struct KnownFinding {
 const KnownFinding kKnownFindings[] = {
     {1, 4, "test: Text block 0 - Entry is not valid", "an empty main text block of the older models"},
     {8, 8, "verify: Function keys: Different number of objects", "function keys of the QOV 90 110"},
-    // The system blocks of a new project: the graphic system block's name
-    // is checked as a block name, touch keys have no I/O.
-    {23, 40, "test: Graphic block 992 - String is too long", "graphic system block name"},
+    // The system blocks of a new project: touch keys have no I/O.
     {24, 40, "test: Block 99*: TouchKey, * - The object is not connected to an IO", "touch keys of system blocks"},
     {33, 40, "test: Setup of XQ64E:card - The object is not connected to an IO", "expansion card of the VT models"},
     {31, 39, "verify: Local Function keys, Graphic block 992: Different number of objects", "local keys of 992"},
