@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 
 #include <filesystem>
 #include <fstream>
@@ -135,6 +136,18 @@ TEST(Splash, TitleFontLegalLinesAndTimer) {
   SplitLegalNotice("Copyright 2026", a, b);
   EXPECT_EQ(a, "Copyright 2026");
   EXPECT_EQ(b, "");
+
+  // The program's own texts fit their boxes: a font's height is its
+  // character cell's, and the version line of a four-part version ends
+  // inside its box.
+  {
+    SplashDialog splash("Version 4.0.0.0", "Copyright 2026 by Vornaks");
+    const QFontMetrics version(splash.VersionFont()), legal(splash.LegalFont());
+    EXPECT_LE(version.height(), 21);
+    EXPECT_LE(legal.height(), 13);
+    EXPECT_LE(version.horizontalAdvance("Version 4.0.0.0"), SplashDialog::kVersionBox.width());
+    EXPECT_LE(legal.horizontalAdvance("Copyright 2026"), SplashDialog::kLegalBox.width());
+  }
 
   ManualClock clock;
   Clock::Install(&clock);
