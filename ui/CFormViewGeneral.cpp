@@ -154,7 +154,11 @@ void CFormViewGeneral::OnInitialUpdate() {
   ShowModified(false);
   if (QWidget* frame = Frame()) {
     if (!KeeperOf(*frame)) new NormalRectKeeper(frame);
-    if (!RestorePlacement()) frame->resize(frame->size() - size() + templateSize_);
+    // Without a stored placement the frame takes the view's own size with
+    // its title and edges around it. A frame not yet shown has not laid out
+    // its view, so the difference of their sizes is no measure of those.
+    if (!RestorePlacement()) frame->resize(frame->isVisible() ? frame->size() - size() + templateSize_
+                                                              : frame->sizeHint());
   }
 }
 

@@ -78,6 +78,9 @@ class CFormViewGeneral : public QWidget, public FieldTable, public ProjectView, 
 
   // The size of the template the form was made from, in pixels.
   QSize TemplateSize() const { return templateSize_; }
+  // A form's natural size is its template's: the frame around it asks this
+  // for its own size before it is first shown.
+  QSize sizeHint() const override { return templateSize_.isValid() ? templateSize_ : QWidget::sizeHint(); }
   // The layout RegisterLayout fills (made in the initial update; null
   // before), applied on every resize.
   ResizeLayout* Layout() const { return layout_.get(); }

@@ -115,6 +115,12 @@ TEST_F(Start, TheMainWindowOpensAProjectOnItsBlockList) {
   EXPECT_EQ(frame->GetViewKind(), kViewBlockList);
   EXPECT_NE(dynamic_cast<CViewBlockList*>(frame->GetView()), nullptr);
   EXPECT_EQ(frame->windowTitle().toStdString(), "Block List:Project1");
+  // A new view opens at its own size, never as a bare title bar.
+  auto* list = dynamic_cast<CViewBlockList*>(frame->GetView());
+  ASSERT_NE(list, nullptr);
+  EXPECT_FALSE(frame->isMinimized());
+  EXPECT_GE(list->width(), list->TemplateSize().width());
+  EXPECT_GE(list->height(), list->TemplateSize().height());
   main->UpdateCommandStates();
   main->AdjustMenu();
   // The block list keeps none of the editors' popups.
