@@ -1,5 +1,6 @@
 #include "ui/DialogRegistry.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QWidget>
 
@@ -28,10 +29,25 @@ void RegisterDialog(int dialogId, DialogRunner runner) {
 
 bool HasDialog(int dialogId) { return Runners().count(dialogId) != 0; }
 
+ActiveWindowKeeper::ActiveWindowKeeper(QWidget* owner)
+    : window_(QApplication::activeWindow() ? QApplication::activeWindow() : owner ? owner->window() : nullptr) {}
+
+ActiveWindowKeeper::~ActiveWindowKeeper() {
+  if (!window_ || !window_->isVisible()) return;
+  // Another window shown meanwhile that took the keyboard (one the dialog
+  // opened) keeps it.
+  QWidget* active = QApplication::activeWindow();
+  if (active == window_ || (active && active->isVisible())) return;
+  window_->raise();
+  window_->activateWindow();
+}
+
 int RunDialog(int dialogId, DialogRequest& request) {
   // A copy: a runner may register dialogs while it runs.
   DialogRunner runner = Lookup(dialogId);
-  return runner ? runner(request) : QDialog::Rejected;
+  if (!runner) return QDialog::Rejected;
+  ActiveWindowKeeper keeper(request.parent);
+  return runner(request);
 }
 
 bool RunDialogOk(int dialogId, DialogRequest& request) { return RunDialog(dialogId, request) == QDialog::Accepted; }

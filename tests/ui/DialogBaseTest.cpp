@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "model/contents/ListPartServices.h"
@@ -17,6 +18,7 @@
 #include "support/TestProfile.h"
 #include "ui/CDiaGeneral.h"
 #include "ui/CFormViewGeneral.h"
+#include "ui/DialogRegistry.h"
 #include "ui/ToolWindows.h"
 #include "support/QtTestApplication.h"
 
@@ -399,3 +401,57 @@ TEST_F(DialogBase, AFormViewMarksItsFrameAndAsksBeforeDiscarding) {
 }
 
 }  // namespace
+
+// A window system that hands the keyboard to no one when a modal dialog
+// closes (no window manager): the window that had it takes it back, for a
+// registered dialog and for one of the field-descriptor base alike; a
+// window the dialog opened and left active keeps it.
+TEST_F(DialogBase, AModalDialogGivesTheKeyboardBackToTheWindowThatHadIt) {
+  QWidget main;
+  main.resize(300, 200);
+  main.show();
+  main.activateWindow();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), &main);
+  // A window that takes the keyboard and goes, leaving it to no one.
+  auto dropKeyboard = [] {
+    QWidget passing;
+    passing.show();
+    passing.activateWindow();
+    QApplication::processEvents();
+    passing.hide();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+  };
+  ScopedDialog registered(9001, [&](DialogRequest&) {
+    dropKeyboard();
+    return int(QDialog::Accepted);
+  });
+  DialogRequest request;
+  request.parent = &main;
+  EXPECT_TRUE(RunDialogOk(9001, request));
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), &main);
+
+  {
+    TestDialog dialog;
+    QTimer::singleShot(0, &dialog, [&] {
+      dialog.reject();
+      dropKeyboard();
+    });
+    dialog.DoModal();
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), &main);
+
+  QWidget opened;
+  ScopedDialog opening(9002, [&](DialogRequest&) {
+    opened.show();
+    opened.activateWindow();
+    QApplication::processEvents();
+    return int(QDialog::Accepted);
+  });
+  EXPECT_TRUE(RunDialogOk(9002, request));
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), &opened);
+}
