@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/FileException.h"
 #include "platform/Profile.h"
+#include "platform/ProgramFolders.h"
 #include "support/TestProfile.h"
 #include "ui/DialogTemplate.h"
 #include "ui/PercentBar.h"
@@ -79,6 +80,20 @@ class Tips : public testing::Test {
   }
   std::string path;
 };
+
+// Outside the current folder, the tips are those of the install the program
+// lies in, wherever that install was put.
+TEST_F(Tips, TheInstalledTipsAreFoundFromTheProgramsFolder) {
+  ASSERT_FALSE(fs::exists("tips.txt"));
+  const fs::path prefix = Scratch("prefix");
+  fs::create_directories(prefix / "bin");
+  ProgramFolders::SetProgramDirForTesting(prefix / "bin");
+  const fs::path data = ProgramFolders::Installed(ProgramFolders::DataRelative());
+  fs::create_directories(data);
+  std::ofstream((data / "tips.txt").string()) << "Installed tip\n";
+  EXPECT_EQ(TipDialog::FindTipsFile(), (data / "tips.txt").string());
+  ProgramFolders::SetProgramDirForTesting({});
+}
 
 TEST_F(Tips, ReadsTipLinesAndWrapsAtTheEnd) {
   TipFile file(path);
