@@ -16,6 +16,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <fstream>
 
 #include "app/Application.h"
@@ -241,6 +243,30 @@ TEST_F(Start, ADisabledCommandTellsWhyAndTheFileMenuHasNoBlankRows) {
     if (!a->isVisible()) continue;
     EXPECT_FALSE(lastSeparator && a->isSeparator()) << "a blank row";
     lastSeparator = a->isSeparator();
+  }
+  // A command of a submenu lies in that submenu only, and a submenu of a
+  // submenu inside its parent.
+  std::function<void(QMenu*, const QString&, std::multimap<int, QString>&)> walk =
+      [&](QMenu* menu, const QString& path, std::multimap<int, QString>& places) {
+        for (QAction* a : menu->actions()) {
+          if (a->menu()) walk(a->menu(), path + ">" + a->text(), places);
+          else if (!a->isSeparator()) places.emplace(a->objectName().toInt(), path + ">" + a->text());
+        }
+      };
+  std::multimap<int, QString> places;
+  for (QAction* popup : main->menuBar()->actions())
+    if (popup->menu()) walk(popup->menu(), popup->text(), places);
+  const std::pair<int, const char*> submenuRows[] = {
+      {33000, "&Setup>&Network>&TCP/IP Connections>Connection &1"},
+      {33001, "&Setup>&Network>&TCP/IP Connections>Connection &2"},
+      {34100, "&Setup>&Network>&Services..."},
+      {34101, "&Setup>&Network>&Accounts..."},
+      {34027, "&Transfer>&Update terminal drivers>from &Internet..."},
+      {34032, "&Transfer>&Update terminal drivers>from &Disk..."},
+  };
+  for (const auto& [id, place] : submenuRows) {
+    ASSERT_EQ(places.count(id), 1u) << id;
+    EXPECT_EQ(places.find(id)->second.toStdString(), place);
   }
   app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
   app.ExitInstance();
