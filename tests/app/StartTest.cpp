@@ -3,6 +3,10 @@
 #include "support/QtTestApplication.h"
 
 #include <QApplication>
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +30,7 @@
 #include "app/MainFrame.h"
 #include "app/ProgramSetup.h"
 #include "app/SplashDialog.h"
+#include "ui/DialogTemplate.h"
 #include "app/TransferDialog.h"
 #include "drivers/host/DriverList.h"
 #include "model/contents/DocHeader.h"
@@ -317,6 +322,39 @@ TEST_F(Start, TheScreenSizeIsTheDesktopsEdgesPlusOne) {
     Profile::App().WriteProfileString("General", "ScreenSize", c.saved);
     EXPECT_EQ(SavedPlacement::Read(desk).usable, c.usable) << c.saved;
   }
+}
+
+// About names the program, its version and its copyright beside the
+// program's icon; closing it gives the keyboard back to the main window.
+TEST_F(Start, AboutShowsTheProgramsTextsAndIcon) {
+  CJVWinApp app;
+  CMainFrame* main = StartWithANewProject(app);
+  ASSERT_NE(main, nullptr);
+  main->activateWindow();
+  QApplication::processEvents();
+  std::string caption, name, version, copyright;
+  bool icon = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    caption = dialog->windowTitle().toStdString();
+    name = FindControlAs<QLabel>(*dialog, 749)->text().toStdString();
+    version = FindControlAs<QLabel>(*dialog, 750)->text().toStdString();
+    copyright = FindControlAs<QLabel>(*dialog, 748)->text().toStdString();
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+      if (!label->pixmap().isNull() && label->isVisibleTo(dialog)) icon = true;
+    FindControlAs<QAbstractButton>(*dialog, 1)->click();
+  });
+  app.OnAppAbout();
+  EXPECT_EQ(caption, "About " + app.GetFileDescription());
+  EXPECT_EQ(name, app.GetFileDescription());
+  EXPECT_EQ(version, app.GetVersionText());
+  EXPECT_EQ(copyright, app.GetLegalCopyright());
+  EXPECT_TRUE(icon);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), main);
+  app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
+  app.ExitInstance();
 }
 
 TEST_F(Start, SaveSplashAndSyncAlarmsOpenNothing) {
