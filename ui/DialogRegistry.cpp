@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QWidget>
 
 #include <map>
@@ -40,6 +42,14 @@ ActiveWindowKeeper::~ActiveWindowKeeper() {
   if (active == window_ || (active && active->isVisible())) return;
   window_->raise();
   window_->activateWindow();
+  // The window system answers later; what the caller does next (a child
+  // frame it activates) must find the window active, or the window's late
+  // activation brings the previous child back to the front. A short wait,
+  // without the user's input, for a window system that never answers.
+  QElapsedTimer waited;
+  waited.start();
+  while (QApplication::activeWindow() != window_ && window_ && waited.elapsed() < 300)
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 20);
 }
 
 int RunDialog(int dialogId, DialogRequest& request) {

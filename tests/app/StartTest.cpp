@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QProcess>
@@ -128,6 +129,18 @@ TEST_F(Start, TheMainWindowOpensAProjectOnItsBlockList) {
   EXPECT_FALSE(frame->isMinimized());
   EXPECT_GE(list->width(), list->TemplateSize().width());
   EXPECT_GE(list->height(), list->TemplateSize().height());
+  // The next one cascades from it by a title bar's step.
+  app.OnFileNew();
+  QApplication::processEvents();
+  CJVMdiChildWnd* second = GetActiveChildFrame();
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, frame);
+  const int step = second->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, second);
+  EXPECT_EQ(second->pos(), frame->pos() + QPoint(step, step));
+  EXPECT_EQ(second->size(), frame->size());
+  second->close();
+  QApplication::processEvents();
+  main->MdiArea().setActiveSubWindow(frame);
   main->UpdateCommandStates();
   main->AdjustMenu();
   // The block list keeps none of the editors' popups.

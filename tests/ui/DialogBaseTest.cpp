@@ -316,6 +316,28 @@ TEST(ColumnWidths, ReadAsTheEntrySays) {
   EXPECT_FALSE(FramePlacement::FromText("1,2,3", p));
 }
 
+// New child frames cascade by a title bar's step and start again at the
+// corner before one would leave its area.
+TEST(CascadePlace, StepsDownAndRightAndWrapsInsideTheArea) {
+  const struct {
+    int shown, step;
+    QSize frame, area;
+    QPoint place;
+  } cases[] = {
+      {0, 20, {300, 200}, {800, 600}, {0, 0}},
+      {1, 20, {300, 200}, {800, 600}, {20, 20}},
+      {5, 20, {300, 200}, {800, 600}, {100, 100}},
+      {20, 20, {300, 200}, {800, 600}, {400, 400}},  // the last of the 21 places that fit down
+      {21, 20, {300, 200}, {800, 600}, {0, 0}},      // the next starts over
+      {22, 20, {300, 200}, {800, 600}, {20, 20}},
+      {3, 20, {790, 200}, {800, 600}, {0, 0}},       // no room to step across
+      {2, 0, {300, 200}, {800, 600}, {2, 2}},        // a style without a title bar steps by 1
+      {4, 20, {900, 700}, {800, 600}, {0, 0}},       // larger than its area: the corner
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CascadePlace(c.shown, c.step, c.frame, c.area), c.place) << c.shown << " " << c.frame.width();
+}
+
 TEST_F(DialogBase, AFormViewKeepsPlacementAndColumnWidthsUnderPosition) {
   QMdiArea area;
   area.resize(800, 600);
