@@ -228,6 +228,7 @@ void CMainFrame::FillMenuBar(const MenuTable& table, bool document) {
   }
   std::map<std::pair<int, std::string>, QMenu*> submenus;
   for (const MenuRow& r : table.rows) {
+    // The row goes into its innermost submenu, each submenu into its parent.
     QMenu* m = popups[static_cast<size_t>(r.popup)];
     std::string path;
     for (const std::string& sub : SubmenuPath(r.submenu)) {
@@ -237,6 +238,7 @@ void CMainFrame::FillMenuBar(const MenuTable& table, bool document) {
         submenus[key] = m->addMenu(FromAnsi(sub));
         submenuOf_[r.id] = submenus[key];
       }
+      m = submenus[key];
     }
     if (!r.id)
       m->addSeparator();

@@ -96,6 +96,11 @@ TEST_F(ProjectTest, BothFileKindsRoundTrip) {
     ExpectRoundTrip(NewProject(), kind);
     EXPECT_TRUE(prompt.asked.empty());
   }
+  // The first bytes that tell the kinds apart (the desktop's file types
+  // match on them too).
+  const std::string binary = ProjectFileBytes(NewProject(), ProjectFileKind::Binary);
+  EXPECT_EQ(binary.substr(0, 14), std::string("\xff\xff\x00\x00\x08\x00" "DProject", 14));
+  EXPECT_EQ(ProjectFileBytes(NewProject(), ProjectFileKind::ImportExport).rfind("; Velodan import/export file", 0), 0u);
 }
 
 TEST_F(ProjectTest, MemberOfAClassThisBuildLacksIsANullReference) {
