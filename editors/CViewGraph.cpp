@@ -28,6 +28,7 @@
 #include "render/SnapGrid.h"
 #include "render/TerminalCanvas.h"
 #include "terminal/models/TerminalModel.h"
+#include "ui/ColorButton.h"
 #include "ui/ToolWindows.h"
 
 namespace {
@@ -35,6 +36,8 @@ namespace {
 CGraphEditor::Keys KeysOf(Qt::KeyboardModifiers m) {
   return {.shift = (m & Qt::ShiftModifier) != 0, .ctrl = (m & Qt::ControlModifier) != 0};
 }
+
+constexpr int kDecorationsCommand = 32823;
 
 int MainOption(const char* key, int fallback) {
   CMainFrame* frame = GetMainFrame();
@@ -331,7 +334,82 @@ void CViewGraph::HideTextCaret() {
   viewport()->update();
 }
 
-void CViewGraph::UpdateToolbarState() {}
+void CViewGraph::UpdateToolbarState() {
+  // Only the active editor speaks for the palettes.
+  if (GetActiveView() != this) return;
+  ShowGraphicTools(true);
+  if (const ToolCommand* decorations = FindGraphToolCommand(kDecorationsCommand))
+    ShowGraphicPalette(IsGraphToolChecked(*decorations, editor_));
+  if (CMainFrame* frame = GetMainFrame(); frame && frame->Palettes()) {
+    CurrentProjectScope scope(doc_.GetProject());
+    frame->Palettes()->ShowAttributes(PaletteAttributes());
+  }
+}
+
+GraphicPaletteAttributes CViewGraph::PaletteAttributes() const {
+  const CGraphEditor::Attributes a = editor_.GatherAttributes();
+  GraphicPaletteAttributes shown;
+  if (!a.mixed[CGraphEditor::kFont]) {
+    FontProperty font;
+    font.FromString(a.font);
+    shown.fontSize = font.GetSizeText();
+  }
+  shown.pattern = a.mixed[CGraphEditor::kPattern] ? 0 : a.pattern;
+  shown.lineWidth = a.mixed[CGraphEditor::kLineWidth] ? 0 : a.lineWidth;
+  shown.background = a.mixed[CGraphEditor::kBackground] ? kNoColor : a.background;
+  shown.foreground = a.mixed[CGraphEditor::kForeground] ? kNoColor : a.foreground;
+  if (DGraphicBlock* block = GraphicBlock()) shown.block = block->BgColor().Get();
+  return shown;
+}
+
+void CViewGraph::OnPatternCombo(const std::string& text) {
+  CurrentProjectScope scope(doc_.GetProject());
+  EnumProperty pattern(blockprops::kPrimitivePattern, 1);
+  if (!pattern.IsValidText(text)) return;
+  pattern.FromString(text);
+  CanvasScope drawing(canvas_);
+  if (drawing.ok()) editor_.SetPattern(static_cast<int>(pattern.GetValue()));
+}
+
+void CViewGraph::OnLineWidthCombo(int width) {
+  if (width < 1) return;
+  CurrentProjectScope scope(doc_.GetProject());
+  CanvasScope drawing(canvas_);
+  if (drawing.ok()) editor_.SetLineWidth(width);
+}
+
+void CViewGraph::OnFontSizeCombo(const std::string& text) {
+  CurrentProjectScope scope(doc_.GetProject());
+  FontProperty font;
+  font.SetSizeText(text);
+  CanvasScope drawing(canvas_);
+  if (drawing.ok()) editor_.SetFont(font.ToString());
+}
+
+void CViewGraph::OnBlockColor(uint32_t colour) {
+  CurrentProjectScope scope(doc_.GetProject());
+  DGraphicBlock* block = GraphicBlock();
+  if (!block || colour == kNoColor || !block->IsOutsideReservedBlock()) return;
+  if (block->BgColor().Get() == colour) return;
+  block->BgColor().Set(colour);
+  block->RecomputeSize();
+  doc_.SetModifiedFlag(true);
+  InvalidateWindow(QRect());
+}
+
+void CViewGraph::OnForegroundColor(uint32_t colour) {
+  if (colour == kNoColor) return;
+  CurrentProjectScope scope(doc_.GetProject());
+  CanvasScope drawing(canvas_);
+  if (drawing.ok()) editor_.SetForegroundColor(colour);
+}
+
+void CViewGraph::OnBackgroundColor(uint32_t colour) {
+  if (colour == kNoColor) return;
+  CurrentProjectScope scope(doc_.GetProject());
+  CanvasScope drawing(canvas_);
+  if (drawing.ok()) editor_.SetBackgroundColor(colour);
+}
 
 // A press holds the mouse by itself; a dialog opened meanwhile takes it.
 void CViewGraph::ReleaseCapture() {}
@@ -621,6 +699,7 @@ void CViewGraph::OnUpdate(QWidget* sender, int hint, const void* hintObject) {
     case 10:
       editor_.ClearUndo();
       editor_.ClearSelection();
+      UpdateToolWindows();
       break;
     case 12:
       if (auto* o = static_cast<const DBase*>(hintObject); o && GraphicBlock() && o->GetOwner() == GraphicBlock()) {

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "app/GraphicPalettes.h"
 #include "editors/CGraphEditor.h"
 #include "editors/EditorCanvas.h"
 #include "editors/GraphEditorView.h"
@@ -19,7 +20,7 @@ class CJVWinDoc;
 class DGraphicBlock;
 class QPainter;
 
-class CViewGraph : public CViewBlockEditor, public GraphEditorView {
+class CViewGraph : public CViewBlockEditor, public GraphEditorView, public GraphicAttributeTarget {
  public:
   static constexpr int kViewKind = 7;
   static constexpr int kMaxZoom = 16;
@@ -78,6 +79,18 @@ class CViewGraph : public CViewBlockEditor, public GraphEditorView {
   // moved, resized or spanned from the press point.
   std::vector<std::unique_ptr<DGrObject>> DraggedPictures(const DPoint& start, const DPoint& current) const;
   bool AskSeries(int& kind, int& direction, int& count) override;
+
+  // ---- GraphicAttributeTarget (the main frame's palette controls) ----
+  void OnPatternCombo(const std::string& text) override;
+  void OnLineWidthCombo(int width) override;
+  void OnFontSizeCombo(const std::string& text) override;
+  void OnBlockColor(uint32_t colour) override;
+  void OnForegroundColor(uint32_t colour) override;
+  void OnBackgroundColor(uint32_t colour) override;
+  int GetSelectionCount() const override { return editor_.GetSelectionCount(); }
+  bool IsPlacementPending() const override { return editor_.GetTool() == CGraphEditor::kCreateObject; }
+  // The selection's attributes as the palettes show them.
+  GraphicPaletteAttributes PaletteAttributes() const;
 
   // The key press of the view, for tests.
   void HandleKey(int key, Qt::KeyboardModifiers modifiers);
