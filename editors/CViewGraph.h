@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/GraphicPalettes.h"
+#include "app/ProjectPanelHost.h"
 #include "editors/CGraphEditor.h"
 #include "editors/EditorCanvas.h"
 #include "editors/GraphEditorView.h"
@@ -41,6 +42,18 @@ class CViewGraph : public CViewBlockEditor, public GraphEditorView, public Graph
   // The margins for the zoom: the front panel's offsets when it is shown,
   // else 10 window pixels.
   void ComputeMargins();
+  // The terminal's front around the screen, when the model has one and the
+  // project shows it; null otherwise.
+  FrontPanel* ShownPanel() const;
+  // A window point in terminal pixels, fractions kept (the panel's units).
+  QPointF ToPanelPoint(const QPoint& windowPoint) const;
+  // The child frame sized to the screen at the zoom, kept inside the MDI
+  // area; with shrink the zoom drops until the screen fits (or is 1).
+  void FitFrame(bool shrink);
+  // The mouse cursor for a window point (the tool, a handle, an object).
+  Qt::CursorShape CursorFor(const QPoint& windowPoint) const;
+  bool IsCaretShown() const { return caretShown_; }
+  QRect CaretRectShown() const { return caret_; }
   // Paints the window's picture (what the window shows) for a clip box.
   void DrawView(QPainter& painter, const QRect& clip);
   // The status panes' texts for a window point.
@@ -98,6 +111,7 @@ class CViewGraph : public CViewBlockEditor, public GraphEditorView, public Graph
  protected:
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
@@ -105,6 +119,7 @@ class CViewGraph : public CViewBlockEditor, public GraphEditorView, public Graph
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
   void scrollContentsBy(int dx, int dy) override;
 
  private:
@@ -128,6 +143,8 @@ class CViewGraph : public CViewBlockEditor, public GraphEditorView, public Graph
   int dragState_ = 0;
   DPoint dragStart_, dragCurrent_;
   QString paneX_, paneY_;
+  ProjectPanelHost panelHost_;
+  bool fitted_ = false;
 };
 
 // Makes the graphic block editor the view of kind 7.

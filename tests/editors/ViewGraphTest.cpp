@@ -13,6 +13,7 @@
 #include "ui/DialogRegistry.h"
 #include "ui/DialogTemplate.h"
 #include "model/contents/Main.h"
+#include "render/SnapGrid.h"
 
 namespace editortest {
 namespace {
@@ -22,6 +23,8 @@ class ViewGraphTest : public GraphEditorTest {
   void SetUp() override {
     GraphEditorTest::SetUp();
     RegisterGraphicBlockEditor();
+    // The screen alone, framed, unless a test shows the terminal's front.
+    project->ShowTerminalAround().Set(false);
   }
   std::unique_ptr<CViewGraph> OpenView(QSize size = QSize(700, 540)) {
     auto view = std::make_unique<CViewGraph>(*doc, block->GetNumber());
@@ -103,6 +106,93 @@ TEST_F(ViewGraphTest, ToolStatesFollowTheTerminal) {
   EXPECT_TRUE(Enabled(*view, 32878));
   EXPECT_FALSE(Enabled(*view, 32888));
   EXPECT_TRUE(Enabled(*view, ID_EDIT_COPY));
+}
+
+TEST_F(ViewGraphTest, TheCursorFollowsToolHandleAndObject) {
+  auto view = OpenView();
+  DGrRectangle* rect = AddRect(20, 20, 60, 40);
+  const QPoint inside = At(40, 30), empty = At(100, 100), outside(2, 2);
+  // A handle's window point: its box starts 3 pixels up and left of it.
+  auto handle = [&](int number) {
+    int cursor = 0;
+    DPoint p;
+    for (int i = 0; rect->GetHandle(i, cursor, p); ++i)
+      if (cursor == number) {
+        const DRect box = view->Editor().GetHandleBox(cursor, p);
+        return QPoint(box.Left() + 3, box.Top() + 3);
+      }
+    return QPoint(-100, -100);
+  };
+  struct Row {
+    const char* what;
+    int tool;
+    int type;
+    bool selected;
+    QPoint at;
+    Qt::CursorShape cursor;
+  };
+  view->Editor().AddToSelection(rect);
+  const Row rows[] = {
+      {"static text tool", CGraphEditor::kCreateObject, 51, false, empty, Qt::IBeamCursor},
+      {"another tool", CGraphEditor::kCreateObject, 49, false, inside, Qt::CrossCursor},
+      {"handle 3", CGraphEditor::kPointer, 0, true, handle(3), Qt::SizeVerCursor},
+      {"handle 5", CGraphEditor::kPointer, 0, true, handle(5), Qt::SizeHorCursor},
+      {"handle 7", CGraphEditor::kPointer, 0, true, handle(7), Qt::SizeFDiagCursor},
+      {"handle 10", CGraphEditor::kPointer, 0, true, handle(10), Qt::SizeFDiagCursor},
+      {"handle 8", CGraphEditor::kPointer, 0, true, handle(8), Qt::SizeBDiagCursor},
+      {"handle 9", CGraphEditor::kPointer, 0, true, handle(9), Qt::SizeBDiagCursor},
+      {"selected object", CGraphEditor::kBlockSelect, 0, true, inside, Qt::SizeAllCursor},
+      {"pointer on an object", CGraphEditor::kPointer, 0, false, inside, Qt::SizeAllCursor},
+      {"block select on an object", CGraphEditor::kBlockSelect, 0, false, inside, Qt::CrossCursor},
+      {"empty screen", CGraphEditor::kPointer, 0, false, empty, Qt::CrossCursor},
+      {"outside the screen", CGraphEditor::kPointer, 0, false, outside, Qt::ArrowCursor},
+  };
+  for (const Row& r : rows) {
+    view->Editor().SetTool(r.tool, r.type);
+    view->Editor().ClearSelection();
+    if (r.selected) view->Editor().AddToSelection(rect);
+    EXPECT_EQ(view->CursorFor(r.at), r.cursor) << r.what;
+  }
+}
+
+TEST_F(ViewGraphTest, TheCaretIsPaintedWhereTheNextCharacterGoes) {
+  auto view = OpenView();
+  view->OnCommand(32805);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, At(20, 20));
+  ASSERT_EQ(view->Editor().GetState(), CGraphEditor::kTextEntry);
+  ASSERT_TRUE(view->IsCaretShown());
+  const QRect caret = view->CaretRectShown();
+  EXPECT_EQ(caret, view->Editor().CaretRect());
+  QTest::keyClicks(view.get(), "AB");
+  EXPECT_GT(view->CaretRectShown().left(), caret.left());
+  // The caret's pixels are the inverse of the picture under it.
+  const QImage shown = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRect now = view->CaretRectShown();
+  view->HideTextCaret();
+  const QImage bare = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QPoint p = now.center();
+  EXPECT_EQ(shown.pixel(p) & 0xFFFFFF, ~bare.pixel(p) & 0xFFFFFF);
+  EXPECT_EQ(shown.pixel(now.right() + 5, p.y()), bare.pixel(now.right() + 5, p.y()));
+}
+
+TEST_F(ViewGraphTest, GridSettingsRunTheirDialogAndTellEveryView) {
+  auto view = OpenView();
+  {
+    ScopedDialog none(267, {});
+    CommandState s;
+    view->OnUpdateCommand(32853, s);
+    EXPECT_TRUE(s.notInBuild);
+  }
+  int runs = 0;
+  ScopedDialog grid(267, [&](DialogRequest&) {
+    ++runs;
+    SnapGrid::Program().Set(1, 4, 0);
+    return static_cast<int>(QDialog::Accepted);
+  });
+  EXPECT_TRUE(Enabled(*view, 32853));
+  view->OnCommand(32853);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(SnapGrid::Program().GetSpacing(), 4u);
 }
 
 TEST_F(ViewGraphTest, CutPutsTheBlockRecordAndAPicture) {
