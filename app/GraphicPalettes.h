@@ -38,6 +38,8 @@ class GraphicAttributeTarget {
   // new object waits to be placed.
   virtual int GetSelectionCount() const = 0;
   virtual bool IsPlacementPending() const = 0;
+  // The editor shows its selection on the palettes (and which of them).
+  virtual void UpdateToolbarState() = 0;
 };
 
 // The attributes the palettes show (an empty font size, a pattern or line

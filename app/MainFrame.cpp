@@ -508,6 +508,10 @@ void CMainFrame::ShowActiveToolWindows() {
   CJVMdiChildWnd* frame = GetActiveChildFrame();
   const int kind = frame ? frame->GetViewKind() : -1;
   if (!graphicPalettes_) return;
+  if (auto* editor = dynamic_cast<GraphicAttributeTarget*>(GetActiveView()); editor && kind == kViewGraphicBlock) {
+    editor->UpdateToolbarState();
+    return;
+  }
   graphicPalettes_->ShowGraphicTools(kind == kViewGraphicBlock);
   if (kind != kViewGraphicBlock) graphicPalettes_->ShowGraphicPalette(false);
 }

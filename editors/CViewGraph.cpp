@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -380,6 +381,7 @@ void CViewGraph::DrawView(QPainter& painter, const QRect& clipBox) {
 }
 
 void CViewGraph::paintEvent(QPaintEvent* e) {
+  UpdateToolbarState();
   EnsureSurface();
   QPainter window(viewport());
   window.drawImage(e->rect(), surface_, e->rect());
@@ -427,10 +429,13 @@ void CViewGraph::showEvent(QShowEvent* e) {
   // The first showing inside its frame: the frame takes the screen's size,
   // at a lower zoom when the screen does not fit.
   fitted_ = true;
-  CurrentProjectScope scope(doc_.GetProject());
-  const int zoom = GetZoom();
-  FitFrame(true);
-  if (GetZoom() != zoom) SetZoom(GetZoom());
+  // After the MDI area has placed the new frame.
+  QTimer::singleShot(0, this, [this] {
+    CurrentProjectScope scope(doc_.GetProject());
+    const int zoom = GetZoom();
+    FitFrame(true);
+    if (GetZoom() != zoom) SetZoom(GetZoom());
+  });
 }
 
 void CViewGraph::resizeEvent(QResizeEvent* e) {
@@ -458,13 +463,12 @@ void CViewGraph::HideTextCaret() {
 void CViewGraph::UpdateToolbarState() {
   // Only the active editor speaks for the palettes.
   if (GetActiveView() != this) return;
+  CurrentProjectScope scope(doc_.GetProject());
   ShowGraphicTools(true);
   if (const ToolCommand* decorations = FindGraphToolCommand(kDecorationsCommand))
     ShowGraphicPalette(IsGraphToolChecked(*decorations, editor_));
-  if (CMainFrame* frame = GetMainFrame(); frame && frame->Palettes()) {
-    CurrentProjectScope scope(doc_.GetProject());
+  if (CMainFrame* frame = GetMainFrame(); frame && frame->Palettes())
     frame->Palettes()->ShowAttributes(PaletteAttributes());
-  }
 }
 
 GraphicPaletteAttributes CViewGraph::PaletteAttributes() const {

@@ -5,6 +5,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 
 #include "model/contents/LEDContainer.h"
 #include "model/contents/ProjectAccess.h"
@@ -84,6 +85,7 @@ TEST_F(EditorInProgram, TheFrameTakesTheScreensSizeAndStaysInTheArea) {
   ASSERT_NE(frame, nullptr);
   QMdiArea* area = frame->mdiArea();
   ASSERT_NE(area, nullptr);
+  QApplication::processEvents();
   const QRect client = area->viewport()->rect();
   // Whatever the zoom the opening chose, the frame lies inside the area
   // and the screen with its margins fits or the zoom is 1.
@@ -91,6 +93,10 @@ TEST_F(EditorInProgram, TheFrameTakesTheScreensSizeAndStaysInTheArea) {
   const int W = view->Canvas().GetTerminalWidth();
   const int wanted = W * view->GetZoom() + view->Canvas().GetLeftMargin() + view->Canvas().GetRightMargin();
   EXPECT_TRUE(view->GetZoom() == 1 || wanted <= client.width());
+  // The frame is as wide as the screen wants or as the area is.
+  const int extra = frame->width() - view->viewport()->width();
+  EXPECT_EQ(frame->width(),
+            std::min(client.width(), wanted + extra + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
   // Zoom In never lowers the zoom again; the frame stays in the area.
   const int zoom = view->GetZoom();
   view->OnCommand(32839);
