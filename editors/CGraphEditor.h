@@ -250,6 +250,8 @@ class CGraphEditor {
   // position cut at the screen's edge sets clamped.
   void CreateSeries();
   bool PairSeriesObjects(int kind, std::vector<DGrObject*>& pairs, std::vector<DGrObject*>& leftovers) const;
+  // Whether the last series left an address it could not advance empty.
+  bool SeriesMadeEmptyIO() const { return seriesEmptyIO_; }
   int MakeSeries(int kind, int direction, int count, const std::vector<DGrObject*>& pairs,
                  const std::vector<DGrObject*>& leftovers, bool& clamped);
   static constexpr int kAlarmBannerType = 23;
@@ -319,4 +321,5 @@ class CGraphEditor {
   bool polyLineMode_ = false;
   bool polyLineActive_ = false;
   bool seriesInvalid_ = false;
+  bool seriesEmptyIO_ = false;
 };

@@ -570,6 +570,7 @@ bool CGraphEditor::PairSeriesObjects(int kind, std::vector<DGrObject*>& pairs, s
 int CGraphEditor::MakeSeries(int kind, int direction, int count, const std::vector<DGrObject*>& pairs,
                              const std::vector<DGrObject*>& leftovers, bool& clamped) {
   clamped = false;
+  seriesEmptyIO_ = false;
   if (!block_) return 0;
   PushUndo();
   DRect before;
@@ -598,10 +599,11 @@ int CGraphEditor::MakeSeries(int kind, int direction, int count, const std::vect
     for (int n = 0; n < count; ++n) {
       // The series copy asks the project size question itself, once per
       // copy; a refused one is skipped.
-      bool adjusted = false;
-      std::unique_ptr<DGrObject> next = DGrObject::CreateNextInSeries(previous, current, adjusted);
+      bool adjusted = false, emptyIO = false;
+      std::unique_ptr<DGrObject> next = DGrObject::CreateNextInSeries(previous, current, emptyIO, adjusted);
       if (!next) continue;
       clamped |= adjusted;
+      seriesEmptyIO_ |= emptyIO;
       DGrObject* raw = next.get();
       if (!ConfirmedAndAdded(std::move(next), true)) continue;
       MarkModified(raw);
@@ -639,9 +641,12 @@ void CGraphEditor::CreateSeries() {
   }
   bool clamped = false;
   MakeSeries(kind, direction, count, pairs, leftovers, clamped);
-  if (seriesInvalid_)
-    ShowMessage("One or more objects are invalid.", "Create series", PromptIcon::None);
-  else if (clamped)
-    ShowMessage("Position for one or more objects were adjusted.", "Create series", PromptIcon::None);
+  const char* report = seriesInvalid_                  ? "One or more objects are invalid."
+                       : seriesEmptyIO_ && clamped     ? "One or more empty IO values were created\nand position for "
+                                                         "one or more objects were\nadjusted."
+                       : seriesEmptyIO_                ? "One or more empty IO values were created."
+                       : clamped                       ? "Position for one or more objects were adjusted."
+                                                       : nullptr;
+  if (report) ShowMessage(report, "Create series", PromptIcon::None);
   UpdateToolbar();
 }
