@@ -5,6 +5,7 @@
 // block's objects, symbols made from an area, and series.
 
 #include <algorithm>
+#include <string_view>
 #include <cctype>
 #include <cmath>
 
@@ -43,7 +44,8 @@ Property* ProjectDefaultProperty(const char* key) {
   Property* found = nullptr;
   if (!project) return nullptr;
   ForEachWalkerEntry(*project, [&](PropertyWalkerEntry& e) {
-    if (e.arrayIndex >= 0 || e.property->GetKey() != key) return true;
+    // Keys are compared as text: equal literals need not share an address.
+    if (e.arrayIndex >= 0 || std::string_view(e.property->GetKey()) != key) return true;
     found = e.property;
     return false;
   });
