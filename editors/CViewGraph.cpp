@@ -34,9 +34,11 @@
 #include "render/SnapGrid.h"
 #include "render/TerminalCanvas.h"
 #include "terminal/models/TerminalModel.h"
+#include "print/WaitCursor.h"
 #include "ui/ColorButton.h"
 #include "ui/DialogRegistry.h"
 #include "ui/ToolWindows.h"
+#include "ui/imaging/Imaging.h"
 
 namespace {
 
@@ -574,6 +576,15 @@ bool CViewGraph::AskSeries(int& kind, int& direction, int& count) {
   return RunCreateSeriesDialog(kind, direction, count, this);
 }
 
+bool CViewGraph::AskSymbolName(std::string& name) {
+  DialogRequest request;
+  request.parent = this;
+  request.text = name;
+  if (!RunDialogOk(kCreateSymbolDialog, request) || request.textOut.empty()) return false;
+  name = request.textOut;
+  return true;
+}
+
 // ------------------------------------------------------------ drag rendering
 
 std::vector<std::unique_ptr<DGrObject>> CViewGraph::DraggedPictures(const DPoint& start, const DPoint& current) const {
@@ -897,6 +908,13 @@ bool CViewGraph::Clipboard(int id) {
   }
   if (ClipboardHasKind(DGraphicBlock::kTypeId)) {
     if (editor_.Paste()) doc_.UpdateAllViews(this, 8, nullptr);
+    return true;
+  }
+  // A picture becomes a symbol of the project, shown on the block.
+  if (HasDialog(kCreateSymbolDialog) && ClipboardHasImage()) {
+    WaitCursor wait;
+    std::unique_ptr<Dib> picture = imaging::ImageToDib(ClipboardImage(), 24);
+    if (picture && editor_.PasteBitmapAsSymbol(*picture)) MarkDocumentModified();
   }
   return true;
 }
@@ -1013,6 +1031,8 @@ bool CViewGraph::OnUpdateCommand(int id, CommandState& s) {
   const int selected = editor_.GetSelectionCount();
   if (const ToolCommand* tool = FindGraphToolCommand(id)) {
     s.enabled = IsGraphToolEnabled(*tool, block);
+    // Symbols are named in the Create Symbol dialog: without it, no tool.
+    if (tool->tool == CGraphEditor::kCreateSymbol && !HasDialog(kCreateSymbolDialog)) s.enabled = false, s.notInBuild = true;
     s.checkable = true;
     s.checked = IsGraphToolChecked(*tool, editor_);
     return true;
@@ -1026,7 +1046,10 @@ bool CViewGraph::OnUpdateCommand(int id, CommandState& s) {
     case ID_EDIT_CUT:
     case ID_EDIT_CLEAR: s.enabled = selected > 0 && editable; return true;
     case ID_EDIT_COPY: s.enabled = selected > 0; return true;
-    case ID_EDIT_PASTE: s.enabled = editable && ClipboardHasKind(DGraphicBlock::kTypeId); return true;
+    case ID_EDIT_PASTE:
+      s.enabled = editable && (ClipboardHasKind(DGraphicBlock::kTypeId) ||
+                               (HasDialog(kCreateSymbolDialog) && ClipboardHasImage()));
+      return true;
     case 34011: s.enabled = true; return true;
     case 32888:
     case 32889: s.enabled = selected > 2 && editable; return true;

@@ -92,6 +92,9 @@ class CViewGraph : public CViewBlockEditor, public GraphEditorView, public Graph
   // moved, resized or spanned from the press point.
   std::vector<std::unique_ptr<DGrObject>> DraggedPictures(const DPoint& start, const DPoint& current) const;
   bool AskSeries(int& kind, int& direction, int& count) override;
+  // The Create Symbol dialog; false when cancelled or not in this build.
+  bool AskSymbolName(std::string& name) override;
+  static constexpr int kCreateSymbolDialog = 157;
 
   // ---- GraphicAttributeTarget (the main frame's palette controls) ----
   void OnPatternCombo(const std::string& text) override;

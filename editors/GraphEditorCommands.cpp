@@ -5,9 +5,9 @@
 // block's objects, symbols made from an area, and series.
 
 #include <algorithm>
-#include <string_view>
 #include <cctype>
 #include <cmath>
+#include <string_view>
 
 #include "editors/BlockClipboard.h"
 #include "editors/CGraphEditor.h"
@@ -489,6 +489,39 @@ DBase* CGraphEditor::CreateSymbolFromBitmap(const Dib& bitmap) {
     return nullptr;
   }
   v->SendHint(5, raw);
+  return raw;
+}
+
+DGrObject* CGraphEditor::PasteBitmapAsSymbol(const Dib& bitmap) {
+  if (!block_) return nullptr;
+  // A cancelled name pastes nothing: no object without its symbol.
+  auto* symbol = dynamic_cast<DSymbol*>(CreateSymbolFromBitmap(bitmap));
+  if (!symbol) return nullptr;
+  symbol->m_Source.SetValue(DSymbol::kSourceClipBoard);
+  symbol->m_BlockNo.Set(0);
+  symbol->m_x.Set(0);
+  symbol->m_y.Set(0);
+  std::unique_ptr<DGrObject> made = MakeObject(kStaticSymbolType);
+  auto* shown = dynamic_cast<DGrStaticSymbol*>(made.get());
+  if (!shown) return nullptr;
+  shown->m_Symbol.Set(symbol->GetName());
+  DPoint a, b;
+  shown->GetCorners(a, b);
+  shown->SetRectFromPoints(a, b);
+  shown->RecomputeSize();
+  DBase* project = Project();
+  if (project && !ConfirmProjectSizeIncrease(*project, shown->GetSize())) return nullptr;
+  PushUndo();
+  DGrObject* raw = made.release();
+  if (!block_->AddTail(raw)) {
+    delete raw;
+    DropLastUndo();
+    return nullptr;
+  }
+  MarkModified(raw);
+  Invalidate(raw->GetDrawRect());
+  if (GraphEditorView* v = View()) v->SendHint(4, raw);
+  Notify(raw, kAdded);
   return raw;
 }
 

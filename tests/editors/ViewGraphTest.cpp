@@ -13,6 +13,10 @@
 #include "ui/DialogRegistry.h"
 #include "ui/DialogTemplate.h"
 #include "model/contents/Main.h"
+#include "model/blocks/graphic/Symbols.h"
+#include "model/contents/ProjectAccess.h"
+#include "model/contents/Symbol.h"
+#include "model/contents/SymbolContainer.h"
 #include "render/SnapGrid.h"
 
 namespace editortest {
@@ -193,6 +197,67 @@ TEST_F(ViewGraphTest, GridSettingsRunTheirDialogAndTellEveryView) {
   view->OnCommand(32853);
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(SnapGrid::Program().GetSpacing(), 4u);
+}
+
+TEST_F(ViewGraphTest, APastedPictureBecomesANamedSymbolOnTheBlock) {
+  auto view = OpenView();
+  QImage picture(16, 8, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QGuiApplication::clipboard()->setImage(picture);
+  auto symbols = [&] { return ProjectAccess::Find(project)->GetSymbolContainer(); };
+  {
+    // Without the Create Symbol dialog neither the tool nor the paste.
+    ScopedDialog none(CViewGraph::kCreateSymbolDialog, {});
+    CommandState s;
+    view->OnUpdateCommand(32799, s);
+    EXPECT_FALSE(s.enabled);
+    EXPECT_TRUE(s.notInBuild);
+    EXPECT_FALSE(Enabled(*view, ID_EDIT_PASTE));
+  }
+  std::string answer;
+  std::string proposed = "unset";
+  ScopedDialog name(CViewGraph::kCreateSymbolDialog, [&](DialogRequest& r) {
+    proposed = r.text;
+    if (answer.empty()) return static_cast<int>(QDialog::Rejected);
+    r.textOut = answer;
+    return static_cast<int>(QDialog::Accepted);
+  });
+  ASSERT_TRUE(Enabled(*view, ID_EDIT_PASTE));
+  // Cancelled: nothing pasted, nothing added.
+  (void)BlockBytes();
+  const std::vector<uint8_t> before = BlockBytes();
+  const int count = symbols()->GetChildCount();
+  view->OnCommand(ID_EDIT_PASTE);
+  EXPECT_EQ(proposed, "");
+  EXPECT_EQ(BlockBytes(), before);
+  EXPECT_EQ(symbols()->GetChildCount(), count);
+  // Named: a clipboard symbol of the picture's size, shown at the back.
+  answer = "LOGO";
+  view->OnCommand(ID_EDIT_PASTE);
+  DSymbol* logo = symbols()->FindByName("LOGO");
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(logo->m_Source.GetValue(), DSymbol::kSourceClipBoard);
+  EXPECT_EQ(logo->m_BlockNo.Get(), 0u);
+  ASSERT_EQ(block->GetChildCount(), 1);
+  auto* shown = dynamic_cast<DGrStaticSymbol*>(block->FindChildByIndex(0));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->m_Symbol.Get(), "LOGO");
+  EXPECT_EQ(shown->GetWidth(), 16);
+  EXPECT_EQ(shown->GetHeight(), 8);
+
+  // The Create Symbol tool names the dragged area: a graphic-block symbol
+  // that remembers where it was cut.
+  answer = "AREA";
+  view->OnCommand(32799);
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, At(30, 20));
+  QTest::mouseMove(view->viewport(), At(50, 30));
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, At(50, 30));
+  DSymbol* area = symbols()->FindByName("AREA");
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->m_Source.GetValue(), DSymbol::kSourceGraphBlock);
+  EXPECT_EQ(area->m_BlockNo.Get(), block->GetNumber());
+  EXPECT_EQ(area->m_x.Get(), 30u);
+  EXPECT_EQ(area->m_y.Get(), 20u);
 }
 
 TEST_F(ViewGraphTest, CutPutsTheBlockRecordAndAPicture) {
