@@ -80,7 +80,7 @@ class CMainFrame : public CMDIFrameWndEx, public CommandTarget {
     return it == submenuOf_.end() ? nullptr : it->second;
   }
 
-  bool IsInPrintPreview() const { return false; }
+  bool IsInPrintPreview() const;
   int GetOption(const char* key) const;
   void SetOption(const char* key, int value);
 

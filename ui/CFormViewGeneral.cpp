@@ -6,9 +6,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QEvent>
 #include <QHeaderView>
 #include <QMdiSubWindow>
@@ -22,6 +19,7 @@
 #include "platform/CRuntime.h"
 #include "platform/Profile.h"
 #include "model/print/ProjectPrint.h"
+#include "ui/ProjectPrintDialog.h"
 #include "platform/StringTable.h"
 #include "platform/UserPrompt.h"
 #include "ui/ToolWindows.h"
@@ -279,31 +277,9 @@ std::string CFormViewGeneral::GetPrintJobName() const {
   return title.substr(0, 31);
 }
 
-bool CFormViewGeneral::PrintProject(bool direct) {
-  // The palettes stay hidden on every way out of the job.
-  ToolWindowSuspension suspended;
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(FromAnsi(GetPrintJobName()));
-  if (!direct) {
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted) return false;
-  }
-  if (!printer.isValid() || PrintProjectTo(printer, true) == 0) {
-    ShowMessage("Could not start print job.", {}, PromptIcon::Warning);
-    return false;
-  }
-  return true;
-}
+bool CFormViewGeneral::PrintProject(bool direct) { return RunProjectPrint(this, GetPrintJobName(), direct); }
 
-bool CFormViewGeneral::PrintPreview() {
-  ToolWindowSuspension suspended;
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(FromAnsi(GetPrintJobName()));
-  QPrintPreviewDialog preview(&printer, this);
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [](QPrinter* p) { PrintProjectTo(*p, true); });
-  preview.exec();
-  return true;
-}
+bool CFormViewGeneral::PrintPreview() { return RunProjectPreview(this, GetPrintJobName()); }
 
 bool CFormViewGeneral::OnCommand(int id) {
   switch (id) {

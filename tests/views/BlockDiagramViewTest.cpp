@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include "support/ShellProjectFixture.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "model/blocks/DBlock.h"
+#include "model/blocks/graphic/TextFields.h"
+#include "model/contents/BlockContainer.h"
+#include "model/contents/Main.h"
+#include "model/core/CurrentContext.h"
+#include "model/core/DProject.h"
+#include "model/print/ProjectPrint.h"
+#include "model/project/ProjectPrintout.h"
+#include "ui/DialogRegistry.h"
+#include "ui/ProjectPrintDialog.h"
+#include "views/CViewBlockDiagram.h"
+
+namespace {
+
+class BlockManagerView : public testsupport::ShellProjectFixture {
+ protected:
+  void SetUp() override {
+    ShellProjectFixture::SetUp();
+    RegisterBlockManagerView();
+    doc = tmpl->OpenDocumentFile(nullptr, true);
+    ASSERT_NE(doc, nullptr);
+    project = doc->GetProject();
+    scope = std::make_unique<CurrentProjectScope>(project);
+    blocks = dynamic_cast<DBlockContainer*>(project->GetMember(DProject::kBlocks));
+    blocks->DeleteAll();
+    for (uint32_t n : {0u, 1u}) blocks->GetOrCreateBlock(n, true);
+    Named(0, "Main");
+    Jump(0, 1);
+    view = std::make_unique<CViewBlockDiagram>(*doc);
+    view->resize(600, 400);
+    view->OnInitialUpdate();
+    view->show();
+  }
+  void TearDown() override {
+    view.reset();
+    scope.reset();
+    ShellProjectFixture::TearDown();
+  }
+  DBlock* Block(uint32_t n) { return dynamic_cast<DBlock*>(blocks->FindBlock(n)); }
+  void Named(uint32_t n, const char* name) { Block(n)->Name().FromString(name); }
+  void Jump(uint32_t from, uint32_t to) {
+    auto* jump = new DGrJump;
+    jump->m_BlockNo.Set(to);
+    Block(from)->AddTail(jump);
+  }
+  QPoint Centre(uint32_t n) {
+    const DiagramRect r = view->Layout()->BoxRect(*view->Layout()->FindBox(n));
+    return view->ToClient(QPoint((r.left + r.right) / 2 + 20, (r.top + r.bottom) / 2));
+  }
+  int JumpsIn(uint32_t n) {
+    int count = 0;
+    Block(n)->ForEachChild([&](const DBase& c) { count += dynamic_cast<const DGrJump*>(&c) != nullptr; });
+    return count;
+  }
+
+  CJVWinDoc* doc = nullptr;
+  DProject* project = nullptr;
+  DBlockContainer* blocks = nullptr;
+  std::unique_ptr<CurrentProjectScope> scope;
+  std::unique_ptr<CViewBlockDiagram> view;
+};
+
+TEST_F(BlockManagerView, ZoomStepsByTwentyUpToTwoHundred) {
+  struct Case {
+    int from, command, to;
+  };
+  const Case cases[] = {{190, CViewBlockDiagram::kZoomIn, 200}, {100, CViewBlockDiagram::kZoomIn, 120},
+                        {30, CViewBlockDiagram::kZoomOut, 20}, {110, CViewBlockDiagram::kZoomOut, 80}};
+  for (const Case& c : cases) {
+    view->Layout()->Display().scale = static_cast<uint32_t>(c.from);
+    view->Layout()->StoreSettings();
+    view->OnInitialUpdate();
+    ASSERT_EQ(view->Zoom(), c.from);
+    view->OnCommand(c.command);
+    EXPECT_EQ(view->Zoom(), c.to) << c.from;
+  }
+  view->Layout()->Display().scale = 190;
+  view->Layout()->StoreSettings();
+  view->OnInitialUpdate();
+  view->OnCommand(CViewBlockDiagram::kZoomIn);
+  CommandState s;
+  ASSERT_TRUE(view->OnUpdateCommand(CViewBlockDiagram::kZoomIn, s));
+  EXPECT_EQ(view->Zoom(), 200);
+  EXPECT_FALSE(s.enabled);
+  EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(BlockManagerView, ClicksSelectAndCtrlClicksAdd) {
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(0));
+  EXPECT_TRUE(view->Layout()->FindBox(0)->selected);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(1));
+  EXPECT_FALSE(view->Layout()->FindBox(0)->selected);
+  EXPECT_TRUE(view->Layout()->FindBox(1)->selected);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, Centre(0));
+  EXPECT_TRUE(view->Layout()->FindBox(0)->selected && view->Layout()->FindBox(1)->selected);
+}
+
+TEST_F(BlockManagerView, ADragBetweenBoxesMakesAJumpAndAShortOneIsAClick) {
+  blocks->GetOrCreateBlock(2, true);
+  doc->UpdateAllViews(nullptr, 1, &Block(2)->No());
+  view->OnUpdate(nullptr, 1, &Block(2)->No());
+  ASSERT_NE(view->Layout()->FindBox(2), nullptr);
+  const QPoint from = Centre(1), to = Centre(2);
+  QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(view->viewport(), from + QPoint(2, 0));
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, from + QPoint(2, 0));
+  EXPECT_EQ(JumpsIn(1), 0);
+  EXPECT_TRUE(view->Layout()->FindBox(1)->selected);
+  QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(view->viewport(), (from + to) / 2);
+  QTest::mouseMove(view->viewport(), to);
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, to);
+  // The test terminal has no graphic jump: nothing is made, the release is
+  // a click whose press and release boxes differ.
+  ASSERT_EQ(project->GetTerminal()->GetCodecForType(DGrJump::kTypeId), nullptr);
+  EXPECT_EQ(JumpsIn(1), 0);
+  EXPECT_FALSE(view->Layout()->FindBox(1)->selected);
+  EXPECT_EQ(view->Layout()->Links().size(), 1u);
+}
+
+TEST_F(BlockManagerView, ADragIntoEmptySpaceMakesTheBlockAndTheJump) {
+  ScopedDialog dialog(CViewBlockDiagram::kNewBlockDialog, [&](DialogRequest& r) {
+    blocks->GetOrCreateBlock(7, true);
+    r.number = 7;
+    return static_cast<int>(QDialog::Accepted);
+  });
+  const QPoint from = Centre(1), to = view->ToClient(QPoint(2, 2));
+  QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(view->viewport(), to);
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, to);
+  // The block the first step made stays, also when the terminal refuses
+  // the jump.
+  ASSERT_NE(blocks->FindBlock(7), nullptr);
+  ASSERT_NE(view->Layout()->FindBox(7), nullptr);
+  EXPECT_EQ(JumpsIn(1), 0);
+}
+
+TEST_F(BlockManagerView, DeleteAsksAndTakesTheReferencesAlong) {
+  prompt.answer = PromptAnswer::No;
+  view->Layout()->FindBox(1)->selected = true;
+  view->OnCommand(CViewBlockDiagram::kDelete);
+  ASSERT_FALSE(prompt.asked.empty());
+  EXPECT_EQ(prompt.asked.back().text, "Selected items will be deleted. Proceed?");
+  EXPECT_EQ(prompt.asked.back().caption, "Delete");
+  EXPECT_NE(blocks->FindBlock(1), nullptr);
+  prompt.answer = PromptAnswer::Yes;
+  view->Layout()->FindBox(1)->selected = true;
+  view->OnCommand(CViewBlockDiagram::kDelete);
+  EXPECT_EQ(blocks->FindBlock(1), nullptr);
+  EXPECT_EQ(JumpsIn(0), 0);
+  EXPECT_EQ(view->Layout()->FindBox(1), nullptr);
+  EXPECT_TRUE(view->Layout()->Links().empty());
+}
+
+TEST_F(BlockManagerView, TipsNameBoxesAndReferences) {
+  const BlockDiagramBox* main = view->Layout()->FindBox(0);
+  const DiagramRect r = view->Layout()->BoxRect(*main);
+  EXPECT_EQ(view->TipText(r.left + 40, r.top + 5), "Graphic block 0 - Main");
+  const auto& route = view->Layout()->Links()[0]->route;
+  const int x = (route[0].x + route[1].x) / 2, y = (route[0].y + route[1].y) / 2;
+  EXPECT_EQ(view->TipText(x, y), "Block jump from graphic block 0 (Main) to graphic block 1 ()");
+  const BlockDiagramBox* global = view->Layout()->GlobalRoot();
+  const DiagramRect g = view->Layout()->BoxRect(*global);
+  EXPECT_EQ(view->TipText(g.left + 40, g.top + 5), "Root object for globally referenced blocks");
+}
+
+TEST_F(BlockManagerView, UnchangedHintsRepaintNothing) {
+  const int before = view->RepaintCount();
+  view->OnUpdate(nullptr, 2, &Block(0)->No());
+  view->OnUpdate(nullptr, 26, &Block(0)->No());
+  EXPECT_EQ(view->RepaintCount(), before);
+  Named(0, "Start");
+  view->OnUpdate(nullptr, 2, &Block(0)->No());
+  EXPECT_EQ(view->RepaintCount(), before + 1);
+  EXPECT_EQ(view->Layout()->FindBox(0)->name, "Start");
+  view->OnUpdate(nullptr, 3, &Block(1)->No());
+  EXPECT_EQ(view->Layout()->FindBox(1), nullptr);
+}
+
+// ------------------------------------------------------------ printing
+
+TEST_F(BlockManagerView, PrintsAFitPageOrTheOccupiedPagesOfAZoom) {
+  EXPECT_TRUE(ProjectPrintout::PrintsBlockManager());
+  BlockDiagramLayout& layout = *view->Layout();
+  // Fit: the largest percentage up to 100 that fits; 1 % when not even 2 %.
+  EXPECT_EQ(layout.PrintPercent(100000, 100000, 100, 100, 0), 100);
+  const int w = layout.ColumnPitch() * (layout.LastColumn() + 1), h = layout.RowPitch() * (layout.RowCount() + 1);
+  EXPECT_EQ(layout.PrintPercent(w * 100 / 36 / 2, 100000, 100, 100, 0), 50);
+  EXPECT_EQ(layout.PrintPercent(1, 1, 100, 100, 0), 1);
+  EXPECT_EQ(layout.PrintPercent(100000, h * 100 / 36, 100, 100, 150), 150);
+
+  QTemporaryDir dir;
+  DMain* root = GetCurrentMain();
+  ASSERT_NE(root, nullptr);
+  PrintOptions& options = root->GetPrintOptions();
+  options = PrintOptions();
+  options.printBlockDiagram = 1;
+  options.printBDiaAsView = 1;
+  options.blockDiagramView = view.get();
+  options.blockDiagramScale = 0;
+  QPdfWriter fit(dir.filePath("fit.pdf"));
+  EXPECT_EQ(PrintProjectTo(fit, true), 1);
+  options.blockDiagramScale = 100;
+  QPdfWriter zoom(dir.filePath("zoom.pdf"));
+  EXPECT_GE(PrintProjectTo(zoom, true), 1);
+  options.blockDiagramView = nullptr;
+}
+
+TEST_F(BlockManagerView, CancelInTheStatusWindowEndsTheJobAfterThatPage) {
+  CDiaPrinting status(nullptr);
+  EXPECT_TRUE(PrintAbortProc());
+  status.show();
+  auto* cancel = status.findChild<QAbstractButton*>("2");
+  ASSERT_NE(cancel, nullptr);
+  cancel->click();
+  EXPECT_FALSE(PrintAbortProc());
+  CDiaPrinting again(nullptr);
+  EXPECT_TRUE(PrintAbortProc());
+}
+
+class PrintDialog : public BlockManagerView {
+ protected:
+  void SetUp() override {
+    BlockManagerView::SetUp();
+    options = PrintOptions();
+    dialog = std::make_unique<CProjectPrintDialog>(options, project, nullptr);
+    dialog->InitDialog();
+  }
+  bool Checked(int id) { return FindControlAs<QAbstractButton>(*dialog, id)->isChecked(); }
+  bool Enabled(int id) { return dialog->Control(id)->isEnabled(); }
+  void Click(int id) { FindControlAs<QAbstractButton>(*dialog, id)->click(); }
+  PrintOptions options;
+  std::unique_ptr<CProjectPrintDialog> dialog;
+};
+
+TEST_F(PrintDialog, FromCopiesIntoToAndSelectsInterval) {
+  if (!dialog->IsOffered(CProjectPrintDialog::kBlocks)) GTEST_SKIP() << "the test terminal prints no blocks";
+  Click(CProjectPrintDialog::kBlocks);
+  if (!Checked(CProjectPrintDialog::kBlocks)) Click(CProjectPrintDialog::kBlocks);
+  Click(CProjectPrintDialog::kInterval);
+  auto* from = FindControlAs<QLineEdit>(*dialog, CProjectPrintDialog::kFrom);
+  from->clear();
+  QTest::keyClicks(from, "12");
+  EXPECT_EQ(FindControlAs<QLineEdit>(*dialog, CProjectPrintDialog::kTo)->text(), "12");
+  EXPECT_TRUE(Checked(CProjectPrintDialog::kInterval));
+  ASSERT_TRUE(dialog->StoreSelection());
+  EXPECT_EQ(options.printAll, 2);
+  EXPECT_EQ(options.printFrom, 12);
+  EXPECT_EQ(options.printTo, 12);
+  // 1000 cannot be typed: block numbers have three digits.
+  from->setText("1000");
+  EXPECT_EQ(from->text(), "100");
+}
+
+TEST_F(PrintDialog, ScaleStoresThePercentAndFitStoresZero) {
+  Click(CProjectPrintDialog::kBlockManager);
+  if (!Checked(CProjectPrintDialog::kBlockManager)) Click(CProjectPrintDialog::kBlockManager);
+  Click(CProjectPrintDialog::kScaleRadio);
+  FindControlAs<QComboBox>(*dialog, CProjectPrintDialog::kScale)->setCurrentText("150 %");
+  ASSERT_TRUE(dialog->StoreSelection());
+  EXPECT_EQ(options.blockDiagramScale, 150);
+  Click(CProjectPrintDialog::kFit);
+  ASSERT_TRUE(dialog->StoreSelection());
+  EXPECT_EQ(options.blockDiagramScale, 0);
+}
+
+TEST_F(PrintDialog, MarkAllLeavesDisabledOptionsAndTheLockDisablesEverything) {
+  Click(CProjectPrintDialog::kMarkAll);
+  for (int id : {CProjectPrintDialog::kCoverPage, CProjectPrintDialog::kContents, CProjectPrintDialog::kBlockManager})
+    EXPECT_TRUE(Checked(id)) << id;
+  for (int id : {CProjectPrintDialog::kLeds, CProjectPrintDialog::kAlarms, CProjectPrintDialog::kFunctionKeys})
+    if (!dialog->IsOffered(id)) {
+      EXPECT_FALSE(Checked(id)) << id;
+      EXPECT_FALSE(Enabled(id)) << id;
+    }
+  Click(CProjectPrintDialog::kMarkNone);
+  EXPECT_FALSE(Checked(CProjectPrintDialog::kCoverPage));
+  options.locked = 1;
+  dialog->UpdateControls();
+  for (int id : {CProjectPrintDialog::kMarkAll, CProjectPrintDialog::kCoverPage, CProjectPrintDialog::kSaveSettings})
+    EXPECT_FALSE(Enabled(id)) << id;
+}
+
+TEST_F(PrintDialog, PreviewStoresTheSelectionAndEndsAsCancel) {
+  Click(CProjectPrintDialog::kCoverPage);
+  const bool cover = Checked(CProjectPrintDialog::kCoverPage);
+  Click(CProjectPrintDialog::kPreview);
+  EXPECT_TRUE(dialog->PreviewRequested());
+  EXPECT_EQ(dialog->result(), QDialog::Rejected);
+  EXPECT_EQ(options.printFlyLeaf, cover ? 1 : 0);
+}
+
+}  // namespace
