@@ -21,6 +21,7 @@ struct DialogRequest {
   std::string text;            // a text handed in (a current choice ...)
   std::string textOut;         // a text handed back on OK
   void* objectOut = nullptr;   // an object handed back on OK
+  int option = 0;              // a check box's state handed in and back
 };
 
 // Runs the dialog modally; answers QDialog::Accepted for OK.

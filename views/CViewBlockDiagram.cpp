@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/ChildFrame.h"
 #include "app/Document.h"
@@ -35,6 +36,7 @@
 #include "platform/UserPrompt.h"
 #include "print/WaitCursor.h"
 #include "terminal/models/TerminalModel.h"
+#include "ui/BlockReferenceDialogs.h"
 #include "ui/DialogRegistry.h"
 #include "ui/ProjectPrintDialog.h"
 #include "views/CViewBlockList.h"
@@ -439,10 +441,12 @@ void CViewBlockDiagram::FinishReferenceDrag(const QPoint& press, const QPoint& r
   if (source && target && target->block) made = MakeReference(*source, *target, mode_);
   if (source && source->block) {
     if (made) doc_.SetModifiedFlag(true);
+    // This view first (it may stand in no frame), then every other one.
     DBlock* block = source->block;
-    doc_.UpdateAllViews(nullptr, 2, &block->No());
+    OnUpdate(this, 2, &block->No());
+    doc_.UpdateAllViews(this, 2, &block->No());
   } else {
-    layout_->Relayout();
+    layout_->RefreshGlobalLinks();
   }
   Repaint();
   if (made == 1) return;
@@ -451,71 +455,21 @@ void CViewBlockDiagram::FinishReferenceDrag(const QPoint& press, const QPoint& r
 
 int CViewBlockDiagram::NewBlock() {
   if (!HasDialog(kNewBlockDialog)) return -1;
-  TerminalModel* t = project_->GetTerminal();
-  RecordCodec* rules = DBlock::GetHeaderRules();
-  (void)t;
   DBlock probe;
-  if (rules && !ConfirmProjectSizeIncrease(*project_, probe.GetSize())) return -1;
+  if (DBlock::GetHeaderRules() && !ConfirmProjectSizeIncrease(*project_, probe.GetSize())) return -1;
   if (!ConfirmAddBlocks(project_, 1)) return -1;
   DialogRequest request;
   request.parent = this;
   request.object = project_;
-  request.number = 0;  // the new block's editor stays closed
+  request.number = blockrefdialog::kNewBlockWithoutEditor;
   if (!RunDialogOk(kNewBlockDialog, request)) return -1;
-  return request.number;
-}
-
-int CViewBlockDiagram::MakeReference(BlockDiagramBox& source, BlockDiagramBox& target, int mode) {
-  if (&source == &target && mode == kModePointer) return 0;
-  if (!source.block) return 0;  // the global root's function keys need their dialog
-  TerminalModel* t = project_->GetTerminal();
-  DBlock& block = *source.block;
-  const bool graphic = IsGraphic(source), text = IsText(source);
-  const bool jumps = (graphic && t && t->GetCodecForType(DGrJump::kTypeId)) || (text && t && t->GetCodecForType(DTxJump::kTypeId));
-  if (mode == kModeJump || (mode == kModePointer && jumps)) return MakeJump(block, target) ? 1 : 0;
-  return 0;
-}
-
-bool CViewBlockDiagram::MakeJump(DBlock& block, BlockDiagramBox& target) {
-  const std::string label = target.Label();
-  if (block.IsGraphicBlock()) {
-    auto jump = std::make_unique<DGrJump>();
-    jump->m_BlockNo.Set(target.number);
-    jump->m_Positions.Set(static_cast<uint32_t>(label.size()));
-    jump->m_Adjust.SetValue(3);
-    jump->m_Frame.SetValue(1);
-    jump->m_Text.FromString(AnsiToTerminalOem(label));
-    // The first free place of the screen, row by row in steps of 2.
-    TerminalScreenInfo* screen = project_->GetTerminal() ? project_->GetTerminal()->GetScreenInfo() : nullptr;
-    const DRect size = jump->GetRect();
-    const int w = size.Right() - size.Left(), h = size.Bottom() - size.Top();
-    const int sw = screen ? screen->GetWidth() : 0, sh = screen ? screen->GetHeight() : 0;
-    std::vector<DRect> taken;
-    block.ForEachChild([&](const DBase& c) {
-      if (auto* o = dynamic_cast<const DGrObject*>(&c)) taken.push_back(o->GetRect());
-    });
-    bool placed = false;
-    for (int y = 0; !placed && y + h <= sh; y += 2) {
-      for (int x = 0; x + w <= sw;) {
-        const DRect r(x, y, x + w, y + h);
-        auto hit = std::find_if(taken.begin(), taken.end(), [&](const DRect& o) {
-          return r.Left() < o.Right() && o.Left() < r.Right() && r.Top() < o.Bottom() && o.Top() < r.Bottom();
-        });
-        if (hit == taken.end()) {
-          jump->SetRect(r);
-          placed = true;
-          break;
-        }
-        x = hit->Right() + 2;
-      }
-    }
-    if (!ConfirmAddObjectSize(*project_, *jump)) return false;
-    return block.AddTail(jump.release());
-  }
-  auto jump = std::make_unique<DTxJump>();
-  jump->m_BlockNo.Set(target.number);
-  if (!ConfirmAddObjectSize(*project_, *jump)) return false;
-  return block.AddTail(jump.release());
+  if (auto* block = dynamic_cast<DBlock*>(static_cast<DBase*>(request.objectOut)))
+    return static_cast<int>(block->GetNumber());
+  const char* text = request.textOut.c_str();
+  char* end = nullptr;
+  const long number = std::strtol(text, &end, 10);
+  if (end == text || number < 0 || number > 0xFFFF) return -1;
+  return static_cast<int>(number);
 }
 
 // ------------------------------------------------------------ selection, delete, open, copy

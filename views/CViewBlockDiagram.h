@@ -49,9 +49,12 @@ class CViewBlockDiagram : public QAbstractScrollArea, public CommandTarget, publ
     kPrintPreview = 57609,
   };
   enum ToolMode { kModePointer = 0, kModeJump = 2, kModeLocalKey = 3, kModeTouchKey = 4, kModeGlobalKey = 5 };
-  // Dialogs it runs.
+  // Dialogs it runs (their requests: ui/BlockReferenceDialogs.h).
   static constexpr int kNewBlockDialog = 398;
   static constexpr int kBlockHeaderDialog = 123;
+  static constexpr int kLocalKeyDialog = 335;
+  static constexpr int kDisplayIODialog = 336;
+  static constexpr int kGlobalKeyDialog = 353;
 
   explicit CViewBlockDiagram(CJVWinDoc& doc, QWidget* parent = nullptr);
   ~CViewBlockDiagram() override;
@@ -109,6 +112,16 @@ class CViewBlockDiagram : public QAbstractScrollArea, public CommandTarget, publ
   // for nothing.
   int MakeReference(BlockDiagramBox& source, BlockDiagramBox& target, int mode);
   bool MakeJump(DBlock& source, BlockDiagramBox& target);
+  // A function key from a block (or from the global root when source is
+  // null) to the target; true when a key was stored.
+  bool MakeFunctionKey(DBlock* source, BlockDiagramBox& target);
+  bool MakeTouchKey(DBlock& source, BlockDiagramBox& target);
+  // The target's display I/O, asked for with dialog 336 when it has none;
+  // false when the user cancelled.
+  bool TargetDisplayIO(BlockDiagramBox& target);
+  // Writes the key's label into the block's key field, or draws a key field
+  // group beside the key on a graphic block.
+  void WriteKeyField(DBlock& block, uint32_t key, const std::string& label);
   // Runs the new block dialog; the new block's number or -1.
   int NewBlock();
   bool StartsDrag(const BlockDiagramBox* box) const;

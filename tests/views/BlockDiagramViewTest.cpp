@@ -10,13 +10,21 @@
 #include <QTest>
 
 #include "model/blocks/DBlock.h"
+#include "model/blocks/DKeyField.h"
+#include "model/blocks/graphic/DGrGroup.h"
+#include "model/blocks/graphic/StaticTexts.h"
 #include "model/blocks/graphic/TextFields.h"
 #include "model/contents/BlockContainer.h"
 #include "model/contents/Main.h"
+#include "model/contents/KeyContainer.h"
+#include "model/blocks/graphic/Keys.h"
+#include "terminal/models/TerminalModel.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
 #include "model/print/ProjectPrint.h"
+#include "platform/Archive.h"
 #include "model/project/ProjectPrintout.h"
+#include "ui/BlockReferenceDialogs.h"
 #include "ui/DialogRegistry.h"
 #include "ui/ProjectPrintDialog.h"
 #include "views/CViewBlockDiagram.h"
@@ -25,9 +33,13 @@ namespace {
 
 class BlockManagerView : public testsupport::ShellProjectFixture {
  protected:
+  // The terminal of the document's project; 0 the project test terminal.
+  virtual int TerminalType() const { return 0; }
   void SetUp() override {
     ShellProjectFixture::SetUp();
     RegisterBlockManagerView();
+    if (TerminalType() != 0)
+      ASSERT_TRUE(root->CreateProjectFor(TerminalType(), DriverIdentity("test_drv", "TEST", "TEST-PLC")));
     doc = tmpl->OpenDocumentFile(nullptr, true);
     ASSERT_NE(doc, nullptr);
     project = doc->GetProject();
@@ -62,6 +74,17 @@ class BlockManagerView : public testsupport::ShellProjectFixture {
     int count = 0;
     Block(n)->ForEachChild([&](const DBase& c) { count += dynamic_cast<const DGrJump*>(&c) != nullptr; });
     return count;
+  }
+  void Drag(const QPoint& from, const QPoint& to) {
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(view->viewport(), (from + to) / 2);
+    QTest::mouseMove(view->viewport(), to);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, to);
+  }
+  std::vector<uint8_t> ProjectBytes() {
+    Archive ar;
+    project->Serialize(ar);
+    return ar.GetData();
   }
 
   CJVWinDoc* doc = nullptr;
@@ -129,16 +152,21 @@ TEST_F(BlockManagerView, ADragBetweenBoxesMakesAJumpAndAShortOneIsAClick) {
   EXPECT_EQ(view->Layout()->Links().size(), 1u);
 }
 
-TEST_F(BlockManagerView, ADragIntoEmptySpaceMakesTheBlockAndTheJump) {
-  ScopedDialog dialog(CViewBlockDiagram::kNewBlockDialog, [&](DialogRequest& r) {
-    blocks->GetOrCreateBlock(7, true);
-    r.number = 7;
+// The create-block dialog as it answers: the block made, its number.
+DialogRunner CreatesBlock(DBlockContainer* blocks, uint32_t number, int* asked) {
+  return [=](DialogRequest& r) {
+    *asked = r.number;
+    r.objectOut = blocks->GetOrCreateBlock(number, true);
+    r.textOut = std::to_string(number);
     return static_cast<int>(QDialog::Accepted);
-  });
-  const QPoint from = Centre(1), to = view->ToClient(QPoint(2, 2));
-  QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, from);
-  QTest::mouseMove(view->viewport(), to);
-  QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, to);
+  };
+}
+
+TEST_F(BlockManagerView, ADragIntoEmptySpaceMakesTheBlockEvenWhenTheJumpIsRefused) {
+  int asked = -1;
+  ScopedDialog dialog(CViewBlockDiagram::kNewBlockDialog, CreatesBlock(blocks, 7, &asked));
+  Drag(Centre(1), view->ToClient(QPoint(2, 2)));
+  EXPECT_EQ(asked, blockrefdialog::kNewBlockWithoutEditor);
   // The block the first step made stays, also when the terminal refuses
   // the jump.
   ASSERT_NE(blocks->FindBlock(7), nullptr);
@@ -186,6 +214,224 @@ TEST_F(BlockManagerView, UnchangedHintsRepaintNothing) {
   EXPECT_EQ(view->Layout()->FindBox(0)->name, "Start");
   view->OnUpdate(nullptr, 3, &Block(1)->No());
   EXPECT_EQ(view->Layout()->FindBox(1), nullptr);
+}
+
+// ------------------------------------------------------------ references on real terminals
+
+template <int Type>
+class BlockManagerOn : public BlockManagerView {
+ protected:
+  int TerminalType() const override { return Type; }
+  void SetUp() override {
+    BlockManagerView::SetUp();
+    blocks->GetOrCreateBlock(2, true);
+    Named(2, "Menu");
+    view->OnUpdate(nullptr, 1, &Block(2)->No());
+  }
+  template <class T>
+  std::vector<T*> Objects(uint32_t n) {
+    std::vector<T*> found;
+    Block(n)->ForEachChild([&](const DBase& c) {
+      if (auto* o = dynamic_cast<T*>(const_cast<DBase*>(&c))) found.push_back(o);
+    });
+    return found;
+  }
+  std::vector<DBase*> Members(DGrGroup& group) {
+    std::vector<DBase*> leaves;
+    group.CollectObjects(leaves);
+    return leaves;
+  }
+  int LinksOfKind(int kind, uint32_t from, uint32_t to) {
+    int n = 0;
+    for (const auto& l : view->Layout()->Links()) n += l->kind == kind && l->sourceNumber == from && l->targetNumber == to;
+    return n;
+  }
+  // The local key dialog as the user answers it: a key, the key field
+  // option and its text; the request as it came.
+  DialogRunner ChoosesLocalKey(int key, int insert, std::string text, DialogRequest* seen) {
+    return [=](DialogRequest& r) {
+      *seen = r;
+      r.number = key;
+      r.option = insert;
+      r.textOut = text;
+      return static_cast<int>(QDialog::Accepted);
+    };
+  }
+};
+
+// Graphic jumps, function keys and touch keys; no key field.
+using BlockManagerWithTouchKeys = BlockManagerOn<27>;
+// Function keys beside the screen drawn as key boxes.
+using BlockManagerWithKeyBoxes = BlockManagerOn<23>;
+// A key field of key texts for keys 2 to 7.
+using BlockManagerWithKeyField = BlockManagerOn<16>;
+// Function keys that cannot jump to a block.
+using BlockManagerWithSignalKeys = BlockManagerOn<7>;
+
+TEST_F(BlockManagerWithTouchKeys, EachToolModeMakesItsReference) {
+  view->OnCommand(CViewBlockDiagram::kAddJump);
+  Drag(Centre(1), Centre(2));
+  ASSERT_EQ(Objects<DGrJump>(1).size(), 1u);
+  const DGrJump& jump = *Objects<DGrJump>(1)[0];
+  EXPECT_EQ(jump.m_BlockNo.Get(), 2u);
+  EXPECT_EQ(jump.m_Text.Get(), "Menu");
+  EXPECT_EQ(jump.m_Positions.Get(), 4u);
+  EXPECT_EQ(LinksOfKind(BlockDiagramLink::kJump, 1, 2), 1);
+
+  view->OnCommand(CViewBlockDiagram::kAddTouchKey);
+  Drag(Centre(1), Centre(2));
+  ASSERT_EQ(Objects<DGrGroup>(1).size(), 1u);
+  DGrGroup& group = *Objects<DGrGroup>(1)[0];
+  const std::vector<DBase*> members = Members(group);
+  ASSERT_EQ(members.size(), 2u);
+  auto* touch = dynamic_cast<DGrTouchKey*>(members[0]);
+  auto* label = dynamic_cast<DGrStaticText*>(members[1]);
+  ASSERT_TRUE(touch && label);
+  EXPECT_EQ(touch->m_Type.GetValue(), touchkey::kBlockJump);
+  EXPECT_EQ(touch->m_BlockNo.Get(), 2u);
+  EXPECT_EQ(label->m_Text.Get(), "Menu");
+  // The key takes the first free place: beside the jump, not over it.
+  DRect a = jump.GetRect(), b = touch->GetRect();
+  EXPECT_TRUE(b.Left() > a.Right() || b.Top() > a.Bottom()) << b.Left() << "," << b.Top();
+  EXPECT_EQ(LinksOfKind(BlockDiagramLink::kTouch, 1, 2), 1);
+
+  DialogRequest seen;
+  ScopedDialog keyDialog(CViewBlockDiagram::kLocalKeyDialog, ChoosesLocalKey(3, 0, "", &seen));
+  view->OnCommand(CViewBlockDiagram::kAddLocalKey);
+  Drag(Centre(1), Centre(2));
+  EXPECT_EQ(seen.object, Block(1));
+  EXPECT_EQ(seen.context, Block(2));
+  EXPECT_EQ(seen.text, "Menu");
+  EXPECT_EQ(seen.option, 1);
+  DKey* key = Block(1)->GetKeys()->FindKey(3);
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->Type().GetValue(), keytype::kBlockJump);
+  EXPECT_EQ(key->BlockNo().Get(), 2u);
+  EXPECT_EQ(LinksOfKind(BlockDiagramLink::kKey, 1, 2), 1);
+  EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(BlockManagerWithTouchKeys, ADragIntoEmptySpaceMakesTheBlockAndTheJumpInOneGesture) {
+  int asked = -1;
+  ScopedDialog dialog(CViewBlockDiagram::kNewBlockDialog, CreatesBlock(blocks, 7, &asked));
+  view->OnCommand(CViewBlockDiagram::kAddJump);
+  Drag(Centre(1), view->ToClient(QPoint(2, 2)));
+  ASSERT_NE(blocks->FindBlock(7), nullptr);
+  ASSERT_EQ(Objects<DGrJump>(1).size(), 1u);
+  EXPECT_EQ(Objects<DGrJump>(1)[0]->m_BlockNo.Get(), 7u);
+  EXPECT_EQ(LinksOfKind(BlockDiagramLink::kJump, 1, 7), 1);
+}
+
+TEST_F(BlockManagerWithTouchKeys, CancelledDialogsLeaveTheProjectAsItWas) {
+  const std::vector<uint8_t> before = ProjectBytes();
+  ScopedDialog newBlock(CViewBlockDiagram::kNewBlockDialog, [](DialogRequest&) { return int(QDialog::Rejected); });
+  ScopedDialog localKey(CViewBlockDiagram::kLocalKeyDialog, [](DialogRequest&) { return int(QDialog::Rejected); });
+  ScopedDialog globalKey(CViewBlockDiagram::kGlobalKeyDialog, [](DialogRequest&) { return int(QDialog::Rejected); });
+  struct Case {
+    int mode;
+    bool intoEmptySpace;
+  };
+  const Case cases[] = {{CViewBlockDiagram::kAddJump, true},
+                        {CViewBlockDiagram::kPointer, true},
+                        {CViewBlockDiagram::kAddLocalKey, false},
+                        {CViewBlockDiagram::kPointer, false}};
+  for (const Case& c : cases) {
+    view->OnCommand(c.mode);
+    Drag(Centre(1), c.intoEmptySpace ? view->ToClient(QPoint(2, 2)) : Centre(2));
+    EXPECT_EQ(ProjectBytes(), before) << c.mode << " " << c.intoEmptySpace;
+  }
+  // From the global root: the global key dialog, cancelled.
+  const DiagramRect g = view->Layout()->BoxRect(*view->Layout()->GlobalRoot());
+  view->OnCommand(CViewBlockDiagram::kPointer);
+  Drag(view->ToClient(QPoint(g.left + 40, g.top + 5)), Centre(2));
+  EXPECT_EQ(ProjectBytes(), before);
+}
+
+TEST_F(BlockManagerWithKeyBoxes, AKeyFieldBesideTheScreenIsAGroupOfTheKeysNumber) {
+  DialogRequest seen;
+  ScopedDialog keyDialog(CViewBlockDiagram::kLocalKeyDialog, ChoosesLocalKey(3, 1, "Main Menu", &seen));
+  view->OnCommand(CViewBlockDiagram::kPointer);
+  Drag(Centre(1), Centre(2));
+  ASSERT_NE(Block(1)->GetKeys()->FindKey(3), nullptr);
+  ASSERT_EQ(Objects<DGrGroup>(1).size(), 1u);
+  DGrGroup& group = *Objects<DGrGroup>(1)[0];
+  EXPECT_EQ(group.Name().Get(), "BDiaKFld_F3");
+  const std::vector<DBase*> members = Members(group);
+  ASSERT_EQ(members.size(), 3u);
+  EXPECT_NE(dynamic_cast<DGrKeyBox*>(members[0]), nullptr);
+  auto* upper = dynamic_cast<DGrStaticText*>(members[1]);
+  auto* lower = dynamic_cast<DGrStaticText*>(members[2]);
+  ASSERT_TRUE(upper && lower);
+  EXPECT_EQ(upper->m_Text.Get(), "Main");
+  EXPECT_EQ(lower->m_Text.Get(), "Menu");
+  EXPECT_LT(upper->GetRect().Top(), lower->GetRect().Top());
+  // The global root's key goes to the project's list.
+  ScopedDialog globalKey(CViewBlockDiagram::kGlobalKeyDialog, [&](DialogRequest& r) {
+    EXPECT_EQ(r.object, Block(2));
+    r.number = 5;
+    return static_cast<int>(QDialog::Accepted);
+  });
+  const DiagramRect g = view->Layout()->BoxRect(*view->Layout()->GlobalRoot());
+  Drag(view->ToClient(QPoint(g.left + 40, g.top + 5)), Centre(2));
+  auto* keys = dynamic_cast<DKeyContainer*>(project->GetMember(DProject::kKeys));
+  ASSERT_NE(keys->FindKey(5), nullptr);
+  EXPECT_EQ(keys->FindKey(5)->BlockNo().Get(), 2u);
+  EXPECT_EQ(LinksOfKind(BlockDiagramLink::kKey, 0xFFFF, 2), 1);
+}
+
+TEST_F(BlockManagerWithKeyField, LongLabelsSplitAtWhiteSpaceIntoBothKeyTexts) {
+  DKeyField* field = Block(1)->GetKeyField();
+  ASSERT_NE(field, nullptr);
+  const size_t width = field->Upper(1).GetMaxLength();
+  ASSERT_GT(width, 4u);
+  struct Case {
+    std::string label, upper, lower;
+    uint32_t size;
+  };
+  const std::string longWord(width + 3, 'W');
+  const Case cases[] = {
+      {"Menu", "", "Menu", field->Size().Get()},
+      {std::string(width - 2, 'A') + " Next", std::string(width - 2, 'A'), "Next", 2},
+      {longWord, longWord.substr(0, width), longWord.substr(width), 2},
+  };
+  for (const Case& c : cases) {
+    Block(1)->GetKeys()->DeleteAll();
+    field->Upper(1).FromString("");
+    field->Lower(1).FromString("");
+    DialogRequest seen;
+    ScopedDialog keyDialog(CViewBlockDiagram::kLocalKeyDialog, ChoosesLocalKey(3, 1, c.label, &seen));
+    view->OnCommand(CViewBlockDiagram::kAddLocalKey);
+    Drag(Centre(1), Centre(2));
+    ASSERT_NE(Block(1)->GetKeys()->FindKey(3), nullptr) << c.label;
+    // Key 3 is the second key of the field.
+    EXPECT_EQ(field->Upper(1).Get(), c.upper) << c.label;
+    EXPECT_EQ(field->Lower(1).Get(), c.lower) << c.label;
+    EXPECT_EQ(field->Size().Get(), c.size) << c.label;
+  }
+}
+
+TEST_F(BlockManagerWithSignalKeys, AKeyThatCannotJumpShowsTheDisplaySignalAndCancelStoresNothing) {
+  DialogRequest seen;
+  ScopedDialog keyDialog(CViewBlockDiagram::kLocalKeyDialog, ChoosesLocalKey(3, 1, "Menu", &seen));
+  const std::vector<uint8_t> before = ProjectBytes();
+  {
+    ScopedDialog signal(CViewBlockDiagram::kDisplayIODialog, [](DialogRequest&) { return int(QDialog::Rejected); });
+    view->OnCommand(CViewBlockDiagram::kAddLocalKey);
+    Drag(Centre(1), Centre(2));
+    // No key, and no key field for the key that was never stored.
+    EXPECT_EQ(ProjectBytes(), before);
+  }
+  ScopedDialog signal(CViewBlockDiagram::kDisplayIODialog, [&](DialogRequest& r) {
+    EXPECT_EQ(r.object, Block(2));
+    Block(2)->IODisplay().FromString("M100");
+    return static_cast<int>(QDialog::Accepted);
+  });
+  view->OnCommand(CViewBlockDiagram::kAddLocalKey);
+  Drag(Centre(1), Centre(2));
+  DKey* key = Block(1)->GetKeys()->FindKey(3);
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->Type().GetValue(), keytype::kIO);
+  EXPECT_EQ(key->IO().ToString(), Block(2)->IODisplay().ToString());
 }
 
 // ------------------------------------------------------------ printing
@@ -302,3 +548,4 @@ TEST_F(PrintDialog, PreviewStoresTheSelectionAndEndsAsCancel) {
 }
 
 }  // namespace
+
