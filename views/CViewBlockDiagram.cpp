@@ -20,6 +20,9 @@
 #include "editors/BlockClipboard.h"
 #include "model/blocks/DBlock.h"
 #include "model/blocks/DGrObject.h"
+#include "model/blocks/DKeyField.h"
+#include "model/blocks/graphic/DGrGroup.h"
+#include "model/blocks/graphic/StaticTexts.h"
 #include "model/blocks/graphic/TextFields.h"
 #include "model/blocks/text/DTxFields.h"
 #include "model/contents/BlockContainer.h"
@@ -490,6 +493,27 @@ bool CViewBlockDiagram::Deletable() const {
   return false;
 }
 
+void CViewBlockDiagram::RemoveKeyField(DBlock& block, uint32_t key) {
+  TerminalModel* t = project_->GetTerminal();
+  NumberRange* fields = t ? t->GetKeyFieldRange() : nullptr;
+  DKeyField* field = block.GetKeyField();
+  if (t && t->GetCodecForType(DKeyField::kTypeId) && field && fields && fields->Contains(static_cast<int>(key))) {
+    field->Upper(static_cast<int>(key) - fields->GetFirst()).FromString("");
+    field->Lower(static_cast<int>(key) - fields->GetFirst()).FromString("");
+  }
+  const QString name = QString::fromLatin1("BDiaKFld_F%1").arg(key);
+  for (;;) {
+    const DBase* found = nullptr;
+    block.ForEachChild([&](const DBase& c) {
+      auto* group = dynamic_cast<DGrGroup*>(const_cast<DBase*>(&c));
+      if (!found && group && QString::fromLatin1(group->Name().Get().c_str()).compare(name, Qt::CaseInsensitive) == 0)
+        found = group;
+    });
+    if (!found) break;
+    block.DeleteAt(block.FindPosition(found));
+  }
+}
+
 void CViewBlockDiagram::DeleteSelection(bool ask) {
   if (!Deletable()) return;
   if (ask && AskUser("Selected items will be deleted. Proceed?", "Delete", PromptButtons::YesNo, PromptIcon::Warning,
@@ -514,20 +538,29 @@ void CViewBlockDiagram::DeleteSelection(bool ask) {
       BlockDiagramLink* link = l.get();
       bool removed = false;
       if (auto* key = dynamic_cast<DKey*>(object)) {
-        DBase* owner = key->IsBlockKey() && l->source ? l->source->block : nullptr;
-        DContainer* keys = owner ? static_cast<DContainer*>(static_cast<DListContainer*>(static_cast<DBlock*>(owner)->GetKeys()))
-                                 : dynamic_cast<DContainer*>(project_->GetMember(DProject::kKeys));
+        DBlock* owner = key->IsBlockKey() && l->source ? l->source->block : nullptr;
+        DKeyContainer* keys =
+            owner ? owner->GetKeys() : dynamic_cast<DKeyContainer*>(project_->GetMember(DProject::kKeys));
+        const uint32_t number = key->No().Get();
+        if (owner && layout_->Display().delKeyField) RemoveKeyField(*owner, number);
         if (keys && keys->FindPosition(key)) removed = keys->DeleteAt(keys->FindPosition(key));
       } else if (l->source && l->source->block) {
         DBlock* block = l->source->block;
         if (auto pos = block->FindPosition(object)) {
           removed = block->DeleteAt(pos);
-        } else {
-          // Inside a group: the object leaves it.
+        } else if (auto* member = dynamic_cast<DGrObject*>(object)) {
+          // Inside a group: the object leaves it, and a group left with
+          // nothing but its label goes too.
+          DGrGroup* holder = nullptr;
           block->ForEachChild([&](const DBase& c) {
-            auto* group = dynamic_cast<DContainer*>(const_cast<DBase*>(&c));
-            if (!removed && group && group->FindPosition(object)) removed = group->DeleteAt(group->FindPosition(object));
+            auto* group = dynamic_cast<DGrGroup*>(const_cast<DBase*>(&c));
+            if (!holder && group && group->RemoveMemberDeep(member)) holder = group;
           });
+          removed = holder != nullptr;
+          size_t cursor = 0;
+          if (holder && holder->GetMemberCount() == 1 &&
+              dynamic_cast<DGrStaticText*>(holder->GetFirstMember(cursor)))
+            block->DeleteAt(block->FindPosition(holder));
         }
       }
       const uint32_t source = l->sourceNumber;

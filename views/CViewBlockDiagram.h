@@ -122,6 +122,9 @@ class CViewBlockDiagram : public QAbstractScrollArea, public CommandTarget, publ
   // Writes the key's label into the block's key field, or draws a key field
   // group beside the key on a graphic block.
   void WriteKeyField(DBlock& block, uint32_t key, const std::string& label);
+  // Clears the key's texts of the block's key field and deletes the key
+  // field groups drawn for it.
+  void RemoveKeyField(DBlock& block, uint32_t key);
   // Runs the new block dialog; the new block's number or -1.
   int NewBlock();
   bool StartsDrag(const BlockDiagramBox* box) const;

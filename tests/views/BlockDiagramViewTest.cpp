@@ -309,6 +309,17 @@ TEST_F(BlockManagerWithTouchKeys, EachToolModeMakesItsReference) {
   EXPECT_EQ(key->BlockNo().Get(), 2u);
   EXPECT_EQ(LinksOfKind(BlockDiagramLink::kKey, 1, 2), 1);
   EXPECT_TRUE(doc->IsModified());
+
+  // Deleting the three references takes each object out of its list; the
+  // touch key's group goes with its key.
+  prompt.answer = PromptAnswer::Yes;
+  view->ClearSelection();
+  for (const auto& l : view->Layout()->Links()) l->selected = l->sourceNumber == 1 && l->targetNumber == 2;
+  view->OnCommand(CViewBlockDiagram::kDelete);
+  EXPECT_TRUE(Objects<DGrJump>(1).empty());
+  EXPECT_TRUE(Objects<DGrGroup>(1).empty());
+  EXPECT_EQ(Block(1)->GetKeys()->FindKey(3), nullptr);
+  EXPECT_EQ(LinksOfKind(BlockDiagramLink::kKey, 1, 2) + LinksOfKind(BlockDiagramLink::kTouch, 1, 2), 0);
 }
 
 TEST_F(BlockManagerWithTouchKeys, ADragIntoEmptySpaceMakesTheBlockAndTheJumpInOneGesture) {
@@ -365,6 +376,13 @@ TEST_F(BlockManagerWithKeyBoxes, AKeyFieldBesideTheScreenIsAGroupOfTheKeysNumber
   EXPECT_EQ(upper->m_Text.Get(), "Main");
   EXPECT_EQ(lower->m_Text.Get(), "Menu");
   EXPECT_LT(upper->GetRect().Top(), lower->GetRect().Top());
+  // Deleting the key deletes its key field group ("EditDelKeyField").
+  prompt.answer = PromptAnswer::Yes;
+  view->ClearSelection();
+  for (const auto& l : view->Layout()->Links()) l->selected = l->kind == BlockDiagramLink::kKey;
+  view->OnCommand(CViewBlockDiagram::kDelete);
+  EXPECT_EQ(Block(1)->GetKeys()->FindKey(3), nullptr);
+  EXPECT_TRUE(Objects<DGrGroup>(1).empty());
   // The global root's key goes to the project's list.
   ScopedDialog globalKey(CViewBlockDiagram::kGlobalKeyDialog, [&](DialogRequest& r) {
     EXPECT_EQ(r.object, Block(2));
