@@ -1246,3 +1246,5 @@ void InstallBlockManagerPrintout() {
   ProjectPrintout::SetBlockManagerFactory(
       [](DProject& project) -> std::unique_ptr<PrintSectionObject> { return std::make_unique<FreshDiagramSection>(project); });
 }
+
+QFont DiagramFontOf(const FontTextProperty::LogFont& font) { return FontOf(font); }

@@ -106,6 +106,8 @@ double PointLineDistance(double a, double b, double c, double x, double y);
 
 // A COLORREF value (0x00BBGGRR) as a colour.
 QColor FromColorRef(uint32_t colorRef);
+// The screen font of a stored logical font.
+QFont DiagramFontOf(const FontTextProperty::LogFont& font);
 
 class BlockDiagramLayout {
  public:

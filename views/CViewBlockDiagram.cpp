@@ -42,6 +42,7 @@
 #include "ui/BlockReferenceDialogs.h"
 #include "ui/DialogRegistry.h"
 #include "ui/ProjectPrintDialog.h"
+#include "views/BlockManagerSettingsSheet.h"
 #include "views/CViewBlockList.h"
 
 namespace {
@@ -777,6 +778,15 @@ bool CViewBlockDiagram::OnCommand(int id) {
       for (const auto& l : layout_->Links()) l->selected = l->visible;
       Repaint();
       return true;
+    case kSettings:
+      if (CBlockManagerSettingsSheet::Run(layout_->Display(), project_->GetTerminal(), this)) {
+        layout_->StoreSettings();
+        doc_.SetModifiedFlag(true);
+        Metrics();
+        layout_->Relayout();
+        Repaint();
+      }
+      return true;
     case kZoomIn:
       if (zoom_ < 200) SetZoom(std::min(200, zoom_ / 20 * 20 + 20));
       return true;
@@ -841,6 +851,7 @@ bool CViewBlockDiagram::OnUpdateCommand(int id, CommandState& s) {
       s.notInBuild = !HasDialog(kBlockHeaderDialog);
       return true;
     case kSelectAll: s.enabled = !layout_->Boxes().empty() || !layout_->Links().empty(); return true;
+    case kSettings: s.enabled = true; return true;
     case kZoomIn: s.enabled = zoom_ < 200; return true;
     case kZoomOut: s.enabled = zoom_ > 20; return true;
     case kPrint:
