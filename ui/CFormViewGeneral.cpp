@@ -151,34 +151,61 @@ void CFormViewGeneral::OnInitialUpdate() {
   layout_->Resize(width(), height());
   ShowModified(false);
   if (QWidget* frame = Frame()) {
-    if (!KeeperOf(*frame)) new NormalRectKeeper(frame);
+    KeepNormalRect(*frame);
     if (!RestorePlacement()) frame->resize(frame->size() - size() + templateSize_);
   }
+}
+
+void KeepNormalRect(QWidget& frame) {
+  if (!KeeperOf(frame)) new NormalRectKeeper(&frame);
+}
+
+bool RestoreFramePlacement(QWidget& frame, const QSize& least) {
+  const std::string key = ToAnsi(frame.windowTitle());
+  FramePlacement p;
+  // A stored rectangle off the frame's area or smaller than the frame's
+  // least is not used.
+  const QRect area = frame.parentWidget() ? frame.parentWidget()->rect() : QRect();
+  if (!FramePlacement::FromText(Profile::App().GetProfileString(kSection, key), p) ||
+      !StoredPlacementFits(QRect(p.left, p.top, p.right - p.left, p.bottom - p.top), least, area))
+    return false;
+  frame.setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
+  // A frame saved minimised comes back restored.
+  if (p.showCommand == 3)
+    frame.showMaximized();
+  else if (p.showCommand == 2 || frame.isMinimized())
+    frame.showNormal();
+  return true;
+}
+
+bool SaveFramePlacement(QWidget& frame) {
+  const std::string key = ToAnsi(CaptionWithModifiedMark(frame.windowTitle(), false));
+  FramePlacement p;
+  p.showCommand = frame.isMinimized() ? 2 : frame.isMaximized() ? 3 : 1;
+  // Only the frame's real normal rectangle is stored: a frame never shown
+  // in its normal state leaves the stored one as it was.
+  QRect r = frame.geometry();
+  if (p.showCommand != 1 || !frame.isVisible()) {
+    const NormalRectKeeper* keeper = KeeperOf(frame);
+    r = keeper ? keeper->Rect() : QRect();
+  }
+  if (!r.isValid()) return false;
+  p.left = r.left();
+  p.top = r.top();
+  p.right = r.left() + r.width();
+  p.bottom = r.top() + r.height();
+  Profile::App().WriteProfileString(kSection, key, p.ToText());
+  return true;
 }
 
 bool CFormViewGeneral::RestorePlacement() {
   QWidget* frame = Frame();
   if (!frame) return false;
   const std::string key = ToAnsi(frame->windowTitle());
-  bool found = false;
-  Profile& profile = Profile::App();
-  FramePlacement p;
-  // A stored rectangle off the frame's area or smaller than the frame's
-  // least (its title and a quarter of the view) is not used.
-  const QRect area = frame->parentWidget() ? frame->parentWidget()->rect() : QRect();
-  const QSize least = frame->minimumSizeHint().expandedTo(QSize(0, 0)) + templateSize_ / 4;
-  if (FramePlacement::FromText(profile.GetProfileString(kSection, key), p) &&
-      StoredPlacementFits(QRect(p.left, p.top, p.right - p.left, p.bottom - p.top), least, area)) {
-    found = true;
-    frame->setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
-    // A frame saved minimised comes back restored.
-    if (p.showCommand == 3)
-      frame->showMaximized();
-    else if (p.showCommand == 2 || frame->isMinimized())
-      frame->showNormal();
-  }
+  // The frame's least: its title and a quarter of the view.
+  const bool found = RestoreFramePlacement(*frame, frame->minimumSizeHint().expandedTo(QSize(0, 0)) + templateSize_ / 4);
   if (QTreeWidget* list = GetListCtrl()) {
-    const std::string entry = profile.GetProfileString(kSection, key + "_ListCtrl");
+    const std::string entry = Profile::App().GetProfileString(kSection, key + "_ListCtrl");
     const std::vector<int> widths = ParseColumnWidths(entry, list->columnCount());
     for (int i = 0; i < static_cast<int>(widths.size()); ++i)
       if (widths[static_cast<size_t>(i)] >= 0) list->setColumnWidth(i, widths[static_cast<size_t>(i)]);
@@ -191,26 +218,11 @@ void CFormViewGeneral::SavePlacement() {
   if (!frame || placementSaved_) return;
   placementSaved_ = true;
   const std::string key = ToAnsi(CaptionWithModifiedMark(frame->windowTitle(), false));
-  FramePlacement p;
-  p.showCommand = frame->isMinimized() ? 2 : frame->isMaximized() ? 3 : 1;
-  // Only the frame's real normal rectangle is stored: a frame never shown
-  // in its normal state leaves the stored one as it was.
-  QRect r = frame->geometry();
-  if (p.showCommand != 1 || !frame->isVisible()) {
-    const NormalRectKeeper* keeper = KeeperOf(*frame);
-    r = keeper ? keeper->Rect() : QRect();
-  }
-  if (!r.isValid()) return;
-  p.left = r.left();
-  p.top = r.top();
-  p.right = r.left() + r.width();
-  p.bottom = r.top() + r.height();
-  Profile& profile = Profile::App();
-  profile.WriteProfileString(kSection, key, p.ToText());
+  if (!SaveFramePlacement(*frame)) return;
   if (QTreeWidget* list = GetListCtrl()) {
     std::vector<int> widths;
     for (int i = 0; i < list->columnCount(); ++i) widths.push_back(list->columnWidth(i));
-    profile.WriteProfileString(kSection, key + "_ListCtrl", FormatColumnWidths(widths));
+    Profile::App().WriteProfileString(kSection, key + "_ListCtrl", FormatColumnWidths(widths));
   }
 }
 

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 
 #include "app/ChildFrame.h"
+#include "app/Commands.h"
 #include "app/Document.h"
 #include "editors/BlockClipboard.h"
 #include "model/blocks/DBlock.h"
@@ -30,6 +33,7 @@
 #include "model/contents/KeyContainer.h"
 #include "model/blocks/graphic/Keys.h"
 #include "model/contents/Main.h"
+#include "ui/CFormViewGeneral.h"
 #include "ui/CViewBlockEditor.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
@@ -404,7 +408,55 @@ void CViewBlockDiagram::keyPressEvent(QKeyEvent* e) {
   QAbstractScrollArea::keyPressEvent(e);
 }
 
-void CViewBlockDiagram::contextMenuEvent(QContextMenuEvent* e) { e->accept(); }
+void CViewBlockDiagram::contextMenuEvent(QContextMenuEvent* e) {
+  e->accept();
+  if (!layout_) return;
+  const QPoint l = ToLogical(e->pos());
+  QMenu* menu = MakeContextMenu(ContextSubmenuAt(l.x(), l.y()), this);
+  // Centred at the point.
+  const QSize size = menu->sizeHint();
+  menu->exec(e->globalPos() - QPoint(size.width() / 2, size.height() / 2));
+  delete menu;
+}
+
+int CViewBlockDiagram::ContextSubmenuAt(int x, int y) const {
+  if (layout_->BoxAt(x, y)) return 1;
+  if (layout_->LinkAt(x, y)) return 2;
+  return 0;
+}
+
+QMenu* CViewBlockDiagram::MakeContextMenu(int submenu, QWidget* parent) {
+  auto* menu = new QMenu(parent);
+  for (const MenuRow& r : BlockManagerContextMenu().rows) {
+    if (r.popup != submenu) continue;
+    if (!r.id) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* a = menu->addAction(QString::fromLatin1(r.text));
+    a->setObjectName(QString::number(r.id));
+    CommandState state;
+    const bool mine = OnUpdateCommand(r.id, state);
+    a->setEnabled(!mine || state.enabled);
+    const int id = r.id;
+    connect(a, &QAction::triggered, this, [this, id, mine] {
+      if (!mine || !OnCommand(id)) SendMainWindowCommand(id);
+    });
+  }
+  return menu;
+}
+
+void CViewBlockDiagram::showEvent(QShowEvent* e) {
+  QAbstractScrollArea::showEvent(e);
+  if (placementRestored_) return;
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+    if (qobject_cast<QMdiSubWindow*>(w)) {
+      placementRestored_ = true;
+      KeepNormalRect(*w);
+      RestoreFramePlacement(*w, QSize(80, 60));
+      break;
+    }
+}
 
 bool CViewBlockDiagram::viewportEvent(QEvent* e) {
   if (e->type() == QEvent::ToolTip && layout_) {
@@ -671,6 +723,14 @@ void CViewBlockDiagram::CopySelection() {
   }
 }
 
+void CViewBlockDiagram::PasteBlocks() {
+  if (PasteBlocksIntoProject(doc_, this) == 0) return;
+  CurrentProjectScope scope(project_);
+  NewLayout();
+  Repaint();
+  doc_.UpdateAllViews(this, 4, nullptr);
+}
+
 // ------------------------------------------------------------ tips
 
 std::string CViewBlockDiagram::BoxText(const BlockDiagramBox& b) const {
@@ -759,6 +819,9 @@ bool CViewBlockDiagram::OnCommand(int id) {
     case kCopy:
       CopySelection();
       return true;
+    case kPaste:
+      PasteBlocks();
+      return true;
     case kOpen:
       if (CanOpen()) Open();
       return true;
@@ -843,7 +906,8 @@ bool CViewBlockDiagram::OnUpdateCommand(int id, CommandState& s) {
       return true;
     }
     case kPaste:
-      return false;  // the block list's paste: not routed here
+      s.enabled = ClipboardHasKind(kBlockContainerType);
+      return true;
     case kOpen: s.enabled = CanOpen(); return true;
     case kHeader:
     case kEditHeader:

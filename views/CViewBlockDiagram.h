@@ -18,6 +18,7 @@
 
 class CJVWinDoc;
 class DProject;
+class QMenu;
 
 class CViewBlockDiagram : public QAbstractScrollArea, public CommandTarget, public ProjectView, public PrintSectionObject {
  public:
@@ -83,6 +84,12 @@ class CViewBlockDiagram : public QAbstractScrollArea, public CommandTarget, publ
   void DeleteSelection(bool ask);
   // The selection's blocks to the clipboard with the diagram's picture.
   void CopySelection();
+  // The block list's paste, then a new layout (hint 4 to the others).
+  void PasteBlocks();
+  // The submenu of the context menu for a logical point: 1 over a box, 2
+  // over a link, 0 elsewhere; and that submenu with the commands' states.
+  int ContextSubmenuAt(int x, int y) const;
+  QMenu* MakeContextMenu(int submenu, QWidget* parent);
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -93,6 +100,7 @@ class CViewBlockDiagram : public QAbstractScrollArea, public CommandTarget, publ
   void keyPressEvent(QKeyEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   bool viewportEvent(QEvent* e) override;
 
  private:
@@ -140,6 +148,7 @@ class CViewBlockDiagram : public QAbstractScrollArea, public CommandTarget, publ
   QPoint press_, current_;
   bool pressed_ = false;
   int repaints_ = 0;
+  bool placementRestored_ = false;
 };
 
 // Makes the block manager the view of kind 12 and its layout the printout's

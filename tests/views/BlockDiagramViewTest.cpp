@@ -5,6 +5,9 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +26,8 @@
 #include "model/core/DProject.h"
 #include "model/print/ProjectPrint.h"
 #include "platform/Archive.h"
+#include "platform/Profile.h"
+#include "ui/CFormViewGeneral.h"
 #include "model/project/ProjectPrintout.h"
 #include "ui/BlockReferenceDialogs.h"
 #include "ui/DialogRegistry.h"
@@ -214,6 +219,76 @@ TEST_F(BlockManagerView, UnchangedHintsRepaintNothing) {
   EXPECT_EQ(view->Layout()->FindBox(0)->name, "Start");
   view->OnUpdate(nullptr, 3, &Block(1)->No());
   EXPECT_EQ(view->Layout()->FindBox(1), nullptr);
+}
+
+TEST_F(BlockManagerView, TheContextMenuIsTheSubmenuOfWhatLiesUnderThePoint) {
+  const DiagramRect r = view->Layout()->BoxRect(*view->Layout()->FindBox(1));
+  const auto& route = view->Layout()->Links()[0]->route;
+  EXPECT_EQ(view->ContextSubmenuAt(r.left + 40, r.top + 5), 1);
+  EXPECT_EQ(view->ContextSubmenuAt((route[0].x + route[1].x) / 2, (route[0].y + route[1].y) / 2), 2);
+  EXPECT_EQ(view->ContextSubmenuAt(1, 1), 0);
+  struct Case {
+    int submenu, id;
+    const char* text;
+  };
+  const Case cases[] = {{0, CViewBlockDiagram::kAddBlock, "Add &block"},
+                        {1, CViewBlockDiagram::kDelete, "&Delete block"},
+                        {1, CViewBlockDiagram::kKeyFields, "&Key fields..."},
+                        {2, CViewBlockDiagram::kDelete, "&Delete"},
+                        {2, CViewBlockDiagram::kSettings, "&Settings..."}};
+  for (const Case& c : cases) {
+    std::unique_ptr<QMenu> menu(view->MakeContextMenu(c.submenu, nullptr));
+    auto* action = menu->findChild<QAction*>(QString::number(c.id));
+    ASSERT_NE(action, nullptr) << c.submenu << " " << c.id;
+    EXPECT_EQ(action->text(), c.text);
+  }
+  // Its commands reach the view: Delete block on the selected box asks.
+  view->Layout()->FindBox(1)->selected = true;
+  std::unique_ptr<QMenu> menu(view->MakeContextMenu(1, nullptr));
+  auto* remove = menu->findChild<QAction*>(QString::number(CViewBlockDiagram::kDelete));
+  ASSERT_TRUE(remove->isEnabled());
+  prompt.answer = PromptAnswer::No;
+  remove->trigger();
+  ASSERT_FALSE(prompt.asked.empty());
+  EXPECT_EQ(prompt.asked.back().text, "Selected items will be deleted. Proceed?");
+}
+
+TEST_F(BlockManagerView, CutAndPasteBringTheBlockBackAsABox) {
+  // A text block: the test terminal keeps no pasted graphic block.
+  blocks->DeleteBlock(1);
+  blocks->GetOrCreateBlock(1, false);
+  view->OnInitialUpdate();
+  Named(1, "Menu");
+  view->Layout()->FindBox(1)->selected = true;
+  view->OnCommand(CViewBlockDiagram::kCut);
+  ASSERT_EQ(blocks->FindBlock(1), nullptr);
+  ASSERT_EQ(view->Layout()->FindBox(1), nullptr);
+  CommandState s;
+  ASSERT_TRUE(view->OnUpdateCommand(CViewBlockDiagram::kPaste, s));
+  ASSERT_TRUE(s.enabled);
+  view->OnCommand(CViewBlockDiagram::kPaste);
+  ASSERT_NE(blocks->FindBlock(1), nullptr);
+  EXPECT_EQ(Block(1)->Name().Get(), "Menu");
+  ASSERT_NE(view->Layout()->FindBox(1), nullptr);
+  EXPECT_EQ(view->Layout()->FindBox(1)->name, "Menu");
+}
+
+TEST_F(BlockManagerView, ASavedMinimisedPlacementReopensRestored) {
+  QMdiArea area;
+  area.resize(900, 700);
+  area.show();
+  Profile::App().WriteProfileString("Position", "Plant:Block Manager", "2,-1,-1,-1,-1,10,20,410,320");
+  auto* placed = new CViewBlockDiagram(*doc);
+  placed->OnInitialUpdate();
+  QMdiSubWindow* frame = area.addSubWindow(placed);
+  frame->setWindowTitle("Plant:Block Manager");
+  frame->show();
+  EXPECT_FALSE(frame->isMinimized());
+  EXPECT_EQ(frame->geometry(), QRect(10, 20, 400, 300));
+  // Saved minimised, with the normal rectangle it had.
+  frame->showMinimized();
+  ASSERT_TRUE(SaveFramePlacement(*frame));
+  EXPECT_EQ(Profile::App().GetProfileString("Position", "Plant:Block Manager"), "2,-1,-1,-1,-1,10,20,410,320");
 }
 
 // ------------------------------------------------------------ references on real terminals
