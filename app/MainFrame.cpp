@@ -1,5 +1,7 @@
 #include "app/MainFrame.h"
 
+#include "ui/ProjectPrintDialog.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -133,6 +135,8 @@ int CMainFrame::GetOption(const char* key) const {
 }
 
 void CMainFrame::SetOption(const char* key, int value) { options_[key] = value; }
+
+bool CMainFrame::IsInPrintPreview() const { return IsPrintPreviewShown(); }
 
 bool CMainFrame::OnCreate() {
   Profile& profile = Profile::App();
