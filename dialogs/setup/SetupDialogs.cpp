@@ -1,5 +1,6 @@
 #include "dialogs/setup/SetupDialogs.h"
 
+#include "dialogs/setup/CreateBlockDialog.h"
 #include "dialogs/setup/DatabufferSettingDialog.h"
 #include "dialogs/setup/DiskSettingsDialog.h"
 #include "dialogs/setup/DocumentHeaderDialog.h"
@@ -39,6 +40,7 @@ const SetupDialogRow kSetupDialogs[] = {
     {CDiaDatabufferSetting::kTemplateId,
      &RunOnCurrent<CDiaDatabufferSetting, DSetupDataBuffert, &GetCurrentSetupDataBuffert>},
     {CDiaDiskSettings::kTemplateId, &RunOnCurrent<CDiaDiskSettings, DSetupDisk, &GetCurrentSetupDisk>},
+    {CDiaCreateNewBlock::kTemplateId, &CDiaCreateNewBlock::Run},
 };
 
 }  // namespace
