@@ -9,9 +9,12 @@
 #include "model/contents/BlockContainer.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
+#include "platform/StringTable.h"
+#include "platform/UserPrompt.h"
 #include "terminal/models/TerminalCapability.h"
 #include "terminal/models/TerminalModel.h"
 #include "ui/DialogTemplate.h"
+#include "ui/FieldBinding.h"
 
 namespace {
 
@@ -189,4 +192,15 @@ void BlockKindControls::StoreScreenSize(DTextBlock& block, int sizeChoice, const
 DBlockContainer* CurrentBlockContainer() {
   DProject* project = GetCurrentProject();
   return project ? dynamic_cast<DBlockContainer*>(project->GetMember(DProject::kBlocks)) : nullptr;
+}
+
+uint32_t FirstFreeBlockNumber() {
+  DBlockContainer* blocks = CurrentBlockContainer();
+  const int n = blocks ? blocks->GetFirstFreeBlockNumber() : 0;
+  return n < 0 ? 0u : static_cast<uint32_t>(n);
+}
+
+void RefuseTakenBlockNumber(QWidget* numberEdit) {
+  ShowMessage(LoadString(10003), LoadString(10101), PromptIcon::Warning);
+  FocusAndSelect(numberEdit);
 }

@@ -81,3 +81,25 @@ class BlockKindControls {
 
 // The current project's block container, or null.
 DBlockContainer* CurrentBlockContainer();
+// The first number no block of the current project holds (0 without one).
+uint32_t FirstFreeBlockNumber();
+// "Selected block already exists!" ("Warning") with the focus back on the
+// number's edit.
+void RefuseTakenBlockNumber(QWidget* numberEdit);
+
+// The template rows of the three groups, side by side from y (the groups
+// 56 units high): the Block Header and Create new block templates share
+// them; eol is the text of 226.
+#define JV_BLOCK_KIND_ROWS(y, eol)                                                                           \
+  {BlockKindControls::kTypeGroup, ControlKind::GroupBox, "Block type", 5, y, 50, 56},                         \
+      {BlockKindControls::kGraphic, ControlKind::RadioButton, "&Graphic", 10, (y) + 14, 42, 10, kStyleGroup}, \
+      {BlockKindControls::kText, ControlKind::RadioButton, "&Text", 10, (y) + 29, 42, 10},                    \
+      {BlockKindControls::kWidthGroup, ControlKind::GroupBox, "Block width", 60, y, 50, 56},                  \
+      {BlockKindControls::kEol, ControlKind::RadioButton, eol, 65, (y) + 14, 42, 10, kStyleGroup},            \
+      {BlockKindControls::kFixed, ControlKind::RadioButton, "&20", 65, (y) + 29, 42, 10},                     \
+      {BlockKindControls::kSizeGroup, ControlKind::GroupBox, "Screen size", 115, y, 110, 56},                 \
+      {BlockKindControls::kFirstSize, ControlKind::RadioButton, "8 lines * 40 characters", 120, (y) + 14, 100, \
+       10, kStyleGroup},                                                                                     \
+      {BlockKindControls::kSecondSize, ControlKind::RadioButton, "4 lines * 20 characters", 120, (y) + 29,    \
+       100, 10},                                                                                             \
+      {BlockKindControls::kReport, ControlKind::RadioButton, "Report", 120, (y) + 44, 100, 10}

@@ -28,16 +28,7 @@ const ControlSpec kControls[] = {
     {D::kName, ControlKind::Edit, nullptr, 60, 7, 148, 12, kStyleOemFont},
     {D::kNumberLabel, ControlKind::Static, "&Block no:", 7, 25, 50, 8},
     {D::kNumber, ControlKind::Edit, nullptr, 60, 23, 42, 12, kStyleDigits},
-    {K::kTypeGroup, ControlKind::GroupBox, "Block type", 5, 42, 50, 60},
-    {K::kGraphic, ControlKind::RadioButton, "&Graphic", 10, 56, 42, 10, kStyleGroup},
-    {K::kText, ControlKind::RadioButton, "&Text", 10, 71, 42, 10},
-    {K::kWidthGroup, ControlKind::GroupBox, "Block width", 60, 42, 50, 60},
-    {K::kEol, ControlKind::RadioButton, "&EOL", 65, 56, 42, 10, kStyleGroup},
-    {K::kFixed, ControlKind::RadioButton, "&20", 65, 71, 42, 10},
-    {K::kSizeGroup, ControlKind::GroupBox, "Screen size", 115, 42, 110, 60},
-    {K::kFirstSize, ControlKind::RadioButton, "8 lines * 40 characters", 120, 56, 100, 10, kStyleGroup},
-    {K::kSecondSize, ControlKind::RadioButton, "4 lines * 20 characters", 120, 71, 100, 10},
-    {K::kReport, ControlKind::RadioButton, "Report", 120, 86, 100, 10},
+    JV_BLOCK_KIND_ROWS(42, "&EOL"),
     {1, ControlKind::DefPushButton, "OK", 232, 4, 44, 14},
     {2, ControlKind::PushButton, "Cancel", 232, 20, 44, 14},
     {D::kTemplateButton, ControlKind::PushButton, "Template", 232, 88, 44, 14},
@@ -48,11 +39,6 @@ void Connect(CDiaGeneral& dlg, int id, std::function<void()> handler) {
   if (auto* b = FindControlAs<QAbstractButton>(dlg, id)) QObject::connect(b, &QAbstractButton::clicked, &dlg, handler);
 }
 
-uint32_t FirstFreeNumber() {
-  DBlockContainer* blocks = CurrentBlockContainer();
-  const int n = blocks ? blocks->GetFirstFreeBlockNumber() : 0;
-  return n < 0 ? 0u : static_cast<uint32_t>(n);
-}
 
 }  // namespace
 
@@ -69,7 +55,7 @@ void CDiaCreateNewBlock::PreInitDialog() {
   screen_ = BlockTextScreen::Current();
   if (!block_) {
     block_ = std::make_unique<DBlock>();
-    block_->SetNumber(FirstFreeNumber());
+    block_->SetNumber(FirstFreeBlockNumber());
   }
   name_ = block_->Name().Get();
   number_ = initialNumber_ = block_->GetNumber();
@@ -126,8 +112,7 @@ void CDiaCreateNewBlock::OnOK() {
   if (!DoDataExchange(true)) return;
   DBlockContainer* blocks = CurrentBlockContainer();
   if (number_ != initialNumber_ && blocks && blocks->FindBlock(number_)) {
-    ShowMessage(LoadString(10003), LoadString(10101), PromptIcon::Warning);
-    FocusAndSelect(Control(kNumber));
+    RefuseTakenBlockNumber(Control(kNumber));
     return;
   }
   CDiaGeneral::OnOK();
@@ -187,7 +172,7 @@ void CDiaCreateNewBlock::OnTemplate() {
   if (!loaded) return;
   block_ = std::move(loaded);
   fromTemplate_ = true;
-  block_->SetNumber(FirstFreeNumber());
+  block_->SetNumber(FirstFreeBlockNumber());
   const uint32_t initial = initialNumber_;
   SetChangeTracking(false);
   PreInitDialog();

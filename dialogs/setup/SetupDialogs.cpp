@@ -1,5 +1,6 @@
 #include "dialogs/setup/SetupDialogs.h"
 
+#include "dialogs/setup/BlockHeaderDialog.h"
 #include "dialogs/setup/CreateBlockDialog.h"
 #include "dialogs/setup/DatabufferSettingDialog.h"
 #include "dialogs/setup/DiskSettingsDialog.h"
@@ -41,6 +42,7 @@ const SetupDialogRow kSetupDialogs[] = {
      &RunOnCurrent<CDiaDatabufferSetting, DSetupDataBuffert, &GetCurrentSetupDataBuffert>},
     {CDiaDiskSettings::kTemplateId, &RunOnCurrent<CDiaDiskSettings, DSetupDisk, &GetCurrentSetupDisk>},
     {CDiaCreateNewBlock::kTemplateId, &CDiaCreateNewBlock::Run},
+    {CDiaBlockHeader::kTemplateId, &CDiaBlockHeader::Run},
 };
 
 }  // namespace

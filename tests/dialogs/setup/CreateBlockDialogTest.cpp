@@ -10,7 +10,7 @@
 #include "model/blocks/DTextBlock.h"
 #include "model/contents/BlockContainer.h"
 #include "terminal/setup/DisplayFormatProperty.h"
-#include "tests/dialogs/setup/SetupDialogFixture.h"
+#include "tests/dialogs/setup/BlockDialogFixture.h"
 #include "ui/DialogRegistry.h"
 
 namespace {
@@ -19,29 +19,7 @@ using namespace setupdialogtest;
 using D = CDiaCreateNewBlock;
 using K = BlockKindControls;
 
-// Terminals by type number: graphic with printer (R700 V4), graphic that
-// starts new blocks as text with two text sizes (R300 V1), text with two
-// equal sizes (R200 V1), text without printer port and 50 blocks (R50 V1).
-constexpr int kR700 = 23, kR300 = 14, kR200 = 12, kR50 = 9;
-
-class CreateBlock : public SetupDialogTest {
- protected:
-  DBlockContainer& Blocks() {
-    DBlockContainer* blocks = CurrentBlockContainer();
-    EXPECT_NE(blocks, nullptr);
-    return *blocks;
-  }
-  static bool Checked(const QWidget& dlg, int id) { return Button(dlg, id) && Button(dlg, id)->isChecked(); }
-  static bool Shown(const QWidget& dlg, int id) {
-    QWidget* w = FindControl(dlg, id);
-    return w && !w->isHidden();
-  }
-  int BlockCount() {
-    int n = 0;
-    Blocks().ForEachChild([&](const DBase&) { ++n; });
-    return n;
-  }
-};
+using CreateBlock = BlockDialogTest;
 
 TEST_F(CreateBlock, ProposesTheFirstFreeNumber) {
   ASSERT_NE(MakeProject(kR700), nullptr);
