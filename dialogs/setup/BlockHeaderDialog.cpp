@@ -397,7 +397,15 @@ void CDiaBlockHeader::OnStatus() {
   request.parent = this;
   request.object = static_cast<DBase*>(block_);
   request.number = graphic_ ? 1 : 0;
-  if (RunDialogOk(kBlockOptionsDialog, request)) statusWord_ = block_->StatusWord().Get();
+  // The options dialog works on the block; the header keeps the word until
+  // its own OK, so that its Cancel leaves the block as it was.
+  const uint32_t before = block_->StatusWord().Get();
+  block_->StatusWord().Set(statusWord_);
+  if (RunDialogOk(kBlockOptionsDialog, request)) {
+    statusWord_ = block_->StatusWord().Get();
+    ShowModified(true);
+  }
+  block_->StatusWord().Set(before);
 }
 
 void CDiaBlockHeader::OnFkeys() {

@@ -1,6 +1,7 @@
 #include "dialogs/setup/SetupDialogs.h"
 
 #include "dialogs/setup/BlockHeaderDialog.h"
+#include "dialogs/setup/BlockOptionsDialog.h"
 #include "dialogs/setup/CreateBlockDialog.h"
 #include "dialogs/setup/DatabufferSettingDialog.h"
 #include "dialogs/setup/DiskSettingsDialog.h"
@@ -43,6 +44,7 @@ const SetupDialogRow kSetupDialogs[] = {
     {CDiaDiskSettings::kTemplateId, &RunOnCurrent<CDiaDiskSettings, DSetupDisk, &GetCurrentSetupDisk>},
     {CDiaCreateNewBlock::kTemplateId, &CDiaCreateNewBlock::Run},
     {CDiaBlockHeader::kTemplateId, &CDiaBlockHeader::Run},
+    {CDiaBlockOptions::kTemplateId, &CDiaBlockOptions::Run},
 };
 
 }  // namespace
