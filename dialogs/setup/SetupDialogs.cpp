@@ -8,6 +8,7 @@
 #include "dialogs/setup/DocumentHeaderDialog.h"
 #include "dialogs/setup/GraphEditorDialog.h"
 #include "dialogs/setup/GridSettingsDialog.h"
+#include "dialogs/setup/KeyfieldDialog.h"
 #include "dialogs/setup/NetAccountsDialog.h"
 #include "dialogs/setup/NetConnectionDialogs.h"
 #include "dialogs/setup/NetServiceDialogs.h"
@@ -45,6 +46,7 @@ const SetupDialogRow kSetupDialogs[] = {
     {CDiaCreateNewBlock::kTemplateId, &CDiaCreateNewBlock::Run},
     {CDiaBlockHeader::kTemplateId, &CDiaBlockHeader::Run},
     {CDiaBlockOptions::kTemplateId, &CDiaBlockOptions::Run},
+    {CDiaKeyfield::kTemplateId, &CDiaKeyfield::Run},
 };
 
 }  // namespace
