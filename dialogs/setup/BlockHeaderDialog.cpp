@@ -512,11 +512,9 @@ bool CDiaBlockHeader::Validate() {
       FocusAndSelect(Control(c.focus));
       return false;
     }
+  // A group that refuses leaves its own error text for the apply step.
   for (auto& g : groups_)
-    if (!g->Check(true)) {
-      RefuseQuietly();
-      return false;
-    }
+    if (!g->Check(true)) return false;
   return true;
 }
 

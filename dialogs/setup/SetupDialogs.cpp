@@ -8,6 +8,7 @@
 #include "dialogs/setup/DocumentHeaderDialog.h"
 #include "dialogs/setup/GraphEditorDialog.h"
 #include "dialogs/setup/GridSettingsDialog.h"
+#include "dialogs/setup/IOChangeDialogs.h"
 #include "dialogs/setup/KeyfieldDialog.h"
 #include "dialogs/setup/NetAccountsDialog.h"
 #include "dialogs/setup/NetConnectionDialogs.h"
@@ -47,6 +48,9 @@ const SetupDialogRow kSetupDialogs[] = {
     {CDiaBlockHeader::kTemplateId, &CDiaBlockHeader::Run},
     {CDiaBlockOptions::kTemplateId, &CDiaBlockOptions::Run},
     {CDiaKeyfield::kTemplateId, &CDiaKeyfield::Run},
+    {CDiaConfirmIOChange::kTemplateId, &CDiaConfirmIOChange::Run},
+    {CDiaIOChange::kTemplateId, &RunPlain<CDiaIOChange>},
+    {CDiaVNTPStationChange::kTemplateId, &RunPlain<CDiaVNTPStationChange>},
 };
 
 }  // namespace

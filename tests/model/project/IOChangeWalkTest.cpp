@@ -7,6 +7,7 @@
 #include "model/contents/BlockContainer.h"
 #include "model/contents/IOChangeWalk.h"
 #include "model/contents/ProjectAccess.h"
+#include "support/BlockSignals.h"
 #include "tests/model/project/ProjectFixture.h"
 
 namespace projecttest {
@@ -14,23 +15,8 @@ namespace {
 
 class IOChange : public ProjectTest {
  protected:
-  // One graphic block per address, the address as its display signal.
   std::vector<DBlock*> BlocksWith(std::initializer_list<const char*> addresses) {
-    DBlockContainer* blocks = ProjectAccess::Find(&NewProject())->GetBlockContainer();
-    std::vector<DBlock*> made;
-    uint32_t n = 0;
-    for (const char* a : addresses) {
-      auto* b = dynamic_cast<DBlock*>(blocks->GetOrCreateBlock(n++, true));
-      EXPECT_NE(b, nullptr);
-      b->IODisplay().FromString(a);
-      made.push_back(b);
-    }
-    return made;
-  }
-  static std::vector<std::string> Displays(const std::vector<DBlock*>& blocks) {
-    std::vector<std::string> out;
-    for (DBlock* b : blocks) out.push_back(b->IODisplay().GetAddress());
-    return out;
+    return testsupport::AddBlocksWithDisplaySignals(*ProjectAccess::Find(&NewProject())->GetBlockContainer(), addresses);
   }
   static void Collect(IOChangeReferences& list, const char* start, const char* end) {
     IOProperty from, to;
@@ -55,7 +41,7 @@ TEST_F(IOChange, ARangeMovesWithIndexAndSuffixAndNothingElseChanges) {
   EXPECT_EQ(walk.Current()->GetAddress(), "D10");
   EXPECT_EQ(walk.Proposal().GetAddress(), "D100");
   EXPECT_EQ(walk.ApplyRest(), 3);
-  EXPECT_EQ(Displays(blocks), (std::vector<std::string>{"D100", "D101I3L", "D102", "D13", "M5"}));
+  EXPECT_EQ(testsupport::DisplaySignals(blocks), (std::vector<std::string>{"D100", "D101I3L", "D102", "D13", "M5"}));
   EXPECT_TRUE(blocks[0]->IsModified());
 }
 
@@ -73,7 +59,7 @@ TEST_F(IOChange, NoKeepsTheShownReference) {
   ASSERT_TRUE(walk.Next(false));
   EXPECT_FALSE(walk.Next(true));
   EXPECT_EQ(walk.Changed(), 2);
-  EXPECT_EQ(Displays(blocks), (std::vector<std::string>{"M11", "M2", "M13"}));
+  EXPECT_EQ(testsupport::DisplaySignals(blocks), (std::vector<std::string>{"M11", "M2", "M13"}));
 }
 
 TEST_F(IOChange, AStationChangeTouchesOnlyItsStation) {
@@ -95,7 +81,7 @@ TEST_F(IOChange, AStationChangeTouchesOnlyItsStation) {
     ASSERT_TRUE(walk.Start());
     EXPECT_EQ(StationOfAddress(walk.Current()->GetAddress()), c.from);
     walk.ApplyRest();
-    EXPECT_EQ(Displays(blocks), c.after);
+    EXPECT_EQ(testsupport::DisplaySignals(blocks), c.after);
   }
 }
 
