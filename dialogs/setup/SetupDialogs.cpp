@@ -11,6 +11,7 @@
 #include "dialogs/setup/IOChangeDialogs.h"
 #include "dialogs/setup/KeyfieldDialog.h"
 #include "dialogs/setup/NetAccountsDialog.h"
+#include "dialogs/setup/SelectionDialogs.h"
 #include "dialogs/setup/NetConnectionDialogs.h"
 #include "dialogs/setup/NetServiceDialogs.h"
 #include "model/contents/ProjectAccess.h"
@@ -49,6 +50,9 @@ const SetupDialogRow kSetupDialogs[] = {
     {CDiaBlockOptions::kTemplateId, &CDiaBlockOptions::Run},
     {CDiaKeyfield::kTemplateId, &CDiaKeyfield::Run},
     {CDiaConfirmIOChange::kTemplateId, &CDiaConfirmIOChange::Run},
+    {CDiaSelectTerminal::kTemplateId, &CDiaSelectTerminal::Run},
+    {CDiaIOCrossreference::kTemplateId, &CDiaIOCrossreference::Run},
+    {CDiaReplaceAlarmgroup::kTemplateId, &CDiaReplaceAlarmgroup::Run},
     {CDiaIOChange::kTemplateId, &RunPlain<CDiaIOChange>},
     {CDiaVNTPStationChange::kTemplateId, &RunPlain<CDiaVNTPStationChange>},
 };
