@@ -9,6 +9,7 @@
 #include "dialogs/setup/GraphEditorDialog.h"
 #include "dialogs/setup/GridSettingsDialog.h"
 #include "dialogs/setup/IOChangeDialogs.h"
+#include "dialogs/setup/KeyChoiceDialogs.h"
 #include "dialogs/setup/KeyfieldDialog.h"
 #include "dialogs/setup/NetAccountsDialog.h"
 #include "dialogs/setup/SelectionDialogs.h"
@@ -53,6 +54,9 @@ const SetupDialogRow kSetupDialogs[] = {
     {CDiaSelectTerminal::kTemplateId, &CDiaSelectTerminal::Run},
     {CDiaIOCrossreference::kTemplateId, &CDiaIOCrossreference::Run},
     {CDiaReplaceAlarmgroup::kTemplateId, &CDiaReplaceAlarmgroup::Run},
+    {CDiaSelectLocalFunctionKey::kTemplateId, &CDiaSelectLocalFunctionKey::Run},
+    {CDiaSelectGlobalFunctionKey::kTemplateId, &CDiaSelectGlobalFunctionKey::Run},
+    {CDiaSelectDisplayIOForBlockReference::kTemplateId, &CDiaSelectDisplayIOForBlockReference::Run},
     {CDiaIOChange::kTemplateId, &RunPlain<CDiaIOChange>},
     {CDiaVNTPStationChange::kTemplateId, &RunPlain<CDiaVNTPStationChange>},
 };
