@@ -282,7 +282,9 @@ void CDiaBlockHeader::Init() {
   if (!b.IOPrCompl().IsActive()) Enable(kPrReset, false);
   if (MailAvailable()) {
     FillRecipients();
-    EnableForDialog(Control(kChooseRecipients), kRecipientsDialog);
+    // The numbers name the mail client's addresses: nothing to choose from
+    // without it.
+    EnableForDialog(Control(kChooseRecipients), kRecipientsDialog, CurrentMailClient() != nullptr);
   } else {
     groups_[3]->Enable(false);
     groups_[4]->Enable(false);

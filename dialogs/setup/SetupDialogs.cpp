@@ -11,6 +11,7 @@
 #include "dialogs/setup/IOChangeDialogs.h"
 #include "dialogs/setup/KeyChoiceDialogs.h"
 #include "dialogs/setup/KeyfieldDialog.h"
+#include "dialogs/setup/MailRecipientsDialog.h"
 #include "dialogs/setup/NetAccountsDialog.h"
 #include "dialogs/setup/SelectionDialogs.h"
 #include "dialogs/setup/NetConnectionDialogs.h"
@@ -52,6 +53,7 @@ const SetupDialogRow kSetupDialogs[] = {
     {CDiaKeyfield::kTemplateId, &CDiaKeyfield::Run},
     {CDiaConfirmIOChange::kTemplateId, &CDiaConfirmIOChange::Run},
     {CDiaSelectTerminal::kTemplateId, &CDiaSelectTerminal::Run},
+    {CDiaChooseEmailRecipients::kTemplateId, &CDiaChooseEmailRecipients::Run},
     {CDiaIOCrossreference::kTemplateId, &CDiaIOCrossreference::Run},
     {CDiaReplaceAlarmgroup::kTemplateId, &CDiaReplaceAlarmgroup::Run},
     {CDiaSelectLocalFunctionKey::kTemplateId, &CDiaSelectLocalFunctionKey::Run},
