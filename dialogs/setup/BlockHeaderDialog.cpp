@@ -42,24 +42,26 @@ constexpr int kKeyFieldDialog = 390;
 constexpr int kRecipientsDialog = 527;
 constexpr int kMaxThickness = 3;
 
+// The signal labels are the longest of the dialog: their edits start
+// where "Mail completion signal:" ends in our font.
 #define JV_SIGNAL_ROW(i, caption, y)                                                     \
-  {D::kSignals[i].label, ControlKind::Static, caption, 4, (y) + 2, 70, 8},               \
-      {D::kSignals[i].edit, ControlKind::Edit, nullptr, 76, y, 60, 12},                  \
-      {D::kSignals[i].browse, ControlKind::PushButton, "I/O", 138, (y) - 1, 22, 14},     \
-      {D::kSignals[i].comment, ControlKind::Edit, nullptr, 162, y, 62, 12, kStyleReadOnly | kStyleDisabled}
+  {D::kSignals[i].label, ControlKind::Static, caption, 4, (y) + 2, 94, 8},               \
+      {D::kSignals[i].edit, ControlKind::Edit, nullptr, 100, y, 56, 12},                 \
+      {D::kSignals[i].browse, ControlKind::PushButton, "I/O", 158, (y) - 1, 20, 14},     \
+      {D::kSignals[i].comment, ControlKind::Edit, nullptr, 180, y, 44, 12, kStyleReadOnly | kStyleDisabled}
 
 const ControlSpec kControls[] = {
-    {-1, ControlKind::GroupBox, nullptr, 0, 3, 229, 40},
+    {-1, ControlKind::GroupBox, nullptr, 0, 3, 229, 37},
     {333, ControlKind::Static, "&Block no:", 4, 13, 32, 8},
     {D::kNumber, ControlKind::Edit, nullptr, 76, 11, 42, 12, kStyleDigits},
     {331, ControlKind::Static, "Block &name:", 4, 29, 42, 8},
     {D::kName, ControlKind::Edit, nullptr, 76, 27, 148, 12, kStyleOemFont},
-    {-1, ControlKind::GroupBox, nullptr, 0, 41, 271, 57},
+    {-1, ControlKind::GroupBox, nullptr, 0, 41, 271, 56},
     JV_SIGNAL_ROW(0, "&Display signal:", 49),
     JV_SIGNAL_ROW(1, "&Print signal: ", 65),
     JV_SIGNAL_ROW(2, "&Completion signal:", 81),
     {D::kPrReset, ControlKind::CheckBox, "&Reset ", 228, 83, 33, 10},
-    {-1, ControlKind::GroupBox, nullptr, 0, 98, 271, 98},
+    {-1, ControlKind::GroupBox, nullptr, 0, 98, 271, 97},
     JV_SIGNAL_ROW(3, "&Send mail signal:", 107),
     JV_SIGNAL_ROW(4, "Mail c&ompletion signal:", 123),
     {D::kMailReset, ControlKind::CheckBox, "R&eset ", 228, 125, 33, 10},
@@ -70,11 +72,12 @@ const ControlSpec kControls[] = {
     {D::kAttach, ControlKind::Edit, nullptr, 76, 179, 150, 14, kStyleOemFont},
     {D::kPasswordLabel, ControlKind::Static, "Pass&word:", 4, 202, 52, 8},
     {D::kPassword, ControlKind::Edit, nullptr, 76, 200, 148, 12, kStylePassword | kStyleOemFont},
-    {D::kLevelLabel, ControlKind::Static, "Security Level:", 4, 202, 50, 8},
-    {D::kLevels, ControlKind::ComboDropList, nullptr, 76, 200, 52, 70},
-    {D::kLevelNames, ControlKind::ComboDropList, nullptr, 129, 200, 95, 70, kStyleOemFont},
-    {D::kPreload, ControlKind::CheckBox, "Background block:", 4, 216, 72, 10},
-    {D::kPreloadNo, ControlKind::Edit, nullptr, 76, 216, 52, 12, kStyleDigits},
+    // In the password's place on the terminals that have security levels.
+    {D::kLevelLabel, ControlKind::Static, "Security Level:", 4, 202, 60, 8, kStyleHidden},
+    {D::kLevels, ControlKind::ComboDropList, nullptr, 76, 200, 52, 70, kStyleHidden},
+    {D::kLevelNames, ControlKind::ComboDropList, nullptr, 129, 200, 95, 70, kStyleOemFont | kStyleHidden},
+    {D::kPreload, ControlKind::CheckBox, "Background block:", 4, 216, 84, 10},
+    {D::kPreloadNo, ControlKind::Edit, nullptr, 90, 216, 38, 12, kStyleDigits},
     {D::kPreloadNames, ControlKind::ComboDropList, nullptr, 129, 216, 95, 76, kStyleSorted},
     {D::kCursorColorLabel, ControlKind::Static, "C&ursor color:", 4, 233, 55, 8},
     {D::kCursorColor, ControlKind::ColorButton, "...", 76, 231, 14, 15},
@@ -273,6 +276,7 @@ void CDiaBlockHeader::Init() {
     FillPasswordLevelCombos(*passwords, *levels, *names);
     levels->setCurrentIndex(levels->findText(QString::fromStdString(level_)));
     names->setCurrentIndex(levels->currentIndex());
+    for (int id : {kLevels, kLevelNames, kLevelLabel}) Show(id, true);
   } else {
     for (int id : {kLevels, kLevelNames, kLevelLabel}) Show(id, false);
   }
