@@ -12,6 +12,9 @@
 
 #include "codec/setup/SetupCodecSupport.h"
 #include "model/blocks/DBlock.h"
+#include "model/blocks/DGrObject.h"
+#include "model/blocks/graphic/DGrGroup.h"
+#include "model/blocks/graphic/Shapes.h"
 #include "model/contents/BlockContainer.h"
 #include "model/contents/ProjectAccess.h"
 #include "model/core/DContainer.h"
@@ -35,25 +38,6 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
   const size_t from = at > 120 ? at - 120 : 0;
   return "at byte " + std::to_string(at) + "\n--- first:\n" + a.substr(from, 240) + "\n--- again:\n" +
          b.substr(from, 240);
-}
-
-// Causes of a difference that are known and not mended yet: the terminal
-// types whose text file they change. Each row goes when its mend lands.
-struct KnownCause {
-  const char* what;
-  std::vector<int> types;
-};
-const KnownCause kKnownGeneratedTextCauses[] = {
-    {"generated geometry that the text import fits to the class's rules (a width rounded on the R700 V4, "
-     "a VU meter narrowed by one pixel on the QOV 90)",
-     {8, 23}},
-};
-template <size_t N>
-const char* Known(const KnownCause (&causes)[N], int type) {
-  for (const KnownCause& c : causes)
-    for (int t : c.types)
-      if (t == type) return c.what;
-  return nullptr;
 }
 
 class ProjectRoundTrip : public ProjectTest {
@@ -80,7 +64,7 @@ class ProjectRoundTrip : public ProjectTest {
   }
   // Saves, opens and saves again in each kind, and opens the binary save
   // to save it as text.
-  void ExpectSameProject(DProject& project, const std::string& what, bool textKnown = false) {
+  void ExpectSameProject(DProject& project, const std::string& what) {
     const std::string binary = ProjectFileBytes(project, ProjectFileKind::Binary);
     const std::string text = ProjectFileBytes(project, ProjectFileKind::ImportExport);
     std::unique_ptr<DProject> fromBinary = OpenProjectBytes(binary, "p.jvq");
@@ -89,7 +73,6 @@ class ProjectRoundTrip : public ProjectTest {
     EXPECT_TRUE(binaryAgain == binary) << what << " binary " << FirstDifference(binary, binaryAgain);
     const std::string binaryThenText = ProjectFileBytes(*fromBinary, ProjectFileKind::ImportExport);
     EXPECT_TRUE(binaryThenText == text) << what << " binary, then text " << FirstDifference(text, binaryThenText);
-    if (textKnown) return;
     std::unique_ptr<DProject> fromText = OpenProjectBytes(text, "p.jva");
     ASSERT_NE(fromText, nullptr) << what;
     const std::string textAgain = ProjectFileBytes(*fromText, ProjectFileKind::ImportExport);
@@ -130,8 +113,17 @@ void Generate(DBase& object, uint32_t seed) {
       seed = seed * 1103515245u + 12345u;
       const uint32_t r = (seed >> 8) % 1000;
       if (auto* choice = dynamic_cast<EnumProperty*>(p)) {
-        if (const EnumChoiceTable* t = choice->GetChoiceTable(); t && t->GetCount() > 0)
-          choice->SetValue(t->GetRow(static_cast<int>(r) % t->GetCount()).value);
+        // A choice the terminal takes, as its dialog offers (a frame style
+        // of the R700 is no frame of the QOV); none taken leaves the default.
+        const EnumChoiceTable* t = choice->GetChoiceTable();
+        const int32_t before = choice->GetValue();
+        const int rows = t ? t->GetCount() : 0;
+        int tried = 0;
+        for (; tried < rows; ++tried) {
+          choice->SetValue(t->GetRow((static_cast<int>(r) + tried) % rows).value);
+          if (choice->Validate()) break;
+        }
+        if (tried == rows) choice->SetValue(before);
       } else if (auto* u = dynamic_cast<UIntProperty*>(p)) {
         u->Set(std::clamp(Number(key, r), u->GetMin(), u->GetMax()));
       } else if (auto* n = dynamic_cast<IntProperty*>(p)) {
@@ -164,7 +156,16 @@ TEST_F(ProjectRoundTrip, AProjectWithEveryObjectClassAndSetupPartFromGeneratedVa
       std::unique_ptr<DBase> object(TypeTableFindFactory(id));
       if (!object) continue;
       Generate(*object, seed += 7);
+      // A group holds what it groups: an empty one is dropped on reading.
+      if (auto* group = dynamic_cast<DGrGroup*>(object.get())) {
+        auto member = std::make_unique<DGrRectangle>();
+        Generate(*member, seed += 7);
+        group->AddMember(member.release());
+      }
       if (block->AddTail(object.get())) {
+        // Placed as an editor places it: the class's own rules fit the
+        // rectangle (a VU meter's least width, a width the terminal rounds).
+        if (auto* shape = dynamic_cast<DGrObject*>(object.get())) shape->SetRect(shape->GetRect());
         object.release();
         ++placed;
       }
@@ -176,7 +177,7 @@ TEST_F(ProjectRoundTrip, AProjectWithEveryObjectClassAndSetupPartFromGeneratedVa
       for (int m = 1; m <= DSetup::kMemberCount; ++m)
         if (DBase* part = setup->GetMember(m); part && m != DSetup::kPortSel) Generate(*part, seed += 13);
     project.RecomputeSize();
-    ExpectSameProject(project, "generated on type " + std::to_string(type), Known(kKnownGeneratedTextCauses, type) != nullptr);
+    ExpectSameProject(project, "generated on type " + std::to_string(type));
   }
 }
 
