@@ -98,7 +98,10 @@ void CJVMdiChildWnd::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
-  if (CFormViewGeneral* v = GetListView()) v->SavePlacement();
+  if (CFormViewGeneral* v = GetListView())
+    v->SavePlacement();
+  else if (GetViewKind() == kViewBlockDiagram)
+    SaveFramePlacement(*this);
   e->accept();
   CJVWinDoc* doc = doc_;
   doc->RemoveFrame(this);

@@ -8,12 +8,16 @@
 #include "editors/CSymbolView.h"
 #include "editors/CViewGraph.h"
 #include "ui/SmallDialogs.h"
+#include "ui/ProjectPrintDialog.h"
+#include "views/CViewBlockDiagram.h"
 #include "views/CViewBlockList.h"
 #include "views/CViewSymbol.h"
 
 void RegisterProgramWindows() {
   RegisterPrivateClipboardFormat();
   RegisterBlockListView();
+  RegisterBlockManagerView();
+  RegisterProjectPrintDialog();
   RegisterSymbolListView();
   RegisterGraphicBlockEditor();
   RegisterSymbolEditor();
