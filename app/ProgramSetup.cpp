@@ -153,6 +153,9 @@ void InstallProgramSeams() {
   hooks.updateViews = [](int hint) { UpdateActiveDocumentViews(nullptr, hint, nullptr); };
   InstallActiveDocumentHooks(hooks);
   CDiaGeneral::SetViewOpenQuery([](int kind) { return FindViewOfKind(kind, 0) != nullptr; });
+  // The views that select objects hand in their references for the I/O
+  // change over "Selected objects".
+  DProject::SetActiveSelectionQuery([] { return dynamic_cast<SelectionReferences*>(GetActiveView()); });
   CViewBlockEditor::SetViewUpdater(
       [](QWidget* sender, int hint, const void* object) { UpdateActiveDocumentViews(sender, hint, object); });
   CViewBlockEditor::SetToolTipOption([] {

@@ -113,6 +113,16 @@ struct FramePlacement {
   static bool FromText(const std::string& text, FramePlacement& out);
 };
 
+// A child frame's placement under its title in the profile's "Position":
+// its normal rectangle is followed from now on; restoring uses a stored
+// rectangle that lies on the frame's area and is at least `least` large (a
+// frame saved minimised comes back restored); saving writes the state and
+// the last normal rectangle (false, nothing written, when the frame never
+// had one).
+void KeepNormalRect(QWidget& frame);
+bool RestoreFramePlacement(QWidget& frame, const QSize& least);
+bool SaveFramePlacement(QWidget& frame);
+
 // Whether a stored frame rectangle can be used: at least the frame's least
 // size and not off the area the frame lives in.
 bool StoredPlacementFits(const QRect& stored, const QSize& minimum, const QRect& area);
