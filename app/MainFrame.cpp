@@ -1,5 +1,7 @@
 #include "app/MainFrame.h"
 
+#include "ui/ProjectPrintDialog.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -134,6 +136,8 @@ int CMainFrame::GetOption(const char* key) const {
 
 void CMainFrame::SetOption(const char* key, int value) { options_[key] = value; }
 
+bool CMainFrame::IsInPrintPreview() const { return IsPrintPreviewShown(); }
+
 bool CMainFrame::OnCreate() {
   Profile& profile = Profile::App();
   const bool showToolBar = profile.GetProfileInt(kGeneral, "ShowToolBar", 1) != 0;
@@ -239,6 +243,7 @@ void CMainFrame::FillMenuBar(const MenuTable& table, bool document) {
   }
   std::map<std::pair<int, std::string>, QMenu*> submenus;
   for (const MenuRow& r : table.rows) {
+    // The row goes into its innermost submenu, each submenu into its parent.
     QMenu* m = popups[static_cast<size_t>(r.popup)];
     std::string path;
     for (const std::string& sub : SubmenuPath(r.submenu)) {
@@ -248,6 +253,7 @@ void CMainFrame::FillMenuBar(const MenuTable& table, bool document) {
         submenus[key] = m->addMenu(FromAnsi(sub));
         submenuOf_[r.id] = submenus[key];
       }
+      m = submenus[key];
     }
     if (!r.id)
       m->addSeparator();

@@ -92,7 +92,7 @@ class CMainFrame : public CMDIFrameWndEx, public CommandTarget, public ToolWindo
     return it == submenuOf_.end() ? nullptr : it->second;
   }
 
-  bool IsInPrintPreview() const { return false; }
+  bool IsInPrintPreview() const;
   int GetOption(const char* key) const;
   void SetOption(const char* key, int value);
 
