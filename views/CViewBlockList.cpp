@@ -279,17 +279,17 @@ void CViewBlockList::CopySelected() {
   CopyContainerToClipboard(copy, true);
 }
 
-void CViewBlockList::PasteBlocks() {
-  if (!ClipboardHasKind(kBlockContainerType)) return;
-  DBlockContainer* blocks = Blocks();
-  if (!blocks) return;
+int PasteBlocksIntoProject(CJVWinDoc& doc_, QWidget* sender) {
+  if (!ClipboardHasKind(kBlockContainerType)) return 0;
+  auto* blocks = doc_.GetProject() ? dynamic_cast<DBlockContainer*>(doc_.GetProject()->GetMember(DProject::kBlocks)) : nullptr;
+  if (!blocks) return 0;
   CurrentProjectScope scope(doc_.GetProject());
   WaitCursor wait;
   std::unique_ptr<DBase> pasted = PasteContainerFromClipboard(kBlockContainerType);
   auto* source = dynamic_cast<DBlockContainer*>(pasted.get());
-  if (!source) return;
+  if (!source) return 0;
   source->RemoveUnsupported(true);
-  if (!ConfirmAddObjectSize(*doc_.GetProject(), *source)) return;
+  if (!ConfirmAddObjectSize(*doc_.GetProject(), *source)) return 0;
   TerminalModel* terminal = GetCurrentTerminal();
   int done = 0;
   std::vector<DBlock*> list;
@@ -306,7 +306,7 @@ void CViewBlockList::PasteBlocks() {
       // The Block No dialog proposes a number; without it the block is
       // skipped, so that nothing is overwritten unasked.
       DialogRequest request;
-      request.parent = this;
+      request.parent = sender;
       request.number = static_cast<int>(n);
       if (!HasDialog(265) || !RunDialogOk(265, request)) continue;
       n = static_cast<uint32_t>(request.number);
@@ -314,8 +314,8 @@ void CViewBlockList::PasteBlocks() {
     DBlock* existing = AsBlock(blocks->FindBlock(n));
     const bool fresh = existing == nullptr;
       if (existing && existing->IsGraphicBlock() != graphic) {
-      doc_.UpdateAllViews(this, 3, &existing->No());
-      if (FindViewOfKind(kViewIOXReference, 0) || FindViewOfKind(kViewTest, 0)) doc_.UpdateAllViews(this, 18, existing);
+      doc_.UpdateAllViews(sender, 3, &existing->No());
+      if (FindViewOfKind(kViewIOXReference, 0) || FindViewOfKind(kViewTest, 0)) doc_.UpdateAllViews(sender, 18, existing);
       blocks->DeleteBlock(n);
       existing = nullptr;
     }
@@ -324,19 +324,24 @@ void CViewBlockList::PasteBlocks() {
     if (!existing) continue;
     if (graphic) {
       if (QWidget* editor = FindViewOfKind(kViewGraphicBlock, static_cast<int>(n)))
-        if (auto* view = dynamic_cast<ProjectView*>(editor)) view->OnUpdate(this, 10, nullptr);
+        if (auto* view = dynamic_cast<ProjectView*>(editor)) view->OnUpdate(sender, 10, nullptr);
       ResolveEmbeddedSymbols(*b);
     }
     b->SetNumber(n);
     existing->CopyFrom(*b);
     existing->SetNumber(n);
-    if (done == 0) doc_.UpdateAllViews(this, fresh ? 1 : 2, &existing->No());
-    if (FindViewOfKind(kViewIOXReference, 0) || FindViewOfKind(kViewTest, 0)) doc_.UpdateAllViews(this, 20, existing);
+    if (done == 0) doc_.UpdateAllViews(sender, fresh ? 1 : 2, &existing->No());
+    if (FindViewOfKind(kViewIOXReference, 0) || FindViewOfKind(kViewTest, 0)) doc_.UpdateAllViews(sender, 20, existing);
     blocks->RecomputeSize();
     ++done;
   }
-  if (done > 1) doc_.UpdateAllViews(this, 4, nullptr);
+  if (done > 1) doc_.UpdateAllViews(sender, 4, nullptr);
   if (done > 0) doc_.SetModifiedFlag(true);
+  return done;
+}
+
+void CViewBlockList::PasteBlocks() {
+  PasteBlocksIntoProject(doc_, this);
   Refresh();
   UpdateButtons();
 }

@@ -74,3 +74,7 @@ void RegisterBlockListView();
 // The private clipboard format of project objects.
 void RegisterPrivateClipboardFormat();
 unsigned GetPrivateClipboardFormat();
+// Pastes the clipboard's blocks into the document's project as the block
+// list does (a taken number asks the Block No dialog, a block of the other
+// kind is replaced, hints 1 and 2 from the sender); the count pasted.
+int PasteBlocksIntoProject(CJVWinDoc& doc, QWidget* sender);
