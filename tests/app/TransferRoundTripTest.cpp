@@ -271,13 +271,10 @@ struct KnownFinding {
   const char* cause;
 };
 const KnownFinding kKnownFindings[] = {
-    {1, 4, "test: Text block 0 - Entry is not valid", "an empty main text block of the older models"},
     {8, 8, "verify: Function keys: Different number of objects", "function keys of the QOV 90 110"},
-    // The system blocks of a new project: touch keys have no I/O.
-    {24, 40, "test: Block 99*: TouchKey, * - The object is not connected to an IO", "touch keys of system blocks"},
+    // The VT's built-in 64-key card needs the two signals only its user can
+    // choose: a new project names none.
     {33, 40, "test: Setup of XQ64E:card - The object is not connected to an IO", "expansion card of the VT models"},
-    {31, 39, "verify: Local Function keys, Graphic block 992: Different number of objects", "local keys of 992"},
-    {31, 39, "verify: Graphic block 992: Difference found", "local keys of 992"},
     {17, 35, "verify: Text block 0: ScreenSize:[8x40] != [16x40]", "main text block screen size of the R600"},
     {17, 35, "verify: Text block 0: Header information in textblock 0", "main text block screen size of the R600"},
     {1, 40, "verify: Block list: Difference found", "the sum of the block differences above"},

@@ -97,6 +97,14 @@ TEST_F(SystemScreensTest, OnlyTheBlockOfTheModelsNumberIsFilled) {
   EXPECT_EQ(KeyAction(monitor, 6), 19);
   EXPECT_EQ(KeyAction(monitor, 7), 20);
 
+  // The touch terminal without function keys works its monitor through the
+  // touch column alone: the screen gets no keys it could not keep.
+  TerminalModel& r910 = UseModel(ModelId::R910V4);
+  DGraphicBlock touch(992);
+  EXPECT_TRUE(r910.InitSystemMonitorBlock(touch));
+  EXPECT_EQ(touch.GetKeys() ? touch.GetKeys()->GetChildCount() : 0, 0);
+  EXPECT_FALSE(Objects(touch).empty());
+
   TerminalModel& r300 = UseModel(ModelId::R300V4);
   DGraphicBlock none(992);
   EXPECT_FALSE(r300.InitSystemMonitorBlock(none));
@@ -162,7 +170,10 @@ TEST_F(SystemScreensTest, EveryDefaultScreenLiesOnItsModelsScreen) {
       const std::string name = GetModelClassName(modelId);
       ASSERT_TRUE(filled) << name;
       EXPECT_EQ(block->Name().Get(), screen->name) << name;
-      for (const sysblock::KeyAction& k : screen->keys) EXPECT_EQ(KeyAction(*block, k.key), k.action) << name;
+      // The touch terminal without function keys keeps none.
+      const bool keyless = modelId == ModelId::R910V4 || modelId == ModelId::R910V5;
+      for (const sysblock::KeyAction& k : screen->keys)
+        EXPECT_EQ(KeyAction(*block, k.key), keyless ? -1 : k.action) << name;
       const int32_t w = CurrentScreenWidth(), h = CurrentScreenHeight();
       std::vector<DGrObject*> objects = Objects(*block);
       EXPECT_EQ(objects.size(), screen->objects.size()) << name;

@@ -43,9 +43,6 @@ struct KnownCause {
   const char* what;
   std::vector<int> types;
 };
-const KnownCause kKnownTextCauses[] = {
-    {"the R910 system monitor's local keys 6 and 7, whose numbers the R910 does not write", {31, 39}},
-};
 const KnownCause kKnownGeneratedTextCauses[] = {
     {"generated geometry that the text import fits to the class's rules (a width rounded on the R700 V4, "
      "a VU meter narrowed by one pixel on the QOV 90)",
@@ -103,7 +100,7 @@ class ProjectRoundTrip : public ProjectTest {
 TEST_F(ProjectRoundTrip, ANewProjectOfEveryTerminalType) {
   for (int type : Types()) {
     DProject& project = NewProjectFor(type);
-    ExpectSameProject(project, "type " + std::to_string(type), Known(kKnownTextCauses, type) != nullptr);
+    ExpectSameProject(project, "type " + std::to_string(type));
   }
 }
 
