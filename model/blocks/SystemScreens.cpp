@@ -8,9 +8,6 @@
 #include "model/blocks/DKeyField.h"
 #include "model/contents/Key.h"
 #include "model/contents/KeyContainer.h"
-#include "model/core/CurrentContext.h"
-#include "terminal/models/TerminalCapability.h"
-#include "terminal/models/TerminalModel.h"
 #include "model/core/ObjectTypeTable.h"
 
 namespace {
@@ -56,14 +53,6 @@ std::unique_ptr<DGrObject> MakeObject(const sysblock::Object& o, int32_t width, 
   return result;
 }
 
-// No terminal (nothing to ask) counts as one with keys.
-bool HasFunctionKeys(TerminalModel* terminal) {
-  if (!terminal) return true;
-  for (NumberRange* range : {terminal->GetKeyRange(), terminal->GetPLCKeyRange(), terminal->GetOnScreenKeyRange()})
-    if (range && !range->IsEmpty()) return true;
-  return false;
-}
-
 }  // namespace
 
 bool FillSystemScreen(DBlock& block, int number, const sysblock::Screen& screen) {
@@ -73,10 +62,7 @@ bool FillSystemScreen(DBlock& block, int number, const sysblock::Screen& screen)
     field->Size().Set(1);
     for (const sysblock::Label& label : screen.labels) field->Lower(label.position - 1).Set(label.text);
   }
-  // A touch terminal without any function keys (the R910) works its
-  // screens through the touch column: keys there would be neither valid
-  // nor written.
-  if (DKeyContainer* keys = block.GetKeys(); keys && HasFunctionKeys(GetCurrentTerminal())) {
+  if (DKeyContainer* keys = block.GetKeys()) {
     for (uint32_t key : screen.createdKeys) keys->GetOrCreateKey(key);
     for (const sysblock::KeyAction& k : screen.keys)
       if (DKey* key = keys->GetOrCreateKey(k.key)) key->Type().SetValue(k.action);

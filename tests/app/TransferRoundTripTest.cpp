@@ -275,9 +275,6 @@ const KnownFinding kKnownFindings[] = {
     // The VT's built-in 64-key card needs the two signals only its user can
     // choose: a new project names none.
     {33, 40, "test: Setup of XQ64E:card - The object is not connected to an IO", "expansion card of the VT models"},
-    {17, 35, "verify: Text block 0: ScreenSize:[8x40] != [16x40]", "main text block screen size of the R600"},
-    {17, 35, "verify: Text block 0: Header information in textblock 0", "main text block screen size of the R600"},
-    {1, 40, "verify: Block list: Difference found", "the sum of the block differences above"},
     {1, 40, "verify: Project: Project differs", "the sum of the differences above"},
 };
 
