@@ -120,6 +120,23 @@ size_t WireBytes(const std::vector<TerminalSimulator::KeptRecord>& records, int 
   return n;
 }
 
+// The seconds from the first to the last frame of a form that the terminal
+// received: the record phase of a transfer without its connect, login and
+// fixed waits (records on a send, the program's answers on a receive).
+double PhaseSeconds(const std::vector<TerminalSimulator::Entry>& received, TerminalSimulator::Entry::Form form,
+                    size_t& count) {
+  const TerminalSimulator::Entry* first = nullptr;
+  const TerminalSimulator::Entry* last = nullptr;
+  count = 0;
+  for (const auto& e : received) {
+    if (e.form != form) continue;
+    if (!first) first = &e;
+    last = &e;
+    ++count;
+  }
+  return first && count > 1 ? std::chrono::duration<double>(last->at - first->at).count() : 0;
+}
+
 enum class Channel { PseudoTerminal, PacedLine, Tcp };
 
 void Road(benchmark::State& state, Channel channel) {
@@ -154,15 +171,20 @@ void Road(benchmark::State& state, Channel channel) {
     dlg.Session().Form().checks[kTestOnSend] = 0;
     dlg.Session().Form().checks[kAutoSwitch] = tcp ? 1 : 0;
     dlg.ShowForm();
+    simulator.ClearReceived();
     auto start = std::chrono::steady_clock::now();
     dlg.Session().OnSend();
     const double send = SecondsSince(start);
     if (dlg.Session().Form().Text(kStatus) != "Ready") return state.SkipWithError("the send failed");
+    size_t sentFrames = 0, answers = 0;
+    const double sendPhase = PhaseSeconds(simulator.GetReceived(), TerminalSimulator::Entry::Form::Record, sentFrames);
     const std::vector<TerminalSimulator::KeptRecord> kept = simulator.GetKeptRecords();
+    simulator.ClearReceived();
     start = std::chrono::steady_clock::now();
     dlg.Session().OnReceive();
     const double receive = SecondsSince(start);
     if (dlg.Session().Form().Text(kStatus) != "Ready") return state.SkipWithError("the receive failed");
+    const double receivePhase = PhaseSeconds(simulator.GetReceived(), TerminalSimulator::Entry::Form::Answer, answers);
 
     // The bare engine on the same channel.
     double bare = 0;
@@ -188,6 +210,9 @@ void Road(benchmark::State& state, Channel channel) {
     state.counters["receive_records_per_s"] = records / receive;
     state.counters["bare_records_per_s"] = records / bare;
     state.counters["send_us_per_record_beyond_bare"] = (send - bare) * 1e6 / records;
+    // Without the connect, login and fixed waits of the dialog's road.
+    if (sendPhase > 0) state.counters["send_phase_records_per_s"] = static_cast<double>(sentFrames) / sendPhase;
+    if (receivePhase > 0) state.counters["receive_phase_records_per_s"] = static_cast<double>(answers) / receivePhase;
     if (channel == Channel::PacedLine) {
       state.counters["send_share_of_ceiling"] = ceiling / send;
       state.counters["bare_share_of_ceiling"] = ceiling / bare;
@@ -197,6 +222,10 @@ void Road(benchmark::State& state, Channel channel) {
                 tcp ? "loopback TCP/IP" : channel == Channel::PacedLine ? "paced line 115200" : "pseudo-terminal",
                 kept.size(), send, records / send, receive, records / receive, bare, records / bare,
                 (send - bare) * 1e6 / records);
+    std::printf("; record phases (without connect, login and fixed waits): send %.3f s (%.0f records/s), receive "
+                "%.3f s (%.0f records/s)",
+                sendPhase, sendPhase > 0 ? static_cast<double>(sentFrames) / sendPhase : 0.0, receivePhase,
+                receivePhase > 0 ? static_cast<double>(answers) / receivePhase : 0.0);
     if (channel == Channel::PacedLine)
       std::printf("; %.1f %% (bare %.1f %%) of the line's stop-and-wait ceiling of %.3f s", ceiling / send * 100,
                   ceiling / bare * 100, ceiling);

@@ -307,6 +307,12 @@ const PropertyDefault kDarkOnLight[] = {{.key = "BgColor", .text = "15"}, {.key 
 const PropertyDefault kR700Defaults[] = {
     {.key = "BgColor", .text = "15"}, {.key = "FgColor", .text = "0"}, {.key = "SecurityLevel", .text = "0"}};
 const PropertyDefault kTextDefaults[] = {{.key = "Blockwidth", .text = "0"}};
+// Where a text block must have a width, a new one takes the screen's.
+int ScreenColumns(const TerminalModel& model) {
+  TerminalScreenInfo* screen = const_cast<TerminalModel&>(model).GetScreenInfo();
+  return screen ? screen->GetTextColumns() : 0;
+}
+const PropertyDefault kScreenWidth[] = {{.key = "Blockwidth", .fromModel = &ScreenColumns}};
 
 // ---- Block codes ----
 constexpr uint16_t Codes(std::initializer_list<int> codes) {
@@ -449,11 +455,12 @@ const CodecDescription kDTextBlockCodecQOV90_100{.base = &kDTextBlockCodecQOV50_
 const CodecDescription kDTextBlockCodecQOV90_110{.base = &kDTextBlockCodecQOV90_100};
 const CodecDescription kDTextBlockCodecQOV10Rules{.base = &kDTextBlockCodecQOV50_230, .rules = kNoPrinter,
                                                .family = &kTextQOV10};
-const CodecDescription kDTextBlockCodecQOV10{.base = &kDTextBlockCodecQOV10Rules, .rules = kWidthNotZero};
+const CodecDescription kDTextBlockCodecQOV10{.base = &kDTextBlockCodecQOV10Rules, .rules = kWidthNotZero,
+                                             .defaults = kScreenWidth};
 const CodecDescription kDTextBlockCodecQOV12{.base = &kDTextBlockCodecQOV10, .family = &kTextQOV12};
 const CodecDescription kDTextBlockCodecQOV40Rules{.base = &kDTextBlockCodecQOV50_230, .rules = kNoPrinter};
 const CodecDescription kDTextBlockCodecQOV40{.base = &kDTextBlockCodecQOV40Rules, .rules = kWidthNotZero,
-                                             .family = &kTextQOV40};
+                                             .defaults = kScreenWidth, .family = &kTextQOV40};
 const CodecDescription kDTextBlockCodecR700V1Rules{.base = &kDTextBlockCodecQOV90_110, .rules = kTextR700};
 const CodecDescription kDTextBlockCodecR700V1{.base = &kDTextBlockCodecR700V1Rules, .readPolicy = ReadPolicy::StoreNonEmpty,
                                               .defaults = kR700Defaults, .family = &kTextR700V1};

@@ -76,11 +76,7 @@ int CheckType(const RecordCodec& c, const Property& p) {
   return static_cast<const KeyCodec&>(c).OffersAction(static_cast<int>(PropertyNumber(p))) ? 0 : 1005;
 }
 int CheckNo(const RecordCodec& c, const Property& p) {
-  TerminalModel& model = c.GetOwner();
-  const int n = static_cast<int>(PropertyNumber(p));
-  for (NumberRange* range : {model.GetKeyRange(), model.GetPLCKeyRange(), model.GetOnScreenKeyRange()})
-    if (range && range->Contains(n)) return 0;
-  return 1002;
+  return c.GetOwner().HasKeyNumber(static_cast<int>(PropertyNumber(p))) ? 0 : 1002;
 }
 int CheckIO(const RecordCodec& c, const Property& p) {
   auto* io = dynamic_cast<const IOProperty*>(&p);

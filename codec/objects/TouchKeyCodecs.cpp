@@ -188,8 +188,17 @@ class TouchKeyCodec : public HookedRecordCodec, public ObjectDrawRules, public O
     if (action == kBlockJump)
       if (const Property* blockNo = Prop(key, "BlockNo"))
         if (int code = CheckBlockNo(*this, *blockNo)) return fail("Type", code);
-    if (action == kIOAction && Text(key, "IO").empty()) return fail("IO", 1028);
+    if (action == kIOAction && Text(key, "IO").empty() && !OnSystemScreen(key)) return fail("IO", 1028);
     return 0;
+  }
+
+  // The terminal's own screens (its special block numbers) carry a touch
+  // column that works the screen's local keys: it takes no signal.
+  bool OnSystemScreen(const DBase& key) const {
+    DBase* block = key.GetOwner();
+    const Property* number = block ? Prop(*block, "No") : nullptr;
+    const int64_t n = number ? PropertyNumber(*number) : -1;
+    return n > GetOwner().GetLastBlockNumber() && n <= INT32_MAX && GetOwner().IsSystemBlockNumber(static_cast<int>(n));
   }
 
   void DrawObject(CTerminalCanvas&, DBase& key, int) const override {

@@ -206,3 +206,8 @@ bool TerminalModel::GetDefaultControllerNames(std::string& driver, std::string& 
   return true;
 }
 
+bool TerminalModel::HasKeyNumber(int number) {
+  for (NumberRange* range : {GetKeyRange(), GetPLCKeyRange(), GetOnScreenKeyRange()})
+    if (range && range->Contains(number)) return true;
+  return false;
+}

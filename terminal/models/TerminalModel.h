@@ -155,6 +155,9 @@ class TerminalModel {
   virtual NumberRange* GetOnScreenKeyRange() { return onScreenKeyRange_.get(); }
   virtual NumberRange* GetKeyFieldRange() { return keyFieldRange_.get(); }
   virtual NumberRange* GetPLCKeyRange() { return plcKeyRange_.get(); }
+  // Whether a function key of the number exists here: in the keys, the PLC
+  // keys or the on-screen keys.
+  bool HasKeyNumber(int number);
   virtual IndexRegisterCount* GetIndexRegisters() { return indexRegisters_.get(); }
   virtual TimeChannelIntervalCount* GetTimeChannelIntervals() { return timeChannelIntervals_.get(); }
   // Obtained on first use through the installed front-panel hooks.

@@ -271,13 +271,9 @@ struct KnownFinding {
   const char* cause;
 };
 const KnownFinding kKnownFindings[] = {
-    {1, 4, "test: Text block 0 - Entry is not valid", "an empty main text block of the older models"},
-    // The older models: the PLC port comes back as the PC sent it.
-    {1, 5, "verify: Port selection: PLCPort:[*] != [None]", "the PLC port after a receive"},
-    {1, 5, "verify: Setup: Difference found", "the PLC port after a receive"},
     {8, 8, "verify: Function keys: Different number of objects", "function keys of the QOV 90 110"},
-    // The system blocks of a new project: touch keys have no I/O.
-    {24, 40, "test: Block 99*: TouchKey, * - The object is not connected to an IO", "touch keys of system blocks"},
+    // The VT's built-in 64-key card needs the two signals only its user can
+    // choose: a new project names none.
     {33, 40, "test: Setup of XQ64E:card - The object is not connected to an IO", "expansion card of the VT models"},
     {1, 40, "verify: Project: Project differs", "the sum of the differences above"},
 };

@@ -344,6 +344,7 @@ void TerminalSimulator::WriteAll(int fd, const std::string& bytes) {
 }
 
 void TerminalSimulator::Log(Entry entry) {
+  entry.at = std::chrono::steady_clock::now();
   received_.push_back(std::move(entry));
   changed_.notify_all();
 }

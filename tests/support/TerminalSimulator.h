@@ -8,6 +8,7 @@
 // The simulator runs on a thread of its own, as a terminal would; all its
 // operations may be called from the test while it runs.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -48,6 +49,7 @@ class TerminalSimulator {
     uint32_t address = 0;    // binary block
     bool checksumOk = false;  // 8-bit sum or CRC-16 as the form has it
     std::string frame;       // the whole frame as it came
+    std::chrono::steady_clock::time_point at{};  // when it arrived (real time)
   };
 
   // How the terminal-control port treats a login.

@@ -97,6 +97,14 @@ TEST_F(SystemScreensTest, OnlyTheBlockOfTheModelsNumberIsFilled) {
   EXPECT_EQ(KeyAction(monitor, 6), 19);
   EXPECT_EQ(KeyAction(monitor, 7), 20);
 
+  // The touch terminal without function keys works its monitor through the
+  // touch column alone: the screen gets no keys it could not keep.
+  TerminalModel& r910 = UseModel(ModelId::R910V4);
+  DGraphicBlock touch(992);
+  EXPECT_TRUE(r910.InitSystemMonitorBlock(touch));
+  EXPECT_EQ(touch.GetKeys() ? touch.GetKeys()->GetChildCount() : 0, 0);
+  EXPECT_FALSE(Objects(touch).empty());
+
   TerminalModel& r300 = UseModel(ModelId::R300V4);
   DGraphicBlock none(992);
   EXPECT_FALSE(r300.InitSystemMonitorBlock(none));
