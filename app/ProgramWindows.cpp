@@ -4,6 +4,7 @@
 #include "dialogs/setup/SetupDialogs.h"
 #include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
 #include "editors/CViewGraph.h"
+#include "editors/CViewText.h"
 #include "ui/SmallDialogs.h"
 #include "views/CViewBlockList.h"
 
@@ -11,6 +12,7 @@ void RegisterProgramWindows() {
   RegisterPrivateClipboardFormat();
   RegisterBlockListView();
   RegisterGraphicBlockEditor();
+  RegisterTextBlockEditor();
   RegisterProjectSettingsDialog();
   RegisterControllerSelectionDialog();
   RegisterSharedDialogs();

@@ -14,6 +14,7 @@
 #include "app/Document.h"
 #include "app/MainFrame.h"
 #include "editors/BlockClipboard.h"
+#include "editors/BlockEditorViews.h"
 #include "editors/GraphCommands.h"
 #include "editors/GraphDialogs.h"
 #include "model/blocks/DGrBases.h"
@@ -78,17 +79,7 @@ bool DraftMode() {
 
 }  // namespace
 
-void RegisterGraphicBlockView() {
-  RegisterViewFactory(CViewGraph::kViewKind, [](CJVWinDoc& doc, int key) -> QWidget* {
-    auto* view = new CViewGraph(doc, static_cast<uint32_t>(key));
-    view->OnInitialUpdate();
-    return view;
-  });
-  RegisterViewKeyQuery(CViewGraph::kViewKind, [](QWidget* view) {
-    auto* graph = dynamic_cast<CViewGraph*>(view);
-    return graph ? static_cast<int>(graph->GetBlockNumber()) : -1;
-  });
-}
+void RegisterGraphicBlockView() { RegisterBlockEditorView<CViewGraph>(CViewGraph::kViewKind); }
 
 void RegisterGraphicBlockEditor() {
   RegisterGraphicBlockView();
