@@ -459,6 +459,7 @@ void CMainFrame::UpdateCommandStates() {
       if (auto it = submenuOf_.find(id); it != submenuOf_.end()) it->second->menuAction()->setEnabled(s.submenu != 0);
   }
   if (mainBar_) mainBar_->OnUpdateCmdUI();
+  if (textPalette_ && textPalette_->isVisible()) textPalette_->OnUpdateCmdUI();
   UpdateProjectLine();
 }
 

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -279,8 +280,11 @@ void CViewText::paintEvent(QPaintEvent* e) {
   painter_ = nullptr;
   DrawFrame(p, clip);
   if (focused_) {
+    // The caret inverts what it covers: seen on text, ground and selection.
     caret_ = CaretRect();
-    p.fillRect(caret_, GetForegroundColor());
+    p.setClipping(false);
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.fillRect(caret_, Qt::white);
   }
 }
 
@@ -481,6 +485,12 @@ void CViewText::keyPressEvent(QKeyEvent* e) {
     if (c == '\n' || c == '\r' || c == 8 || c == 127) continue;
     if (IsAllowedTextChar(static_cast<unsigned char>(c))) engine_.TypeChar(c);
   }
+}
+
+void CViewText::showEvent(QShowEvent* e) {
+  CViewBlockEditor::showEvent(e);
+  // A new editor takes the keys: the user types at once.
+  QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
 }
 
 void CViewText::focusInEvent(QFocusEvent* e) {
