@@ -65,6 +65,7 @@ bool CJVMdiChildWnd::CanCloseView() {
       if (CFormViewGeneral* v = GetListView()) return v->CanClose();
       return true;
     default:
+      if (auto* q = dynamic_cast<ClosingQuestion*>(widget())) return q->SaveModified();
       return true;
   }
 }
@@ -97,7 +98,10 @@ void CJVMdiChildWnd::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
-  if (CFormViewGeneral* v = GetListView()) v->SavePlacement();
+  if (CFormViewGeneral* v = GetListView())
+    v->SavePlacement();
+  else if (GetViewKind() == kViewBlockDiagram)
+    SaveFramePlacement(*this);
   e->accept();
   CJVWinDoc* doc = doc_;
   doc->RemoveFrame(this);

@@ -147,6 +147,37 @@ MenuTable MakeDocumentMenu() {
       {kLayout, 0, nullptr},
       {kLayout, 32855, "G&rid"},
       {kLayout, 32853, "Grid se&ttings..."},
+      {kBlockManager, 32905, "&Pointer"},
+      {kBlockManager, 32898, "Add &block"},
+      {kBlockManager, 32906, "Add block &jump"},
+      {kBlockManager, 32907, "Add &local function key block jump"},
+      {kBlockManager, 32908, "Add &touch key block jump"},
+      {kBlockManager, 0, nullptr},
+      {kBlockManager, 32910, "&Delete"},
+      {kBlockManager, 32911, "&Open"},
+      {kBlockManager, 32904, "&Header"},
+      {kBlockManager, 0, nullptr},
+      {kBlockManager, 34013, "&Settings..."},
+      {kDraw, 33040, "&Pointer"},
+      {kDraw, 33041, "&Select"},
+      {kDraw, 33042, "Pe&n"},
+      {kDraw, 33056, "&Brush"},
+      {kDraw, 33043, "&Single", "&Line"},
+      {kDraw, 33057, "&Poly line", "&Line"},
+      {kDraw, 33044, "&Rectangle", "&Rectangle"},
+      {kDraw, 33054, "&Filled rectangle", "&Rectangle"},
+      {kDraw, 33045, "&Ellipse", "&Ellipse"},
+      {kDraw, 33055, "&Filled ellipse", "&Ellipse"},
+      {kDraw, 33046, "&Arc"},
+      {kDraw, 33053, "&Fill"},
+      {kDraw, 33060, "&Text"},
+      {kDraw, 34201, "Color &dropper"},
+      {kDraw, 0, nullptr},
+      {kDraw, 33047, "&Mirror"},
+      {kDraw, 33048, "Fl&ip"},
+      {kDraw, 33049, "R&otate right"},
+      {kDraw, 33050, "In&vert"},
+      {kDraw, 33051, "Resi&ze..."},
       {kTransfer, 32822, "&Project..."},
       {kTransfer, 32827, "&Comm Settings..."},
       {kTransfer, 34027, "from &Internet...", "&Update terminal drivers"},
@@ -177,6 +208,40 @@ MenuTable MakeDocumentMenu() {
   // The OBC object is offered only where the profile asks for it.
   if (Profile::App().GetProfileString("General", "OPCObject", "") != "Yes")
     std::erase_if(t.rows, [](const MenuRow& r) { return r.id == 32876; });
+  return t;
+}
+
+MenuTable MakeBlockManagerContextMenu() {
+  MenuTable t;
+  t.popups = {"Global", "Block", "Reference"};
+  t.rows = {
+      {0, 32898, "Add &block"},
+      {0, 0, nullptr},
+      {0, 57635, "Cu&t"},
+      {0, 57634, "&Copy"},
+      {0, 57637, "&Paste"},
+      {0, 0, nullptr},
+      {0, 34013, "&Settings..."},
+      {1, 32911, "&Open"},
+      {1, 32904, "&Header"},
+      {1, 34022, "&Function keys..."},
+      {1, 34023, "&Key fields..."},
+      {1, 0, nullptr},
+      {1, 32910, "&Delete block"},
+      {1, 57635, "Cu&t"},
+      {1, 57634, "&Copy"},
+      {1, 57637, "&Paste"},
+      {1, 0, nullptr},
+      {1, 34013, "&Settings..."},
+      {2, 32911, "&Open"},
+      {2, 32910, "&Delete"},
+      {2, 0, nullptr},
+      {2, 57635, "Cu&t"},
+      {2, 57634, "&Copy"},
+      {2, 57637, "&Paste"},
+      {2, 0, nullptr},
+      {2, 34013, "&Settings..."},
+  };
   return t;
 }
 
@@ -247,6 +312,11 @@ const MenuRow* FindRow(int id) {
 
 const MenuTable& DocumentMenu() {
   static const MenuTable t = MakeDocumentMenu();
+  return t;
+}
+
+const MenuTable& BlockManagerContextMenu() {
+  static const MenuTable t = MakeBlockManagerContextMenu();
   return t;
 }
 

@@ -74,6 +74,9 @@ struct MenuTable {
 // (while no document is open).
 const MenuTable& DocumentMenu();
 const MenuTable& FrameMenu();
+// The block manager's context menu (333): submenus Global, Block and
+// Reference.
+const MenuTable& BlockManagerContextMenu();
 // The main toolbar's buttons (0: a separator).
 const std::vector<int>& ToolbarButtons();
 // The menu text of a command, without the accelerator; empty when the

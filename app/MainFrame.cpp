@@ -1,5 +1,7 @@
 #include "app/MainFrame.h"
 
+#include "ui/ProjectPrintDialog.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,6 +20,7 @@
 #include "app/Application.h"
 #include "app/ChildFrame.h"
 #include "app/Document.h"
+#include "app/GraphicPalettes.h"
 #include "app/ShellIcons.h"
 #include "drivers/update/DriverUpdateCommands.h"
 #include "model/contents/Main.h"
@@ -113,12 +116,16 @@ CMainFrame::CMainFrame() : mdi_(new MdiBackground(this)) {
   setCentralWidget(mdi_);
   mdi_->setObjectName(QStringLiteral("mdi"));
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
-    if (auto* f = dynamic_cast<CJVMdiChildWnd*>(w)) f->OnActivated();
+    if (auto* f = dynamic_cast<CJVMdiChildWnd*>(w))
+      f->OnActivated();
+    else if (!AreToolWindowsSuspended())
+      ShowActiveToolWindows();
     PostMenuAdjustment();
   });
 }
 
 CMainFrame::~CMainFrame() {
+  if (ToolWindowHost::Installed() == this) ToolWindowHost::Install(nullptr);
   SetMainWindowCommandSink(nullptr);
   SetUseOemFontQuery(nullptr);
   CToolBarEx::SetTipsEnabled(nullptr);
@@ -130,6 +137,8 @@ int CMainFrame::GetOption(const char* key) const {
 }
 
 void CMainFrame::SetOption(const char* key, int value) { options_[key] = value; }
+
+bool CMainFrame::IsInPrintPreview() const { return IsPrintPreviewShown(); }
 
 bool CMainFrame::OnCreate() {
   Profile& profile = Profile::App();
@@ -148,6 +157,12 @@ bool CMainFrame::OnCreate() {
   BuildStatusBar();
   statusBar()->setVisible(showStatusBar);
   BuildTextPalette();
+  // The palettes keep their saved places only on the screen they were
+  // saved on.
+  graphicPalettes_ = std::make_unique<GraphicPalettes>();
+  const bool samePlaces = profile.GetProfileString(kGeneral, "ScreenSize") == ScreenSizeText(Desktop());
+  if (!graphicPalettes_->Create(this, this, samePlaces)) return false;
+  ToolWindowHost::Install(this);
   setWindowIcon(QIcon(QPixmap::fromImage(ProgramIcon(64))));
   if (CJVWinApp* app = GetApplication()) {
     setWindowTitle(FromAnsi(app->GetFileDescription()));
@@ -231,6 +246,7 @@ void CMainFrame::FillMenuBar(const MenuTable& table, bool document) {
   }
   std::map<std::pair<int, std::string>, QMenu*> submenus;
   for (const MenuRow& r : table.rows) {
+    // The row goes into its innermost submenu, each submenu into its parent.
     QMenu* m = popups[static_cast<size_t>(r.popup)];
     std::string path;
     for (const std::string& sub : SubmenuPath(r.submenu)) {
@@ -240,6 +256,7 @@ void CMainFrame::FillMenuBar(const MenuTable& table, bool document) {
         submenus[key] = m->addMenu(FromAnsi(sub));
         submenuOf_[r.id] = submenus[key];
       }
+      m = submenus[key];
     }
     if (!r.id)
       m->addSeparator();
@@ -460,6 +477,7 @@ void CMainFrame::UpdateCommandStates() {
   }
   if (mainBar_) mainBar_->OnUpdateCmdUI();
   if (textPalette_ && textPalette_->isVisible()) textPalette_->OnUpdateCmdUI();
+  if (graphicPalettes_) graphicPalettes_->UpdateButtons();
   UpdateProjectLine();
 }
 
@@ -504,13 +522,9 @@ void CMainFrame::PostMenuAdjustment() {
 
 void CMainFrame::AdjustMenu() {
   CJVMdiChildWnd* frame = GetActiveChildFrame();
-  if (!frame) {
-    ShowTextTools(false);
-    return;
-  }
+  if (!frame) return;
   if (!documentMenu_) FillMenuBar(DocumentMenu(), true);
   const std::vector<int> kept = PopupsKeptForViewKind(frame->GetViewKind());
-  ShowTextTools(frame->GetViewKind() == 3 || frame->GetViewKind() == 6);
   for (int popup : kOptionalPopups) {
     const bool keep = std::find(kept.begin(), kept.end(), popup) != kept.end();
     if (QMenu* m = documentPopups_[popup]) m->menuAction()->setVisible(keep);
@@ -593,6 +607,25 @@ void CMainFrame::SaveState() {
     const std::string value = profile.GetProfileString(kGeneral, key);
     if (!value.empty()) profile.WriteProfileString(kGeneral, key, value);
   }
+  if (graphicPalettes_) graphicPalettes_->SavePlaces();
+}
+
+void CMainFrame::HideAllToolWindows() {
+  if (graphicPalettes_) graphicPalettes_->HideAll();
+  if (textPalette_) textPalette_->hide();
+}
+
+void CMainFrame::ShowActiveToolWindows() {
+  CJVMdiChildWnd* frame = GetActiveChildFrame();
+  const int kind = frame ? frame->GetViewKind() : -1;
+  ShowTextTools(kind == 3 || kind == kViewTextBlock);
+  if (!graphicPalettes_) return;
+  if (auto* editor = dynamic_cast<GraphicAttributeTarget*>(GetActiveView()); editor && kind == kViewGraphicBlock) {
+    editor->UpdateToolbarState();
+    return;
+  }
+  graphicPalettes_->ShowGraphicTools(kind == kViewGraphicBlock);
+  if (kind != kViewGraphicBlock) graphicPalettes_->ShowGraphicPalette(false);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* e) {

@@ -14,11 +14,15 @@
 #include <vector>
 #include <string>
 
+#include <memory>
+
 #include "app/Commands.h"
 #include "ui/ToolBarEx.h"
+#include "ui/ToolWindows.h"
 
 class OemCharCombo;
 class PaletteColorButton;
+class GraphicPalettes;
 class QAction;
 class QLabel;
 class QMenu;
@@ -43,7 +47,7 @@ class MdiBackground : public QMdiArea {
 // The project line of the toolbar: terminal name, size and driver.
 std::string ProjectLineText(const std::string& terminalName, int32_t projectSize, const std::string& driverText);
 
-class CMainFrame : public CMDIFrameWndEx, public CommandTarget {
+class CMainFrame : public CMDIFrameWndEx, public CommandTarget, public ToolWindowHost {
  public:
   CMainFrame();
   ~CMainFrame() override;
@@ -56,6 +60,14 @@ class CMainFrame : public CMDIFrameWndEx, public CommandTarget {
   // The main toolbar's host (shown and hidden as one) and its buttons.
   QToolBar* ToolBar() const { return toolbar_; }
   CToolBarEx* MainToolBar() const { return mainBar_; }
+  // The graphic block editor's palettes (null before OnCreate).
+  GraphicPalettes* Palettes() const { return graphicPalettes_.get(); }
+
+  // ---- ToolWindowHost ----
+  void HideAllToolWindows() override;
+  // The palettes of the active child frame's view kind shown, all others
+  // hidden; without an active frame all hidden.
+  void ShowActiveToolWindows() override;
 
   // Routing: the active view, its document, this frame, the application.
   bool RouteCommand(int id);
@@ -99,7 +111,7 @@ class CMainFrame : public CMDIFrameWndEx, public CommandTarget {
   // installs them at start-up.
   static void SetTextPaletteButtons(std::vector<int> ids);
 
-  bool IsInPrintPreview() const { return false; }
+  bool IsInPrintPreview() const;
   int GetOption(const char* key) const;
   void SetOption(const char* key, int value);
 
@@ -150,4 +162,5 @@ class CMainFrame : public CMDIFrameWndEx, public CommandTarget {
   PaletteColorButton* fgButton_ = nullptr;
   PaletteColorButton* bgButton_ = nullptr;
   char chosen_ = 0;
+  std::unique_ptr<GraphicPalettes> graphicPalettes_;
 };

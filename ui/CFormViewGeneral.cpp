@@ -6,14 +6,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QEvent>
 #include <QHeaderView>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -22,6 +21,7 @@
 #include "platform/CRuntime.h"
 #include "platform/Profile.h"
 #include "model/print/ProjectPrint.h"
+#include "ui/ProjectPrintDialog.h"
 #include "platform/StringTable.h"
 #include "platform/UserPrompt.h"
 #include "ui/ToolWindows.h"
@@ -67,11 +67,32 @@ NormalRectKeeper* KeeperOf(const QWidget& frame) {
     if (auto* keeper = dynamic_cast<NormalRectKeeper*>(child)) return keeper;
   return nullptr;
 }
+// A frame not yet shown goes where the cascade puts it among the frames
+// its area shows already.
+void PlaceInCascade(QWidget& frame) {
+  QWidget* area = frame.parentWidget();
+  if (!area) return;
+  int shown = 0;
+  for (QMdiSubWindow* other : area->findChildren<QMdiSubWindow*>(Qt::FindDirectChildrenOnly))
+    if (other != &frame && other->isVisible()) ++shown;
+  const int step = frame.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &frame);
+  frame.move(CascadePlace(shown, step, frame.size(), area->size()));
+}
 }  // namespace
 
 bool StoredPlacementFits(const QRect& stored, const QSize& minimum, const QRect& area) {
   return stored.isValid() && stored.width() >= minimum.width() && stored.height() >= minimum.height() &&
          area.intersects(stored);
+}
+
+QPoint CascadePlace(int shownChildren, int step, const QSize& frame, const QSize& area) {
+  step = std::max(1, step);
+  // The steps that keep the whole frame inside the area (at least one).
+  const int across = (area.width() - frame.width()) / step + 1;
+  const int down = (area.height() - frame.height()) / step + 1;
+  const int places = std::max(1, std::min(across, down));
+  const int k = std::max(0, shownChildren) % places;
+  return {k * step, k * step};
 }
 
 void CFormViewGeneral::SetPrintPreviewQuery(PreviewQuery query) { g_previewQuery = query; }
@@ -153,34 +174,67 @@ void CFormViewGeneral::OnInitialUpdate() {
   layout_->Resize(width(), height());
   ShowModified(false);
   if (QWidget* frame = Frame()) {
-    if (!KeeperOf(*frame)) new NormalRectKeeper(frame);
-    if (!RestorePlacement()) frame->resize(frame->size() - size() + templateSize_);
+    KeepNormalRect(*frame);
+    // Without a stored placement the frame takes the view's own size with
+    // its title and edges around it. A frame not yet shown has not laid out
+    // its view, so the difference of their sizes is no measure of those.
+    if (!RestorePlacement()) {
+      frame->resize(frame->isVisible() ? frame->size() - size() + templateSize_ : frame->sizeHint());
+      if (!frame->isVisible()) PlaceInCascade(*frame);
+    }
   }
+}
+
+void KeepNormalRect(QWidget& frame) {
+  if (!KeeperOf(frame)) new NormalRectKeeper(&frame);
+}
+
+bool RestoreFramePlacement(QWidget& frame, const QSize& least) {
+  const std::string key = ToAnsi(frame.windowTitle());
+  FramePlacement p;
+  // A stored rectangle off the frame's area or smaller than the frame's
+  // least is not used.
+  const QRect area = frame.parentWidget() ? frame.parentWidget()->rect() : QRect();
+  if (!FramePlacement::FromText(Profile::App().GetProfileString(kSection, key), p) ||
+      !StoredPlacementFits(QRect(p.left, p.top, p.right - p.left, p.bottom - p.top), least, area))
+    return false;
+  frame.setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
+  // A frame saved minimised comes back restored.
+  if (p.showCommand == 3)
+    frame.showMaximized();
+  else if (p.showCommand == 2 || frame.isMinimized())
+    frame.showNormal();
+  return true;
+}
+
+bool SaveFramePlacement(QWidget& frame) {
+  const std::string key = ToAnsi(CaptionWithModifiedMark(frame.windowTitle(), false));
+  FramePlacement p;
+  p.showCommand = frame.isMinimized() ? 2 : frame.isMaximized() ? 3 : 1;
+  // Only the frame's real normal rectangle is stored: a frame never shown
+  // in its normal state leaves the stored one as it was.
+  QRect r = frame.geometry();
+  if (p.showCommand != 1 || !frame.isVisible()) {
+    const NormalRectKeeper* keeper = KeeperOf(frame);
+    r = keeper ? keeper->Rect() : QRect();
+  }
+  if (!r.isValid()) return false;
+  p.left = r.left();
+  p.top = r.top();
+  p.right = r.left() + r.width();
+  p.bottom = r.top() + r.height();
+  Profile::App().WriteProfileString(kSection, key, p.ToText());
+  return true;
 }
 
 bool CFormViewGeneral::RestorePlacement() {
   QWidget* frame = Frame();
   if (!frame) return false;
   const std::string key = ToAnsi(frame->windowTitle());
-  bool found = false;
-  Profile& profile = Profile::App();
-  FramePlacement p;
-  // A stored rectangle off the frame's area or smaller than the frame's
-  // least (its title and a quarter of the view) is not used.
-  const QRect area = frame->parentWidget() ? frame->parentWidget()->rect() : QRect();
-  const QSize least = frame->minimumSizeHint().expandedTo(QSize(0, 0)) + templateSize_ / 4;
-  if (FramePlacement::FromText(profile.GetProfileString(kSection, key), p) &&
-      StoredPlacementFits(QRect(p.left, p.top, p.right - p.left, p.bottom - p.top), least, area)) {
-    found = true;
-    frame->setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
-    // A frame saved minimised comes back restored.
-    if (p.showCommand == 3)
-      frame->showMaximized();
-    else if (p.showCommand == 2 || frame->isMinimized())
-      frame->showNormal();
-  }
+  // The frame's least: its title and a quarter of the view.
+  const bool found = RestoreFramePlacement(*frame, frame->minimumSizeHint().expandedTo(QSize(0, 0)) + templateSize_ / 4);
   if (QTreeWidget* list = GetListCtrl()) {
-    const std::string entry = profile.GetProfileString(kSection, key + "_ListCtrl");
+    const std::string entry = Profile::App().GetProfileString(kSection, key + "_ListCtrl");
     const std::vector<int> widths = ParseColumnWidths(entry, list->columnCount());
     for (int i = 0; i < static_cast<int>(widths.size()); ++i)
       if (widths[static_cast<size_t>(i)] >= 0) list->setColumnWidth(i, widths[static_cast<size_t>(i)]);
@@ -193,26 +247,11 @@ void CFormViewGeneral::SavePlacement() {
   if (!frame || placementSaved_) return;
   placementSaved_ = true;
   const std::string key = ToAnsi(CaptionWithModifiedMark(frame->windowTitle(), false));
-  FramePlacement p;
-  p.showCommand = frame->isMinimized() ? 2 : frame->isMaximized() ? 3 : 1;
-  // Only the frame's real normal rectangle is stored: a frame never shown
-  // in its normal state leaves the stored one as it was.
-  QRect r = frame->geometry();
-  if (p.showCommand != 1 || !frame->isVisible()) {
-    const NormalRectKeeper* keeper = KeeperOf(*frame);
-    r = keeper ? keeper->Rect() : QRect();
-  }
-  if (!r.isValid()) return;
-  p.left = r.left();
-  p.top = r.top();
-  p.right = r.left() + r.width();
-  p.bottom = r.top() + r.height();
-  Profile& profile = Profile::App();
-  profile.WriteProfileString(kSection, key, p.ToText());
+  if (!SaveFramePlacement(*frame)) return;
   if (QTreeWidget* list = GetListCtrl()) {
     std::vector<int> widths;
     for (int i = 0; i < list->columnCount(); ++i) widths.push_back(list->columnWidth(i));
-    profile.WriteProfileString(kSection, key + "_ListCtrl", FormatColumnWidths(widths));
+    Profile::App().WriteProfileString(kSection, key + "_ListCtrl", FormatColumnWidths(widths));
   }
 }
 
@@ -279,31 +318,9 @@ std::string CFormViewGeneral::GetPrintJobName() const {
   return title.substr(0, 31);
 }
 
-bool CFormViewGeneral::PrintProject(bool direct) {
-  // The palettes stay hidden on every way out of the job.
-  ToolWindowSuspension suspended;
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(FromAnsi(GetPrintJobName()));
-  if (!direct) {
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted) return false;
-  }
-  if (!printer.isValid() || PrintProjectTo(printer, true) == 0) {
-    ShowMessage("Could not start print job.", {}, PromptIcon::Warning);
-    return false;
-  }
-  return true;
-}
+bool CFormViewGeneral::PrintProject(bool direct) { return RunProjectPrint(this, GetPrintJobName(), direct); }
 
-bool CFormViewGeneral::PrintPreview() {
-  ToolWindowSuspension suspended;
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(FromAnsi(GetPrintJobName()));
-  QPrintPreviewDialog preview(&printer, this);
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [](QPrinter* p) { PrintProjectTo(*p, true); });
-  preview.exec();
-  return true;
-}
+bool CFormViewGeneral::PrintPreview() { return RunProjectPreview(this, GetPrintJobName()); }
 
 bool CFormViewGeneral::OnCommand(int id) {
   switch (id) {

@@ -78,6 +78,9 @@ class CFormViewGeneral : public QWidget, public FieldTable, public ProjectView, 
 
   // The size of the template the form was made from, in pixels.
   QSize TemplateSize() const { return templateSize_; }
+  // A form's natural size is its template's: the frame around it asks this
+  // for its own size before it is first shown.
+  QSize sizeHint() const override { return templateSize_.isValid() ? templateSize_ : QWidget::sizeHint(); }
   // The layout RegisterLayout fills (made in the initial update; null
   // before), applied on every resize.
   ResizeLayout* Layout() const { return layout_.get(); }
@@ -110,9 +113,24 @@ struct FramePlacement {
   static bool FromText(const std::string& text, FramePlacement& out);
 };
 
+// A child frame's placement under its title in the profile's "Position":
+// its normal rectangle is followed from now on; restoring uses a stored
+// rectangle that lies on the frame's area and is at least `least` large (a
+// frame saved minimised comes back restored); saving writes the state and
+// the last normal rectangle (false, nothing written, when the frame never
+// had one).
+void KeepNormalRect(QWidget& frame);
+bool RestoreFramePlacement(QWidget& frame, const QSize& least);
+bool SaveFramePlacement(QWidget& frame);
+
 // Whether a stored frame rectangle can be used: at least the frame's least
 // size and not off the area the frame lives in.
 bool StoredPlacementFits(const QRect& stored, const QSize& minimum, const QRect& area);
+// Where a new child frame of the size given goes in its area when nothing
+// places it: the cascade of the multiple-document client, one title bar's
+// step down and right for each child already shown there, back to the
+// corner where the frame would leave the area.
+QPoint CascadePlace(int shownChildren, int step, const QSize& frame, const QSize& area);
 
 // Reads the column widths of an entry like "80, 120,,60": per column, blanks
 // and commas skipped, then the number there (atoi, low 16 bits); a column

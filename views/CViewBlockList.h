@@ -47,6 +47,11 @@ class CViewBlockList : public CFormViewGeneral {
   // number is taken (Cancel skips that block).
   void CopySelected();
   void PasteBlocks();
+  // New...: after the project's size and block-count checks agree, the
+  // Block Header dialog without a block makes the new block.
+  void NewBlock();
+  // Header: the Block Header dialog on the one selected block.
+  void EditHeader();
 
   bool OnCommand(int id) override;
   bool OnUpdateCommand(int id, CommandState& state) override;
@@ -69,3 +74,7 @@ void RegisterBlockListView();
 // The private clipboard format of project objects.
 void RegisterPrivateClipboardFormat();
 unsigned GetPrivateClipboardFormat();
+// Pastes the clipboard's blocks into the document's project as the block
+// list does (a taken number asks the Block No dialog, a block of the other
+// kind is replaced, hints 1 and 2 from the sender); the count pasted.
+int PasteBlocksIntoProject(CJVWinDoc& doc, QWidget* sender);

@@ -25,11 +25,16 @@ struct KeyFieldVariant {
   int maxLabelLength = 6;
 };
 
-class KeyFieldCodec : public DescribedCodec, public KeyFieldRules {
+class KeyFieldCodec : public DescribedCodec, public KeyFieldRules, public TextLengthRules {
  public:
   using DescribedCodec::DescribedCodec;
 
   int LabelLength() const { return GetFamily<KeyFieldVariant>().maxLabelLength; }
+  // The key texts are as wide as a key label; the other properties have no
+  // length.
+  uint32_t GetMaxTextLength(const Property& property) const override {
+    return property.IsKind(kKindString) ? static_cast<uint32_t>(LabelLength()) : 0;
+  }
 
   // Size, then the lower and upper label of every key of the model's range.
   bool Write(TransferFrame& frame, DBase& field) const override {

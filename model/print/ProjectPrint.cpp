@@ -82,7 +82,8 @@ void PrintProjectPage(PrintDevice& device, PrintInfo& info) {
 
 void PrintProjectEnd() { g_report.reset(); }
 
-int PrintProjectTo(QPagedPaintDevice& device, bool canBitBlt, int fromPage, int toPage) {
+int PrintProjectTo(QPagedPaintDevice& device, bool canBitBlt, int fromPage, int toPage,
+                   const std::function<bool(int page)>& keepGoing) {
   QPainter painter;
   if (!painter.begin(&device)) return 0;
   PrintDevice printDevice{&painter, canBitBlt};
@@ -92,6 +93,7 @@ int PrintProjectTo(QPagedPaintDevice& device, bool canBitBlt, int fromPage, int 
   int last = toPage > 0 ? std::min(toPage, info.maxPage) : info.maxPage;
   int printed = 0;
   for (int page = first; page <= last; ++page) {
+    if (printed > 0 && keepGoing && !keepGoing(page)) break;
     if (printed > 0 && !device.newPage()) break;
     info.currentPage = page;
     PrintProjectPrepareDC(printDevice, info);

@@ -4,6 +4,8 @@
 // when printing begins, a measuring pass that counts the pages, one pass per
 // page, and the report object deleted when printing ends.
 
+#include <functional>
+
 #include "print/PrintContext.h"
 #include "model/core/PrintOptions.h"
 
@@ -50,4 +52,7 @@ void PrintProjectEnd();
 // clamped to the printout's range), end. canBitBlt false prints as on a
 // text-only printer. Answers the number of pages printed, 0 when the device
 // could not be painted on.
-int PrintProjectTo(QPagedPaintDevice& device, bool canBitBlt, int fromPage = 0, int toPage = 0);
+// keepGoing, when given, is asked before each page after the first (with
+// that page's number): false ends the job there.
+int PrintProjectTo(QPagedPaintDevice& device, bool canBitBlt, int fromPage = 0, int toPage = 0,
+                   const std::function<bool(int page)>& keepGoing = {});

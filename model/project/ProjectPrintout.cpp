@@ -30,6 +30,8 @@
 
 namespace {
 
+ProjectPrintout::BlockManagerFactory g_blockManagerFactory;
+
 enum class Printer { FrontPage, Contents, Member, CrossReference, BlockManager, ProjectTest };
 
 // The name of a path without folder and extension.
@@ -138,6 +140,10 @@ const ProjectPrintout::Section ProjectPrintout::kSections[] = {
 ProjectPrintout::ProjectPrintout(DProject& project) : project_(project) {}
 ProjectPrintout::~ProjectPrintout() = default;
 
+void ProjectPrintout::SetBlockManagerFactory(BlockManagerFactory factory) { g_blockManagerFactory = std::move(factory); }
+
+bool ProjectPrintout::PrintsBlockManager() { return static_cast<bool>(g_blockManagerFactory); }
+
 ProjectPrintout* GetProjectPrintout(DProject& project) {
   auto* members = dynamic_cast<ProjectMembers*>(project.GetServices());
   return members ? &members->GetPrintout() : nullptr;
@@ -191,7 +197,10 @@ bool ProjectPrintout::PrintSection(const Section& section, PrintContext& ctx, Pr
     case Printer::BlockManager:
       if (options.printBDiaAsView && options.blockDiagramView)
         return options.blockDiagramView->PrintSection(ctx, extent, options);
-      return true;
+      // A fresh layout on the measuring pass; the page passes reuse it, so
+      // that the counted pages and the printed ones agree.
+      if (ctx.IsMeasuring() || !blockDiagram_) blockDiagram_ = g_blockManagerFactory ? g_blockManagerFactory(project_) : nullptr;
+      return blockDiagram_ ? blockDiagram_->PrintSection(ctx, extent, options) : true;
     case Printer::ProjectTest:
       return PrintOwnSection(ctx, extent, ctx.WantsNewPageByOption(), [&] { return PrintProjectTest(ctx); });
   }

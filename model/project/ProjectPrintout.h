@@ -9,6 +9,7 @@
 // pass and kept for the page passes, so that the counted pages and the
 // printed ones agree.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ class DProject;
 class IOReferenceList;
 class PrintContext;
 class PrintExtent;
+class PrintSectionObject;
 struct PrintOptions;
 
 class ProjectPrintout {
@@ -33,9 +35,12 @@ class ProjectPrintout {
   // The sections in order; false as soon as one cannot be printed.
   bool PrintBody(PrintContext& ctx, PrintExtent& extent, const PrintOptions& options);
 
-  // The sections this build leaves out of the pages and the contents: the
-  // block manager, until its diagram layout can print.
-  static bool PrintsBlockManager() { return false; }
+  // The block manager section is printed by a diagram layout that the block
+  // manager installs (a fresh one of the project per printout); without one
+  // the section is left out of the pages and the contents.
+  using BlockManagerFactory = std::function<std::unique_ptr<PrintSectionObject>(DProject& project)>;
+  static void SetBlockManagerFactory(BlockManagerFactory factory);
+  static bool PrintsBlockManager();
 
  private:
   struct Section;
@@ -54,6 +59,7 @@ class ProjectPrintout {
   std::string documentPath_;
   std::unique_ptr<IOReferenceList> references_;
   std::vector<std::string> testLines_;
+  std::unique_ptr<PrintSectionObject> blockDiagram_;
 };
 
 // The printout of a project (null in a build without it).

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "support/ShellProjectFixture.h"
+
+#include "model/contents/Main.h"
+#include "model/core/CurrentContext.h"
+#include "model/core/DProject.h"
+#include "ui/DialogTemplate.h"
+#include "views/BlockManagerSettingsSheet.h"
+
+namespace {
+
+using S = CBlockManagerSettingsSheet;
+
+class BlockManagerSettings : public testsupport::ShellProjectFixture {
+ protected:
+  void TearDown() override {
+    BlockManagerChoosers::Reset();
+    ShellProjectFixture::TearDown();
+  }
+  TerminalModel* Terminal(int type) {
+    EXPECT_TRUE(root->CreateProjectFor(type, DriverIdentity("test_drv", "TEST", "TEST-PLC")));
+    return GetCurrentProject()->GetTerminal();
+  }
+  static QAbstractButton* Button(const S& sheet, int page, int id) {
+    return qobject_cast<QAbstractButton*>(sheet.Control(page, id));
+  }
+};
+
+TEST_F(BlockManagerSettings, ThreePagesInOrderAndOkCopiesEveryOptionBack) {
+  BlockDiagramDisplay display;
+  display.drawNo = false;
+  display.toHigher = false;
+  display.straight = true;
+  display.delRef = true;
+  S sheet(display, Terminal(23));
+  EXPECT_EQ(sheet.windowTitle(), "Block Manager settings");
+  auto* tabs = sheet.findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->count(), 3);
+  EXPECT_EQ(tabs->tabText(0), "Block");
+  EXPECT_EQ(tabs->tabText(1), "Reference");
+  EXPECT_EQ(tabs->tabText(2), "Edit");
+  EXPECT_TRUE(Button(sheet, S::kReferencePage, S::kStraight)->isChecked());
+  EXPECT_EQ(qobject_cast<QLineEdit*>(sheet.Control(S::kBlockPage, S::kNameSample))->text(), "Font sample");
+  // One click per option, each on its own page.
+  struct Case {
+    int page, id;
+    bool BlockDiagramDisplay::*option;
+  };
+  const Case cases[] = {{S::kBlockPage, S::kShowNo, &BlockDiagramDisplay::drawNo},
+                        {S::kReferencePage, S::kToHigher, &BlockDiagramDisplay::toHigher},
+                        {S::kReferencePage, S::kOrthogonal, &BlockDiagramDisplay::straight},
+                        {S::kReferencePage, S::kRef3D, &BlockDiagramDisplay::ref3D},
+                        {S::kEditPage, S::kDelRef, &BlockDiagramDisplay::delRef}};
+  for (const Case& c : cases) Button(sheet, c.page, c.id)->click();
+  sheet.findChild<QAbstractButton*>("1")->click();
+  EXPECT_EQ(sheet.result(), QDialog::Accepted);
+  for (const Case& c : cases) EXPECT_NE(sheet.Values().*c.option, display.*c.option) << c.id;
+}
+
+TEST_F(BlockManagerSettings, ThreeDEffectsGreyTheColourRowsAndCancelledChoosersChangeNothing) {
+  BlockDiagramDisplay display;
+  display.block3D = false;
+  S sheet(display, Terminal(23));
+  const int rows[] = {S::kGraphLabel, S::kGraphSwatch, S::kGraphButton, S::kTextButton, S::kSystemButton,
+                      S::kPseudoLabel, S::kPseudoSwatch, S::kPseudoButton};
+  for (int id : rows) EXPECT_TRUE(sheet.Control(S::kBlockPage, id)->isEnabled()) << id;
+  Button(sheet, S::kBlockPage, S::kBlock3D)->click();
+  for (int id : rows) EXPECT_FALSE(sheet.Control(S::kBlockPage, id)->isEnabled()) << id;
+  Button(sheet, S::kBlockPage, S::kBlock3D)->click();
+  for (int id : rows) EXPECT_TRUE(sheet.Control(S::kBlockPage, id)->isEnabled()) << id;
+
+  int asked = 0;
+  BlockManagerChoosers::Current().color = [&](QWidget*, uint32_t& c) {
+    ++asked;
+    c = 0x123456;
+    return false;
+  };
+  BlockManagerChoosers::Current().font = [&](QWidget*, FontTextProperty::LogFont& f, uint32_t& c) {
+    ++asked;
+    f.faceName = "Changed";
+    c = 0x654321;
+    return false;
+  };
+  Button(sheet, S::kBlockPage, S::kGraphButton)->click();
+  Button(sheet, S::kBlockPage, S::kNameFont)->click();
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(sheet.Values().colorGraph, display.colorGraph);
+  EXPECT_EQ(sheet.Values().nameFont.faceName, display.nameFont.faceName);
+  EXPECT_EQ(sheet.Values().colorName, display.colorName);
+  // OK in the chooser keeps its choice.
+  BlockManagerChoosers::Current().color = [](QWidget*, uint32_t& c) {
+    c = 0x00FF00;
+    return true;
+  };
+  Button(sheet, S::kBlockPage, S::kTextButton)->click();
+  EXPECT_EQ(sheet.Values().colorText, 0x00FF00u);
+  // Cancel of the sheet hands nothing back.
+  BlockDiagramDisplay kept = display;
+  sheet.reject();
+  EXPECT_EQ(kept.colorText, display.colorText);
+}
+
+TEST_F(BlockManagerSettings, KeyFieldOptionsOnlyWhereTheTerminalHasKeyFields) {
+  struct Case {
+    int type;
+    bool offered;
+  };
+  // Key boxes beside a graphic screen; a key field; no function keys.
+  const Case cases[] = {{23, true}, {16, true}, {31, false}};
+  for (const Case& c : cases) {
+    BlockDiagramDisplay display;
+    display.insertKeyField = display.delKeyField = true;
+    S sheet(display, Terminal(c.type));
+    for (int id : {S::kInsertKeyField, S::kDelKeyField}) {
+      EXPECT_EQ(Button(sheet, S::kEditPage, id)->isEnabled(), c.offered) << c.type << " " << id;
+      EXPECT_EQ(Button(sheet, S::kEditPage, id)->isChecked(), c.offered) << c.type << " " << id;
+    }
+    EXPECT_TRUE(Button(sheet, S::kEditPage, S::kDelRef)->isEnabled());
+    sheet.accept();
+    EXPECT_EQ(sheet.Values().insertKeyField, c.offered) << c.type;
+    EXPECT_EQ(sheet.Values().delKeyField, c.offered) << c.type;
+  }
+}
+
+}  // namespace
