@@ -190,5 +190,23 @@ TEST_F(ViewTextTest, HintTwelveOpensTheObjectsDialogAtItsCell) {
   RegisterObjectDialogLauncher(61, nullptr);
 }
 
+TEST_F(ViewTextTest, HintsReloadTheFontAndARemovedBlockClosesTheEditor) {
+  auto view = OpenView();
+  view->OnUpdate(nullptr, 30, nullptr);
+  EXPECT_NE(view->Font(), nullptr);
+  view->OnUpdate(nullptr, 4, nullptr);
+  EXPECT_NE(view->Font(), nullptr);
+  EXPECT_FALSE(view->CloseRequested());
+  UIntProperty number(view->GetNumberProperty());
+  view->OnUpdate(nullptr, 3, &number);
+  EXPECT_TRUE(view->CloseRequested());
+  EXPECT_EQ(view->Engine().GetBlock(), nullptr);
+  EXPECT_EQ(view->GetPrintTitle(), "Refresh");
+  // Keys and commands find no block and change nothing.
+  QTest::keyClicks(view.get(), "AB");
+  view->OnCommand(32790);
+  EXPECT_TRUE(block->IsEmpty());
+}
+
 }  // namespace
 }  // namespace texttest
