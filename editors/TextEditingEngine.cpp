@@ -93,8 +93,11 @@ class TextEditingEngine::CellPainter : public TextCellCanvas {
 TextEditingEngine::TextEditingEngine() : project_(GetCurrentProject()) {}
 
 void TextEditingEngine::SetBlock(DTextBlock* block) {
+  // Another block opens at its start: nothing of the last one's place stays.
+  if (block != block_) caretRow_ = caretCol_ = topRow_ = leftCol_ = 0;
   block_ = block;
   selectionShown_ = false;
+  dragging_ = false;
   anchor_ = end_ = GetCaret();
 }
 

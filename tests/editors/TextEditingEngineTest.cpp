@@ -347,6 +347,18 @@ TEST_F(TextEngineTest, PlainTextIsMadeOfTerminalCharactersAndGoesInBy199) {
   EXPECT_EQ(engine.GetCaret(), (Cell{0, 500}));
 }
 
+TEST_F(TextEngineTest, TextCopiedInAProjectOfAnotherTerminalPastesThere) {
+  Type("AB\rCD");
+  engine.MoveCaret(0, 0, false);
+  engine.MoveCaret(1, 2, true);
+  ASSERT_TRUE(engine.Copy());
+  Open(14);  // a monochrome terminal of 240 x 64
+  ASSERT_TRUE(engine.Paste());
+  EXPECT_EQ(Layout(), "0:0=AB|CD ");
+  EXPECT_EQ(engine.GetCaret(), (Cell{1, 2}));
+  ExpectGridMatchesBlock("pasted on the other terminal");
+}
+
 TEST_F(TextEngineTest, AGraphicBlockOnTheClipboardIsRefused) {
   DGraphicBlock graphic;
   ASSERT_TRUE(CopyBlockToClipboard(graphic));
