@@ -19,6 +19,7 @@
 #include "app/ChildFrame.h"
 #include "app/Document.h"
 #include "app/Commands.h"
+#include "app/GraphicPalettes.h"
 #include "app/MainFrame.h"
 #include "editors/BlockClipboard.h"
 #include "editors/BlockEditorViews.h"
@@ -35,8 +36,12 @@
 #include "terminal/setup/DSetupCountry.h"
 #include "ui/DialogTemplate.h"
 #include "ui/OemControls.h"
+#include "ui/ToolWindows.h"
 
 namespace {
+
+constexpr int kToolboxCommand = 32848;
+constexpr const char* kToolboxOption = "ShowTextBlockPalette";
 
 CViewText* g_active = nullptr;
 
@@ -554,6 +559,9 @@ void CViewText::OnUpdate(QWidget* sender, int hint, const void* hintObject) {
         }
       }
       break;
+    case 10:
+      UpdateToolWindows();
+      break;
     case 14:
     case 21:
       FitFrameToBlock();
@@ -630,6 +638,16 @@ bool CViewText::OnCommand(int id) {
     case 32840:
       SetZoom(zoom_ - 1);
       return true;
+    case kToolboxCommand:
+      if (CMainFrame* frame = GetMainFrame()) {
+        const bool on = frame->GetOption(kToolboxOption) == 0;
+        frame->SetOption(kToolboxOption, on ? 1 : 0);
+        // Switched on, the palette shows even inside a suspension.
+        if (on)
+          for (int i = 0; i < 10 && AreToolWindowsSuspended(); ++i) ResumeToolWindows();
+      }
+      UpdateToolWindows();
+      return true;
     case 20018:
       if (CMainFrame* frame = GetMainFrame()) InsertOemCharacter(frame->ChosenCharacter());
       return true;
@@ -661,6 +679,12 @@ bool CViewText::OnUpdateCommand(int id, CommandState& s) {
     }
     case 32839: s.enabled = zoom_ < kMaxZoom; return true;
     case 32840: s.enabled = zoom_ > 1; return true;
+    case kToolboxCommand: {
+      CMainFrame* frame = GetMainFrame();
+      s.enabled = true, s.checkable = true;
+      s.checked = frame && frame->GetOption(kToolboxOption) != 0;
+      return true;
+    }
     default: return CViewBlockEditor::OnUpdateCommand(id, s);
   }
 }

@@ -134,6 +134,47 @@ TEST_F(TextEngineTest, ASelectionShowsInverseAndADynamicObjectAsAWhole) {
   EXPECT_EQ(view.Row(0, 0, 20), "ABCDEF  #---");
 }
 
+// The I/O cross-reference and test views follow each field as it is drawn:
+// hint 19 once per dynamic object in the painted rows, none for static
+// text, and none at all while no such view is open.
+TEST_F(TextEngineTest, DrawingAFieldTellsTheFollowingViewsWithHint19) {
+  SetWidth(40);
+  Type("AB");
+  ASSERT_TRUE(block->AddObject(std::make_unique<DTxAnaNumeric>(0, 8)));
+  ASSERT_TRUE(block->AddObject(std::make_unique<DTxJump>(3, 0)));
+  block->RefreshObjects();
+  const void* first = block->GetObjectAt(0, 8);
+  const void* second = block->GetObjectAt(3, 0);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  auto sent19 = [&] {
+    std::vector<const void*> objects;
+    for (size_t i = 0; i < view.hints.size(); ++i)
+      if (view.hints[i] == 19) objects.push_back(view.hintObjects[i]);
+    view.hints.clear(), view.hintObjects.clear();
+    return objects;
+  };
+  struct Case {
+    const char* what;
+    bool follows;
+    int firstRow, lastRow;
+    std::vector<const void*> expected;
+  } cases[] = {
+      {"no following view", false, 0, 19, {}},
+      {"all rows", true, 0, 19, {first, second}},
+      {"the first row only", true, 0, 0, {first}},
+      {"the field's row", true, 3, 3, {second}},
+      {"rows without a field", true, 1, 2, {}},
+  };
+  for (const Case& c : cases) {
+    view.follows = c.follows;
+    sent19();
+    engine.RedrawCells(c.firstRow, 0, c.lastRow, 39);
+    EXPECT_EQ(sent19(), c.expected) << c.what;
+  }
+  ExpectGridMatchesBlock("after the repaints");
+}
+
 // ---------------------------------------------------------------- limits
 
 TEST_F(TextEngineTest, TypingIsRefusedWhenTheLastRowIsFull) {

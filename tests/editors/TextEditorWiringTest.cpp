@@ -27,6 +27,7 @@
 #include "support/TestProfile.h"
 #include "ui/ColorButton.h"
 #include "ui/OemControls.h"
+#include "ui/ToolWindows.h"
 #include <QMdiSubWindow>
 #include "ui/FullRowListCtrl.h"
 #include "views/CViewBlockList.h"
@@ -93,6 +94,20 @@ TEST_F(TextEditorWiring, OpenOnATextBlockOfTheBlockListShowsItsEditorMenuPalette
   EXPECT_EQ(main->GetPaletteColor(20023), 1u);
   EXPECT_EQ(main->GetPaletteColor(20024), 0u);
   EXPECT_EQ(ActiveBitmapFont(), view->Font());
+  // The Toolbox command switches the palette off and, inside a suspension
+  // of the tool windows, on again at once.
+  CommandState toolbox;
+  ASSERT_TRUE(view->OnUpdateCommand(32848, toolbox));
+  EXPECT_TRUE(toolbox.checked);
+  view->OnCommand(32848);
+  EXPECT_FALSE(main->TextPalette()->isVisible());
+  view->OnUpdateCommand(32848, toolbox);
+  EXPECT_FALSE(toolbox.checked);
+  SuspendToolWindows();
+  SuspendToolWindows();
+  view->OnCommand(32848);
+  EXPECT_FALSE(AreToolWindowsSuspended());
+  EXPECT_TRUE(main->TextPalette()->isVisible());
   // Typing shows in the panes.
   view->Engine().TypeChar('A');
   auto pane = [&](const char* id) { return main->statusBar()->findChild<QLabel*>(id)->text().toStdString(); };

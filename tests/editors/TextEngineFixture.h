@@ -37,6 +37,7 @@ class GridView : public TextEditorView {
   }
   void SendHint(int hint, const void* object) override {
     hints.push_back(hint);
+    hintObjects.push_back(object);
     if (hint == 18 && engine && engine->GetBlock())
       hintObjectAlive.push_back(engine->GetBlock()->FindPosition(static_cast<const DBase*>(object)) !=
                                 DContainer::Position());
@@ -64,6 +65,7 @@ class GridView : public TextEditorView {
   TextEditingEngine* engine = nullptr;
   std::map<int, std::string> cells, inverted;
   std::vector<int> hints;
+  std::vector<const void*> hintObjects;
   std::vector<bool> hintObjectAlive;
   int invalidations = 0;
   bool follows = false;
