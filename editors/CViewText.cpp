@@ -274,6 +274,13 @@ void CViewText::paintEvent(QPaintEvent* e) {
     p.fillRect(clip, Qt::lightGray);
     return;
   }
+  // The bars a scroll action owes are shown or hidden once the button is
+  // up; right after this paint, as their showing resizes the window.
+  if (engine_.IsBarPending(true) || engine_.IsBarPending(false))
+    QTimer::singleShot(0, this, [this] {
+      CurrentProjectScope later(doc_.GetProject());
+      engine_.ShowPendingBars((QApplication::mouseButtons() & Qt::LeftButton) != 0);
+    });
   p.fillRect(clip, GetBackgroundColor());
   DrawFrame(p, clip);
   p.setClipRect(TextArea() & clip);
@@ -349,9 +356,10 @@ void CViewText::SetScrollBar(bool horizontal, bool shown, int maximum, int posit
   if (changed && sizeDepth_ == 0) ApplyVisibleSize();
 }
 
-void CViewText::scrollContentsBy(int, int) {
+void CViewText::scrollContentsBy(int dx, int) {
   if (settingScroll_) return;
   CurrentProjectScope scope(doc_.GetProject());
+  TextEditingEngine::ScrollMessage message(engine_, dx != 0);
   engine_.ScrollTo(verticalScrollBar()->value(), horizontalScrollBar()->value());
 }
 

@@ -778,7 +778,7 @@ void TextEditingEngine::SetVisibleSize(int rows, int columns) {
 void TextEditingEngine::UpdateHorizontalBar() {
   if (!view_) return;
   const bool needed = leftCol_ != 0 || HorzScrollMax() > 0;
-  view_->SetScrollBar(true, needed, std::max(1, static_cast<int>(LineWidth()) - visCols_), leftCol_);
+  SetBar(true, needed, std::max(1, static_cast<int>(LineWidth()) - visCols_), leftCol_);
 }
 
 void TextEditingEngine::UpdateVerticalBar() {
@@ -786,7 +786,26 @@ void TextEditingEngine::UpdateVerticalBar() {
   const Cell end = ContentEnd();
   const int rows = static_cast<int>(end.row) + 1 - visRows_;
   const bool below = GetLimits().verticalScroll && rows - topRow_ > 0;
-  view_->SetScrollBar(false, topRow_ != 0 || below, std::max(1, rows), topRow_);
+  SetBar(false, topRow_ != 0 || below, std::max(1, rows), topRow_);
+}
+
+void TextEditingEngine::SetBar(bool horizontal, bool needed, int maximum, int position) {
+  Bar& bar = bars_[horizontal];
+  // Inside the bar's own action the bar stays as it is shown.
+  if (bar.depth > 0 && needed != bar.shown) {
+    bar.pending = true;
+    needed = bar.shown;
+  } else if (bar.depth == 0) {
+    bar.pending = false;
+  }
+  bar.shown = needed;
+  view_->SetScrollBar(horizontal, needed, maximum, position);
+}
+
+void TextEditingEngine::ShowPendingBars(bool leftButtonDown) {
+  if (leftButtonDown) return;
+  if (bars_[true].pending && bars_[true].depth == 0) UpdateHorizontalBar();
+  if (bars_[false].pending && bars_[false].depth == 0) UpdateVerticalBar();
 }
 
 // ------------------------------------------------------------ painting

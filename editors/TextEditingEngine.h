@@ -135,6 +135,26 @@ class TextEditingEngine {
   void SetVisibleSize(int rows, int columns);
   void UpdateHorizontalBar();
   void UpdateVerticalBar();
+  // A scroll bar's own action (line, page, thumb) for as long as it lives:
+  // the bar keeps its range and position up to date but is not shown or
+  // hidden under the user's pointer; that is owed to the next paint.
+  class ScrollMessage {
+   public:
+    ScrollMessage(TextEditingEngine& engine, bool horizontal) : engine_(engine), horizontal_(horizontal) {
+      ++engine_.bars_[horizontal_].depth;
+    }
+    ~ScrollMessage() { --engine_.bars_[horizontal_].depth; }
+    ScrollMessage(const ScrollMessage&) = delete;
+    ScrollMessage& operator=(const ScrollMessage&) = delete;
+
+   private:
+    TextEditingEngine& engine_;
+    bool horizontal_;
+  };
+  // At a paint: the owed showing or hiding of the bars, unless the left
+  // button is still down.
+  void ShowPendingBars(bool leftButtonDown);
+  bool IsBarPending(bool horizontal) const { return bars_[horizontal].pending; }
 
   // ---- Painting ----
   // Draws the cells (both corners included) through the view.
@@ -185,4 +205,13 @@ class TextEditingEngine {
   bool moved_ = false;
   bool selectionShown_ = false;
   Cell anchor_, end_;
+  // Per bar (index: horizontal): the scroll message depth, whether it was
+  // shown last, and whether showing or hiding it is owed.
+  struct Bar {
+    int depth = 0;
+    bool shown = false;
+    bool pending = false;
+  };
+  Bar bars_[2];
+  void SetBar(bool horizontal, bool needed, int maximum, int position);
 };

@@ -175,6 +175,43 @@ TEST_F(TextEngineTest, DrawingAFieldTellsTheFollowingViewsWithHint19) {
   ExpectGridMatchesBlock("after the repaints");
 }
 
+// A bar is not shown or hidden under the pointer that drags it: inside its
+// own scroll action only its position follows; the showing is owed to a
+// paint with the left button up. The other bar is not held back.
+TEST_F(TextEngineTest, AScrollActionHoldsBackShowingItsOwnBar) {
+  SetWidth(40);
+  Type("AB");
+  ASSERT_FALSE(view.vbar.shown);
+  {
+    TextEditingEngine::ScrollMessage message(engine, false);
+    engine.ScrollTo(5, 3);
+    EXPECT_EQ(view.vbar.position, 5);
+    EXPECT_FALSE(view.vbar.shown);
+    EXPECT_TRUE(engine.IsBarPending(false));
+    EXPECT_TRUE(view.hbar.shown) << "the horizontal bar is not the one scrolled";
+    EXPECT_FALSE(engine.IsBarPending(true));
+  }
+  engine.ShowPendingBars(true);
+  EXPECT_FALSE(view.vbar.shown) << "the left button is still down";
+  engine.ShowPendingBars(false);
+  EXPECT_TRUE(view.vbar.shown);
+  EXPECT_FALSE(engine.IsBarPending(false));
+  // Scrolled back inside a new action, the bar goes only afterwards.
+  {
+    TextEditingEngine::ScrollMessage message(engine, false);
+    engine.ScrollTo(0, 3);
+    EXPECT_TRUE(view.vbar.shown);
+    EXPECT_EQ(view.vbar.position, 0);
+  }
+  engine.ShowPendingBars(false);
+  EXPECT_FALSE(view.vbar.shown);
+  // Outside a scroll action the bar follows at once.
+  engine.ScrollTo(4, 3);
+  EXPECT_TRUE(view.vbar.shown);
+  EXPECT_FALSE(engine.IsBarPending(false));
+  ExpectGridMatchesBlock("after scrolling");
+}
+
 // ---------------------------------------------------------------- limits
 
 TEST_F(TextEngineTest, TypingIsRefusedWhenTheLastRowIsFull) {

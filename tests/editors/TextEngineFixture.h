@@ -42,6 +42,10 @@ class GridView : public TextEditorView {
       hintObjectAlive.push_back(engine->GetBlock()->FindPosition(static_cast<const DBase*>(object)) !=
                                 DContainer::Position());
   }
+  void SetScrollBar(bool horizontal, bool shown, int maximum, int position) override {
+    Bar& bar = horizontal ? hbar : vbar;
+    bar = {shown, maximum, position};
+  }
   bool FollowsObjectChanges() const override { return follows; }
   void MarkDocumentModified() override { modified = true; }
 
@@ -64,6 +68,11 @@ class GridView : public TextEditorView {
 
   TextEditingEngine* engine = nullptr;
   std::map<int, std::string> cells, inverted;
+  struct Bar {
+    bool shown = false;
+    int maximum = 0, position = 0;
+  };
+  Bar hbar, vbar;
   std::vector<int> hints;
   std::vector<const void*> hintObjects;
   std::vector<bool> hintObjectAlive;
