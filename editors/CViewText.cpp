@@ -33,6 +33,7 @@
 #include "render/TerminalFonts.h"
 #include "terminal/models/TerminalCapability.h"
 #include "terminal/models/TerminalModel.h"
+#include "terminal/models/panels/FrontPanel.h"
 #include "terminal/setup/DSetupCountry.h"
 #include "ui/DialogTemplate.h"
 #include "ui/OemControls.h"
@@ -291,6 +292,7 @@ void CViewText::paintEvent(QPaintEvent* e) {
   engine_.RedrawCells(std::max(r1, 0), std::max(c1, 0), r2, c2);
   painter_ = nullptr;
   DrawFrame(p, clip);
+  DrawPageLines(p, clip);
   if (focused_) {
     // The caret inverts what it covers: seen on text, ground and selection.
     caret_ = CaretRect();
@@ -298,6 +300,56 @@ void CViewText::paintEvent(QPaintEvent* e) {
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     p.fillRect(caret_, Qt::white);
   }
+}
+
+FrontPanel* CViewText::ShownPanel() const {
+  DProject* project = doc_.GetProject();
+  DTextBlock* block = TextBlock();
+  if (!project || !block || !project->ShowTerminalAround().Get()) return nullptr;
+  if (block->ScreenSize().GetValue() == DisplayFormatProperty::kReport) return nullptr;
+  CurrentProjectScope scope(project);
+  TerminalModel* terminal = GetCurrentTerminal();
+  return terminal ? terminal->GetFrontPanel() : nullptr;
+}
+
+bool CViewText::ShowsFrontPanel() const { return ShownPanel() != nullptr; }
+
+QSize CViewText::PageSize() const {
+  DTextBlock* block = TextBlock();
+  TerminalScreenInfo* screen = Screen();
+  if (!block || !screen || !block->IsFreeRunning()) return {};
+  const bool ownSize = block->ScreenSize().GetValue() != DisplayFormatProperty::kReport;
+  // A terminal with a choice of screen formats shows its own format as the
+  // block's rows already; the pages are marked for any other.
+  if (!ownSize && screen->SharedGetHasSecondTextSize()) return {};
+  int columns = screen->GetTextColumns(), rows = screen->GetTextRows();
+  if (ownSize && block->ScreenSize().GetColumns() != 0) {
+    columns = static_cast<int>(block->ScreenSize().GetColumns());
+    rows = static_cast<int>(block->ScreenSize().GetRows());
+  }
+  return QSize(std::max(columns, 0), std::max(rows, 0));
+}
+
+void CViewText::DrawPageLines(QPainter& p, const QRect& clip) {
+  const QSize page = PageSize();
+  if (page.isEmpty()) return;
+  // Inverted, so that a line stays readable on text and ground alike.
+  const QRect area = TextArea() & clip;
+  p.save();
+  p.setClipRect(area);
+  p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  p.setPen(Qt::white);
+  const int top = engine_.GetTopRow(), left = engine_.GetLeftColumn();
+  const QRect text = TextArea();
+  if (!ShowsFrontPanel()) {
+    const int x = CellRect(top, page.width()).left() - 1;
+    p.drawLine(x, text.top(), x, text.bottom());
+  }
+  for (int r = (top / page.height() + 1) * page.height(); r <= top + engine_.GetVisibleRows() + 1; r += page.height()) {
+    const int y = CellRect(r, left).top() - 1;
+    p.drawLine(text.left(), y, text.right(), y);
+  }
+  p.restore();
 }
 
 void CViewText::DrawTextRun(int row, int column, const char* text, int length, bool inverse) {

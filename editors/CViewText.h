@@ -18,6 +18,7 @@
 
 class CJVWinDoc;
 class DTextBlock;
+class FrontPanel;
 class QPainter;
 class TerminalBitmapFont;
 
@@ -53,6 +54,12 @@ class CViewText : public CViewBlockEditor, public TextEditorView {
   // The cell under a window point.
   void CellAt(const QPoint& point, int& row, int& column) const;
   QRect TextArea() const;
+  // One terminal screen in cells, marked by the page lines on free-running
+  // text; empty when the block shows none.
+  QSize PageSize() const;
+  // The terminal's front is drawn around the block's screen.
+  bool ShowsFrontPanel() const;
+  FrontPanel* ShownPanel() const;
   QRect CaretRect() const;
   // The frame made as large as the block's screen, within the main frame.
   void FitFrameToBlock();
@@ -105,6 +112,7 @@ class CViewText : public CViewBlockEditor, public TextEditorView {
   // A left-button press inside the text area, and its cell.
   bool LeftPressInText(QMouseEvent* e, int& row, int& column) const;
   void DrawFrame(QPainter& painter, const QRect& clip);
+  void DrawPageLines(QPainter& painter, const QRect& clip);
   void UpdatePanes();
   bool Clipboard(int id);
   void PastePlainText();

@@ -14,6 +14,9 @@
 #include "model/blocks/text/DTxFields.h"
 #include "model/blocks/text/DTxStaticText.h"
 #include "render/TerminalFonts.h"
+#include "model/core/CurrentContext.h"
+#include "terminal/models/TerminalModel.h"
+#include "terminal/models/TerminalCapability.h"
 
 namespace texttest {
 namespace {
@@ -125,6 +128,41 @@ TEST_F(ViewTextTest, TheWindowShowsTheTerminalFontFromTheMargin) {
   EXPECT_EQ(differing, 0);
   EXPECT_GT(ink, 10);
   if (const char* out = std::getenv("JV_SHOT")) shown.save(out);
+}
+
+// Free-running text shows where each terminal screen of rows ends with an
+// inverted line across the text; a fixed-width block has its own frame.
+TEST_F(ViewTextTest, FreeRunningTextMarksEveryScreenOfRowsWithAnInvertedLine) {
+  struct Case {
+    const char* what;
+    uint32_t width;
+    bool lines;
+  } cases[] = {{"free-running", 0, true}, {"fixed width", 40, false}};
+  project->ShowTerminalAround().Set(false);
+  for (const Case& c : cases) {
+    block->Blockwidth().Set(c.width);
+    auto view = OpenView();
+    view->clearFocus();
+    QCoreApplication::processEvents();
+    const QSize page = view->PageSize();
+    EXPECT_EQ(!page.isEmpty(), c.lines) << c.what;
+    TerminalScreenInfo* screen = GetCurrentTerminal()->GetScreenInfo();
+    const int rows = c.lines ? page.height() : 8;
+    ASSERT_LT(rows, view->Engine().GetVisibleRows()) << c.what;
+    const QImage shown = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb ground = QColor(view->GetBackgroundColor()).rgb();
+    const int y = view->CellRect(rows, 0).top() - 1;
+    const int x = view->CellRect(0, 2).left();
+    EXPECT_EQ(shown.pixel(x, y) != ground, c.lines) << c.what;
+    EXPECT_EQ(shown.pixel(x, y + 2), ground) << c.what;
+    if (c.lines) {
+      // The block's own screen format, else the terminal's text screen.
+      const auto& size = block->ScreenSize();
+      EXPECT_EQ(page, size.GetColumns() ? QSize(static_cast<int>(size.GetColumns()), static_cast<int>(size.GetRows()))
+                                        : QSize(screen->GetTextColumns(), screen->GetTextRows()));
+      EXPECT_NE(shown.pixel(view->CellRect(1, page.width()).left() - 1, view->CellRect(1, 0).top() + 1), ground);
+    }
+  }
 }
 
 TEST_F(ViewTextTest, CopyPutsTheRowsAsAnsiTextBesideTheBlockAndPasteTakesPlainText) {
