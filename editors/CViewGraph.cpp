@@ -844,12 +844,7 @@ bool CViewGraph::GetToolTipText(int x, int y, uintptr_t& id, std::string& text) 
   if (!block) return false;
   if (FrontPanel* panel = ShownPanel()) {
     const QPointF at = ToPanelPoint(QPoint(x, y));
-    PanelToolTip tip;
-    if (panel->GetToolTip(panelHost_, at.x(), at.y(), tip) && !tip.text.empty()) {
-      text = tip.text;
-      id = reinterpret_cast<uintptr_t>(panel) + static_cast<uintptr_t>(tip.led * 1000 + tip.key);
-      return true;
-    }
+    if (panelHost_.ToolTipAt(*panel, at.x(), at.y(), id, text)) return true;
   }
   const DPoint p = canvas_.ToTerminalPoint(QPoint(x, y));
   DContainer::Position pos;

@@ -106,6 +106,7 @@ DTextBlock* CViewText::TextBlock() const { return dynamic_cast<DTextBlock*>(GetB
 void CViewText::SetBlock(DBase* block) {
   CViewBlockEditor::SetBlock(block);
   engine_.SetBlock(dynamic_cast<DTextBlock*>(block));
+  panelHost_.SetBlock(dynamic_cast<DBlock*>(block));
 }
 
 void CViewText::OnInitialUpdate() {
@@ -156,23 +157,50 @@ int CViewText::CellHeight() const {
   return (font_ ? s * font_->GetHeight() + s * font_->GetLineSpacing() : 8) * zoom_;
 }
 
+QPoint CViewText::ScreenOrigin() const {
+  if (FrontPanel* panel = ShownPanel())
+    return QPoint(static_cast<int>(panel->GetLeftMargin() * zoom_), static_cast<int>(panel->GetTopMargin() * zoom_));
+  return QPoint(kLeftMargin, 0);
+}
+
 QRect CViewText::CellRect(int row, int column) const {
-  const int x = kLeftMargin + (column - engine_.GetLeftColumn()) * CellWidth();
-  const int y = (row - engine_.GetTopRow()) * CellHeight();
+  const QPoint origin = ScreenOrigin();
+  const int x = origin.x() + (column - engine_.GetLeftColumn()) * CellWidth();
+  const int y = origin.y() + (row - engine_.GetTopRow()) * CellHeight();
   return QRect(x, y, CellWidth(), CellHeight());
 }
 
 void CViewText::CellAt(const QPoint& point, int& row, int& column) const {
-  row = point.y() / CellHeight() + engine_.GetTopRow();
-  const int dx = point.x() - kLeftMargin;
+  const QPoint origin = ScreenOrigin();
+  row = (point.y() - origin.y()) / CellHeight() + engine_.GetTopRow();
+  const int dx = point.x() - origin.x();
   column = engine_.GetLeftColumn() + dx / CellWidth();
   if (dx < 0 && column > 0) --column;
 }
 
 QRect CViewText::TextArea() const {
+  if (ShownPanel()) {
+    TerminalScreenInfo* screen = Screen();
+    const QSize size = screen ? QSize(screen->GetWidth(), screen->GetHeight()) : QSize();
+    return QRect(ScreenOrigin(), size * zoom_);
+  }
   QRect area = viewport()->rect();
   if (engine_.GetLeftColumn() == 0) area.setLeft(kLeftMargin);
   return area;
+}
+
+QSize CViewText::ScreenCells() const {
+  DTextBlock* block = TextBlock();
+  TerminalScreenInfo* screen = Screen();
+  if (block && block->ScreenSize().GetColumns() != 0)
+    return QSize(static_cast<int>(block->ScreenSize().GetColumns()), static_cast<int>(block->ScreenSize().GetRows()));
+  return screen ? QSize(screen->GetTextColumns(), screen->GetTextRows()) : QSize();
+}
+
+QPointF CViewText::ToPanelPoint(const QPoint& point) const {
+  const QPoint origin = ScreenOrigin();
+  return QPointF(static_cast<double>(point.x() - origin.x()) / zoom_,
+                 static_cast<double>(point.y() - origin.y()) / zoom_);
 }
 
 QRect CViewText::CaretRect() const {
@@ -189,10 +217,17 @@ QRect CViewText::CaretRect() const {
 void CViewText::ApplyVisibleSize() {
   if (!TextBlock() || sizeDepth_ > 2) return;
   ++sizeDepth_;
-  const QSize client = viewport()->size();
-  const int rows = std::max(0, client.height() / CellHeight());
-  const int cols = std::max(0, (client.width() - kLeftMargin) / CellWidth());
   CurrentProjectScope scope(doc_.GetProject());
+  const QSize client = viewport()->size();
+  const QPoint origin = ScreenOrigin();
+  int rows = std::max(0, (client.height() - origin.y()) / CellHeight());
+  int cols = std::max(0, (client.width() - origin.x()) / CellWidth());
+  if (ShownPanel()) {
+    // Around the front only the terminal's screen shows cells.
+    const QSize screen = ScreenCells();
+    rows = std::min(rows, screen.height());
+    cols = std::min(cols, screen.width());
+  }
   engine_.SetVisibleSize(rows, cols);
   --sizeDepth_;
 }
@@ -223,6 +258,13 @@ void CViewText::FitFrameToBlock() {
   int width = columns ? border.width() + static_cast<int>(columns) * CellWidth() + 2 * kLeftMargin + bar
                       : client.width() - border.width();
   int height = client.height() - border.height();
+  if (FrontPanel* panel = ShownPanel(); panel && Screen()) {
+    // The whole front at the zoom, beside the vertical bar.
+    width = border.width() + bar +
+            static_cast<int>((panel->GetLeftMargin() + panel->GetRightMargin() + Screen()->GetWidth()) * zoom_);
+    height = border.height() +
+             static_cast<int>((panel->GetTopMargin() + panel->GetBottomMargin() + Screen()->GetHeight()) * zoom_);
+  }
   width = std::min(width, client.width());
   height = std::min(std::max(height, 4 * CellHeight()), client.height());
   QPoint at = frame->pos();
@@ -282,16 +324,31 @@ void CViewText::paintEvent(QPaintEvent* e) {
       CurrentProjectScope later(doc_.GetProject());
       engine_.ShowPendingBars((QApplication::mouseButtons() & Qt::LeftButton) != 0);
     });
-  p.fillRect(clip, GetBackgroundColor());
-  DrawFrame(p, clip);
-  p.setClipRect(TextArea() & clip);
+  FrontPanel* panel = ShownPanel();
   int r1, c1, r2, c2;
   CellAt(clip.topLeft(), r1, c1);
   CellAt(clip.bottomRight(), r2, c2);
+  if (panel) {
+    // The front draws itself around the screen; only the screen's own
+    // rows and columns of the block show in it.
+    p.fillRect(clip, Qt::lightGray);
+    const QPoint origin = ScreenOrigin();
+    panel->Draw(p, QRectF(clip), zoom_, origin.x() - panel->GetLeftMargin() * zoom_,
+                origin.y() - panel->GetTopMargin() * zoom_, GetCurrentTextStripContainer());
+    p.fillRect(TextArea() & clip, GetBackgroundColor());
+    const QSize screen = ScreenCells();
+    r1 = std::max(r1, engine_.GetTopRow()), c1 = std::max(c1, engine_.GetLeftColumn());
+    r2 = std::min(r2, engine_.GetTopRow() + screen.height() - 1);
+    c2 = std::min(c2, engine_.GetLeftColumn() + screen.width() - 1);
+  } else {
+    p.fillRect(clip, GetBackgroundColor());
+    DrawFrame(p, clip);
+  }
+  p.setClipRect(TextArea() & clip);
   painter_ = &p;
   engine_.RedrawCells(std::max(r1, 0), std::max(c1, 0), r2, c2);
   painter_ = nullptr;
-  DrawFrame(p, clip);
+  if (!panel) DrawFrame(p, clip);
   DrawPageLines(p, clip);
   if (focused_) {
     // The caret inverts what it covers: seen on text, ground and selection.
@@ -500,9 +557,18 @@ void CViewText::mousePressEvent(QMouseEvent* e) {
 }
 
 void CViewText::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  CurrentProjectScope scope(doc_.GetProject());
+  if (FrontPanel* panel = ShownPanel()) {
+    // An LED or key of the front goes to where it is edited.
+    const QPointF at = ToPanelPoint(e->position().toPoint());
+    if (panel->OnDoubleClick(panelHost_, at.x(), at.y())) {
+      viewport()->update();
+      return;
+    }
+  }
   int row, col;
   if (!LeftPressInText(e, row, col)) return;
-  CurrentProjectScope scope(doc_.GetProject());
   engine_.DoubleClick(row, col);
 }
 
@@ -578,7 +644,12 @@ void CViewText::focusOutEvent(QFocusEvent* e) {
 bool CViewText::GetToolTipText(int x, int y, uintptr_t& id, std::string& text) {
   CurrentProjectScope scope(doc_.GetProject());
   DTextBlock* block = TextBlock();
-  if (!block || !TextArea().contains(QPoint(x, y))) return false;
+  if (!block) return false;
+  if (FrontPanel* panel = ShownPanel()) {
+    const QPointF at = ToPanelPoint(QPoint(x, y));
+    if (panelHost_.ToolTipAt(*panel, at.x(), at.y(), id, text)) return true;
+  }
+  if (!TextArea().contains(QPoint(x, y))) return false;
   int row, col;
   CellAt(QPoint(x, y), row, col);
   if (row < 0 || col < 0) return false;

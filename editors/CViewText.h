@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "app/ProjectPanelHost.h"
 #include "editors/TextEditingEngine.h"
 #include "editors/TextEditorView.h"
 #include "ui/CViewBlockEditor.h"
@@ -54,6 +55,14 @@ class CViewText : public CViewBlockEditor, public TextEditorView {
   // The cell under a window point.
   void CellAt(const QPoint& point, int& row, int& column) const;
   QRect TextArea() const;
+  // The window point of the screen's top-left corner: the front's offsets
+  // at the zoom, else the left margin.
+  QPoint ScreenOrigin() const;
+  // The rows and columns of the block's screen (its own format, else the
+  // terminal's text screen).
+  QSize ScreenCells() const;
+  // A window point in the front's units (terminal pixels, the screen at 0, 0).
+  QPointF ToPanelPoint(const QPoint& point) const;
   // One terminal screen in cells, marked by the page lines on free-running
   // text; empty when the block shows none.
   QSize PageSize() const;
@@ -121,6 +130,7 @@ class CViewText : public CViewBlockEditor, public TextEditorView {
 
   CJVWinDoc& doc_;
   TextEditingEngine engine_;
+  ProjectPanelHost panelHost_;
   TerminalBitmapFont* font_ = nullptr;
   int zoom_ = 1;
   QPainter* painter_ = nullptr;

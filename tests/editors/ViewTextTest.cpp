@@ -14,6 +14,7 @@
 #include "model/blocks/text/DTxFields.h"
 #include "model/blocks/text/DTxStaticText.h"
 #include "render/TerminalFonts.h"
+#include "terminal/models/panels/FrontPanel.h"
 #include "model/core/CurrentContext.h"
 #include "terminal/models/TerminalModel.h"
 #include "terminal/models/TerminalCapability.h"
@@ -107,27 +108,78 @@ TEST_F(ViewTextTest, TheRowPaneShowsTheFirstLayoutFault) {
 
 TEST_F(ViewTextTest, TheWindowShowsTheTerminalFontFromTheMargin) {
   ASSERT_TRUE(block->InsertString(0, 0, "AB"));
-  auto view = OpenView();
-  view->clearFocus();
-  QCoreApplication::processEvents();
-  ASSERT_NE(view->Font(), nullptr);
-  const QImage shown = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  // The glyphs as the font draws them, in the block's colours.
-  QImage expected(16, view->CellHeight(), QImage::Format_RGB32);
-  {
-    QPainter p(&expected);
-    p.fillRect(expected.rect(), view->GetBackgroundColor());
-    view->Font()->DrawText(p, 0, 0, "AB", 2, view->GetForegroundColor(), view->GetBackgroundColor(), 1);
-  }
-  int differing = 0, ink = 0;
-  for (int y = 0; y < expected.height(); ++y)
-    for (int x = 0; x < 16; ++x) {
-      differing += shown.pixel(8 + x, y) != expected.pixel(x, y);
-      ink += expected.pixel(x, y) != QColor(view->GetBackgroundColor()).rgb();
+  ASSERT_NE(block->ScreenSize().GetValue(), DisplayFormatProperty::kReport);
+  FrontPanel* front = GetCurrentTerminal()->GetFrontPanel();
+  ASSERT_NE(front, nullptr);
+  // Without the front the screen starts at the 8-pixel margin; around the
+  // front at the front's offsets.
+  struct Case {
+    bool around;
+    QPoint origin;
+  } cases[] = {{false, QPoint(8, 0)},
+               {true, QPoint(static_cast<int>(front->GetLeftMargin()), static_cast<int>(front->GetTopMargin()))}};
+  for (const Case& c : cases) {
+    project->ShowTerminalAround().Set(c.around);
+    auto view = OpenView();
+    view->clearFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view->GetZoom(), 1);
+    EXPECT_EQ(view->ShowsFrontPanel(), c.around);
+    EXPECT_EQ(view->CellRect(0, 0).topLeft(), c.origin);
+    ASSERT_NE(view->Font(), nullptr);
+    const QImage shown = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The glyphs as the font draws them, in the block's colours.
+    QImage expected(16, view->CellHeight(), QImage::Format_RGB32);
+    {
+      QPainter p(&expected);
+      p.fillRect(expected.rect(), view->GetBackgroundColor());
+      view->Font()->DrawText(p, 0, 0, "AB", 2, view->GetForegroundColor(), view->GetBackgroundColor(), 1);
     }
-  EXPECT_EQ(differing, 0);
-  EXPECT_GT(ink, 10);
-  if (const char* out = std::getenv("JV_SHOT")) shown.save(out);
+    int differing = 0, ink = 0;
+    for (int y = 0; y < expected.height(); ++y)
+      for (int x = 0; x < 16; ++x) {
+        differing += shown.pixel(c.origin.x() + x, c.origin.y() + y) != expected.pixel(x, y);
+        ink += expected.pixel(x, y) != QColor(view->GetBackgroundColor()).rgb();
+      }
+    EXPECT_EQ(differing, 0) << c.around;
+    EXPECT_GT(ink, 10);
+    if (const char* out = std::getenv("JV_SHOT")) shown.save(QString::fromUtf8(out) + (c.around ? "-front.png" : ".png"));
+  }
+}
+
+// Around the front only the block's own screen shows cells; the front's
+// LEDs and keys give their tips before the cells under them do.
+TEST_F(ViewTextTest, AroundTheFrontTheScreenHoldsTheCellsAndTheFrontGivesTips) {
+  project->ShowTerminalAround().Set(true);
+  FrontPanel* front = GetCurrentTerminal()->GetFrontPanel();
+  ASSERT_NE(front, nullptr);
+  ASSERT_FALSE(front->LEDs().empty());
+  auto view = OpenView(QSize(900, 700));
+  ASSERT_TRUE(view->ShowsFrontPanel());
+  const QSize screen = view->ScreenCells();
+  ASSERT_FALSE(screen.isEmpty());
+  EXPECT_EQ(view->Engine().GetVisibleRows(), screen.height());
+  EXPECT_EQ(view->Engine().GetVisibleColumns(), screen.width());
+  // Window point <-> cell through the front's offsets.
+  const QRect cell = view->CellRect(2, 3);
+  int row = -1, column = -1;
+  view->CellAt(cell.center(), row, column);
+  EXPECT_EQ(row, 2);
+  EXPECT_EQ(column, 3);
+  const FrontPanelItem& led = front->LEDs().front();
+  const QPoint origin = view->ScreenOrigin();
+  const int zoom = view->GetZoom();
+  const QPoint at(origin.x() + static_cast<int>((led.rect.left + led.rect.right) / 2 * zoom),
+                  origin.y() + static_cast<int>((led.rect.top + led.rect.bottom) / 2 * zoom));
+  ASSERT_FALSE(view->TextArea().contains(at));
+  uintptr_t owner = 0;
+  std::string tip;
+  ASSERT_TRUE(view->GetToolTipText(at.x(), at.y(), owner, tip));
+  EXPECT_EQ(tip.rfind("LED " + std::to_string(led.number) + ": ", 0), 0u) << tip;
+  // Off the front, the tip is gone.
+  project->ShowTerminalAround().Set(false);
+  EXPECT_FALSE(view->ShowsFrontPanel());
+  EXPECT_FALSE(view->GetToolTipText(at.x(), at.y(), owner, tip) && tip.rfind("LED", 0) == 0);
 }
 
 // Free-running text shows where each terminal screen of rows ends with an
