@@ -30,7 +30,9 @@
 #include "platform/StringTable.h"
 #include "platform/UserPrompt.h"
 #include "ui/DialogTemplate.h"
+#include "ui/ColorButton.h"
 #include "ui/OemControls.h"
+#include "ui/ToolWindows.h"
 
 namespace {
 
@@ -154,6 +156,7 @@ bool CMainFrame::OnCreate() {
   toolbar_->setVisible(showToolBar);
   BuildStatusBar();
   statusBar()->setVisible(showStatusBar);
+  BuildTextPalette();
   // The palettes keep their saved places only on the screen they were
   // saved on.
   graphicPalettes_ = std::make_unique<GraphicPalettes>();
@@ -322,6 +325,100 @@ bool CMainFrame::UpdateToolBarCommand(int id, CommandState& s) {
   return handled;
 }
 
+namespace {
+std::vector<int>& TextPaletteIds() {
+  static std::vector<int> ids;
+  return ids;
+}
+}  // namespace
+
+void CMainFrame::SetTextPaletteButtons(std::vector<int> ids) { TextPaletteIds() = std::move(ids); }
+
+void CMainFrame::BuildTextPalette() {
+  const std::vector<int>& ids = TextPaletteIds();
+  if (ids.empty()) return;
+  textPalette_ = new PaletteBar(this);
+  textPalette_->setObjectName(QStringLiteral("TextBlockPalette"));
+  textPalette_->Create(this, 0, 0);
+  textPalette_->SetOwner(this);
+  textPalette_->LoadBitmap(ToolbarStrip(ids));
+  std::vector<uint32_t> buttons(ids.begin(), ids.end());
+  textPalette_->SetButtons(buttons.data(), static_cast<int>(buttons.size()), 3);
+  const QSize bar = textPalette_->WindowSizeFor(static_cast<int>(buttons.size()));
+  // The combo and the two colour buttons in one column below the buttons,
+  // one every 29 pixels.
+  const QRect last = textPalette_->GetItemRect(static_cast<int>(buttons.size()) - 1);
+  const QRect first = textPalette_->GetItemRect(0), third = textPalette_->GetItemRect(2);
+  const int left = first.left(), width = third.right() - first.left() + 1;
+  int y = last.bottom() + 4;
+  oemCombo_ = new OemCharCombo;
+  oemCombo_->Create(QRect(left, y, width, 24), textPalette_, 20018);
+  oemCombo_->setMaxVisibleItems(250 / 20);
+  connect(oemCombo_, &QComboBox::activated, this, [this](int index) {
+    chosen_ = static_cast<char>(OemCharCombo::CodeOf(oemCombo_->itemText(index)));
+    ForwardToView(20018, 6);
+  });
+  y += 29;
+  fgButton_ = new PaletteColorButton(textPalette_, QStringLiteral("FG"));
+  bgButton_ = new PaletteColorButton(textPalette_, QStringLiteral("BG"));
+  for (auto [button, id] : {std::pair{fgButton_, 20023}, std::pair{bgButton_, 20024}}) {
+    button->setObjectName(QString::number(id));
+    button->setGeometry(left, y, width, 24);
+    button->setFocusPolicy(Qt::NoFocus);
+    y += 29;
+    connect(button, &QPushButton::clicked, this, [this, button, id] {
+      CJVMdiChildWnd* frame = GetActiveChildFrame();
+      if (!frame || frame->GetViewKind() != 6) return;
+      activateWindow();
+      if (button->Pick()) ForwardToView(id, 6);
+    });
+  }
+  textPalette_->setFixedSize(bar.width(), y + 2);
+  // Centred on the desktop unless a place was saved.
+  Profile& profile = Profile::App();
+  int x = 0, top = 0;
+  const std::string saved = profile.GetProfileString(kGeneral, "TextBlockPalette");
+  const QRect desk = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+  if (saved.empty() || std::sscanf(saved.c_str(), "%d,%d", &x, &top) != 2) {
+    x = desk.right() - textPalette_->width();
+    top = desk.center().y() - textPalette_->height() / 2;
+  }
+  textPalette_->move(x, top);
+  textPalette_->hide();
+}
+
+void CMainFrame::ForwardToView(int id, int kind) {
+  CJVMdiChildWnd* frame = GetActiveChildFrame();
+  if (!frame || frame->GetViewKind() != kind) return;
+  if (auto* view = dynamic_cast<CommandTarget*>(frame->GetView())) view->OnCommand(id);
+}
+
+PaletteColorButton* CMainFrame::PaletteButton(int id) const {
+  return id == 20023 ? fgButton_ : id == 20024 ? bgButton_ : nullptr;
+}
+
+void CMainFrame::ShowTextTools(bool show) {
+  if (!textPalette_) return;
+  CJVMdiChildWnd* frame = GetActiveChildFrame();
+  const bool wanted = show && GetOption("ShowTextBlockPalette") != 0 && !AreToolWindowsSuspended() && frame &&
+                      !frame->isMinimized();
+  textPalette_->setVisible(wanted);
+}
+
+void CMainFrame::SetPaletteColor(int id, uint32_t colour) {
+  if (PaletteColorButton* button = PaletteButton(id)) {
+    ColorProperty value(button->GetColor());
+    value.Set(colour);
+    button->SetColor(value);
+    button->update();
+  }
+}
+
+uint32_t CMainFrame::GetPaletteColor(int id) const {
+  PaletteColorButton* button = PaletteButton(id);
+  return button ? button->GetColorValue() : 0;
+}
+
 void CMainFrame::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName(QStringLiteral("59393"));
@@ -379,6 +476,7 @@ void CMainFrame::UpdateCommandStates() {
       if (auto it = submenuOf_.find(id); it != submenuOf_.end()) it->second->menuAction()->setEnabled(s.submenu != 0);
   }
   if (mainBar_) mainBar_->OnUpdateCmdUI();
+  if (textPalette_ && textPalette_->isVisible()) textPalette_->OnUpdateCmdUI();
   if (graphicPalettes_) graphicPalettes_->UpdateButtons();
   UpdateProjectLine();
 }
@@ -499,7 +597,13 @@ void CMainFrame::SaveState() {
   if (DMain* root = GetCurrentMain()) options_["DraftMoveAndSize"] = root->GetDraftMoveAndSize();
   for (const OptionRow& o : kOptions) profile.WriteProfileInt(kGeneral, o.key, options_[o.key]);
   profile.WriteProfileInt(kGeneral, "DraftMoveAndSize", options_["DraftMoveAndSize"]);
+  if (textPalette_) {
+    char place[32];
+    std::snprintf(place, sizeof place, "%d,%d", textPalette_->x(), textPalette_->y());
+    profile.WriteProfileString(kGeneral, "TextBlockPalette", place);
+  }
   for (const char* key : kPaletteKeys) {
+    if (textPalette_ && std::string(key) == "TextBlockPalette") continue;
     const std::string value = profile.GetProfileString(kGeneral, key);
     if (!value.empty()) profile.WriteProfileString(kGeneral, key, value);
   }
@@ -508,11 +612,13 @@ void CMainFrame::SaveState() {
 
 void CMainFrame::HideAllToolWindows() {
   if (graphicPalettes_) graphicPalettes_->HideAll();
+  if (textPalette_) textPalette_->hide();
 }
 
 void CMainFrame::ShowActiveToolWindows() {
   CJVMdiChildWnd* frame = GetActiveChildFrame();
   const int kind = frame ? frame->GetViewKind() : -1;
+  ShowTextTools(kind == 3 || kind == kViewTextBlock);
   if (!graphicPalettes_) return;
   if (auto* editor = dynamic_cast<GraphicAttributeTarget*>(GetActiveView()); editor && kind == kViewGraphicBlock) {
     editor->UpdateToolbarState();

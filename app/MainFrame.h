@@ -11,6 +11,7 @@
 #include <QMdiArea>
 
 #include <map>
+#include <vector>
 #include <string>
 
 #include <memory>
@@ -19,6 +20,8 @@
 #include "ui/ToolBarEx.h"
 #include "ui/ToolWindows.h"
 
+class OemCharCombo;
+class PaletteColorButton;
 class GraphicPalettes;
 class QAction;
 class QLabel;
@@ -92,6 +95,22 @@ class CMainFrame : public CMDIFrameWndEx, public CommandTarget, public ToolWindo
     return it == submenuOf_.end() ? nullptr : it->second;
   }
 
+  // The text block palette: the object and clipboard buttons of the text
+  // block editor, the character combo 20018 and the colour buttons 20023
+  // and 20024. Shown for the alarm list and the text block editor (view
+  // kinds 3 and 6) while its option is on.
+  PaletteBar* TextPalette() const { return textPalette_; }
+  OemCharCombo* CharacterCombo() const { return oemCombo_; }
+  PaletteColorButton* PaletteButton(int id) const;
+  void ShowTextTools(bool show);
+  void SetPaletteColor(int id, uint32_t colour);
+  uint32_t GetPaletteColor(int id) const;
+  // The character last taken from the combo (what command 20018 inserts).
+  char ChosenCharacter() const { return chosen_; }
+  // The palette buttons of the text block editor; the editors' library
+  // installs them at start-up.
+  static void SetTextPaletteButtons(std::vector<int> ids);
+
   bool IsInPrintPreview() const;
   int GetOption(const char* key) const;
   void SetOption(const char* key, int value);
@@ -120,6 +139,9 @@ class CMainFrame : public CMDIFrameWndEx, public CommandTarget, public ToolWindo
   void FillMenuBar(const MenuTable& table, bool document);
   void BuildToolbar();
   void BuildStatusBar();
+  void BuildTextPalette();
+  // A palette control's command goes to the active view of a kind.
+  void ForwardToView(int id, int kind);
   void UpdateProjectLine();
   void UpdateTagLinkPane();
 
@@ -135,5 +157,10 @@ class CMainFrame : public CMDIFrameWndEx, public CommandTarget, public ToolWindo
   int lastKind_ = -1;
   bool adjustmentPosted_ = false;
   QLabel* projectLine_ = nullptr;
+  PaletteBar* textPalette_ = nullptr;
+  OemCharCombo* oemCombo_ = nullptr;
+  PaletteColorButton* fgButton_ = nullptr;
+  PaletteColorButton* bgButton_ = nullptr;
+  char chosen_ = 0;
   std::unique_ptr<GraphicPalettes> graphicPalettes_;
 };

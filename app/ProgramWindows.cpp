@@ -8,6 +8,7 @@
 #include "editors/CDiaCreateSymbol.h"
 #include "editors/CSymbolView.h"
 #include "editors/CViewGraph.h"
+#include "editors/CViewText.h"
 #include "ui/SmallDialogs.h"
 #include "ui/ProjectPrintDialog.h"
 #include "views/CViewBlockDiagram.h"
@@ -21,6 +22,7 @@ void RegisterProgramWindows() {
   RegisterProjectPrintDialog();
   RegisterSymbolListView();
   RegisterGraphicBlockEditor();
+  RegisterTextBlockEditor();
   RegisterSymbolEditor();
   RegisterProjectSettingsDialog();
   RegisterControllerSelectionDialog();

@@ -115,3 +115,11 @@ FrontPanelHost::KeyChoice ProjectPanelHost::ChooseKeyEditor(int key, bool offerT
     default: return KeyChoice::None;
   }
 }
+
+bool ProjectPanelHost::ToolTipAt(const FrontPanel& panel, double x, double y, uintptr_t& id, std::string& text) {
+  PanelToolTip tip;
+  if (!panel.GetToolTip(*this, x, y, tip) || tip.text.empty()) return false;
+  text = tip.text;
+  id = reinterpret_cast<uintptr_t>(&panel) + static_cast<uintptr_t>(tip.led * 1000 + tip.key);
+  return true;
+}

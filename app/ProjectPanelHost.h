@@ -30,6 +30,10 @@ class ProjectPanelHost : public FrontPanelHost {
   // The question what to edit (dialog 376); without it the global key.
   KeyChoice ChooseKeyEditor(int key, bool offerTextStrip) override;
 
+  // The panel's tip at a point in its units, with an id that tells the
+  // tip control one LED or key from another; false when it has none.
+  bool ToolTipAt(const FrontPanel& panel, double x, double y, uintptr_t& id, std::string& text);
+
   static constexpr int kChooseKeyDialog = 376;
   static constexpr int kTextStripDialog = 377;
 

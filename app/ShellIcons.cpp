@@ -29,6 +29,16 @@ constexpr ButtonPicture kButtons[] = {
     {32788, "Block list", "", 0xff808080},
     {32787, "Edit blockheader", "H", 0xff008080},
     {32785, "Run bitmap editor", "", 0xff800080},
+    // The text block palette: the text objects and Erase.
+    {32790, "Analog numeric", "9", 0xff000080},
+    {32792, "Bar graph", "B", 0xff008000},
+    {32795, "Date/time", "D", 0xff800000},
+    {32847, "Digital text", "T", 0xff008080},
+    {32793, "Jump", "J", 0xff800080},
+    {32794, "Multiple choice", "M", 0xff808000},
+    {32796, "Text", "A", 0xff0000ff},
+    {32901, "Message", "E", 0xff800000},
+    {57632, "Erase", "-", 0xff808080},
 };
 
 const ButtonPicture* Find(int id) {

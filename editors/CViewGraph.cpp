@@ -18,6 +18,7 @@
 #include "app/Document.h"
 #include "app/MainFrame.h"
 #include "editors/BlockClipboard.h"
+#include "editors/BlockEditorViews.h"
 #include "editors/GraphCommands.h"
 #include "editors/GraphDialogs.h"
 #include "model/blocks/DGrBases.h"
@@ -94,17 +95,7 @@ bool DraftMode() {
 
 }  // namespace
 
-void RegisterGraphicBlockView() {
-  RegisterViewFactory(CViewGraph::kViewKind, [](CJVWinDoc& doc, int key) -> QWidget* {
-    auto* view = new CViewGraph(doc, static_cast<uint32_t>(key));
-    view->OnInitialUpdate();
-    return view;
-  });
-  RegisterViewKeyQuery(CViewGraph::kViewKind, [](QWidget* view) {
-    auto* graph = dynamic_cast<CViewGraph*>(view);
-    return graph ? static_cast<int>(graph->GetBlockNumber()) : -1;
-  });
-}
+void RegisterGraphicBlockView() { RegisterBlockEditorView<CViewGraph>(CViewGraph::kViewKind); }
 
 void RegisterGraphicBlockEditor() {
   RegisterGraphicBlockView();
@@ -853,12 +844,7 @@ bool CViewGraph::GetToolTipText(int x, int y, uintptr_t& id, std::string& text) 
   if (!block) return false;
   if (FrontPanel* panel = ShownPanel()) {
     const QPointF at = ToPanelPoint(QPoint(x, y));
-    PanelToolTip tip;
-    if (panel->GetToolTip(panelHost_, at.x(), at.y(), tip) && !tip.text.empty()) {
-      text = tip.text;
-      id = reinterpret_cast<uintptr_t>(panel) + static_cast<uintptr_t>(tip.led * 1000 + tip.key);
-      return true;
-    }
+    if (panelHost_.ToolTipAt(*panel, at.x(), at.y(), id, text)) return true;
   }
   const DPoint p = canvas_.ToTerminalPoint(QPoint(x, y));
   DContainer::Position pos;

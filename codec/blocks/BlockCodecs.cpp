@@ -364,17 +364,22 @@ constexpr BlockVariant kGraphicR900V1{.layout = HeaderLayout::H8, .body = BlockB
 // The text block codecs.
 constexpr uint16_t kTextCodes = Codes({0, 1, 2, 3, 4, 5, 6});
 constexpr BlockVariant kTextQOV50_230{.layout = HeaderLayout::H1, .body = BlockBody::TextStream, .constantSize = 19,
-                                      .codes = kTextCodes, .codesNotOnTouch = Codes({3, 4})};
+                                      .codes = kTextCodes, .codesNotOnTouch = Codes({3, 4}),
+                                      .textRows = TextRows::Unlimited};
 constexpr BlockVariant kTextQOV50_300{.layout = HeaderLayout::H2, .body = BlockBody::TextStream, .constantSize = 44,
-                                      .codes = kTextCodes, .codesNotOnTouch = Codes({3, 4})};
+                                      .codes = kTextCodes, .codesNotOnTouch = Codes({3, 4}),
+                                      .textRows = TextRows::Unlimited};
 constexpr BlockVariant kTextQOV90_100{.layout = HeaderLayout::H3, .body = BlockBody::TextTwoPasses,
                                       .constantSize = 51, .codes = kTextCodes, .codesNotOnTouch = Codes({3, 4})};
 constexpr BlockVariant kTextQOV10{.layout = HeaderLayout::H1, .body = BlockBody::TextStream, .constantSize = 19,
-                                  .codes = Codes({0, 1, 2, 6, 7})};
+                                  .codes = Codes({0, 1, 2, 6, 7}),
+                                      .textRows = TextRows::Unlimited};
 constexpr BlockVariant kTextQOV12{.layout = HeaderLayout::H1, .body = BlockBody::TextStream, .constantSize = 19,
-                                  .codes = Codes({0, 1, 2, 5, 6, 7})};
+                                  .codes = Codes({0, 1, 2, 5, 6, 7}),
+                                      .textRows = TextRows::Unlimited};
 constexpr BlockVariant kTextQOV40{.layout = HeaderLayout::H1, .body = BlockBody::TextStream, .constantSize = 19,
-                                  .codes = Codes({0, 1, 2, 3, 5, 6}), .codesNotOnTouch = Codes({3})};
+                                  .codes = Codes({0, 1, 2, 3, 5, 6}), .codesNotOnTouch = Codes({3}),
+                                      .textRows = TextRows::Unlimited};
 constexpr BlockVariant kTextR700V1{.layout = HeaderLayout::H4, .body = BlockBody::TextOnePass, .maxBlockSize = 32000,
                                    .codes = kTextCodes, .codesNotOnTouch = Codes({3, 4, 6}), .codeSixToEight = true,
                                    .newerReader = true, .sendsLineBreaks = false};
@@ -400,7 +405,8 @@ constexpr BlockVariant kTextR100V4{.layout = HeaderLayout::H6, .body = BlockBody
                                    .sendsLineBreaks = false};
 constexpr BlockVariant kTextR50V1{.layout = HeaderLayout::H7, .body = BlockBody::TextByLine, .maxBlockSize = 32000,
                                   .codeSixToEight = true, .newerReader = true, .screenSizeR300 = true,
-                                  .screenSizeChoice = DisplayFormatProperty::k2x16, .sendsLineBreaks = false};
+                                  .screenSizeChoice = DisplayFormatProperty::k2x16, .sendsLineBreaks = false,
+                                  .textRows = TextRows::TwoRows};
 constexpr BlockVariant kTextR700V2{.layout = HeaderLayout::H5, .body = BlockBody::TextByLine, .preloadSize = true,
                                    .maxBlockSize = 32000, .codes = Codes({0, 1, 2, 3, 4, 5, 6, 8}),
                                    .codesNotOnTouch = Codes({3, 4, 6, 8}), .codeSixToEight = true,
@@ -593,6 +599,27 @@ bool BlockCodec::MapCode(int code, int& out) const {
   }
   out = code == 6 && Variant().codeSixToEight ? 8 : code + 1;
   return true;
+}
+
+uint32_t BlockCodec::GetMaxRowIndex(const DBlock&) const { return Variant().textRows == TextRows::TwoRows ? 1 : 2047; }
+
+uint32_t BlockCodec::GetMaxColumns(const DBlock& block) const {
+  switch (Variant().textRows) {
+    case TextRows::TwoRows: return 16;
+    case TextRows::Standard: {
+      const Property* width = Prop(block, "Blockwidth");
+      return width && PropertyNumber(*width) != 0 ? 0 : 150;
+    }
+    default: return 0;
+  }
+}
+
+uint32_t BlockCodec::GetFreeRowLimit() const {
+  switch (Variant().textRows) {
+    case TextRows::TwoRows: return 1;
+    case TextRows::Standard: return 65535;
+    default: return 0;
+  }
 }
 
 int BlockCodec::ValidateObject(DBase& block, Property** failing) const {

@@ -62,6 +62,10 @@ enum class BlockBody : uint8_t {
   System,           // only the header
 };
 
+// How far the rows of a text block may run: the oldest terminals set no
+// limits of their own, the smallest one has two short rows.
+enum class TextRows : uint8_t { Unlimited, Standard, TwoRows };
+
 struct BlockVariant {
   HeaderLayout layout = HeaderLayout::None;
   BlockBody body = BlockBody::Header;
@@ -75,6 +79,7 @@ struct BlockVariant {
   bool screenSizeR300 = false;  // the screen-size code of R300 on
   int screenSizeChoice = 0;     // the default ScreenSize choice; 0: the screen's text size
   bool sendsLineBreaks = true;  // the QOV terminals take carriage returns
+  TextRows textRows = TextRows::Standard;
 };
 
 // What the block codecs offer beyond the described rules: the pieces of the
@@ -103,6 +108,13 @@ class BlockCodec : public DescribedCodec,
   bool KeepsBlockNames() const override;
   // DTextBlockHeaderRules: the header of any received block.
   bool ReadBlockHeader(TransferFrame& frame, DBase& block, bool& graphic) const override;
+  // TextBlockRules: rows 0 to 2047 everywhere but on the smallest terminal
+  // (two rows of 16); free-running rows of 150 cells up to row 65535 from
+  // the QOV 90 on.
+  uint32_t GetMaxRowIndex(const DBlock& block) const override;
+  uint32_t GetMaxColumns(const DBlock& block) const override;
+  uint32_t GetFreeRowLimit() const override;
+  bool AllowsVerticalScroll() const override { return Variant().textRows != TextRows::TwoRows; }
 
   bool IsBlockCodeAllowed(int code) const;
   // Codes 0-6 give 1-7 (6 gives 8 from R700 V1.00 on); false for others.

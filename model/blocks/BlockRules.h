@@ -51,6 +51,11 @@ class TextBlockRules {
   virtual uint32_t GetMaxRowIndex(const DBlock& block) const { return 0; }
   // The longest row of free-running text; 0 = no limit.
   virtual uint32_t GetMaxColumns(const DBlock& block) const { return 0; }
+  // Free-running text: the last row the editor lets a user type on; 0 =
+  // no limit.
+  virtual uint32_t GetFreeRowLimit() const { return 0; }
+  // Whether the text editor scrolls a block vertically.
+  virtual bool AllowsVerticalScroll() const { return true; }
 };
 
 // Implemented by terminal models that limit the dynamic (not static) objects

@@ -187,6 +187,35 @@ void DTextBlock::UpdateGapSize() {
     if (DBase* owner = GetOwner()) owner->AdjustSize(delta);
 }
 
+DTextBlock::Cell DTextBlock::GetContentEnd() const {
+  if (IsEmpty()) return {};
+  Position pos;
+  auto* last = static_cast<const DTxObject*>(GetLastChild(pos));
+  return {last->GetEndRow(), last->GetEndCol()};
+}
+
+int32_t DTextBlock::GetFillSizeAt(uint32_t row, uint32_t col) const {
+  const Cell end = GetContentEnd();
+  const uint32_t width = GetLineWidth();
+  int64_t blanks = 0, lineBreaks = 0;
+  if (width > 0) {
+    blanks = std::max<int64_t>(0, (static_cast<int64_t>(row) * width + col) -
+                                      (static_cast<int64_t>(end.row) * width + end.col));
+  } else if (row > end.row) {
+    lineBreaks = row - end.row;
+    blanks = col;
+  } else if (row == end.row && col > end.col) {
+    blanks = col - end.col;
+  }
+  int64_t size = blanks * BlankSize();
+  if (lineBreaks > 0)
+    if (RecordCodec* codec = CurrentCodecForType(DTxStaticChar::kTypeId)) {
+      const DTxStaticChar lineBreak('\r');
+      size += lineBreaks * codec->GetRecordSize(lineBreak);
+    }
+  return static_cast<int32_t>(std::min<int64_t>(size, 0x7FFFFFFF));
+}
+
 int32_t DTextBlock::RecomputeSize() {
   DataLevel::RecomputeSize();
   if (!normalizing_) gapSize_ = static_cast<int32_t>(std::min<int64_t>(

@@ -102,8 +102,20 @@ class DTextBlock : public DataLevel<DTextBlock, DBlock>, public TextObjectOwner 
   // The object that covers the cell or the first one after it (null past
   // the last); the block remembers where it found it.
   DTxObject* LocateObject(uint32_t row, uint32_t col);
+  // LocateObject's answer as a list position, from which a walk over the
+  // objects in order can start (empty past the last).
+  Position LocatePosition(uint32_t row, uint32_t col) {
+    LocateObject(row, col);
+    return found_;
+  }
   // The object that covers the cell, or null.
   DTxObject* GetObjectAt(uint32_t row, uint32_t col);
+  // The cell after the last object ((0, 0) when empty).
+  Cell GetContentEnd() const;
+  // The terminal bytes of the blanks and line breaks a character typed at
+  // the cell brings with it: none inside the text, the cells from the
+  // content end on after it.
+  int32_t GetFillSizeAt(uint32_t row, uint32_t col) const;
   // Free-running text: the column after the last character on the row (its
   // line end not counted).
   uint32_t GetLineEnd(uint32_t row) const;
