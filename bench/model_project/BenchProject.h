@@ -12,6 +12,10 @@
 #include "support/ProjectTestHardware.h"
 
 struct BenchProject {
+  // The test hardware first: the project binds its driver when it is made.
+  testsupport::DefaultAnswerPrompt prompt;
+  testsupport::ProjectTestHardware hardware;
+
   BenchProject() {
     testsupport::RegisterProjectClasses();
     root = std::make_unique<DMain>();
