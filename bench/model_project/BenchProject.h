@@ -12,9 +12,8 @@
 #include "support/ProjectTestHardware.h"
 
 struct BenchProject {
-  // The test hardware first: the project binds its driver when it is made.
+  // Questions the open may ask are answered with their defaults.
   testsupport::DefaultAnswerPrompt prompt;
-  testsupport::ProjectTestHardware hardware;
 
   BenchProject() {
     testsupport::RegisterProjectClasses();
