@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
 // As below, with `prepare` run before each run of the work, outside every
 // timing (a fresh object for work that changes it).
@@ -53,4 +54,22 @@ template <class Work, class Bare>
 void RunBesideBareCost(benchmark::State& state, const std::string& unit, double unitsPerRun, Work&& work,
                        Bare&& bare) {
   RunBesideBareCost(state, unit, unitsPerRun, [] {}, work, bare);
+}
+
+// The bare work of reading a text file: the text split into lines and each
+// line into its key and value. Answers the number of keys.
+inline size_t SplitLinesAndKeys(std::string_view text) {
+  size_t keys = 0;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    const size_t equals = line.find('=');
+    if (equals != std::string_view::npos) {
+      benchmark::DoNotOptimize(line.substr(0, equals).data());
+      benchmark::DoNotOptimize(line.substr(equals + 1).data());
+      ++keys;
+    }
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  return keys;
 }

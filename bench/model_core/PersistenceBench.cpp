@@ -125,23 +125,6 @@ std::vector<PlainItem> PlainRead(const std::string& bytes) {
   return items;
 }
 
-// The text split into lines and each line into its key and value.
-size_t SplitLinesAndKeys(std::string_view text) {
-  size_t keys = 0;
-  while (!text.empty()) {
-    const size_t end = text.find('\n');
-    const std::string_view line = text.substr(0, end);
-    const size_t equals = line.find('=');
-    if (equals != std::string_view::npos) {
-      benchmark::DoNotOptimize(line.substr(0, equals).data());
-      benchmark::DoNotOptimize(line.substr(equals + 1).data());
-      ++keys;
-    }
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-  }
-  return keys;
-}
-
 // The archive written, read, or both; beside it the same fields through the
 // plain buffer.
 enum class Way { WriteRead, Write, Read };

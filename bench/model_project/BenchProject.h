@@ -12,6 +12,9 @@
 #include "support/ProjectTestHardware.h"
 
 struct BenchProject {
+  // Questions the open may ask are answered with their defaults.
+  testsupport::DefaultAnswerPrompt prompt;
+
   BenchProject() {
     testsupport::RegisterProjectClasses();
     root = std::make_unique<DMain>();

@@ -3,7 +3,8 @@
 // import/export text file, in memory (the file entry's bytes), on the
 // project test terminal with the in-memory test driver. Beside each figure
 // the bare cost of the same bytes: a save beside writing them to a file, an
-// open beside reading them from one.
+// open beside reading them from one (a text file split into its lines and
+// keys as well).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -76,8 +77,6 @@ struct World : BenchProject {
     project->RecomputeSize();
   }
 
-  testsupport::DefaultAnswerPrompt prompt;
-  testsupport::ProjectTestHardware hardware;
   std::string binary;
   std::string text;
 };
@@ -124,9 +123,15 @@ void Open(benchmark::State& state, ProjectFileKind kind) {
   World& w = TheWorld();
   ScratchFile file;
   file.Write(Bytes(w, kind));
+  // The bare open reads the file; a text file is split into its lines and
+  // keys too, as any reader of it must.
   RunBesideBareCost(
       state, "", 0, [&] { benchmark::DoNotOptimize(OpenProjectBytes(Bytes(w, kind), "bench")); },
-      [&] { benchmark::DoNotOptimize(file.Read().size()); });
+      [&] {
+        const std::string bytes = file.Read();
+        benchmark::DoNotOptimize(kind == ProjectFileKind::Binary ? bytes.size() : SplitLinesAndKeys(bytes));
+      });
+  state.counters["bytes"] = static_cast<double>(Bytes(w, kind).size());
 }
 
 }  // namespace

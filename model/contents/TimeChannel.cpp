@@ -165,6 +165,12 @@ bool TimeIntervalProperty::ImportText(TextFileContext& ctx, int arrayIndex) {
          m_StartTime.ImportText(ctx, arrayIndex) || m_EndTime.ImportText(ctx, arrayIndex);
 }
 
+void TimeIntervalProperty::MarkImportKeys(ImportKeyFilter& filter) const {
+  for (const Property* part : {static_cast<const Property*>(&m_StartDay), static_cast<const Property*>(&m_EndDay),
+                               static_cast<const Property*>(&m_StartTime), static_cast<const Property*>(&m_EndTime)})
+    part->MarkImportKeys(filter);
+}
+
 // ------------------------------------------------------------ channel
 
 JV_IMPLEMENT_DATA_CLASS(DTimeChannel)

@@ -64,6 +64,8 @@ class TimeIntervalProperty : public Property {
   bool Validate() const override { return IsValidText(ToString()); }
   bool ExportText(TextFileContext& ctx, int arrayIndex) const override;
   bool ImportText(TextFileContext& ctx, int arrayIndex) override;
+  // The lines of its four parts.
+  void MarkImportKeys(ImportKeyFilter& filter) const override;
   std::unique_ptr<Property> MakeProbe() const override { return std::make_unique<TimeIntervalProperty>(*this); }
 
   WeekdayProperty& StartDay() { return m_StartDay; }

@@ -249,13 +249,27 @@ bool DBase::ImportLine(TextFileContext& ctx) { return ImportWalkerLine(ctx, *thi
 
 namespace {
 
-// The three most recently used walkers with the index where the next line is
+// The most recently used walkers with the index where the next line is
 // expected, so that a file written in walker order is matched in one step.
+// The latest is first; a walker is held once.
 struct ImportCacheSlot {
   PropertyWalker walker = nullptr;
   int next = 0;
 };
-ImportCacheSlot g_importCache[3];
+ImportCacheSlot g_importCache[6];
+
+// The slot of a walker, made the first; a walker not held takes the last
+// slot's place with nothing expected, and `held` tells which.
+ImportCacheSlot& CacheSlot(PropertyWalker walker, bool& held) {
+  size_t at = 0;
+  while (at + 1 < std::size(g_importCache) && g_importCache[at].walker != walker) ++at;
+  held = g_importCache[at].walker == walker;
+  if (!held) g_importCache[at] = ImportCacheSlot{walker, 0};
+  const ImportCacheSlot slot = g_importCache[at];
+  for (; at > 0; --at) g_importCache[at] = g_importCache[at - 1];
+  g_importCache[0] = slot;
+  return g_importCache[0];
+}
 
 bool TryEntry(TextFileContext& ctx, DBase& object, PropertyWalker walker, int index) {
   PropertyWalkerEntry e;
@@ -263,17 +277,19 @@ bool TryEntry(TextFileContext& ctx, DBase& object, PropertyWalker walker, int in
   return e.exportFlag && e.property && e.property->ImportText(ctx, e.arrayIndex);
 }
 
-// The entries a level's walker yielded for one object. A file lists an
-// object's levels from the base up while a line is offered to the most
-// derived level first, so every line of a lower level is tried against the
-// whole of each level above it: these lists spare walking those levels again
-// for every line. A list stands until its level takes a line (which may
-// change what the level yields) and is checked against the walker's count of
-// entries before it is used.
+// The entries a level's walker yielded for one object, with the keys they
+// take. A file lists an object's levels from the base up while a line is
+// offered to the most derived level first, so every line of a lower level
+// is tried against the whole of each level above it: these lists spare
+// walking those levels again for every line, and their keys turn most
+// lines away at once. A list stands until its level takes a line (which may
+// change what the level yields) and is checked against the walker's count
+// of entries before it is used.
 struct ScannedLevel {
   const DBase* object = nullptr;
   PropertyWalker walker = nullptr;
   std::vector<PropertyWalkerEntry> entries;
+  ImportKeyFilter keys;
 };
 ScannedLevel g_scanned[8];
 size_t g_nextScanned = 0;
@@ -294,6 +310,12 @@ bool StillValid(const ScannedLevel& level, DBase& object) {
   return !level.walker(&object, n, e);
 }
 
+// Whether some entry of the level may take the line: a key line whose key
+// the entries marked.
+bool MayTake(const ScannedLevel& level, const TextFileContext& ctx) {
+  return ctx.IsKeyLine() && level.keys.MayTake(ctx.GetKey());
+}
+
 void Forget(const DBase& object, PropertyWalker walker) {
   if (ScannedLevel* level = FindScanned(object, walker)) {
     level->object = nullptr;
@@ -310,20 +332,15 @@ void DBase::ResetImportCache() {
 }
 
 bool DBase::ImportWalkerLine(TextFileContext& ctx, DBase& object, PropertyWalker walker) {
-  for (auto& slot : g_importCache) {
-    if (slot.walker == walker) {
-      if (TryEntry(ctx, object, walker, slot.next)) {
-        ++slot.next;
-        Forget(object, walker);
-        return true;
-      }
-      break;
-    }
+  bool held = false;
+  ImportCacheSlot& slot = CacheSlot(walker, held);
+  if (held && TryEntry(ctx, object, walker, slot.next)) {
+    ++slot.next;
+    Forget(object, walker);
+    return true;
   }
-  g_importCache[2] = g_importCache[1];
-  g_importCache[1] = g_importCache[0];
-  g_importCache[0].walker = walker;
   if (ScannedLevel* level = FindScanned(object, walker); level && StillValid(*level, object)) {
+    if (!MayTake(*level, ctx)) return false;
     for (size_t i = 0; i < level->entries.size(); ++i) {
       const PropertyWalkerEntry& e = level->entries[i];
       if (e.exportFlag && e.property && e.property->ImportText(ctx, e.arrayIndex)) {
@@ -334,26 +351,29 @@ bool DBase::ImportWalkerLine(TextFileContext& ctx, DBase& object, PropertyWalker
     }
     return false;
   }
-  std::vector<PropertyWalkerEntry> entries;
+  ScannedLevel* level = FindScanned(object, walker);
+  if (!level) {
+    level = &g_scanned[g_nextScanned];
+    g_nextScanned = (g_nextScanned + 1) % std::size(g_scanned);
+  }
+  level->object = nullptr;
+  level->walker = nullptr;
+  level->entries.clear();
+  level->keys.Clear();
   PropertyWalkerEntry e;
   for (int i = 0;; ++i) {
     e.Init();
     if (!walker(&object, i, e)) break;
     if (e.exportFlag && e.property && e.property->ImportText(ctx, e.arrayIndex)) {
       g_importCache[0].next = i + 1;
-      Forget(object, walker);
+      level->entries.clear();
       return true;
     }
-    entries.push_back(e);
-  }
-  ScannedLevel* level = FindScanned(object, walker);
-  if (!level) {
-    level = &g_scanned[g_nextScanned];
-    g_nextScanned = (g_nextScanned + 1) % std::size(g_scanned);
+    if (e.exportFlag && e.property) e.property->MarkImportKeys(level->keys);
+    level->entries.push_back(e);
   }
   level->object = &object;
   level->walker = walker;
-  level->entries = std::move(entries);
   return false;
 }
 

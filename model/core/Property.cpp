@@ -66,6 +66,57 @@ bool Property::KeyMatchesLine(const TextFileContext& ctx, int arrayIndex) const 
   return old && ctx.KeyMatches(old, arrayIndex);
 }
 
+// ---------------------------------------------------------- ImportKeyFilter
+
+void ImportKeyFilter::Clear() {
+  for (uint64_t& bits : bits_) bits = 0;
+  all_ = false;
+}
+
+std::string_view ImportKeyFilter::Stem(std::string_view key) {
+  for (;;) {
+    if (key.size() > 5 && key.ends_with("_Name")) {
+      key.remove_suffix(5);
+      continue;
+    }
+    size_t digits = 0;
+    while (digits < key.size() && key[key.size() - 1 - digits] >= '0' && key[key.size() - 1 - digits] <= '9')
+      ++digits;
+    if (digits > 0 && key.size() > digits + 1 && key[key.size() - 1 - digits] == '_') {
+      key.remove_suffix(digits + 1);
+      continue;
+    }
+    return key;
+  }
+}
+
+uint32_t ImportKeyFilter::Hash(std::string_view stem) {
+  uint32_t h = 2166136261u;
+  for (char c : stem) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h ^ (h >> 15);
+}
+
+void ImportKeyFilter::Mark(std::string_view key) {
+  const uint32_t h = Hash(Stem(key)) % (64 * std::size(bits_));
+  bits_[h / 64] |= uint64_t{1} << (h % 64);
+}
+
+bool ImportKeyFilter::MayTake(std::string_view lineKey) const {
+  if (all_) return true;
+  const uint32_t h = Hash(Stem(lineKey)) % (64 * std::size(bits_));
+  return (bits_[h / 64] >> (h % 64)) & 1;
+}
+
+void Property::MarkImportKeys(ImportKeyFilter& filter) const {
+  const char* key = GetKey();
+  if (!key || !key[0]) {
+    filter.MarkAll();
+    return;
+  }
+  filter.Mark(key);
+  if (const char* old = GetOldKey(); old && old[0]) filter.Mark(old);
+}
+
 bool Property::ExportText(TextFileContext& ctx, int arrayIndex) const {
   return ctx.WriteKeyValue(GetKey(), ToString(), arrayIndex);
 }

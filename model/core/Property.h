@@ -90,6 +90,25 @@ struct PropertyDesc {
   int32_t invalidValue = 0;         // enumerations: the value that is not a choice
 };
 
+// The keys a set of properties may take from a text file, kept as a small
+// set of hashes of their stems (the key without its "_Name" and "_<index>"
+// endings): a line whose stem is not in it is taken by none of them, and a
+// line that is in it may be.
+class ImportKeyFilter {
+ public:
+  void Clear();
+  void MarkAll() { all_ = true; }
+  void Mark(std::string_view key);
+  bool MayTake(std::string_view lineKey) const;
+  // The key without its trailing "_Name" and "_<digits>" parts.
+  static std::string_view Stem(std::string_view key);
+
+ private:
+  static uint32_t Hash(std::string_view stem);
+  uint64_t bits_[8] = {};
+  bool all_ = false;
+};
+
 class Property {
  public:
   explicit Property(const PropertyDesc& desc) : desc_(&desc) {}
@@ -110,6 +129,10 @@ class Property {
   virtual bool Validate() const { return true; }
   virtual bool ExportText(TextFileContext& ctx, int arrayIndex) const;
   virtual bool ImportText(TextFileContext& ctx, int arrayIndex);
+  // Marks in the filter every key whose line ImportText may take: the
+  // keyword and the older keyword (an index or "_Name" only follows them).
+  // A property without a keyword lets every line through.
+  virtual void MarkImportKeys(ImportKeyFilter& filter) const;
   virtual const char* GetChoiceText(int i) const { return nullptr; }
   virtual int GetChoiceCount() const { return 0; }
   virtual bool IsKind(int code) const { return code != 0 && code == desc_->keywordKind; }

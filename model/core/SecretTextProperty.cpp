@@ -34,9 +34,15 @@ bool SecretTextProperty::StoredForm(std::string& out) const {
     out = sealed_;
     return true;
   }
+  if (!protected_.empty() && protectedClear_ == value_) {
+    out = protected_;
+    return true;
+  }
   std::optional<std::string> sealed = ProtectedSecret::Protect(value_);
   if (!sealed) return false;
   out = *sealed;
+  protected_ = *sealed;
+  protectedClear_ = value_;
   return true;
 }
 
@@ -46,6 +52,10 @@ void SecretTextProperty::TakeStoredForm(const std::string& stored) {
   if (ProtectedSecret::Succeeded(status)) {
     value_ = clear;
     sealed_.clear();
+    if (status == ProtectedSecret::Status::Ok) {
+      protected_ = stored;
+      protectedClear_ = clear;
+    }
     return;
   }
   value_.clear();

@@ -40,4 +40,9 @@ class SecretTextProperty : public StringProperty {
   void TakeStoredForm(const std::string& stored);
 
   std::string sealed_;  // a stored form that could not be decrypted
+  // The protected form last read or made, and the clear text it holds: a
+  // secret that has not changed is stored again as it was, so a project
+  // saved and opened again gives the same bytes.
+  mutable std::string protected_;
+  mutable std::string protectedClear_;
 };

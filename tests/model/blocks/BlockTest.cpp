@@ -196,6 +196,14 @@ TEST_F(BlockTest_, ThePasswordIsStoredProtectedAndNeverShown) {
   auto imported = ImportText(text);
   ASSERT_TRUE(imported);
   EXPECT_EQ(static_cast<DBlock&>(*imported).Password().Get(), "s3cret");
+  // Saved again unchanged it keeps its protected form, so the file comes
+  // back as it was; a new password gets a form of its own.
+  EXPECT_EQ(Section(ExportText(static_cast<DBlock&>(*imported)), "Password"), stored);
+  EXPECT_EQ(Section(ExportText(block), "Password"), stored);
+  static_cast<DBlock&>(*imported).Password().FromString("other");
+  const std::string changed = Section(ExportText(static_cast<DBlock&>(*imported)), "Password");
+  EXPECT_NE(changed, stored);
+  EXPECT_TRUE(ProtectedSecret::IsProtected(changed));
 
   Archive out;
   out.WriteObject(&block);

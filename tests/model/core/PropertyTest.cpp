@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixtures.h"
+#include "model/core/IOProperty.h"
 #include "model/core/TextFileContext.h"
 #include "platform/CRuntime.h"
 
@@ -271,6 +272,38 @@ TEST_F(PropertyTest, OldKeyIsAcceptedOnImport) {
   r.NextLine();
   EXPECT_TRUE(s.m_No.ImportText(r, -1));
   EXPECT_EQ(s.m_No.Get(), 42u);
+}
+
+// The import's key filter: a line a property takes (its key, an index, the
+// name line of an address, the older key) always passes the property's
+// marks; most other lines are turned away.
+TEST_F(PropertyTest, ImportKeyFilterLetsThroughEveryLineItsPropertiesTake) {
+  struct Stem {
+    const char* key;
+    const char* stem;
+  };
+  for (const Stem& c : {Stem{"IO", "IO"}, Stem{"IO_Name", "IO"}, Stem{"IO_Name_3", "IO"}, Stem{"IO_3", "IO"},
+                        Stem{"Card2Type", "Card2Type"}, Stem{"Lower_12", "Lower"}, Stem{"_Name", "_Name"},
+                        Stem{"_1", "_1"}, Stem{"x", "x"}, Stem{"", ""}})
+    EXPECT_EQ(ImportKeyFilter::Stem(c.key), c.stem) << c.key;
+
+  static const PropertyDesc kAddress{.key = "IO"};
+  static const PropertyDesc kRenamed{.key = "Text", .oldKey = "Caption"};
+  IOProperty address(kAddress);
+  StringProperty text(kRenamed);
+  ImportKeyFilter filter;
+  address.MarkImportKeys(filter);
+  text.MarkImportKeys(filter);
+  for (const char* taken : {"IO", "IO_Name", "IO_2", "IO_Name_2", "Text", "Text_4", "Caption"})
+    EXPECT_TRUE(filter.MayTake(taken)) << taken;
+  int refused = 0;
+  for (const char* other : {"Font", "xSize", "BgColor", "TextColor", "IOName", "Frame", "Doc", "ModTime"})
+    refused += filter.MayTake(other) ? 0 : 1;
+  EXPECT_GE(refused, 6);
+  filter.Clear();
+  EXPECT_FALSE(filter.MayTake("IO"));
+  filter.MarkAll();
+  EXPECT_TRUE(filter.MayTake("Font"));
 }
 
 }  // namespace

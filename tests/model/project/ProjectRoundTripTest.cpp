@@ -139,7 +139,8 @@ void Generate(DBase& object, uint32_t seed) {
       Property* p = e.property;
       if (!p || !e.exportFlag || !e.serialise || !p->GetKey()) continue;
       const std::string key = p->GetKey();
-      if (key == "CreateTime" || key == "ModTime" || key == "No" || key == "Name") continue;
+      if (key == "CreateTime" || key == "ModTime" || key == "No" || key == "Name" || key == "ConnectionNumber")
+        continue;
       seed = seed * 1103515245u + 12345u;
       const uint32_t r = (seed >> 8) % 1000;
       const std::string before = p->ToString();
@@ -249,7 +250,12 @@ TEST_F(ProjectRoundTrip, AProjectWithEveryObjectClassListAndSetupPartFromGenerat
     FillLists(*access, seed);
     if (auto* setup = dynamic_cast<DSetup*>(project.GetMember(DProject::kSetup)))
       for (int m = 1; m <= DSetup::kMemberCount; ++m)
-        if (DBase* part = setup->GetMember(m); part && m != DSetup::kPortSel) Generate(*part, seed += 13);
+        if (DBase* part = setup->GetMember(m); part && m != DSetup::kPortSel) {
+          Generate(*part, seed += 13);
+          // The entries of a part that is a list (the network connections).
+          if (auto* list = dynamic_cast<DContainer*>(part))
+            list->ForEachChild([&](DBase& entry) { Generate(entry, seed += 13); });
+        }
     project.RecomputeSize();
     ExpectSameProject(project, "generated on type " + std::to_string(type));
   }
