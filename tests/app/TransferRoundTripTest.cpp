@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/CommunicationParametersDialog.h"
+#include "app/DefaultFunctionKeys.h"
 #include "app/Document.h"
 #include "app/TransferDialog.h"
 #include "model/contents/BlockContainer.h"
@@ -220,9 +221,12 @@ class TransferRoundTrip : public testsupport::ShellProjectFixture {
     ShellProjectFixture::TearDown();
   }
   DJVPort& Port() { return *dynamic_cast<DJVPort*>(root->GetPort()); }
-  // A new project on the terminal type, in a document of its own.
+  // A new project on the terminal type, in a document of its own, as the
+  // new-project step makes it: with the terminal's default function keys
+  // (the keys a QOV 90 110 has fixed come back from it on every receive).
   CJVWinDoc* NewDocument(int type) {
     if (!root->CreateProjectFor(type, DriverIdentity("test_drv", "TEST", "TEST-PLC"))) return nullptr;
+    CreateDefaultFunctionKeys(*GetCurrentProject());
     return tmpl->OpenDocumentFile(nullptr, true);
   }
   // What the user adds before the first send: the main block (a project
@@ -271,11 +275,9 @@ struct KnownFinding {
   const char* cause;
 };
 const KnownFinding kKnownFindings[] = {
-    {8, 8, "verify: Function keys: Different number of objects", "function keys of the QOV 90 110"},
     // The VT's built-in 64-key card needs the two signals only its user can
     // choose: a new project names none.
     {33, 40, "test: Setup of XQ64E:card - The object is not connected to an IO", "expansion card of the VT models"},
-    {1, 40, "verify: Project: Project differs", "the sum of the differences above"},
 };
 
 // A pattern's '*' stands for any text.
@@ -365,6 +367,34 @@ TEST_F(TransferRoundTrip, EveryModelSendsVerifiesReceivesAndSendsTheSameAgain) {
   for (size_t i = 0; i < hits.size(); ++i)
     std::printf("%s: %s (%d times)\n", hits[i] ? "known" : "gone, the row can go", kKnownFindings[i].cause, hits[i]);
   EXPECT_GE(tried.size(), 16u) << names;
+}
+
+}  // namespace
+
+namespace {
+
+// A new project of every model, those that send no project too (the R50
+// sends parts only), passes its own test: the test is all its user has
+// before a send. Only the known findings may show.
+TEST_F(TransferRoundTrip, NewProjectOfEveryModelPassesItsOwnTest) {
+  std::vector<int> hits(std::size(kKnownFindings), 0);
+  int made = 0;
+  for (int type = kFirstType; type <= kLastType; ++type) {
+    CJVWinDoc* doc = NewDocument(type);
+    if (!doc) continue;
+    DProject* project = doc->GetProject();
+    SCOPED_TRACE(std::to_string(type) + " " + project->GetTerminal()->GetFullName());
+    AddMainBlock(*project);
+    const std::string errors = ProjectTestErrors(*project);
+    for (size_t at = 0, next; at < errors.size(); at = next + 1) {
+      next = errors.find('\n', at);
+      const std::string finding = "test: " + errors.substr(at, next - at);
+      EXPECT_TRUE(IsKnown(type, finding, hits)) << finding;
+    }
+    ++made;
+    tmpl->CloseAllDocumentsWithoutAsking();
+  }
+  EXPECT_GE(made, 37);
 }
 
 }  // namespace
