@@ -861,7 +861,7 @@ bool CViewBlockDiagram::OnCommand(int id) {
       RunProjectPrint(this, "Block Manager", id == kPrintDirect);
       return true;
     case kPrintPreview:
-      RunProjectPreview(this, "Block Manager");
+      RunProjectPreview(this, "Block Manager", [this] { return layout_ != nullptr; });
       return true;
     default:
       return false;

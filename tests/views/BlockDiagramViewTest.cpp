@@ -3,6 +3,8 @@
 #include "support/ShellProjectFixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -597,9 +599,49 @@ TEST_F(PrintDialog, FromCopiesIntoToAndSelectsInterval) {
   EXPECT_EQ(options.printAll, 2);
   EXPECT_EQ(options.printFrom, 12);
   EXPECT_EQ(options.printTo, 12);
-  // 1000 cannot be typed: block numbers have three digits.
-  from->setText("1000");
-  EXPECT_EQ(from->text(), "100");
+  // 1000 can be typed and gets the range message; the record keeps 12.
+  prompt.asked.clear();
+  from->clear();
+  QTest::keyClicks(from, "1000");
+  EXPECT_EQ(from->text(), "1000");
+  EXPECT_FALSE(dialog->StoreSelection());
+  ASSERT_FALSE(prompt.asked.empty());
+  EXPECT_EQ(prompt.asked.back().text, "Please enter an integer between 0 and 999.");
+  EXPECT_EQ(options.printFrom, 12);
+}
+
+TEST_F(PrintDialog, FocusOnFromOrToSelectsInterval) {
+  if (!dialog->IsOffered(CProjectPrintDialog::kBlocks)) GTEST_SKIP() << "the test terminal prints no blocks";
+  dialog->show();
+  if (!Checked(CProjectPrintDialog::kBlocks)) Click(CProjectPrintDialog::kBlocks);
+  for (int id : {CProjectPrintDialog::kFrom, CProjectPrintDialog::kTo}) {
+    Click(CProjectPrintDialog::kAll);
+    ASSERT_FALSE(Checked(CProjectPrintDialog::kInterval));
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(dialog->Control(id), &focus);
+    EXPECT_TRUE(Checked(CProjectPrintDialog::kInterval)) << id;
+    EXPECT_FALSE(Checked(CProjectPrintDialog::kAll)) << id;
+  }
+}
+
+TEST(PrintPreview, AViewThatCannotPreparePrintingGetsNoPreview) {
+  bool asked = false;
+  EXPECT_FALSE(RunProjectPreview(nullptr, "Block Manager", [&] {
+    asked = true;
+    return false;
+  }));
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(IsPrintPreviewShown());
+}
+
+TEST(PrintPreview, ThePageBarOnlyForRangesItCanScroll) {
+  struct Case {
+    int min, max;
+    bool bar;
+  };
+  const Case cases[] = {{1, 65535, false}, {1, 32767, true}, {1, 32768, false}, {0, 32767, true}, {1, 1, true}};
+  for (const Case& c : cases) EXPECT_EQ(PreviewShowsPageScrollBar(c.min, c.max), c.bar) << c.min << ".." << c.max;
+  EXPECT_FALSE(PreviewShowsPageScrollBar(kPreviewMinPage, kPreviewMaxPage));
 }
 
 TEST_F(PrintDialog, ScaleStoresThePercentAndFitStoresZero) {
