@@ -12,12 +12,14 @@
 #include <QFile>
 #include <QScreen>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "app/ProgressDialog.h"
+#include "app/ShellIcons.h"
 #include "app/SplashDialog.h"
 #include "app/TipDialog.h"
 #include "app/TransferDialog.h"
@@ -412,16 +414,26 @@ std::string CJVWinApp::PrintDocument(CJVWinDoc& doc, const std::string& printer)
 void CJVWinApp::OnAppAbout() {
   QDialog dlg(mainFrame_.get());
   BuildDialogControls(dlg, kAboutTemplate);
+  // The template's picture place (its only frame) holds the program's icon.
+  for (QFrame* place : dlg.findChildren<QFrame*>(Qt::FindDirectChildrenOnly)) {
+    if (qobject_cast<QLabel*>(place) || !place->objectName().isEmpty()) continue;
+    auto* icon = new QLabel(place);
+    const int side = std::min(place->width(), place->height());
+    icon->setPixmap(QPixmap::fromImage(ProgramIcon(side)));
+    icon->setGeometry(0, 0, side, side);
+  }
   dlg.setWindowTitle(FromAnsi("About " + fileDescription_));
   if (auto* l = FindControlAs<QLabel>(dlg, 749)) l->setText(FromAnsi(fileDescription_));
   if (auto* l = FindControlAs<QLabel>(dlg, 750)) l->setText(FromAnsi(versionText_));
   if (auto* l = FindControlAs<QLabel>(dlg, 748)) l->setText(FromAnsi(legalCopyright_));
   if (auto* ok = FindControlAs<QAbstractButton>(dlg, 1)) QObject::connect(ok, &QAbstractButton::clicked, &dlg, &QDialog::accept);
+  ActiveWindowKeeper keeper(mainFrame_.get());
   dlg.exec();
 }
 
 void CJVWinApp::OnTipOfTheDay() {
   TipDialog tip(nullptr);
+  ActiveWindowKeeper keeper(mainFrame_.get());
   tip.exec();
 }
 

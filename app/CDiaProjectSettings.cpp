@@ -306,6 +306,10 @@ void CDiaProjectSettings::OnTerminalChange() {
   DialogRequest request;
   request.parent = this;
   request.text = terminalText_;
+  // The dialog picks out of the combo's entries.
+  std::vector<std::string> entries;
+  for (int i = 0; i < terminals_->count(); ++i) entries.push_back(ToAnsi(terminals_->itemText(i)));
+  request.context = &entries;
   if (RunDialogOk(kSelectTerminalDialog, request)) {
     terminalText_ = request.textOut;
     terminals_->setCurrentIndex(terminals_->findText(FromAnsi(terminalText_)));

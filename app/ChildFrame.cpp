@@ -65,6 +65,7 @@ bool CJVMdiChildWnd::CanCloseView() {
       if (CFormViewGeneral* v = GetListView()) return v->CanClose();
       return true;
     default:
+      if (auto* q = dynamic_cast<ClosingQuestion*>(widget())) return q->SaveModified();
       return true;
   }
 }

@@ -48,6 +48,14 @@ ViewFactory FactoryOf(int kind);
 using ViewKeyQuery = std::function<int(QWidget* view)>;
 void RegisterViewKeyQuery(int kind, ViewKeyQuery query);
 
+// A view that asks before its frame closes (the symbol editor's save
+// question); false keeps the frame.
+class ClosingQuestion {
+ public:
+  virtual ~ClosingQuestion() = default;
+  virtual bool SaveModified() = 0;
+};
+
 // The pending view kind that a new child frame takes.
 void SetPendingViewKind(int kind);
 int GetPendingViewKind();

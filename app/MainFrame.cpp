@@ -20,6 +20,7 @@
 #include "app/Application.h"
 #include "app/ChildFrame.h"
 #include "app/Document.h"
+#include "app/GraphicPalettes.h"
 #include "app/ShellIcons.h"
 #include "drivers/update/DriverUpdateCommands.h"
 #include "model/contents/Main.h"
@@ -113,12 +114,16 @@ CMainFrame::CMainFrame() : mdi_(new MdiBackground(this)) {
   setCentralWidget(mdi_);
   mdi_->setObjectName(QStringLiteral("mdi"));
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
-    if (auto* f = dynamic_cast<CJVMdiChildWnd*>(w)) f->OnActivated();
+    if (auto* f = dynamic_cast<CJVMdiChildWnd*>(w))
+      f->OnActivated();
+    else if (!AreToolWindowsSuspended())
+      ShowActiveToolWindows();
     PostMenuAdjustment();
   });
 }
 
 CMainFrame::~CMainFrame() {
+  if (ToolWindowHost::Installed() == this) ToolWindowHost::Install(nullptr);
   SetMainWindowCommandSink(nullptr);
   SetUseOemFontQuery(nullptr);
   CToolBarEx::SetTipsEnabled(nullptr);
@@ -149,6 +154,12 @@ bool CMainFrame::OnCreate() {
   toolbar_->setVisible(showToolBar);
   BuildStatusBar();
   statusBar()->setVisible(showStatusBar);
+  // The palettes keep their saved places only on the screen they were
+  // saved on.
+  graphicPalettes_ = std::make_unique<GraphicPalettes>();
+  const bool samePlaces = profile.GetProfileString(kGeneral, "ScreenSize") == ScreenSizeText(Desktop());
+  if (!graphicPalettes_->Create(this, this, samePlaces)) return false;
+  ToolWindowHost::Install(this);
   setWindowIcon(QIcon(QPixmap::fromImage(ProgramIcon(64))));
   if (CJVWinApp* app = GetApplication()) {
     setWindowTitle(FromAnsi(app->GetFileDescription()));
@@ -232,6 +243,7 @@ void CMainFrame::FillMenuBar(const MenuTable& table, bool document) {
   }
   std::map<std::pair<int, std::string>, QMenu*> submenus;
   for (const MenuRow& r : table.rows) {
+    // The row goes into its innermost submenu, each submenu into its parent.
     QMenu* m = popups[static_cast<size_t>(r.popup)];
     std::string path;
     for (const std::string& sub : SubmenuPath(r.submenu)) {
@@ -241,6 +253,7 @@ void CMainFrame::FillMenuBar(const MenuTable& table, bool document) {
         submenus[key] = m->addMenu(FromAnsi(sub));
         submenuOf_[r.id] = submenus[key];
       }
+      m = submenus[key];
     }
     if (!r.id)
       m->addSeparator();
@@ -366,6 +379,7 @@ void CMainFrame::UpdateCommandStates() {
       if (auto it = submenuOf_.find(id); it != submenuOf_.end()) it->second->menuAction()->setEnabled(s.submenu != 0);
   }
   if (mainBar_) mainBar_->OnUpdateCmdUI();
+  if (graphicPalettes_) graphicPalettes_->UpdateButtons();
   UpdateProjectLine();
 }
 
@@ -489,6 +503,23 @@ void CMainFrame::SaveState() {
     const std::string value = profile.GetProfileString(kGeneral, key);
     if (!value.empty()) profile.WriteProfileString(kGeneral, key, value);
   }
+  if (graphicPalettes_) graphicPalettes_->SavePlaces();
+}
+
+void CMainFrame::HideAllToolWindows() {
+  if (graphicPalettes_) graphicPalettes_->HideAll();
+}
+
+void CMainFrame::ShowActiveToolWindows() {
+  CJVMdiChildWnd* frame = GetActiveChildFrame();
+  const int kind = frame ? frame->GetViewKind() : -1;
+  if (!graphicPalettes_) return;
+  if (auto* editor = dynamic_cast<GraphicAttributeTarget*>(GetActiveView()); editor && kind == kViewGraphicBlock) {
+    editor->UpdateToolbarState();
+    return;
+  }
+  graphicPalettes_->ShowGraphicTools(kind == kViewGraphicBlock);
+  if (kind != kViewGraphicBlock) graphicPalettes_->ShowGraphicPalette(false);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* e) {

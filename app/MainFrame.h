@@ -13,9 +13,13 @@
 #include <map>
 #include <string>
 
+#include <memory>
+
 #include "app/Commands.h"
 #include "ui/ToolBarEx.h"
+#include "ui/ToolWindows.h"
 
+class GraphicPalettes;
 class QAction;
 class QLabel;
 class QMenu;
@@ -40,7 +44,7 @@ class MdiBackground : public QMdiArea {
 // The project line of the toolbar: terminal name, size and driver.
 std::string ProjectLineText(const std::string& terminalName, int32_t projectSize, const std::string& driverText);
 
-class CMainFrame : public CMDIFrameWndEx, public CommandTarget {
+class CMainFrame : public CMDIFrameWndEx, public CommandTarget, public ToolWindowHost {
  public:
   CMainFrame();
   ~CMainFrame() override;
@@ -53,6 +57,14 @@ class CMainFrame : public CMDIFrameWndEx, public CommandTarget {
   // The main toolbar's host (shown and hidden as one) and its buttons.
   QToolBar* ToolBar() const { return toolbar_; }
   CToolBarEx* MainToolBar() const { return mainBar_; }
+  // The graphic block editor's palettes (null before OnCreate).
+  GraphicPalettes* Palettes() const { return graphicPalettes_.get(); }
+
+  // ---- ToolWindowHost ----
+  void HideAllToolWindows() override;
+  // The palettes of the active child frame's view kind shown, all others
+  // hidden; without an active frame all hidden.
+  void ShowActiveToolWindows() override;
 
   // Routing: the active view, its document, this frame, the application.
   bool RouteCommand(int id);
@@ -123,4 +135,5 @@ class CMainFrame : public CMDIFrameWndEx, public CommandTarget {
   int lastKind_ = -1;
   bool adjustmentPosted_ = false;
   QLabel* projectLine_ = nullptr;
+  std::unique_ptr<GraphicPalettes> graphicPalettes_;
 };

@@ -29,6 +29,7 @@
 #include "model/project/ProjectTypes.h"
 #include "platform/ComponentHost.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/ProgramFolders.h"
 #include "platform/UserPrompt.h"
 #include "render/RenderRegistration.h"
 #include "terminal/models/panels/FrontPanel.h"
@@ -104,10 +105,9 @@ void RegisterProgramModules() {
   std::vector<fs::path> folders;
   if (const char* dir = std::getenv("JV_MODULES_DIR")) folders.emplace_back(dir);
   std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    folders.push_back(exe.parent_path().parent_path() / "lib" / "modules");
-    folders.push_back(exe.parent_path().parent_path() / "lib" / "jvq" / "modules");
+  if (!ProgramFolders::ProgramDir().empty()) {
+    folders.push_back(ProgramFolders::Installed("../lib/modules"));
+    folders.push_back(ProgramFolders::Installed(ProgramFolders::ModulesRelative()));
   }
   struct Module {
     CLSID clsid;
@@ -153,6 +153,9 @@ void InstallProgramSeams() {
   hooks.updateViews = [](int hint) { UpdateActiveDocumentViews(nullptr, hint, nullptr); };
   InstallActiveDocumentHooks(hooks);
   CDiaGeneral::SetViewOpenQuery([](int kind) { return FindViewOfKind(kind, 0) != nullptr; });
+  // The views that select objects hand in their references for the I/O
+  // change over "Selected objects".
+  DProject::SetActiveSelectionQuery([] { return dynamic_cast<SelectionReferences*>(GetActiveView()); });
   CViewBlockEditor::SetViewUpdater(
       [](QWidget* sender, int hint, const void* object) { UpdateActiveDocumentViews(sender, hint, object); });
   CViewBlockEditor::SetToolTipOption([] {

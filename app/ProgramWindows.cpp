@@ -2,21 +2,28 @@
 
 #include "app/CDiaProjectSettings.h"
 #include "dialogs/setup/SetupDialogs.h"
+#include "dialogs/setup/SymbolToolDialogs.h"
 #include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
+#include "editors/CDiaCreateSymbol.h"
+#include "editors/CSymbolView.h"
 #include "editors/CViewGraph.h"
 #include "ui/SmallDialogs.h"
 #include "ui/ProjectPrintDialog.h"
 #include "views/CViewBlockDiagram.h"
 #include "views/CViewBlockList.h"
+#include "views/CViewSymbol.h"
 
 void RegisterProgramWindows() {
   RegisterPrivateClipboardFormat();
   RegisterBlockListView();
   RegisterBlockManagerView();
   RegisterProjectPrintDialog();
+  RegisterSymbolListView();
   RegisterGraphicBlockEditor();
+  RegisterSymbolEditor();
   RegisterProjectSettingsDialog();
   RegisterControllerSelectionDialog();
   RegisterSharedDialogs();
   RegisterSetupDialogs();
+  RegisterSymbolToolDialogs();
 }

@@ -150,10 +150,6 @@ QImage ViewKindIcon(int kind, int size) {
 }
 
 QImage ToolbarStrip(const std::vector<int>& buttons) {
-  // The 16 colours of the glyph strips.
-  static const QList<QRgb> kColors = {0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080,
-                                      0xff008080, 0xffc0c0c0, 0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00,
-                                      0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff};
   int count = 0;
   for (int id : buttons) count += id != 0;
   QImage strip(16 * count, 15, QImage::Format_ARGB32);
@@ -165,11 +161,19 @@ QImage ToolbarStrip(const std::vector<int>& buttons) {
     p.drawImage(QPoint(16 * at++, 0), ToolbarIcon(id, 16), QRect(0, 0, 16, 15));
   }
   p.end();
-  QImage indexed(strip.size(), QImage::Format_Indexed8);
+  return SixteenColourStrip(strip);
+}
+
+QImage SixteenColourStrip(const QImage& picture) {
+  // The 16 colours of the glyph strips.
+  static const QList<QRgb> kColors = {0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080,
+                                      0xff008080, 0xffc0c0c0, 0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00,
+                                      0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff};
+  QImage indexed(picture.size(), QImage::Format_Indexed8);
   indexed.setColorTable(kColors);
-  for (int y = 0; y < strip.height(); ++y) {
-    for (int x = 0; x < strip.width(); ++x) {
-      const QColor c = strip.pixelColor(x, y);
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const QColor c = picture.pixelColor(x, y);
       int best = 0, bestDistance = 1 << 30;
       for (int i = 0; i < kColors.size(); ++i) {
         const QColor k = QColor::fromRgb(kColors[i]);

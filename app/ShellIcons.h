@@ -14,5 +14,7 @@ QImage ViewKindIcon(int viewKind, int size);
 // The main toolbar's strip: one 16 x 15 glyph per button of the list (in
 // its order, separators skipped) in the 16 standard colours on light grey.
 QImage ToolbarStrip(const std::vector<int>& buttons);
+// A picture reduced to the strips' 16 standard colours (nearest colour).
+QImage SixteenColourStrip(const QImage& picture);
 // The tool tip of a toolbar button.
 std::string ToolbarTip(int commandId);

@@ -1,5 +1,7 @@
 #include "app/SplashDialog.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
@@ -36,10 +38,17 @@ void SplitLegalNotice(const std::string& text, std::string& first, std::string& 
 }
 
 namespace {
-QFont Arial(int pixelHeight, int weight) {
+// A font's height here is the height of its character cell (ascent plus
+// descent, as the splash's boxes were measured), not the size of its em:
+// the largest pixel size whose line is no higher than that. An em of the
+// cell's height is about a tenth larger and runs the version line past
+// its box.
+QFont Arial(int cellHeight, int weight) {
   QFont f(QStringLiteral("Arial"));
-  f.setPixelSize(pixelHeight);
   f.setWeight(weight >= 700 ? QFont::Bold : QFont::Normal);
+  int size = std::max(1, cellHeight);
+  f.setPixelSize(size);
+  while (size > 1 && QFontMetrics(f).height() > cellHeight) f.setPixelSize(--size);
   return f;
 }
 }  // namespace

@@ -41,6 +41,8 @@ class SplashDialog : public QWidget {
   void OnTimer();
   uint32_t StartTime() const { return start_; }
   int TitleFontHeight() const { return titleHeight_; }
+  const QFont& VersionFont() const { return versionFont_; }
+  const QFont& LegalFont() const { return legalFont_; }
   const QString& FirstLegalLine() const { return legal1_; }
   const QString& SecondLegalLine() const { return legal2_; }
 

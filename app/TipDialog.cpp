@@ -11,12 +11,9 @@
 #include <filesystem>
 
 #include "platform/Profile.h"
+#include "platform/ProgramFolders.h"
 #include "platform/StringTable.h"
 #include "ui/DialogTemplate.h"
-
-#ifndef JV_DATA_DIR
-#define JV_DATA_DIR "/usr/local/share/jvq"
-#endif
 
 namespace {
 
@@ -110,8 +107,11 @@ std::string TipDialog::FindTipsFile() {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (fs::exists("tips.txt", ec)) return "tips.txt";
-  const fs::path installed = fs::path(JV_DATA_DIR) / "tips.txt";
-  if (fs::exists(installed, ec)) return installed.string();
+  // In the data folder of the install the program lies in.
+  if (const fs::path data = ProgramFolders::Installed(ProgramFolders::DataRelative()); !data.empty()) {
+    const fs::path installed = data / "tips.txt";
+    if (fs::exists(installed, ec)) return installed.string();
+  }
   // Next to the program in a build tree.
   const fs::path beside = fs::path(QCoreApplication::applicationDirPath().toStdString()) / "tips.txt";
   if (QCoreApplication::instance() && fs::exists(beside, ec)) return beside.string();

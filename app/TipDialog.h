@@ -37,8 +37,8 @@ class TipFile {
 
 class TipDialog : public QDialog {
  public:
-  // The tips file: "tips.txt" in the current folder, else in the installed
-  // data folder.
+  // The tips file: "tips.txt" in the current folder, else in the data
+  // folder of the install the program lies in, else beside the program.
   static std::string FindTipsFile();
 
   explicit TipDialog(QWidget* parent = nullptr, const std::string& path = FindTipsFile());

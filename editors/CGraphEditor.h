@@ -46,6 +46,7 @@ class CGraphEditor {
   static constexpr int kUndoDepth = 3;
   static constexpr int kStaticTextType = 51;
   static constexpr int kLineType = 44;
+  static constexpr int kStaticSymbolType = 50;
   using Keys = GraphEditKeys;
 
   CGraphEditor();
@@ -226,6 +227,11 @@ class CGraphEditor {
   void InsertBlockObjects(DGraphicBlock& source);
   void CreateSymbolFromArea(const DRect& rect);
   DBase* CreateSymbolFromBitmap(const Dib& bitmap);
+  // A picture from the clipboard as a new symbol (named through the Create
+  // Symbol dialog) shown by a new static symbol at the back of the block.
+  // Nothing when the name is not given or a size question is refused; the
+  // static symbol made, else null.
+  DGrObject* PasteBitmapAsSymbol(const Dib& bitmap);
 
   enum Attribute : int { kFont, kPattern, kLineWidth, kBackground, kForeground, kAttributeCount };
   struct Attributes {
@@ -250,6 +256,8 @@ class CGraphEditor {
   // position cut at the screen's edge sets clamped.
   void CreateSeries();
   bool PairSeriesObjects(int kind, std::vector<DGrObject*>& pairs, std::vector<DGrObject*>& leftovers) const;
+  // Whether the last series left an address it could not advance empty.
+  bool SeriesMadeEmptyIO() const { return seriesEmptyIO_; }
   int MakeSeries(int kind, int direction, int count, const std::vector<DGrObject*>& pairs,
                  const std::vector<DGrObject*>& leftovers, bool& clamped);
   static constexpr int kAlarmBannerType = 23;
@@ -319,4 +327,5 @@ class CGraphEditor {
   bool polyLineMode_ = false;
   bool polyLineActive_ = false;
   bool seriesInvalid_ = false;
+  bool seriesEmptyIO_ = false;
 };

@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -21,6 +25,8 @@
 #include "model/blocks/DGraphicBlock.h"
 #include "model/blocks/graphic/DGrGroup.h"
 #include "model/contents/Main.h"
+#include "model/contents/ProjectAccess.h"
+#include "terminal/models/panels/FrontPanel.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
 #include "platform/Profile.h"
@@ -28,13 +34,23 @@
 #include "render/SnapGrid.h"
 #include "render/TerminalCanvas.h"
 #include "terminal/models/TerminalModel.h"
+#include "print/WaitCursor.h"
+#include "ui/ColorButton.h"
+#include "ui/DialogRegistry.h"
 #include "ui/ToolWindows.h"
+#include "ui/imaging/Imaging.h"
 
 namespace {
 
 CGraphEditor::Keys KeysOf(Qt::KeyboardModifiers m) {
   return {.shift = (m & Qt::ShiftModifier) != 0, .ctrl = (m & Qt::ControlModifier) != 0};
 }
+
+constexpr int kDecorationsCommand = 32823;
+constexpr int kGridSettingsCommand = 32853;
+constexpr int kGridSettingsDialog = 267;
+constexpr int kToolboxCommand = 32848;
+constexpr int kAlignToolboxCommand = 32896;
 
 int MainOption(const char* key, int fallback) {
   CMainFrame* frame = GetMainFrame();
@@ -136,12 +152,97 @@ void CViewGraph::SetBlock(DBase* block) {
   auto* graphic = dynamic_cast<DGraphicBlock*>(block);
   editor_.SetBlock(graphic);
   canvas_.SetBlock(graphic);
+  panelHost_.SetBlock(graphic);
+}
+
+FrontPanel* CViewGraph::ShownPanel() const {
+  DProject* project = doc_.GetProject();
+  if (!project || !project->ShowTerminalAround().Get()) return nullptr;
+  CurrentProjectScope scope(project);
+  TerminalModel* terminal = GetCurrentTerminal();
+  return terminal ? terminal->GetFrontPanel() : nullptr;
 }
 
 void CViewGraph::ComputeMargins() {
-  const int z = canvas_.GetZoomX();
-  (void)z;
+  const int zx = canvas_.GetZoomX(), zy = canvas_.GetZoomY();
+  if (FrontPanel* panel = ShownPanel()) {
+    canvas_.SetMargins(static_cast<int>(panel->GetLeftMargin() * zx), static_cast<int>(panel->GetTopMargin() * zy),
+                       static_cast<int>(panel->GetRightMargin() * zx), static_cast<int>(panel->GetBottomMargin() * zy));
+    return;
+  }
   canvas_.SetMargins(10, 10, 10, 10);
+}
+
+QPointF CViewGraph::ToPanelPoint(const QPoint& p) const {
+  return QPointF(static_cast<double>(p.x() - canvas_.ToWindowX(0)) / canvas_.GetZoomX(),
+                 static_cast<double>(p.y() - canvas_.ToWindowY(0)) / canvas_.GetZoomY());
+}
+
+void CViewGraph::FitFrame(bool shrink) {
+  auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+  QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+  if (!area || frame->isMaximized() || frame->isMinimized()) return;
+  const QRect client = area->viewport()->rect();
+  const QSize extra = frame->size() - viewport()->size();
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int W = canvas_.GetTerminalWidth(), H = canvas_.GetTerminalHeight();
+  QRect r = frame->geometry();
+  bool again = true;
+  while (again) {
+    again = false;
+    // Each axis: the wanted length, cut to the area (a lower zoom when
+    // shrinking), and the frame kept inside the area.
+    for (bool horizontal : {true, false}) {
+      const int zoom = horizontal ? canvas_.GetZoomX() : canvas_.GetZoomY();
+      const int wanted = horizontal ? W * zoom + canvas_.GetLeftMargin() + canvas_.GetRightMargin() + bar + extra.width()
+                                    : H * zoom + canvas_.GetTopMargin() + canvas_.GetBottomMargin() + bar + extra.height();
+      const int room = horizontal ? client.width() : client.height();
+      int length = wanted;
+      if (room < wanted) {
+        length = room;
+        if (shrink && zoom > 1) {
+          canvas_.SetZoom(canvas_.GetZoomX() - 1, canvas_.GetZoomY() - 1);
+          ComputeMargins();
+          again = true;
+        }
+      }
+      if (horizontal) {
+        r.setWidth(length);
+        if (r.right() > client.right()) r.moveLeft(r.left() - (r.right() - client.right()));
+        if (r.left() < 0) r.moveLeft(0);
+      } else {
+        r.setHeight(length);
+        if (r.bottom() > client.bottom()) r.moveTop(r.top() - (r.bottom() - client.bottom()));
+        if (r.top() < 0) r.moveTop(0);
+      }
+    }
+  }
+  if (r != frame->geometry()) frame->setGeometry(r);
+}
+
+Qt::CursorShape CViewGraph::CursorFor(const QPoint& windowPoint) const {
+  const DPoint t = canvas_.ToTerminalPoint(windowPoint);
+  const bool onScreen = t.x >= 0 && t.x < canvas_.GetTerminalWidth() && t.y >= 0 && t.y < canvas_.GetTerminalHeight();
+  if (onScreen && editor_.GetTool() == CGraphEditor::kCreateObject)
+    return editor_.GetObjectType() == CGraphEditor::kStaticTextType ? Qt::IBeamCursor : Qt::CrossCursor;
+  int handle = 0;
+  if (DGrObject* o = editor_.HitHandle(windowPoint, handle)) {
+    if (o->HasFixedSize()) return Qt::CrossCursor;
+    switch (handle) {
+      case 3: case 4: return Qt::SizeVerCursor;
+      case 5: case 6: return Qt::SizeHorCursor;
+      case 7: case 10: return Qt::SizeFDiagCursor;
+      case 1: case 2: case 8: case 9: return Qt::SizeBDiagCursor;
+      default: return Qt::SizeAllCursor;
+    }
+  }
+  if (editor_.FindSelectedAt(t)) return Qt::SizeAllCursor;
+  if (editor_.GetTool() == CGraphEditor::kPointer)
+    if (DGraphicBlock* block = GraphicBlock()) {
+      DContainer::Position pos;
+      if (block->FindTopObjectAtPoint(t, pos)) return Qt::SizeAllCursor;
+    }
+  return onScreen ? Qt::CrossCursor : Qt::ArrowCursor;
 }
 
 void CViewGraph::SetZoom(int zoom) {
@@ -152,6 +253,7 @@ void CViewGraph::SetZoom(int zoom) {
   ComputeMargins();
   const QSize client = ClientSize();
   editor_.Resize(client.width() / zoom, client.height() / zoom);
+  FitFrame(false);
   int x, y;
   DRect bounds;
   if (editor_.GetSelectionBounds(bounds)) {
@@ -250,7 +352,15 @@ void CViewGraph::DrawView(QPainter& painter, const QRect& clipBox) {
   {
     CanvasScope drawing(canvas_, true);
     if (drawing.ok()) {
-      DrawScreenFrame(painter, clipBox);
+      if (FrontPanel* panel = ShownPanel()) {
+        // The front draws itself around the screen, scrolled with it.
+        const double zoom = canvas_.GetZoomX();
+        painter.fillRect(clipBox, Qt::lightGray);
+        panel->Draw(painter, QRectF(clipBox), zoom, canvas_.ToWindowX(0) - panel->GetLeftMargin() * zoom,
+                    canvas_.ToWindowY(0) - panel->GetTopMargin() * zoom, GetCurrentTextStripContainer());
+      } else {
+        DrawScreenFrame(painter, clipBox);
+      }
       // Within an open scope the canvas holds earlier drawing: the area
       // starts from the ground again.
       if (CTerminalCanvas* terminal = canvas_.GetTerminalCanvas())
@@ -273,9 +383,15 @@ void CViewGraph::DrawView(QPainter& painter, const QRect& clipBox) {
 }
 
 void CViewGraph::paintEvent(QPaintEvent* e) {
+  UpdateToolbarState();
   EnsureSurface();
   QPainter window(viewport());
   window.drawImage(e->rect(), surface_, e->rect());
+  // The text caret over the picture, inverted where it stands.
+  if (caretShown_ && caret_.isValid() && caret_.intersects(e->rect())) {
+    window.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    window.fillRect(caret_, Qt::white);
+  }
 }
 
 QPainter* CViewGraph::FetchSurface() {
@@ -309,6 +425,21 @@ void CViewGraph::ScrollWindow(int, int) { InvalidateWindow(QRect()); }
 
 QSize CViewGraph::ClientSize() const { return viewport()->size(); }
 
+void CViewGraph::showEvent(QShowEvent* e) {
+  CViewBlockEditor::showEvent(e);
+  if (fitted_) return;
+  // The first showing inside its frame: the frame takes the screen's size,
+  // at a lower zoom when the screen does not fit.
+  fitted_ = true;
+  // After the MDI area has placed the new frame.
+  QTimer::singleShot(0, this, [this] {
+    CurrentProjectScope scope(doc_.GetProject());
+    const int zoom = GetZoom();
+    FitFrame(true);
+    if (GetZoom() != zoom) SetZoom(GetZoom());
+  });
+}
+
 void CViewGraph::resizeEvent(QResizeEvent* e) {
   CViewBlockEditor::resizeEvent(e);
   CurrentProjectScope scope(doc_.GetProject());
@@ -331,7 +462,81 @@ void CViewGraph::HideTextCaret() {
   viewport()->update();
 }
 
-void CViewGraph::UpdateToolbarState() {}
+void CViewGraph::UpdateToolbarState() {
+  // Only the active editor speaks for the palettes.
+  if (GetActiveView() != this) return;
+  CurrentProjectScope scope(doc_.GetProject());
+  ShowGraphicTools(true);
+  if (const ToolCommand* decorations = FindGraphToolCommand(kDecorationsCommand))
+    ShowGraphicPalette(IsGraphToolChecked(*decorations, editor_));
+  if (CMainFrame* frame = GetMainFrame(); frame && frame->Palettes())
+    frame->Palettes()->ShowAttributes(PaletteAttributes());
+}
+
+GraphicPaletteAttributes CViewGraph::PaletteAttributes() const {
+  const CGraphEditor::Attributes a = editor_.GatherAttributes();
+  GraphicPaletteAttributes shown;
+  if (!a.mixed[CGraphEditor::kFont]) {
+    FontProperty font;
+    font.FromString(a.font);
+    shown.fontSize = font.GetSizeText();
+  }
+  shown.pattern = a.mixed[CGraphEditor::kPattern] ? 0 : a.pattern;
+  shown.lineWidth = a.mixed[CGraphEditor::kLineWidth] ? 0 : a.lineWidth;
+  shown.background = a.mixed[CGraphEditor::kBackground] ? kNoColor : a.background;
+  shown.foreground = a.mixed[CGraphEditor::kForeground] ? kNoColor : a.foreground;
+  if (DGraphicBlock* block = GraphicBlock()) shown.block = block->BgColor().Get();
+  return shown;
+}
+
+void CViewGraph::OnPatternCombo(const std::string& text) {
+  CurrentProjectScope scope(doc_.GetProject());
+  EnumProperty pattern(blockprops::kPrimitivePattern, 1);
+  if (!pattern.IsValidText(text)) return;
+  pattern.FromString(text);
+  CanvasScope drawing(canvas_);
+  if (drawing.ok()) editor_.SetPattern(static_cast<int>(pattern.GetValue()));
+}
+
+void CViewGraph::OnLineWidthCombo(int width) {
+  if (width < 1) return;
+  CurrentProjectScope scope(doc_.GetProject());
+  CanvasScope drawing(canvas_);
+  if (drawing.ok()) editor_.SetLineWidth(width);
+}
+
+void CViewGraph::OnFontSizeCombo(const std::string& text) {
+  CurrentProjectScope scope(doc_.GetProject());
+  FontProperty font;
+  font.SetSizeText(text);
+  CanvasScope drawing(canvas_);
+  if (drawing.ok()) editor_.SetFont(font.ToString());
+}
+
+void CViewGraph::OnBlockColor(uint32_t colour) {
+  CurrentProjectScope scope(doc_.GetProject());
+  DGraphicBlock* block = GraphicBlock();
+  if (!block || colour == kNoColor || !block->IsOutsideReservedBlock()) return;
+  if (block->BgColor().Get() == colour) return;
+  block->BgColor().Set(colour);
+  block->RecomputeSize();
+  doc_.SetModifiedFlag(true);
+  InvalidateWindow(QRect());
+}
+
+void CViewGraph::OnForegroundColor(uint32_t colour) {
+  if (colour == kNoColor) return;
+  CurrentProjectScope scope(doc_.GetProject());
+  CanvasScope drawing(canvas_);
+  if (drawing.ok()) editor_.SetForegroundColor(colour);
+}
+
+void CViewGraph::OnBackgroundColor(uint32_t colour) {
+  if (colour == kNoColor) return;
+  CurrentProjectScope scope(doc_.GetProject());
+  CanvasScope drawing(canvas_);
+  if (drawing.ok()) editor_.SetBackgroundColor(colour);
+}
 
 // A press holds the mouse by itself; a dialog opened meanwhile takes it.
 void CViewGraph::ReleaseCapture() {}
@@ -369,6 +574,15 @@ int CViewGraph::ChooseObject(const std::vector<DGrObject*>& objects) { return Ru
 
 bool CViewGraph::AskSeries(int& kind, int& direction, int& count) {
   return RunCreateSeriesDialog(kind, direction, count, this);
+}
+
+bool CViewGraph::AskSymbolName(std::string& name) {
+  DialogRequest request;
+  request.parent = this;
+  request.text = name;
+  if (!RunDialogOk(kCreateSymbolDialog, request) || request.textOut.empty()) return false;
+  name = request.textOut;
+  return true;
 }
 
 // ------------------------------------------------------------ drag rendering
@@ -480,6 +694,7 @@ void CViewGraph::mouseMoveEvent(QMouseEvent* e) {
   cursor_ = e->position().toPoint();
   ShowCursorPosition(cursor_);
   RelayToolTip(cursor_);
+  viewport()->setCursor(CursorFor(cursor_));
   CanvasScope drawing(canvas_);
   if (drawing.ok()) editor_.Move(cursor_, KeysOf(e->modifiers()));
 }
@@ -488,6 +703,13 @@ void CViewGraph::mouseDoubleClickEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
   CurrentProjectScope scope(doc_.GetProject());
   cursor_ = e->position().toPoint();
+  if (FrontPanel* panel = ShownPanel()) {
+    const QPointF at = ToPanelPoint(cursor_);
+    if (panel->OnDoubleClick(panelHost_, at.x(), at.y())) {
+      InvalidateWindow(QRect());
+      return;
+    }
+  }
   CanvasScope drawing(canvas_);
   if (drawing.ok()) editor_.DoubleClick(cursor_, KeysOf(e->modifiers()));
 }
@@ -495,6 +717,11 @@ void CViewGraph::mouseDoubleClickEvent(QMouseEvent* e) {
 void CViewGraph::focusOutEvent(QFocusEvent* e) {
   HideTextCaret();
   CViewBlockEditor::focusOutEvent(e);
+}
+
+void CViewGraph::focusInEvent(QFocusEvent* e) {
+  CViewBlockEditor::focusInEvent(e);
+  if (editor_.GetState() == CGraphEditor::kTextEntry) ShowTextCaret(editor_.CaretRect());
 }
 
 // ------------------------------------------------------------ keys
@@ -600,6 +827,15 @@ bool CViewGraph::GetToolTipText(int x, int y, uintptr_t& id, std::string& text) 
   CurrentProjectScope scope(doc_.GetProject());
   DGraphicBlock* block = GraphicBlock();
   if (!block) return false;
+  if (FrontPanel* panel = ShownPanel()) {
+    const QPointF at = ToPanelPoint(QPoint(x, y));
+    PanelToolTip tip;
+    if (panel->GetToolTip(panelHost_, at.x(), at.y(), tip) && !tip.text.empty()) {
+      text = tip.text;
+      id = reinterpret_cast<uintptr_t>(panel) + static_cast<uintptr_t>(tip.led * 1000 + tip.key);
+      return true;
+    }
+  }
   const DPoint p = canvas_.ToTerminalPoint(QPoint(x, y));
   DContainer::Position pos;
   for (DBase* c = block->GetLastChild(pos); c; c = block->GetPrevChild(pos)) {
@@ -621,6 +857,7 @@ void CViewGraph::OnUpdate(QWidget* sender, int hint, const void* hintObject) {
     case 10:
       editor_.ClearUndo();
       editor_.ClearSelection();
+      UpdateToolWindows();
       break;
     case 12:
       if (auto* o = static_cast<const DBase*>(hintObject); o && GraphicBlock() && o->GetOwner() == GraphicBlock()) {
@@ -671,6 +908,13 @@ bool CViewGraph::Clipboard(int id) {
   }
   if (ClipboardHasKind(DGraphicBlock::kTypeId)) {
     if (editor_.Paste()) doc_.UpdateAllViews(this, 8, nullptr);
+    return true;
+  }
+  // A picture becomes a symbol of the project, shown on the block.
+  if (HasDialog(kCreateSymbolDialog) && ClipboardHasImage()) {
+    WaitCursor wait;
+    std::unique_ptr<Dib> picture = imaging::ImageToDib(ClipboardImage(), 24);
+    if (picture && editor_.PasteBitmapAsSymbol(*picture)) MarkDocumentModified();
   }
   return true;
 }
@@ -743,6 +987,24 @@ bool CViewGraph::OnCommand(int id) {
       SnapGrid::Program().ToggleSnap();
       doc_.UpdateAllViews(nullptr, 22, nullptr);
       return true;
+    case kGridSettingsCommand: {
+      DialogRequest request;
+      request.parent = this;
+      if (RunDialogOk(kGridSettingsDialog, request)) doc_.UpdateAllViews(nullptr, 22, nullptr);
+      return true;
+    }
+    case kToolboxCommand:
+    case kAlignToolboxCommand:
+      if (CMainFrame* frame = GetMainFrame()) {
+        const char* key = id == kToolboxCommand ? "ShowGraphicBlockPalette" : "ShowAlignPalette";
+        const bool on = frame->GetOption(key) == 0;
+        frame->SetOption(key, on ? 1 : 0);
+        // Switched on, the palettes show even inside a suspension.
+        if (on && id == kToolboxCommand)
+          for (int i = 0; i < 10 && AreToolWindowsSuspended(); ++i) ResumeToolWindows();
+      }
+      UpdateToolbarState();
+      return true;
     case 32839:
       SetZoom(GetZoom() + 1);
       return true;
@@ -769,6 +1031,8 @@ bool CViewGraph::OnUpdateCommand(int id, CommandState& s) {
   const int selected = editor_.GetSelectionCount();
   if (const ToolCommand* tool = FindGraphToolCommand(id)) {
     s.enabled = IsGraphToolEnabled(*tool, block);
+    // Symbols are named in the Create Symbol dialog: without it, no tool.
+    if (tool->tool == CGraphEditor::kCreateSymbol && !HasDialog(kCreateSymbolDialog)) s.enabled = false, s.notInBuild = true;
     s.checkable = true;
     s.checked = IsGraphToolChecked(*tool, editor_);
     return true;
@@ -782,7 +1046,10 @@ bool CViewGraph::OnUpdateCommand(int id, CommandState& s) {
     case ID_EDIT_CUT:
     case ID_EDIT_CLEAR: s.enabled = selected > 0 && editable; return true;
     case ID_EDIT_COPY: s.enabled = selected > 0; return true;
-    case ID_EDIT_PASTE: s.enabled = editable && ClipboardHasKind(DGraphicBlock::kTypeId); return true;
+    case ID_EDIT_PASTE:
+      s.enabled = editable && (ClipboardHasKind(DGraphicBlock::kTypeId) ||
+                               (HasDialog(kCreateSymbolDialog) && ClipboardHasImage()));
+      return true;
     case 34011: s.enabled = true; return true;
     case 32888:
     case 32889: s.enabled = selected > 2 && editable; return true;
@@ -795,6 +1062,15 @@ bool CViewGraph::OnUpdateCommand(int id, CommandState& s) {
     case 32922: s.enabled = selected > 1 && editable; return true;
     case 32855:
       s.enabled = true, s.checkable = true, s.checked = SnapGrid::Program().GetSnap() != 0;
+      return true;
+    case kGridSettingsCommand:
+      s.enabled = HasDialog(kGridSettingsDialog);
+      s.notInBuild = !s.enabled;
+      return true;
+    case kToolboxCommand:
+    case kAlignToolboxCommand:
+      s.enabled = true, s.checkable = true;
+      s.checked = MainOption(id == kToolboxCommand ? "ShowGraphicBlockPalette" : "ShowAlignPalette", 0) != 0;
       return true;
     case 32839: s.enabled = GetZoom() < kMaxZoom; return true;
     case 32840: s.enabled = GetZoom() > 1; return true;

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include "app/GraphicPalettes.h"
+#include "app/ProjectPanelHost.h"
 #include "editors/CGraphEditor.h"
 #include "editors/EditorCanvas.h"
 #include "editors/GraphEditorView.h"
@@ -19,7 +21,7 @@ class CJVWinDoc;
 class DGraphicBlock;
 class QPainter;
 
-class CViewGraph : public CViewBlockEditor, public GraphEditorView {
+class CViewGraph : public CViewBlockEditor, public GraphEditorView, public GraphicAttributeTarget {
  public:
   static constexpr int kViewKind = 7;
   static constexpr int kMaxZoom = 16;
@@ -40,6 +42,18 @@ class CViewGraph : public CViewBlockEditor, public GraphEditorView {
   // The margins for the zoom: the front panel's offsets when it is shown,
   // else 10 window pixels.
   void ComputeMargins();
+  // The terminal's front around the screen, when the model has one and the
+  // project shows it; null otherwise.
+  FrontPanel* ShownPanel() const;
+  // A window point in terminal pixels, fractions kept (the panel's units).
+  QPointF ToPanelPoint(const QPoint& windowPoint) const;
+  // The child frame sized to the screen at the zoom, kept inside the MDI
+  // area; with shrink the zoom drops until the screen fits (or is 1).
+  void FitFrame(bool shrink);
+  // The mouse cursor for a window point (the tool, a handle, an object).
+  Qt::CursorShape CursorFor(const QPoint& windowPoint) const;
+  bool IsCaretShown() const { return caretShown_; }
+  QRect CaretRectShown() const { return caret_; }
   // Paints the window's picture (what the window shows) for a clip box.
   void DrawView(QPainter& painter, const QRect& clip);
   // The status panes' texts for a window point.
@@ -78,6 +92,21 @@ class CViewGraph : public CViewBlockEditor, public GraphEditorView {
   // moved, resized or spanned from the press point.
   std::vector<std::unique_ptr<DGrObject>> DraggedPictures(const DPoint& start, const DPoint& current) const;
   bool AskSeries(int& kind, int& direction, int& count) override;
+  // The Create Symbol dialog; false when cancelled or not in this build.
+  bool AskSymbolName(std::string& name) override;
+  static constexpr int kCreateSymbolDialog = 157;
+
+  // ---- GraphicAttributeTarget (the main frame's palette controls) ----
+  void OnPatternCombo(const std::string& text) override;
+  void OnLineWidthCombo(int width) override;
+  void OnFontSizeCombo(const std::string& text) override;
+  void OnBlockColor(uint32_t colour) override;
+  void OnForegroundColor(uint32_t colour) override;
+  void OnBackgroundColor(uint32_t colour) override;
+  int GetSelectionCount() const override { return editor_.GetSelectionCount(); }
+  bool IsPlacementPending() const override { return editor_.GetTool() == CGraphEditor::kCreateObject; }
+  // The selection's attributes as the palettes show them.
+  GraphicPaletteAttributes PaletteAttributes() const;
 
   // The key press of the view, for tests.
   void HandleKey(int key, Qt::KeyboardModifiers modifiers);
@@ -85,6 +114,7 @@ class CViewGraph : public CViewBlockEditor, public GraphEditorView {
  protected:
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
@@ -92,6 +122,7 @@ class CViewGraph : public CViewBlockEditor, public GraphEditorView {
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
   void scrollContentsBy(int dx, int dy) override;
 
  private:
@@ -115,6 +146,8 @@ class CViewGraph : public CViewBlockEditor, public GraphEditorView {
   int dragState_ = 0;
   DPoint dragStart_, dragCurrent_;
   QString paneX_, paneY_;
+  ProjectPanelHost panelHost_;
+  bool fitted_ = false;
 };
 
 // Makes the graphic block editor the view of kind 7.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string_view>
 
 #include "editors/BlockClipboard.h"
 #include "editors/CGraphEditor.h"
@@ -43,7 +44,8 @@ Property* ProjectDefaultProperty(const char* key) {
   Property* found = nullptr;
   if (!project) return nullptr;
   ForEachWalkerEntry(*project, [&](PropertyWalkerEntry& e) {
-    if (e.arrayIndex >= 0 || e.property->GetKey() != key) return true;
+    // Keys are compared as text: equal literals need not share an address.
+    if (e.arrayIndex >= 0 || std::string_view(e.property->GetKey()) != key) return true;
     found = e.property;
     return false;
   });
@@ -490,6 +492,39 @@ DBase* CGraphEditor::CreateSymbolFromBitmap(const Dib& bitmap) {
   return raw;
 }
 
+DGrObject* CGraphEditor::PasteBitmapAsSymbol(const Dib& bitmap) {
+  if (!block_) return nullptr;
+  // A cancelled name pastes nothing: no object without its symbol.
+  auto* symbol = dynamic_cast<DSymbol*>(CreateSymbolFromBitmap(bitmap));
+  if (!symbol) return nullptr;
+  symbol->m_Source.SetValue(DSymbol::kSourceClipBoard);
+  symbol->m_BlockNo.Set(0);
+  symbol->m_x.Set(0);
+  symbol->m_y.Set(0);
+  std::unique_ptr<DGrObject> made = MakeObject(kStaticSymbolType);
+  auto* shown = dynamic_cast<DGrStaticSymbol*>(made.get());
+  if (!shown) return nullptr;
+  shown->m_Symbol.Set(symbol->GetName());
+  DPoint a, b;
+  shown->GetCorners(a, b);
+  shown->SetRectFromPoints(a, b);
+  shown->RecomputeSize();
+  DBase* project = Project();
+  if (project && !ConfirmProjectSizeIncrease(*project, shown->GetSize())) return nullptr;
+  PushUndo();
+  DGrObject* raw = made.release();
+  if (!block_->AddTail(raw)) {
+    delete raw;
+    DropLastUndo();
+    return nullptr;
+  }
+  MarkModified(raw);
+  Invalidate(raw->GetDrawRect());
+  if (GraphEditorView* v = View()) v->SendHint(4, raw);
+  Notify(raw, kAdded);
+  return raw;
+}
+
 void CGraphEditor::CreateSymbolFromArea(const DRect& rect) {
   if (!canvas_) return;
   std::unique_ptr<Dib> picture = canvas_->RenderArea(rect.Left(), rect.Top(), rect.Width(), rect.Height(), false);
@@ -570,6 +605,7 @@ bool CGraphEditor::PairSeriesObjects(int kind, std::vector<DGrObject*>& pairs, s
 int CGraphEditor::MakeSeries(int kind, int direction, int count, const std::vector<DGrObject*>& pairs,
                              const std::vector<DGrObject*>& leftovers, bool& clamped) {
   clamped = false;
+  seriesEmptyIO_ = false;
   if (!block_) return 0;
   PushUndo();
   DRect before;
@@ -598,10 +634,11 @@ int CGraphEditor::MakeSeries(int kind, int direction, int count, const std::vect
     for (int n = 0; n < count; ++n) {
       // The series copy asks the project size question itself, once per
       // copy; a refused one is skipped.
-      bool adjusted = false;
-      std::unique_ptr<DGrObject> next = DGrObject::CreateNextInSeries(previous, current, adjusted);
+      bool adjusted = false, emptyIO = false;
+      std::unique_ptr<DGrObject> next = DGrObject::CreateNextInSeries(previous, current, emptyIO, adjusted);
       if (!next) continue;
       clamped |= adjusted;
+      seriesEmptyIO_ |= emptyIO;
       DGrObject* raw = next.get();
       if (!ConfirmedAndAdded(std::move(next), true)) continue;
       MarkModified(raw);
@@ -639,9 +676,12 @@ void CGraphEditor::CreateSeries() {
   }
   bool clamped = false;
   MakeSeries(kind, direction, count, pairs, leftovers, clamped);
-  if (seriesInvalid_)
-    ShowMessage("One or more objects are invalid.", "Create series", PromptIcon::None);
-  else if (clamped)
-    ShowMessage("Position for one or more objects were adjusted.", "Create series", PromptIcon::None);
+  const char* report = seriesInvalid_                  ? "One or more objects are invalid."
+                       : seriesEmptyIO_ && clamped     ? "One or more empty IO values were created\nand position for "
+                                                         "one or more objects were\nadjusted."
+                       : seriesEmptyIO_                ? "One or more empty IO values were created."
+                       : clamped                       ? "Position for one or more objects were adjusted."
+                                                       : nullptr;
+  if (report) ShowMessage(report, "Create series", PromptIcon::None);
   UpdateToolbar();
 }

@@ -6,17 +6,21 @@
 #include <QPainter>
 #include <QString>
 
+#include <filesystem>
 #include <memory>
 
 #include "drivers/host/DriverList.h"
 #include "platform/CRuntime.h"
 #include "platform/IniFile.h"
+#include "platform/ProgramFolders.h"
 #include "platform/UserPrompt.h"
 #include "render/BitmapResources.h"
 
 #ifndef JV_FONT_DIR
 #define JV_FONT_DIR "fonts"
 #endif
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -39,7 +43,17 @@ std::string TerminalFontFolder() {
   IniFile registration(DriverRegistrationPath());
   std::string dir = registration.Find("Terminal Fonts", "Dir").value_or("");
   if (dir.size() > kMaxFolderLength) dir.resize(kMaxFolderLength);
-  return dir.empty() ? std::string(JV_FONT_DIR) : dir;
+  if (!dir.empty()) {
+    // A relative folder lies beside the registration, as its drivers do.
+    if (fs::path(dir).is_relative())
+      dir = (fs::path(DriverRegistrationPath()).parent_path() / dir).lexically_normal().string();
+    return dir;
+  }
+  // The fonts of the install the program lies in, else those of the build.
+  const fs::path installed = ProgramFolders::Installed(ProgramFolders::DataRelative()) / "fonts";
+  std::error_code ec;
+  if (!installed.parent_path().empty() && fs::is_directory(installed, ec)) return installed.string();
+  return JV_FONT_DIR;
 }
 
 const TerminalFontFile* LoadTerminalFont(const std::string& fileName, const std::string& faceName) {

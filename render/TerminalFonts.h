@@ -30,8 +30,9 @@ class TerminalFontFile {
 };
 
 // The folder of the terminal font files: "Dir" of section "Terminal Fonts"
-// of the driver registration file, else the program's font folder (where
-// the build writes them).
+// of the driver registration file (a relative one beside the registration),
+// else the "fonts" folder of the install the program lies in, else the
+// folder the build writes them to.
 std::string TerminalFontFolder();
 // The font of a terminal font file, by face name. A face asked for before
 // gets the font of the first call. Otherwise the file is added to the

@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "model/contents/ListPartServices.h"
+#include "ui/DialogRegistry.h"
 #include "ui/ToolWindows.h"
 
 namespace {
@@ -60,6 +61,7 @@ bool CDiaGeneral::InitDialog() {
 }
 
 int CDiaGeneral::DoModal() {
+  ActiveWindowKeeper keeper(parentWidget());
   if (!InitDialog()) return QDialog::Rejected;
   return exec();
 }

@@ -9,8 +9,10 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -65,11 +67,32 @@ NormalRectKeeper* KeeperOf(const QWidget& frame) {
     if (auto* keeper = dynamic_cast<NormalRectKeeper*>(child)) return keeper;
   return nullptr;
 }
+// A frame not yet shown goes where the cascade puts it among the frames
+// its area shows already.
+void PlaceInCascade(QWidget& frame) {
+  QWidget* area = frame.parentWidget();
+  if (!area) return;
+  int shown = 0;
+  for (QMdiSubWindow* other : area->findChildren<QMdiSubWindow*>(Qt::FindDirectChildrenOnly))
+    if (other != &frame && other->isVisible()) ++shown;
+  const int step = frame.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &frame);
+  frame.move(CascadePlace(shown, step, frame.size(), area->size()));
+}
 }  // namespace
 
 bool StoredPlacementFits(const QRect& stored, const QSize& minimum, const QRect& area) {
   return stored.isValid() && stored.width() >= minimum.width() && stored.height() >= minimum.height() &&
          area.intersects(stored);
+}
+
+QPoint CascadePlace(int shownChildren, int step, const QSize& frame, const QSize& area) {
+  step = std::max(1, step);
+  // The steps that keep the whole frame inside the area (at least one).
+  const int across = (area.width() - frame.width()) / step + 1;
+  const int down = (area.height() - frame.height()) / step + 1;
+  const int places = std::max(1, std::min(across, down));
+  const int k = std::max(0, shownChildren) % places;
+  return {k * step, k * step};
 }
 
 void CFormViewGeneral::SetPrintPreviewQuery(PreviewQuery query) { g_previewQuery = query; }
@@ -152,7 +175,13 @@ void CFormViewGeneral::OnInitialUpdate() {
   ShowModified(false);
   if (QWidget* frame = Frame()) {
     KeepNormalRect(*frame);
-    if (!RestorePlacement()) frame->resize(frame->size() - size() + templateSize_);
+    // Without a stored placement the frame takes the view's own size with
+    // its title and edges around it. A frame not yet shown has not laid out
+    // its view, so the difference of their sizes is no measure of those.
+    if (!RestorePlacement()) {
+      frame->resize(frame->isVisible() ? frame->size() - size() + templateSize_ : frame->sizeHint());
+      if (!frame->isVisible()) PlaceInCascade(*frame);
+    }
   }
 }
 

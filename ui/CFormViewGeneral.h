@@ -78,6 +78,9 @@ class CFormViewGeneral : public QWidget, public FieldTable, public ProjectView, 
 
   // The size of the template the form was made from, in pixels.
   QSize TemplateSize() const { return templateSize_; }
+  // A form's natural size is its template's: the frame around it asks this
+  // for its own size before it is first shown.
+  QSize sizeHint() const override { return templateSize_.isValid() ? templateSize_ : QWidget::sizeHint(); }
   // The layout RegisterLayout fills (made in the initial update; null
   // before), applied on every resize.
   ResizeLayout* Layout() const { return layout_.get(); }
@@ -123,6 +126,11 @@ bool SaveFramePlacement(QWidget& frame);
 // Whether a stored frame rectangle can be used: at least the frame's least
 // size and not off the area the frame lives in.
 bool StoredPlacementFits(const QRect& stored, const QSize& minimum, const QRect& area);
+// Where a new child frame of the size given goes in its area when nothing
+// places it: the cascade of the multiple-document client, one title bar's
+// step down and right for each child already shown there, back to the
+// corner where the frame would leave the area.
+QPoint CascadePlace(int shownChildren, int step, const QSize& frame, const QSize& area);
 
 // Reads the column widths of an entry like "80, 120,,60": per column, blanks
 // and commas skipped, then the number there (atoi, low 16 bits); a column

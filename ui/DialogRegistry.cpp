@@ -1,6 +1,9 @@
 #include "ui/DialogRegistry.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QWidget>
 
 #include <map>
@@ -28,10 +31,33 @@ void RegisterDialog(int dialogId, DialogRunner runner) {
 
 bool HasDialog(int dialogId) { return Runners().count(dialogId) != 0; }
 
+ActiveWindowKeeper::ActiveWindowKeeper(QWidget* owner)
+    : window_(QApplication::activeWindow() ? QApplication::activeWindow() : owner ? owner->window() : nullptr) {}
+
+ActiveWindowKeeper::~ActiveWindowKeeper() {
+  if (!window_ || !window_->isVisible()) return;
+  // Another window shown meanwhile that took the keyboard (one the dialog
+  // opened) keeps it.
+  QWidget* active = QApplication::activeWindow();
+  if (active == window_ || (active && active->isVisible())) return;
+  window_->raise();
+  window_->activateWindow();
+  // The window system answers later; what the caller does next (a child
+  // frame it activates) must find the window active, or the window's late
+  // activation brings the previous child back to the front. A short wait,
+  // without the user's input, for a window system that never answers.
+  QElapsedTimer waited;
+  waited.start();
+  while (QApplication::activeWindow() != window_ && window_ && waited.elapsed() < 300)
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 20);
+}
+
 int RunDialog(int dialogId, DialogRequest& request) {
   // A copy: a runner may register dialogs while it runs.
   DialogRunner runner = Lookup(dialogId);
-  return runner ? runner(request) : QDialog::Rejected;
+  if (!runner) return QDialog::Rejected;
+  ActiveWindowKeeper keeper(request.parent);
+  return runner(request);
 }
 
 bool RunDialogOk(int dialogId, DialogRequest& request) { return RunDialog(dialogId, request) == QDialog::Accepted; }

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-class QWidget;
+#include <QPointer>
+#include <QWidget>
 
 // What a caller hands a dialog and what it gets back. Each dialog reads
 // the fields its own header names.
@@ -22,6 +23,22 @@ struct DialogRequest {
   std::string textOut;         // a text handed back on OK
   void* objectOut = nullptr;   // an object handed back on OK
   int option = 0;              // a check box's state handed in and back
+};
+
+// Keeps the window that has the keyboard when a modal dialog opens and gives
+// the keyboard back to it when the dialog is gone: a window system without
+// a window manager hands it to no one when a dialog closes, and the first
+// keys a user types next would be lost. Every registered dialog and every
+// dialog of the field-descriptor base runs under one.
+class ActiveWindowKeeper {
+ public:
+  explicit ActiveWindowKeeper(QWidget* owner = nullptr);
+  ~ActiveWindowKeeper();
+  ActiveWindowKeeper(const ActiveWindowKeeper&) = delete;
+  ActiveWindowKeeper& operator=(const ActiveWindowKeeper&) = delete;
+
+ private:
+  QPointer<QWidget> window_;
 };
 
 // Runs the dialog modally; answers QDialog::Accepted for OK.

@@ -327,6 +327,11 @@ void PaletteBar::ResizeFor(int n) {
   update();
 }
 
+void PaletteBar::SetBottomBorder(int border) {
+  bottomBorder_ = std::max(0, border);
+  ResizeFor(GetCount());
+}
+
 void PaletteBar::SetSizes(int bw, int bh, int iw, int ih, int columns) {
   columns_ = std::max(1, columns);
   COldToolBar::SetSizes(QSize(bw, bh), QSize(iw, ih));

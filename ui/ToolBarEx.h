@@ -113,6 +113,9 @@ class PaletteBar : public CToolBarEx {
   void SetSizes(int buttonWidth, int buttonHeight, int imageWidth, int imageHeight, int columns);
   bool SetButtons(const uint32_t* ids, int count, int columns);
   int GetColumns() const { return columns_; }
+  // The room below the buttons (where a palette's controls go).
+  void SetBottomBorder(int border);
+  int GetBottomBorder() const { return bottomBorder_; }
   // The window size for n buttons.
   QSize WindowSizeFor(int n) const;
 

@@ -12,6 +12,9 @@
 
 #include "app/ChildFrame.h"
 #include "app/Document.h"
+#include "app/Launchers.h"
+#include "codec/RecordCodec.h"
+#include "model/blocks/DTextBlock.h"
 #include "editors/BlockClipboard.h"
 #include "model/blocks/DBlock.h"
 #include "model/contents/BlockContainer.h"
@@ -46,7 +49,6 @@ struct Column {
 };
 constexpr Column kColumns[] = {{"No:", 50}, {"Type", 75}, {"Size", 50}, {"Block Name", 100}};
 
-constexpr const char* kNoHeaderDialog = "The block header dialog is not part of this build yet.";
 constexpr const char* kNoEditor = "The block editors are not part of this build yet.";
 
 unsigned g_clipboardFormat = 0;
@@ -186,12 +188,9 @@ void CViewBlockList::UpdateButtons() {
     const char* missing;
   };
   const ButtonState states[] = {
-      {kNew, false, kNoHeaderDialog},
       {kOpen, open && editors, editors ? nullptr : kNoEditor},
-      {kHeader, false, kNoHeaderDialog},
       {kDelete, remove, nullptr},
   };
-  (void)header;
   for (const ButtonState& s : states) {
     QWidget* b = Control(s.id);
     if (!b) continue;
@@ -199,6 +198,38 @@ void CViewBlockList::UpdateButtons() {
     b->setToolTip(s.missing ? QString::fromLatin1(s.missing) : QString());
     b->setStatusTip(b->toolTip());
   }
+  EnableForDialog(Control(kNew), kBlockHeaderDialog);
+  EnableForDialog(Control(kHeader), kBlockHeaderDialog, header);
+}
+
+void CViewBlockList::NewBlock() {
+  DProject* project = doc_.GetProject();
+  if (!project) return;
+  CurrentProjectScope scope(project);
+  // Room for an empty text block, and one block more than the list has.
+  TerminalModel* t = GetCurrentTerminal();
+  RecordCodec* textCodec = t ? t->GetDTextBlockCodec() : nullptr;
+  DTextBlock empty;
+  const int32_t bytes = textCodec ? textCodec->GetRecordSize(empty) : 0;
+  if (!ConfirmProjectSizeIncrease(*project, bytes) || !ConfirmAddBlocks(project, 1)) return;
+  DialogRequest request;
+  request.parent = this;
+  RunDialog(kBlockHeaderDialog, request);
+  UpdateButtons();
+}
+
+void CViewBlockList::EditHeader() {
+  if (list_->GetSelectedCount() != 1) return;
+  DBlockContainer* blocks = Blocks();
+  DBlock* b = blocks ? AsBlock(blocks->FindBlock(RowNumber(list_->GetSingleSelection()))) : nullptr;
+  if (!b) return;
+  CurrentProjectScope scope(doc_.GetProject());
+  if (EditBlockHeader(b->No())) {
+    // The header may have renumbered the block: size the block it is now.
+    if (DBase* now = blocks->FindBlock(b->GetNumber())) now->RecomputeSize();
+  }
+  Refresh();
+  UpdateButtons();
 }
 
 void CViewBlockList::DeleteSelected(bool ask) {
@@ -352,12 +383,24 @@ bool CViewBlockList::OnCommand(int id) {
     case ID_EDIT_PASTE:
       PasteBlocks();
       return true;
+    case kNew:
+      if (Control(kNew)->isEnabled()) NewBlock();
+      return true;
+    case kHeader:
+      if (Control(kHeader)->isEnabled()) EditHeader();
+      return true;
     case kOpen:
       if (!Control(kOpen)->isEnabled()) return true;
       for (int row = list_->topLevelItemCount() - 1; row >= 0; --row) {
         if (!list_->IsRowSelected(row)) continue;
         DBlock* b = Blocks() ? AsBlock(Blocks()->FindBlock(RowNumber(row))) : nullptr;
-        if (!b || b->IsSystemBlock()) continue;
+        if (!b) continue;
+        if (b->IsSystemBlock()) {
+          // A system block has no editor: its header is what there is.
+          EditBlockHeader(b->No());
+          Refresh();
+          continue;
+        }
         const int kind = b->IsGraphicBlock() ? kViewGraphicBlock : kViewTextBlock;
         if (!HasViewFactory(kind) || !OpenViewOfKind(kind, static_cast<int>(b->GetNumber()))) break;
       }

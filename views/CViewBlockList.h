@@ -47,6 +47,11 @@ class CViewBlockList : public CFormViewGeneral {
   // number is taken (Cancel skips that block).
   void CopySelected();
   void PasteBlocks();
+  // New...: after the project's size and block-count checks agree, the
+  // Block Header dialog without a block makes the new block.
+  void NewBlock();
+  // Header: the Block Header dialog on the one selected block.
+  void EditHeader();
 
   bool OnCommand(int id) override;
   bool OnUpdateCommand(int id, CommandState& state) override;

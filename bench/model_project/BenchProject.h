@@ -1,7 +1,8 @@
 #pragma once
-// The project the project benchmarks fill: every class registered, a root,
-// a project on the project test terminal with the in-memory test driver,
-// current for as long as it lives.
+// The project the project benchmarks fill: every class registered, the
+// project test hardware (the terminals by type and the in-memory test
+// driver, bound as the tests bind it), a root, a project on the project test
+// terminal with that driver, current for as long as it lives.
 
 #include <memory>
 
@@ -19,6 +20,9 @@ struct BenchProject {
     project->CreateMembers();
     ReplaceCurrentProject(project.get());
   }
+  // First member: the driver look-up must be in place before the project
+  // asks for its driver, and stay until the project is gone.
+  testsupport::ProjectTestHardware hardware;
   std::unique_ptr<DMain> root;
   std::unique_ptr<DProject> project;
 };

@@ -48,19 +48,26 @@ struct World : BenchProject {
       }
       ++made;
     }
-    spare = static_cast<uint32_t>(highest);
+    spare = to = bareTo = static_cast<uint32_t>(highest);
     numbers.assign(static_cast<size_t>(made) * kObjectsPerBlock, kTarget);
   }
   DBlockContainer* blocks = nullptr;
   int made = 0;
   uint32_t spare = 0;
+  // Where the block and the bare numbers are now: the world outlives each
+  // of the library's runs of the benchmark, and an odd count of iterations
+  // leaves the block at the spare number.
+  uint32_t from = kTarget, to = 0;
+  uint32_t bareFrom = kTarget, bareTo = 0;
   std::vector<uint32_t> numbers;
 };
 
 void BM_RenumberBlock(benchmark::State& state) {
   static World world;
-  uint32_t from = kTarget, to = world.spare;
-  uint32_t bareFrom = kTarget, bareTo = world.spare;
+  uint32_t& from = world.from;
+  uint32_t& to = world.to;
+  uint32_t& bareFrom = world.bareFrom;
+  uint32_t& bareTo = world.bareTo;
   RunBesideBareCost(
       state, "objects", static_cast<double>(world.made) * kObjectsPerBlock,
       [&] {

@@ -166,6 +166,14 @@ bool UsedByBlockKind(const RecordCodec& c, const Property& p) {
   return kind && kind != &c && kind->IsPropertyActive(p);
 }
 
+// A block under one of the terminal's special numbers bears the terminal's
+// own name for it, longer than a block name may be; the name travels whole.
+int CheckBlockName(const RecordCodec& c, const Property& p) {
+  const DBlock* block = BlockOfProperty<BlockNameProperty>(p);
+  if (block && c.GetOwner().IsSystemBlockNumber(static_cast<int>(block->GetNumber()))) return 0;
+  return p.GetText().size() > 6 ? 1013 : 0;
+}
+
 const PropertyRule kHeaderRules[] = {
     {.key = "No", .check = ValueCheck::Custom, .custom = &CheckHeaderNo},
     {.key = "Name", .usage = Usage::Never, .check = ValueCheck::MaxLength, .high = 6, .highCode = 1013},
@@ -201,7 +209,7 @@ const PropertyRule kNoPrinter[] = {
     {.key = "PrComplIOReset", .usage = Usage::Never},
 };
 const PropertyRule kR700Header[] = {
-    {.key = "Name", .usage = Usage::Always, .check = ValueCheck::MaxLength, .high = 6, .highCode = 1013},
+    {.key = "Name", .usage = Usage::Always, .check = ValueCheck::Custom, .custom = &CheckBlockName},
     {.key = "Password", .usage = Usage::Never, .check = ValueCheck::Custom, .custom = &AlwaysValid},
     {.key = "BgColor", .usage = Usage::If, .usedIf = &HasColors, .check = ValueCheck::Color, .inValidateAll = false},
     {.key = "FgColor", .usage = Usage::If, .usedIf = &HasColors, .check = ValueCheck::Color, .inValidateAll = false},
@@ -251,7 +259,7 @@ const PropertyRule kGraphicQOV90[] = {
 };
 const PropertyRule kGraphicR700[] = {
     {.key = "No", .check = ValueCheck::Custom, .custom = &CheckGraphicNo},
-    {.key = "Name", .usage = Usage::Always, .check = ValueCheck::MaxLength, .high = 6, .highCode = 1013},
+    {.key = "Name", .usage = Usage::Always, .check = ValueCheck::Custom, .custom = &CheckBlockName},
     {.key = "Password", .usage = Usage::Never, .check = ValueCheck::Custom, .custom = &AlwaysValid},
     {.key = "BgColor", .usage = Usage::If, .usedIf = &HasColors, .check = ValueCheck::Color, .inValidateAll = false},
     {.key = "FgColor", .usage = Usage::Never, .check = ValueCheck::Color, .inValidateAll = false},
@@ -267,7 +275,7 @@ const PropertyRule kWidthNotZero[] = {
     {.key = "Blockwidth", .usage = Usage::Always, .check = ValueCheck::Custom, .custom = &CheckWidthNotZero},
 };
 const PropertyRule kTextR700[] = {
-    {.key = "Name", .usage = Usage::Always, .check = ValueCheck::MaxLength, .high = 6, .highCode = 1013},
+    {.key = "Name", .usage = Usage::Always, .check = ValueCheck::Custom, .custom = &CheckBlockName},
     {.key = "Password", .usage = Usage::Never, .check = ValueCheck::Custom, .custom = &AlwaysValid},
     {.key = "Blockwidth", .usage = Usage::Never},
     {.key = "BgColor", .usage = Usage::If, .usedIf = &HasColors, .check = ValueCheck::Color},

@@ -65,15 +65,22 @@ class ExpansionPortsCodec : public PlainRecordCodec, public DSetupExpansionPorts
     if (type == Ports::k50E && row_->checks50EController && ControllerIsLegacy38()) return 1064;
     return 0;
   }
+  // A terminal of one slot has no card in the second: the text import
+  // takes it out, so it is never taken in.
+  int CheckSlot(int slot, int64_t type) const {
+    if (slot > row_->slots && type != Ports::kNotUsed) return 1005;
+    return CheckCardType(type);
+  }
   int CheckPropertyValue(const Property& property) const override {
-    return CheckCardType(PropertyNumber(property));
+    const bool second = std::string_view(property.GetKey()) == "Card2Type";
+    return CheckSlot(second ? 2 : 1, PropertyNumber(property));
   }
 
   int ValidateObject(DBase& object, Property** failing) const override {
     auto* ports = dynamic_cast<Ports*>(&object);
     if (!ports) return 0;
     for (int slot = 1; slot <= 2; ++slot) {
-      if (const int code = CheckCardType(ports->CardType(slot).GetValue())) {
+      if (const int code = CheckSlot(slot, ports->CardType(slot).GetValue())) {
         if (failing) *failing = &ports->CardType(slot);
         return code;
       }

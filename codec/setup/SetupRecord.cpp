@@ -692,9 +692,12 @@ class SetupRecordCodec : public PlainRecordCodec {
     DriverFromControllerCode(code, received);
     ControllerSelection* selection = ControllerSelection::Installed();
     if (!selection) return true;
+    // The code names a driver family, not one driver: a selection the code
+    // stands for stays as it is (its model, and a driver the code table
+    // does not list), only another code replaces it.
     DriverIdentity current;
     const bool has = selection->GetSelection(frame.GetProject(), current);
-    if (has && current == received) return true;
+    if (has && (current == received || ControllerCodeFromDriver(current) == code)) return true;
     if (selection->ReplaceSelection(frame.GetProject(), received)) return true;
     frame.SetStatus(TransferStatus::Error);
     return false;

@@ -1,11 +1,19 @@
 #include "dialogs/setup/SetupDialogs.h"
 
+#include "dialogs/setup/BlockHeaderDialog.h"
+#include "dialogs/setup/BlockOptionsDialog.h"
+#include "dialogs/setup/CreateBlockDialog.h"
 #include "dialogs/setup/DatabufferSettingDialog.h"
 #include "dialogs/setup/DiskSettingsDialog.h"
 #include "dialogs/setup/DocumentHeaderDialog.h"
 #include "dialogs/setup/GraphEditorDialog.h"
 #include "dialogs/setup/GridSettingsDialog.h"
+#include "dialogs/setup/IOChangeDialogs.h"
+#include "dialogs/setup/KeyChoiceDialogs.h"
+#include "dialogs/setup/KeyfieldDialog.h"
+#include "dialogs/setup/MailRecipientsDialog.h"
 #include "dialogs/setup/NetAccountsDialog.h"
+#include "dialogs/setup/SelectionDialogs.h"
 #include "dialogs/setup/NetConnectionDialogs.h"
 #include "dialogs/setup/NetServiceDialogs.h"
 #include "model/contents/ProjectAccess.h"
@@ -39,6 +47,20 @@ const SetupDialogRow kSetupDialogs[] = {
     {CDiaDatabufferSetting::kTemplateId,
      &RunOnCurrent<CDiaDatabufferSetting, DSetupDataBuffert, &GetCurrentSetupDataBuffert>},
     {CDiaDiskSettings::kTemplateId, &RunOnCurrent<CDiaDiskSettings, DSetupDisk, &GetCurrentSetupDisk>},
+    {CDiaCreateNewBlock::kTemplateId, &CDiaCreateNewBlock::Run},
+    {CDiaBlockHeader::kTemplateId, &CDiaBlockHeader::Run},
+    {CDiaBlockOptions::kTemplateId, &CDiaBlockOptions::Run},
+    {CDiaKeyfield::kTemplateId, &CDiaKeyfield::Run},
+    {CDiaConfirmIOChange::kTemplateId, &CDiaConfirmIOChange::Run},
+    {CDiaSelectTerminal::kTemplateId, &CDiaSelectTerminal::Run},
+    {CDiaChooseEmailRecipients::kTemplateId, &CDiaChooseEmailRecipients::Run},
+    {CDiaIOCrossreference::kTemplateId, &CDiaIOCrossreference::Run},
+    {CDiaReplaceAlarmgroup::kTemplateId, &CDiaReplaceAlarmgroup::Run},
+    {CDiaSelectLocalFunctionKey::kTemplateId, &CDiaSelectLocalFunctionKey::Run},
+    {CDiaSelectGlobalFunctionKey::kTemplateId, &CDiaSelectGlobalFunctionKey::Run},
+    {CDiaSelectDisplayIOForBlockReference::kTemplateId, &CDiaSelectDisplayIOForBlockReference::Run},
+    {CDiaIOChange::kTemplateId, &RunPlain<CDiaIOChange>},
+    {CDiaVNTPStationChange::kTemplateId, &RunPlain<CDiaVNTPStationChange>},
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
 #include "platform/Profile.h"
+#include "platform/ProgramFolders.h"
 #include "platform/UserPrompt.h"
 #include "platform/VersionBlock.h"
 
@@ -102,17 +103,27 @@ struct Registration {
   std::vector<std::string> paths;  // the other values, in file order
 };
 
+// A relative folder or file of the registration lies relative to the
+// registration's own folder, which is how an install moved to another
+// prefix keeps its drivers.
+std::string BesideRegistration(const fs::path& registration, const std::string& value) {
+  const fs::path path(value);
+  if (value.empty() || path.is_absolute()) return value;
+  return (registration.parent_path() / path).lexically_normal().string();
+}
+
 std::optional<Registration> ReadRegistration() {
-  IniFile file(DriverRegistrationPath());
+  const std::string path = DriverRegistrationPath();
+  IniFile file(path);
   if (!file.HasSection(kSection)) return std::nullopt;
   Registration reg;
   for (auto& [name, value] : file.GetSection(kSection)) {
     if (crt::EqualsNoCase(name, "Dir")) {
-      if (!reg.dir && value.size() <= kMaxDirLength) reg.dir = value;
+      if (!reg.dir && value.size() <= kMaxDirLength) reg.dir = BesideRegistration(path, value);
       continue;
     }
     if (name.size() > kMaxValueNameLength || value.size() > kMaxValueDataLength) continue;
-    reg.paths.push_back(value);
+    reg.paths.push_back(BesideRegistration(path, value));
   }
   return reg;
 }
@@ -220,14 +231,13 @@ std::string DriverRegistrationPath() {
     if (end == std::string::npos) break;
     start = end + 1;
   }
-#ifdef JV_INSTALL_CONFIG_DIR
-  // The registration of the install itself, found without any variable.
-  {
-    const std::string installed = std::string(JV_INSTALL_CONFIG_DIR) + "/" + kFileName;
+  // The registration of the install the program belongs to, found beside
+  // the program without any variable.
+  if (const fs::path own = ProgramFolders::Installed(ProgramFolders::ConfigRelative()); !own.empty()) {
+    const fs::path installed = own / kFileName;
     std::error_code ec;
-    if (fs::exists(installed, ec)) return installed;
+    if (fs::exists(installed, ec)) return installed.string();
   }
-#endif
   return first.empty() ? std::string("/etc/xdg/") + kFileName : first;
 }
 

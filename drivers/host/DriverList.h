@@ -5,10 +5,12 @@
 // look-ups that open a driver for a project.
 //
 // Registration: the INI file "Vornaks/SharedFiles.ini" in the system config
-// folders ($XDG_CONFIG_DIRS, else /etc/xdg), or the file named by the
-// environment variable JV_DRIVER_REGISTRATION, section "HMI Drivers": the
-// value "Dir" (any case) names a folder whose "*.so" files are candidates;
-// every other value is the full path of one library. After them come the
+// folders ($XDG_CONFIG_DIRS, else /etc/xdg), else in the config folder of
+// the install the program lies in, or the file named by the environment
+// variable JV_DRIVER_REGISTRATION, section "HMI Drivers": the value "Dir"
+// (any case) names a folder whose "*.so" files are candidates; every other
+// value is the path of one library; a relative one lies relative to the
+// registration's folder. After them come the
 // "*.so" files of the user's own driver folder (UserDriverFolder), where the
 // driver update installs. A folder or file that
 // other users could change (world-writable, or owned by a user other than

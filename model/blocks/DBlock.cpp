@@ -99,6 +99,7 @@ void DBlock::InitBlock() {
   m_PreloadBlockNo.SetBlock(this);
   m_CursorColor.SetBlock(this);
   m_CursorThickness.SetBlock(this);
+  m_Name.SetBlock(this);
   m_Name.FromString("");
   if (RecordCodec* rules = GetHeaderRules()) rules->SetDefaults(*this);
   ReplaceKeys(std::make_unique<DKeyContainer>());

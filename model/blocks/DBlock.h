@@ -163,7 +163,7 @@ class DBlock : public DataLevel<DBlock, DContainer> {
   void ReplaceKeyField(std::unique_ptr<DKeyField> field);
 
   UIntProperty m_No{blockprops::kBlockNo};
-  BlockNameProperty m_Name{blockprops::kBlockName};
+  BlockBoundProperty<BlockNameProperty> m_Name{blockprops::kBlockName};
   IOProperty m_IODisplay{blockprops::kBlockIODisplay};
   IOProperty m_IOPrinter{blockprops::kBlockIOPrinter};
   IOProperty m_IOPrCompl{blockprops::kBlockIOPrCompl};

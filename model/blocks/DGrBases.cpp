@@ -1,5 +1,7 @@
 #include "model/blocks/DGrBases.h"
 
+#include <algorithm>
+
 #include "model/blocks/BlockRules.h"
 #include "model/blocks/BlockServices.h"
 
@@ -65,9 +67,11 @@ void DGrDynText::SetRectFromPoints(const DPoint& p1, const DPoint& p2) {
   DRect r(p1, p2);
   r.Normalize();
   SetRect(r);
+  // An object without an extent (no text rules on this terminal) has its
+  // corners one pixel before its position: it stays where it is.
   const int32_t width = GetWidth(), height = GetHeight();
-  int32_t x = p1.x < p2.x ? p1.x : p1.x - width + 1;
-  int32_t y = p1.y < p2.y ? p1.y : p1.y - height + 1;
+  int32_t x = p1.x < p2.x ? p1.x : p1.x - std::max(width, 1) + 1;
+  int32_t y = p1.y < p2.y ? p1.y : p1.y - std::max(height, 1) + 1;
   SetRowOrX(KeepOnScreen(x, width, CurrentScreenWidth()));
   SetColOrY(KeepOnScreen(y, height, CurrentScreenHeight()));
 }

@@ -187,15 +187,18 @@ bool DGrObject::MoveHandle(int cursor, const DPoint& p) {
 
 // ------------------------------------------------------------ series copy
 
-std::unique_ptr<DGrObject> DGrObject::CreateNextInSeries(const DGrObject* a, const DGrObject* b, bool& clamped) {
+std::unique_ptr<DGrObject> DGrObject::CreateNextInSeries(const DGrObject* a, const DGrObject* b, bool& emptyIO,
+                                                         bool& clamped) {
   clamped = false;
+  emptyIO = false;
   if (!a || !b) return nullptr;
-  return a->NextInSeries(b, clamped);
+  return a->NextInSeries(b, emptyIO, clamped);
 }
 
-std::unique_ptr<DGrObject> DGrObject::NextInSeries(const DGrObject* b, bool& clamped) const {
+std::unique_ptr<DGrObject> DGrObject::NextInSeries(const DGrObject* b, bool& emptyIO, bool& clamped) const {
   const DGrObject* a = this;
   clamped = false;
+  emptyIO = false;
   if (!b) return nullptr;
   if (DBase* project = FindProjectOf(*b))
     if (!ConfirmProjectSizeIncrease(*project, a->GetSize())) return nullptr;
@@ -247,11 +250,16 @@ std::unique_ptr<DGrObject> DGrObject::NextInSeries(const DGrObject* b, bool& cla
       std::string first = ea.property->ToString();
       std::string last = eb.property->ToString();
       if (first.empty() || last.empty()) continue;
+      // An address past the controller's range is left empty (the user is
+      // told), never a copy of the last one that would double it.
       int32_t distance = 0;
-      if (!driver->SubtractIO(last, first, distance)) continue;
       std::string advanced;
-      if (!driver->AddIO(last, distance, advanced)) continue;
-      if (!en.property->IsValidText(advanced)) continue;
+      if (!driver->SubtractIO(last, first, distance) || !driver->AddIO(last, distance, advanced) ||
+          !en.property->IsValidText(advanced)) {
+        en.property->FromString("");
+        emptyIO = true;
+        continue;
+      }
       en.property->FromString(advanced);
     }
   }

@@ -161,11 +161,17 @@ class DGrObject : public DataLevel<DGrObject, DBlockObject> {
   // by b - a, its I/O addresses advanced by the driver's distance between
   // a's and b's. Null when a or b is missing or the project cannot take
   // another object of a's size. clamped tells that the position was cut to
-  // the screen.
-  static std::unique_ptr<DGrObject> CreateNextInSeries(const DGrObject* a, const DGrObject* b, bool& clamped);
+  // the screen; emptyIO that an address the driver could not advance was
+  // left empty.
+  static std::unique_ptr<DGrObject> CreateNextInSeries(const DGrObject* a, const DGrObject* b, bool& emptyIO,
+                                                       bool& clamped);
+  static std::unique_ptr<DGrObject> CreateNextInSeries(const DGrObject* a, const DGrObject* b, bool& clamped) {
+    bool emptyIO = false;
+    return CreateNextInSeries(a, b, emptyIO, clamped);
+  }
   // The same for a series whose first object is this one; a class whose
   // series continue otherwise gives its own rule.
-  virtual std::unique_ptr<DGrObject> NextInSeries(const DGrObject* b, bool& clamped) const;
+  virtual std::unique_ptr<DGrObject> NextInSeries(const DGrObject* b, bool& emptyIO, bool& clamped) const;
 
   // ---- Owners ----
   // The first owner up the chain that is a graphic block (type id 3), or null.

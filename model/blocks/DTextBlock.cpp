@@ -70,7 +70,18 @@ DTextBlock::DTextBlock() { InitTextBlock(); }
 DTextBlock::DTextBlock(uint32_t number) : DataLevel(number) { InitTextBlock(); }
 
 void DTextBlock::InitTextBlock() {
-  if (RecordCodec* rules = GetClassRules()) rules->SetDefaults(*this);
+  RecordCodec* rules = GetClassRules();
+  if (!rules) return;
+  rules->SetDefaults(*this);
+  // A new block is as reading a file on this terminal makes it: a screen
+  // size the terminal has, a width it takes (the QOV 10 takes no width 0).
+  TerminalModel* terminal = GetCurrentTerminal();
+  TerminalScreenInfo* screen = terminal ? terminal->GetScreenInfo() : nullptr;
+  if (!screen) return;
+  const auto columns = static_cast<uint32_t>(screen->GetTextColumns());
+  const auto rows = static_cast<uint32_t>(screen->GetTextRows());
+  if (m_ScreenSize.IsActive() && !m_ScreenSize.Validate()) SetScreenSizeFor(columns, rows);
+  if (m_Blockwidth.IsActive() && !m_Blockwidth.Validate() && columns > 0) m_Blockwidth.Set(columns);
 }
 
 bool DTextBlock::OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& entry) {

@@ -991,6 +991,17 @@ bool DProject::ReportBlockLinks(BlockDiagramLayout& layout) {
   return any;
 }
 
+namespace {
+DProject::ActiveSelectionQuery g_activeSelection = nullptr;
+}  // namespace
+
+void DProject::SetActiveSelectionQuery(ActiveSelectionQuery query) { g_activeSelection = query; }
+
+int DProject::UpdateActiveView(IOReferenceList& list) {
+  SelectionReferences* view = g_activeSelection ? g_activeSelection() : nullptr;
+  return view ? view->AddSelectedReferences(list) : 0;
+}
+
 bool DProject::CollectIOReferences(IOReferenceList& list) {
   for (int row : Order(kIORefs))
     if (members_[row] && !members_[row]->CollectIOReferences(list)) return false;

@@ -139,6 +139,14 @@ bool GetTerminalListEntry(int index, TerminalListEntry& out);
 bool FindTerminalListEntryByType(int typeNumber, TerminalListEntry& out);
 bool FindTerminalListEntryByName(const std::string& name, TerminalListEntry& out);
 
+// A view whose selected objects can hand in their I/O references (the
+// block editors and the list views).
+class SelectionReferences {
+ public:
+  virtual ~SelectionReferences() = default;
+  virtual int AddSelectedReferences(IOReferenceList& list) = 0;
+};
+
 class DProject : public DBase {
  public:
   static const ClassInfo classInfo;
@@ -212,6 +220,14 @@ class DProject : public DBase {
   bool ReportBlockLinks(BlockDiagramLayout& layout) override;
   bool CollectIOReferences(IOReferenceList& list) override;
   bool PrintBody(PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) override;
+
+  // Hands the list to the active view, which adds the I/O references of its
+  // selected objects; answers what the view answers (non-zero when it took
+  // the list), 0 without a view that selects objects. The shell installs
+  // how the active view is found.
+  int UpdateActiveView(IOReferenceList& list);
+  using ActiveSelectionQuery = SelectionReferences* (*)();
+  static void SetActiveSelectionQuery(ActiveSelectionQuery query);
 
   DProject* CopyMembers(const DBase& other);
   bool CompareMembers(const DBase& other);

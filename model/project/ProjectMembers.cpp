@@ -464,7 +464,7 @@ void ProjectMembers::SyncToPorts() {
   DPLCDriver* driver = project_.GetDriver();
   int16_t station = 0, node = 0;
   if (driver) driver->BWC_GetPLCPortParameters(station, node);
-  const int plcPort = selection->PLCPort().GetValue() == kPortRS422 ? kPortRS422 : kPortRS232;
+  const int plcPort = selection->ControllerLinePort();
   plc->Port().SetValue(plcPort);
   if (DPortConfig* config = plcPort == kPortRS232 ? setup->GetRS232() : setup->GetRS422()) {
     CopyLine(*config, *plc);

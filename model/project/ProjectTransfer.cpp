@@ -32,6 +32,7 @@
 #include "platform/UserPrompt.h"
 #include "terminal/models/TerminalModel.h"
 #include "terminal/models/TransferRules.h"
+#include "terminal/setup/DCommPort.h"
 #include "terminal/setup/DPortSel.h"
 #include "terminal/setup/DSetup.h"
 #include "terminal/setup/DSetupDataBuffert.h"
@@ -868,6 +869,15 @@ bool ProjectTransfer::ReceiveParts(TransferFrame& frame, const TransferOptions& 
     if (frame.IsAborted()) return fail();
   }
   if (DContainer* groups = access->GetAlarmGroupContainer()) groups->DeleteAll();
+  // The setup record of the older terminals may not name the controller's
+  // line: it starts as this project's (as its send sets it), so that the
+  // line settings the record brings land on that line's port and the PLC
+  // port stays as it was; a record that names the line replaces it.
+  if (!terminal->SupportsLoadableDrivers())
+    if (ProjectAccess* mine = ProjectAccess::Find(&project_))
+      if (DSetup* own = mine->GetSetup(); own && own->GetPortSel())
+        if (DSetup* setup = access->GetSetup(); setup && setup->GetPLCPort())
+          setup->GetPLCPort()->Port().SetValue(own->GetPortSel()->ControllerLinePort());
   if (DSetup* setup = access->GetSetup()) {
     if (DSetupNetAccounts* accounts = setup->GetNetAccounts()) accounts->DeleteAll();
     if (DSetupNetServices* services = setup->GetNetServices())

@@ -165,7 +165,10 @@ const Row kRows[] = {
     {Kind::SystemMonitorBlock, Set({R900V1, R900V4, R900V4_10, R900V5, R900VT, R900VTV5}),
      {kMonitor, {}, kMonitorKeys, kKeysMonitor6}},
     {Kind::SystemMonitorBlock, Set({R710V4, R710V5}), {kMonitor, {}, kMonitorKeys, kTouchMonitor}},
-    {Kind::SystemMonitorBlock, Set({R910V4, R910V5}), {kMonitor, {}, kMonitorKeys, kWideTouchMonitor}},
+    // The R910 has no function keys (as its alarm list): its touch keys
+    // alone page the monitor, and a key made here could be neither sent
+    // nor kept in the text file.
+    {Kind::SystemMonitorBlock, Set({R910V4, R910V5}), {kMonitor, {}, {}, kWideTouchMonitor}},
 };
 
 Filler g_filler = nullptr;

@@ -113,6 +113,11 @@ class DPortSel : public SetupPart<DPortSel, CodecGetter::DPortSelCodec> {
   int AssignPort(PortFunctionProperty* property, int32_t code);
   // The controller's port from the PLC driver's default serial parameters.
   int ApplyDriverDefaultPort();
+  // The serial line that carries the controller on a terminal without
+  // loadable drivers: RS-422 when chosen, RS-232 for any other choice.
+  int32_t ControllerLinePort() const {
+    return GetPort(portfunction::kController) == portcode::kRS422 ? portcode::kRS422 : portcode::kRS232;
+  }
   // After a change: an on-board serial port that has just become the port
   // of a TCP/IP connection gets the line settings of a network link.
   void ApplyNetPortDefaults(const DPortSel& previous);

@@ -148,6 +148,10 @@ const PropertyDesc DSetupExpansionPorts::kCard2Type{.key = "Card2Type", .rules =
 const PropertyDesc DSetupExpansionPorts::kCardType{.key = "CardType", .rules = kPortsRules, .choices = &kCardKinds};
 
 bool CardKindProperty::IsValidValue(int32_t v) const {
+  // A terminal of one slot has no card in the second.
+  if (&GetDesc() == &DSetupExpansionPorts::kCard2Type && v != DSetupExpansionPorts::kNotUsed &&
+      DSetupExpansionPorts::GetSlotCount() == 1)
+    return false;
   EnumProperty probe(DSetupExpansionPorts::kCardType, v);
   return CheckWithRules(probe);
 }

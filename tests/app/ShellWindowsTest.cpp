@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/FileException.h"
 #include "platform/Profile.h"
+#include "platform/ProgramFolders.h"
 #include "support/TestProfile.h"
 #include "ui/DialogTemplate.h"
 #include "ui/PercentBar.h"
@@ -79,6 +81,20 @@ class Tips : public testing::Test {
   std::string path;
 };
 
+// Outside the current folder, the tips are those of the install the program
+// lies in, wherever that install was put.
+TEST_F(Tips, TheInstalledTipsAreFoundFromTheProgramsFolder) {
+  ASSERT_FALSE(fs::exists("tips.txt"));
+  const fs::path prefix = Scratch("prefix");
+  fs::create_directories(prefix / "bin");
+  ProgramFolders::SetProgramDirForTesting(prefix / "bin");
+  const fs::path data = ProgramFolders::Installed(ProgramFolders::DataRelative());
+  fs::create_directories(data);
+  std::ofstream((data / "tips.txt").string()) << "Installed tip\n";
+  EXPECT_EQ(TipDialog::FindTipsFile(), (data / "tips.txt").string());
+  ProgramFolders::SetProgramDirForTesting({});
+}
+
 TEST_F(Tips, ReadsTipLinesAndWrapsAtTheEnd) {
   TipFile file(path);
   ASSERT_TRUE(file.IsOpen());
@@ -135,6 +151,18 @@ TEST(Splash, TitleFontLegalLinesAndTimer) {
   SplitLegalNotice("Copyright 2026", a, b);
   EXPECT_EQ(a, "Copyright 2026");
   EXPECT_EQ(b, "");
+
+  // The program's own texts fit their boxes: a font's height is its
+  // character cell's, and the version line of a four-part version ends
+  // inside its box.
+  {
+    SplashDialog splash("Version 4.0.0.0", "Copyright 2026 by Vornaks");
+    const QFontMetrics version(splash.VersionFont()), legal(splash.LegalFont());
+    EXPECT_LE(version.height(), 21);
+    EXPECT_LE(legal.height(), 13);
+    EXPECT_LE(version.horizontalAdvance("Version 4.0.0.0"), SplashDialog::kVersionBox.width());
+    EXPECT_LE(legal.horizontalAdvance("Copyright 2026"), SplashDialog::kLegalBox.width());
+  }
 
   ManualClock clock;
   Clock::Install(&clock);

@@ -3,10 +3,15 @@
 #include "support/QtTestApplication.h"
 
 #include <QApplication>
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QProcess>
@@ -16,6 +21,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <fstream>
 
 #include "app/Application.h"
@@ -24,6 +31,7 @@
 #include "app/MainFrame.h"
 #include "app/ProgramSetup.h"
 #include "app/SplashDialog.h"
+#include "ui/DialogTemplate.h"
 #include "app/TransferDialog.h"
 #include "drivers/host/DriverList.h"
 #include "model/contents/DocHeader.h"
@@ -115,6 +123,24 @@ TEST_F(Start, TheMainWindowOpensAProjectOnItsBlockList) {
   EXPECT_EQ(frame->GetViewKind(), kViewBlockList);
   EXPECT_NE(dynamic_cast<CViewBlockList*>(frame->GetView()), nullptr);
   EXPECT_EQ(frame->windowTitle().toStdString(), "Block List:Project1");
+  // A new view opens at its own size, never as a bare title bar.
+  auto* list = dynamic_cast<CViewBlockList*>(frame->GetView());
+  ASSERT_NE(list, nullptr);
+  EXPECT_FALSE(frame->isMinimized());
+  EXPECT_GE(list->width(), list->TemplateSize().width());
+  EXPECT_GE(list->height(), list->TemplateSize().height());
+  // The next one cascades from it by a title bar's step.
+  app.OnFileNew();
+  QApplication::processEvents();
+  CJVMdiChildWnd* second = GetActiveChildFrame();
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, frame);
+  const int step = second->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, second);
+  EXPECT_EQ(second->pos(), frame->pos() + QPoint(step, step));
+  EXPECT_EQ(second->size(), frame->size());
+  second->close();
+  QApplication::processEvents();
+  main->MdiArea().setActiveSubWindow(frame);
   main->UpdateCommandStates();
   main->AdjustMenu();
   // The block list keeps none of the editors' popups.
@@ -236,6 +262,30 @@ TEST_F(Start, ADisabledCommandTellsWhyAndTheFileMenuHasNoBlankRows) {
     EXPECT_FALSE(lastSeparator && a->isSeparator()) << "a blank row";
     lastSeparator = a->isSeparator();
   }
+  // A command of a submenu lies in that submenu only, and a submenu of a
+  // submenu inside its parent.
+  std::function<void(QMenu*, const QString&, std::multimap<int, QString>&)> walk =
+      [&](QMenu* menu, const QString& path, std::multimap<int, QString>& places) {
+        for (QAction* a : menu->actions()) {
+          if (a->menu()) walk(a->menu(), path + ">" + a->text(), places);
+          else if (!a->isSeparator()) places.emplace(a->objectName().toInt(), path + ">" + a->text());
+        }
+      };
+  std::multimap<int, QString> places;
+  for (QAction* popup : main->menuBar()->actions())
+    if (popup->menu()) walk(popup->menu(), popup->text(), places);
+  const std::pair<int, const char*> submenuRows[] = {
+      {33000, "&Setup>&Network>&TCP/IP Connections>Connection &1"},
+      {33001, "&Setup>&Network>&TCP/IP Connections>Connection &2"},
+      {34100, "&Setup>&Network>&Services..."},
+      {34101, "&Setup>&Network>&Accounts..."},
+      {34027, "&Transfer>&Update terminal drivers>from &Internet..."},
+      {34032, "&Transfer>&Update terminal drivers>from &Disk..."},
+  };
+  for (const auto& [id, place] : submenuRows) {
+    ASSERT_EQ(places.count(id), 1u) << id;
+    EXPECT_EQ(places.find(id)->second.toStdString(), place);
+  }
   app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
   app.ExitInstance();
 }
@@ -285,6 +335,39 @@ TEST_F(Start, TheScreenSizeIsTheDesktopsEdgesPlusOne) {
     Profile::App().WriteProfileString("General", "ScreenSize", c.saved);
     EXPECT_EQ(SavedPlacement::Read(desk).usable, c.usable) << c.saved;
   }
+}
+
+// About names the program, its version and its copyright beside the
+// program's icon; closing it gives the keyboard back to the main window.
+TEST_F(Start, AboutShowsTheProgramsTextsAndIcon) {
+  CJVWinApp app;
+  CMainFrame* main = StartWithANewProject(app);
+  ASSERT_NE(main, nullptr);
+  main->activateWindow();
+  QApplication::processEvents();
+  std::string caption, name, version, copyright;
+  bool icon = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    caption = dialog->windowTitle().toStdString();
+    name = FindControlAs<QLabel>(*dialog, 749)->text().toStdString();
+    version = FindControlAs<QLabel>(*dialog, 750)->text().toStdString();
+    copyright = FindControlAs<QLabel>(*dialog, 748)->text().toStdString();
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+      if (!label->pixmap().isNull() && label->isVisibleTo(dialog)) icon = true;
+    FindControlAs<QAbstractButton>(*dialog, 1)->click();
+  });
+  app.OnAppAbout();
+  EXPECT_EQ(caption, "About " + app.GetFileDescription());
+  EXPECT_EQ(name, app.GetFileDescription());
+  EXPECT_EQ(version, app.GetVersionText());
+  EXPECT_EQ(copyright, app.GetLegalCopyright());
+  EXPECT_TRUE(icon);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), main);
+  app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
+  app.ExitInstance();
 }
 
 TEST_F(Start, SaveSplashAndSyncAlarmsOpenNothing) {

@@ -271,21 +271,14 @@ struct KnownFinding {
   const char* cause;
 };
 const KnownFinding kKnownFindings[] = {
+    {1, 4, "test: Text block 0 - Entry is not valid", "an empty main text block of the older models"},
     // The older models: the PLC port comes back as the PC sent it.
     {1, 5, "verify: Port selection: PLCPort:[*] != [None]", "the PLC port after a receive"},
     {1, 5, "verify: Setup: Difference found", "the PLC port after a receive"},
-    {1, 4, "test: Text block 0 - Entry is not valid", "an empty main text block of the older models"},
     {8, 8, "verify: Function keys: Different number of objects", "function keys of the QOV 90 110"},
-    // The system blocks of a new project: the graphic system block's name
-    // is checked as a block name, touch keys have no I/O.
-    {23, 40, "test: Graphic block 992 - String is too long", "graphic system block name"},
+    // The system blocks of a new project: touch keys have no I/O.
     {24, 40, "test: Block 99*: TouchKey, * - The object is not connected to an IO", "touch keys of system blocks"},
     {33, 40, "test: Setup of XQ64E:card - The object is not connected to an IO", "expansion card of the VT models"},
-    {31, 39, "verify: Local Function keys, Graphic block 992: Different number of objects", "local keys of 992"},
-    {31, 39, "verify: Graphic block 992: Difference found", "local keys of 992"},
-    {17, 35, "verify: Text block 0: ScreenSize:[8x40] != [16x40]", "main text block screen size of the R600"},
-    {17, 35, "verify: Text block 0: Header information in textblock 0", "main text block screen size of the R600"},
-    {1, 40, "verify: Block list: Difference found", "the sum of the block differences above"},
     {1, 40, "verify: Project: Project differs", "the sum of the differences above"},
 };
 

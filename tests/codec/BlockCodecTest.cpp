@@ -394,6 +394,13 @@ TEST_F(BlockCodecs, Checks) {
   EXPECT_EQ(failing, &block.Name());
   block.Name().Set("Sixxxx");
   EXPECT_EQ(Codec(3).ValidateObject(block, &failing), 0);
+  // Under a special number the block bears the terminal's own longer name.
+  DGraphicBlock monitor(992);
+  monitor.Name().Set("System monitor");
+  EXPECT_EQ(Codec(3).CheckPropertyValue(monitor.Name()), 0);
+  EXPECT_EQ(Codec(3).ValidateObject(monitor, &failing), 0);
+  monitor.No().Set(7);
+  EXPECT_EQ(Codec(3).CheckPropertyValue(monitor.Name()), 1013);
   block.CursorThickness().Set(4);
   EXPECT_EQ(Codec(3).CheckPropertyValue(block.CursorThickness()), 1004);
   block.PreloadBlockNo().Set(990);

@@ -3,6 +3,7 @@
 // records, the refusal of a setup too long for one record, and the R-series
 // size.
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -225,6 +226,51 @@ TEST_F(SetupRecord, R700V1StartsWithTheControllerCodeAndWritesAllIndexEntries) {
   frame.LoadRecord(RecordKind::SU, Join(f, f.size()));
   EXPECT_FALSE(Codec().Read(frame, received));
   EXPECT_EQ(frame.GetStatus(), TransferStatus::Error);
+}
+
+// A project's driver survives its own setup record on the terminals that
+// carry a controller code: a code stands for a driver family, so only
+// another code replaces the driver (and gives the code's own model).
+TEST_F(SetupRecord, TheControllerCodeOfTheProjectsOwnDriverKeepsIt) {
+  struct Case {
+    ModelId model;
+    DriverIdentity driver;
+    const char* code;      // the field the terminal sends back; null: as written
+    const char* replaced;  // the driver that replaces it; null: kept
+  };
+  const DriverIdentity kz2("paldor_kzcpu_drv", "Paldor KZ CPU", "PaldorKZ2");
+  const DriverIdentity h2a("paldor_hdp_drv", "Paldor H DP", "PaldorH2A");
+  const DriverIdentity mewtocol("mewtocol_drv", "MEWTOCOL-COM", "FP0");
+  const Case cases[] = {
+      {QOV50_230, kz2, nullptr, nullptr},           {R700V1, kz2, nullptr, nullptr},
+      {QOV10, kz2, nullptr, nullptr},               {R700V1_20, h2a, nullptr, nullptr},
+      {QOV50_230, mewtocol, nullptr, nullptr},      {R700V1, mewtocol, nullptr, nullptr},
+      {QOV50_230, kz2, "2", "paldor_hcpu_drv"},     {R700V1, h2a, "0", "paldor_kzcpu_drv"},
+      {QOV50_230, mewtocol, "2", "paldor_hcpu_drv"}, {R700V1, mewtocol, "", "paldor_hcpu_drv"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(GetModelClassName(c.model)) + " " + c.driver.GetModel() + " " + (c.code ? c.code : "-"));
+    Use(c.model);
+    selection_.replaced.clear();
+    DSetup setup;
+    // The code's field: where the record of another driver differs.
+    DriverFromControllerCode(6, selection_.current);
+    const std::vector<std::string> other = Fields(setup);
+    selection_.current = c.driver;
+    std::vector<std::string> f = Fields(setup);
+    const size_t at = static_cast<size_t>(std::mismatch(f.begin(), f.end(), other.begin()).first - f.begin());
+    ASSERT_LT(at, f.size());
+    if (c.code) f[at] = c.code;
+    DSetup received;
+    ASSERT_TRUE(Receive(received, RecordKind::SU, Join(f, f.size())));
+    if (!c.replaced) {
+      EXPECT_TRUE(selection_.replaced.empty()) << selection_.replaced.front().GetDriver();
+      EXPECT_EQ(selection_.current, c.driver);
+      continue;
+    }
+    ASSERT_EQ(selection_.replaced.size(), 1u);
+    EXPECT_EQ(selection_.current.GetDriver(), c.replaced);
+  }
 }
 
 TEST_F(SetupRecord, R700V1_10CardCodesAndTheListClearFlag) {

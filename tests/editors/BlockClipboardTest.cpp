@@ -2,10 +2,13 @@
 
 #include "editors/BlockClipboard.h"
 #include "model/blocks/DTextBlock.h"
+#include "model/blocks/BlockServices.h"
 #include "model/blocks/graphic/Symbols.h"
 #include "model/contents/ProjectAccess.h"
 #include "model/contents/Symbol.h"
 #include "model/contents/SymbolContainer.h"
+#include "model/core/CurrentContext.h"
+#include "support/TestDriver.h"
 #include "terminal/models/TerminalModel.h"
 
 namespace editortest {
@@ -93,6 +96,63 @@ TEST_F(BlockClipboardTest, AnUnknownDriverPastesUnconvertedAndAPathLoadsNothing)
   EXPECT_TRUE(ReadClipboardRecord(ar.GetData(), target));
   EXPECT_EQ(target.GetChildCount(), 1);
   EXPECT_EQ(project->GetTerminal()->GetTypeNumber(), kTerminalType);
+}
+
+TEST_F(BlockClipboardTest, AnotherPlcModelIsReadUnderItsHardwareAndConverted) {
+  std::unique_ptr<DGrObject> numeric = CGraphEditor::MakeObject(26);
+  ASSERT_NE(numeric, nullptr);
+  Property* io = FindPropertyOfKind(*numeric, kKindIO);
+  ASSERT_NE(io, nullptr);
+  io->FromString("D10");
+  numeric->SetRectFromPoints(DPoint(10, 10), DPoint(40, 18));
+  block->AddTail(numeric.release());
+  DGraphicBlock loose;
+  loose.CopyFrom(*block);
+  Archive ar;
+  ar.WriteU16(3);
+  ar.WriteU16(static_cast<uint16_t>(kTerminalType));
+  ar.WriteString("test_drv");
+  ar.WriteString("TEST");
+  ar.WriteString("OTHER-PLC");
+  loose.Serialize(ar);
+  const int before = test_driver::Calls("IOToConvNotation");
+  DGraphicBlock target;
+  ASSERT_TRUE(ReadClipboardRecord(ar.GetData(), target));
+  ASSERT_EQ(target.GetChildCount(), 1);
+  // The address went through the neutral notation of the record's driver
+  // into this project's.
+  EXPECT_GT(test_driver::Calls("IOToConvNotation"), before);
+  Property* pasted = FindPropertyOfKind(*target.FindChildByIndex(0), kKindIO);
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(pasted->ToString(), "D10");
+  // The project has its own hardware back.
+  int type = 0;
+  DriverIdentity identity;
+  ASSERT_TRUE(project->GetHardwareSelection(type, identity));
+  EXPECT_EQ(identity.GetModel(), "TEST-PLC");
+  EXPECT_EQ(project->GetTerminal()->GetTypeNumber(), kTerminalType);
+  EXPECT_EQ(GetConversionDriver(), nullptr);
+}
+
+TEST_F(BlockClipboardTest, APastedSymbolTheLibraryLacksJoinsIt) {
+  AddProjectSymbol("VALVE", 6);
+  AddStaticSymbol("VALVE", 10, 10);
+  editor.SelectAll();
+  std::unique_ptr<DGraphicBlock> copy = editor.CopySelectionAsBlock();
+  ASSERT_NE(copy, nullptr);
+  // Into a project without the symbol: the library gets it, the block
+  // keeps only its objects.
+  DSymbol* own = Symbols()->FindByName("VALVE");
+  Symbols()->DeleteAt(Symbols()->FindPosition(own));
+  ASSERT_EQ(Symbols()->FindByName("VALVE"), nullptr);
+  const int count = Symbols()->GetChildCount();
+  ResolveEmbeddedSymbols(*copy);
+  EXPECT_EQ(Symbols()->GetChildCount(), count + 1);
+  DSymbol* added = Symbols()->FindByName("VALVE");
+  ASSERT_NE(added, nullptr);
+  DContainer::Position pos;
+  for (DBase* c = copy->GetFirstChild(pos); c; c = copy->GetNextChild(pos))
+    EXPECT_EQ(dynamic_cast<DSymbol*>(c), nullptr);
 }
 
 TEST_F(BlockClipboardTest, CopyCarriesProjectSymbolsAndPasteKeepsTheLibrarys) {

@@ -320,5 +320,46 @@ TEST_F(GraphEditorTest, SeriesContinuesAPairAndClampsLeftwards) {
   EXPECT_EQ(dynamic_cast<DGrObject*>(block->FindChildByIndex(0))->GetRowOrX(), 0);
 }
 
+TEST_F(GraphEditorTest, SeriesAdvancesAddressesAndLeavesEmptyThoseTheDriverCannotMake) {
+  // Numerics 40 apart with addresses 5 apart: D100, D105 go on as D110,
+  // D115, D120; D9990, D9995 cannot go past D9999.
+  struct Case {
+    const char* first;
+    const char* second;
+    std::vector<std::string> made;  // front first
+    const char* report;
+  };
+  const Case cases[] = {
+      {"D100", "D105", {"D120", "D115", "D110"}, nullptr},
+      {"D9990", "D9995", {"", "", ""}, "One or more empty IO values were created."},
+  };
+  for (const Case& c : cases) {
+    block->DeleteAll();
+    editor.ClearSelection();
+    editor.ClearUndo();
+    prompt.asked.clear();
+    for (const char* address : {c.first, c.second}) {
+      std::unique_ptr<DGrObject> numeric = CGraphEditor::MakeObject(26);
+      ASSERT_NE(numeric, nullptr);
+      FindPropertyOfKind(*numeric, kKindIO)->FromString(address);
+      const int x = address == c.first ? 10 : 50;
+      numeric->SetRectFromPoints(DPoint(x, 20), DPoint(x + 20, 28));
+      DGrObject* raw = numeric.get();
+      block->AddTail(numeric.release());
+      editor.AddToSelection(raw);
+    }
+    editor.CreateSeries();
+    ASSERT_EQ(block->GetChildCount(), 5) << c.first;
+    std::vector<std::string> made;
+    for (int i = 0; i < 3; ++i) made.push_back(FindPropertyOfKind(*block->FindChildByIndex(i), kKindIO)->ToString());
+    EXPECT_EQ(made, c.made) << c.first;
+    EXPECT_EQ(editor.SeriesMadeEmptyIO(), c.report != nullptr);
+    std::vector<std::string> reports;
+    for (const PromptRequest& r : prompt.asked)
+      if (r.caption == "Create series") reports.push_back(r.text);
+    EXPECT_EQ(reports, c.report ? std::vector<std::string>{c.report} : std::vector<std::string>{}) << c.first;
+  }
+}
+
 }  // namespace
 }  // namespace editortest

@@ -13,6 +13,11 @@
 #include "ui/DialogRegistry.h"
 #include "ui/DialogTemplate.h"
 #include "model/contents/Main.h"
+#include "model/blocks/graphic/Symbols.h"
+#include "model/contents/ProjectAccess.h"
+#include "model/contents/Symbol.h"
+#include "model/contents/SymbolContainer.h"
+#include "render/SnapGrid.h"
 
 namespace editortest {
 namespace {
@@ -22,6 +27,8 @@ class ViewGraphTest : public GraphEditorTest {
   void SetUp() override {
     GraphEditorTest::SetUp();
     RegisterGraphicBlockEditor();
+    // The screen alone, framed, unless a test shows the terminal's front.
+    project->ShowTerminalAround().Set(false);
   }
   std::unique_ptr<CViewGraph> OpenView(QSize size = QSize(700, 540)) {
     auto view = std::make_unique<CViewGraph>(*doc, block->GetNumber());
@@ -103,6 +110,154 @@ TEST_F(ViewGraphTest, ToolStatesFollowTheTerminal) {
   EXPECT_TRUE(Enabled(*view, 32878));
   EXPECT_FALSE(Enabled(*view, 32888));
   EXPECT_TRUE(Enabled(*view, ID_EDIT_COPY));
+}
+
+TEST_F(ViewGraphTest, TheCursorFollowsToolHandleAndObject) {
+  auto view = OpenView();
+  DGrRectangle* rect = AddRect(20, 20, 60, 40);
+  const QPoint inside = At(40, 30), empty = At(100, 100), outside(2, 2);
+  // A handle's window point: its box starts 3 pixels up and left of it.
+  auto handle = [&](int number) {
+    int cursor = 0;
+    DPoint p;
+    for (int i = 0; rect->GetHandle(i, cursor, p); ++i)
+      if (cursor == number) {
+        const DRect box = view->Editor().GetHandleBox(cursor, p);
+        return QPoint(box.Left() + 3, box.Top() + 3);
+      }
+    return QPoint(-100, -100);
+  };
+  struct Row {
+    const char* what;
+    int tool;
+    int type;
+    bool selected;
+    QPoint at;
+    Qt::CursorShape cursor;
+  };
+  view->Editor().AddToSelection(rect);
+  const Row rows[] = {
+      {"static text tool", CGraphEditor::kCreateObject, 51, false, empty, Qt::IBeamCursor},
+      {"another tool", CGraphEditor::kCreateObject, 49, false, inside, Qt::CrossCursor},
+      {"handle 3", CGraphEditor::kPointer, 0, true, handle(3), Qt::SizeVerCursor},
+      {"handle 5", CGraphEditor::kPointer, 0, true, handle(5), Qt::SizeHorCursor},
+      {"handle 7", CGraphEditor::kPointer, 0, true, handle(7), Qt::SizeFDiagCursor},
+      {"handle 10", CGraphEditor::kPointer, 0, true, handle(10), Qt::SizeFDiagCursor},
+      {"handle 8", CGraphEditor::kPointer, 0, true, handle(8), Qt::SizeBDiagCursor},
+      {"handle 9", CGraphEditor::kPointer, 0, true, handle(9), Qt::SizeBDiagCursor},
+      {"selected object", CGraphEditor::kBlockSelect, 0, true, inside, Qt::SizeAllCursor},
+      {"pointer on an object", CGraphEditor::kPointer, 0, false, inside, Qt::SizeAllCursor},
+      {"block select on an object", CGraphEditor::kBlockSelect, 0, false, inside, Qt::CrossCursor},
+      {"empty screen", CGraphEditor::kPointer, 0, false, empty, Qt::CrossCursor},
+      {"outside the screen", CGraphEditor::kPointer, 0, false, outside, Qt::ArrowCursor},
+  };
+  for (const Row& r : rows) {
+    view->Editor().SetTool(r.tool, r.type);
+    view->Editor().ClearSelection();
+    if (r.selected) view->Editor().AddToSelection(rect);
+    EXPECT_EQ(view->CursorFor(r.at), r.cursor) << r.what;
+  }
+}
+
+TEST_F(ViewGraphTest, TheCaretIsPaintedWhereTheNextCharacterGoes) {
+  auto view = OpenView();
+  view->OnCommand(32805);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, At(20, 20));
+  ASSERT_EQ(view->Editor().GetState(), CGraphEditor::kTextEntry);
+  ASSERT_TRUE(view->IsCaretShown());
+  const QRect caret = view->CaretRectShown();
+  EXPECT_EQ(caret, view->Editor().CaretRect());
+  QTest::keyClicks(view.get(), "AB");
+  EXPECT_GT(view->CaretRectShown().left(), caret.left());
+  // The caret's pixels are the inverse of the picture under it.
+  const QImage shown = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRect now = view->CaretRectShown();
+  view->HideTextCaret();
+  const QImage bare = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QPoint p = now.center();
+  EXPECT_EQ(shown.pixel(p) & 0xFFFFFF, ~bare.pixel(p) & 0xFFFFFF);
+  EXPECT_EQ(shown.pixel(now.right() + 5, p.y()), bare.pixel(now.right() + 5, p.y()));
+}
+
+TEST_F(ViewGraphTest, GridSettingsRunTheirDialogAndTellEveryView) {
+  auto view = OpenView();
+  {
+    ScopedDialog none(267, {});
+    CommandState s;
+    view->OnUpdateCommand(32853, s);
+    EXPECT_TRUE(s.notInBuild);
+  }
+  int runs = 0;
+  ScopedDialog grid(267, [&](DialogRequest&) {
+    ++runs;
+    SnapGrid::Program().Set(1, 4, 0);
+    return static_cast<int>(QDialog::Accepted);
+  });
+  EXPECT_TRUE(Enabled(*view, 32853));
+  view->OnCommand(32853);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(SnapGrid::Program().GetSpacing(), 4u);
+}
+
+TEST_F(ViewGraphTest, APastedPictureBecomesANamedSymbolOnTheBlock) {
+  auto view = OpenView();
+  QImage picture(16, 8, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QGuiApplication::clipboard()->setImage(picture);
+  auto symbols = [&] { return ProjectAccess::Find(project)->GetSymbolContainer(); };
+  {
+    // Without the Create Symbol dialog neither the tool nor the paste.
+    ScopedDialog none(CViewGraph::kCreateSymbolDialog, {});
+    CommandState s;
+    view->OnUpdateCommand(32799, s);
+    EXPECT_FALSE(s.enabled);
+    EXPECT_TRUE(s.notInBuild);
+    EXPECT_FALSE(Enabled(*view, ID_EDIT_PASTE));
+  }
+  std::string answer;
+  std::string proposed = "unset";
+  ScopedDialog name(CViewGraph::kCreateSymbolDialog, [&](DialogRequest& r) {
+    proposed = r.text;
+    if (answer.empty()) return static_cast<int>(QDialog::Rejected);
+    r.textOut = answer;
+    return static_cast<int>(QDialog::Accepted);
+  });
+  ASSERT_TRUE(Enabled(*view, ID_EDIT_PASTE));
+  // Cancelled: nothing pasted, nothing added.
+  (void)BlockBytes();
+  const std::vector<uint8_t> before = BlockBytes();
+  const int count = symbols()->GetChildCount();
+  view->OnCommand(ID_EDIT_PASTE);
+  EXPECT_EQ(proposed, "");
+  EXPECT_EQ(BlockBytes(), before);
+  EXPECT_EQ(symbols()->GetChildCount(), count);
+  // Named: a clipboard symbol of the picture's size, shown at the back.
+  answer = "LOGO";
+  view->OnCommand(ID_EDIT_PASTE);
+  DSymbol* logo = symbols()->FindByName("LOGO");
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(logo->m_Source.GetValue(), DSymbol::kSourceClipBoard);
+  EXPECT_EQ(logo->m_BlockNo.Get(), 0u);
+  ASSERT_EQ(block->GetChildCount(), 1);
+  auto* shown = dynamic_cast<DGrStaticSymbol*>(block->FindChildByIndex(0));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->m_Symbol.Get(), "LOGO");
+  EXPECT_EQ(shown->GetWidth(), 16);
+  EXPECT_EQ(shown->GetHeight(), 8);
+
+  // The Create Symbol tool names the dragged area: a graphic-block symbol
+  // that remembers where it was cut.
+  answer = "AREA";
+  view->OnCommand(32799);
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, At(30, 20));
+  QTest::mouseMove(view->viewport(), At(50, 30));
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, At(50, 30));
+  DSymbol* area = symbols()->FindByName("AREA");
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->m_Source.GetValue(), DSymbol::kSourceGraphBlock);
+  EXPECT_EQ(area->m_BlockNo.Get(), block->GetNumber());
+  EXPECT_EQ(area->m_x.Get(), 30u);
+  EXPECT_EQ(area->m_y.Get(), 20u);
 }
 
 TEST_F(ViewGraphTest, CutPutsTheBlockRecordAndAPicture) {

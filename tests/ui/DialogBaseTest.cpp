@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "model/contents/ListPartServices.h"
@@ -17,6 +18,7 @@
 #include "support/TestProfile.h"
 #include "ui/CDiaGeneral.h"
 #include "ui/CFormViewGeneral.h"
+#include "ui/DialogRegistry.h"
 #include "ui/ToolWindows.h"
 #include "support/QtTestApplication.h"
 
@@ -314,6 +316,28 @@ TEST(ColumnWidths, ReadAsTheEntrySays) {
   EXPECT_FALSE(FramePlacement::FromText("1,2,3", p));
 }
 
+// New child frames cascade by a title bar's step and start again at the
+// corner before one would leave its area.
+TEST(CascadePlace, StepsDownAndRightAndWrapsInsideTheArea) {
+  const struct {
+    int shown, step;
+    QSize frame, area;
+    QPoint place;
+  } cases[] = {
+      {0, 20, {300, 200}, {800, 600}, {0, 0}},
+      {1, 20, {300, 200}, {800, 600}, {20, 20}},
+      {5, 20, {300, 200}, {800, 600}, {100, 100}},
+      {20, 20, {300, 200}, {800, 600}, {400, 400}},  // the last of the 21 places that fit down
+      {21, 20, {300, 200}, {800, 600}, {0, 0}},      // the next starts over
+      {22, 20, {300, 200}, {800, 600}, {20, 20}},
+      {3, 20, {790, 200}, {800, 600}, {0, 0}},       // no room to step across
+      {2, 0, {300, 200}, {800, 600}, {2, 2}},        // a style without a title bar steps by 1
+      {4, 20, {900, 700}, {800, 600}, {0, 0}},       // larger than its area: the corner
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CascadePlace(c.shown, c.step, c.frame, c.area), c.place) << c.shown << " " << c.frame.width();
+}
+
 TEST_F(DialogBase, AFormViewKeepsPlacementAndColumnWidthsUnderPosition) {
   QMdiArea area;
   area.resize(800, 600);
@@ -399,3 +423,57 @@ TEST_F(DialogBase, AFormViewMarksItsFrameAndAsksBeforeDiscarding) {
 }
 
 }  // namespace
+
+// A window system that hands the keyboard to no one when a modal dialog
+// closes (no window manager): the window that had it takes it back, for a
+// registered dialog and for one of the field-descriptor base alike; a
+// window the dialog opened and left active keeps it.
+TEST_F(DialogBase, AModalDialogGivesTheKeyboardBackToTheWindowThatHadIt) {
+  QWidget main;
+  main.resize(300, 200);
+  main.show();
+  main.activateWindow();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), &main);
+  // A window that takes the keyboard and goes, leaving it to no one.
+  auto dropKeyboard = [] {
+    QWidget passing;
+    passing.show();
+    passing.activateWindow();
+    QApplication::processEvents();
+    passing.hide();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+  };
+  ScopedDialog registered(9001, [&](DialogRequest&) {
+    dropKeyboard();
+    return int(QDialog::Accepted);
+  });
+  DialogRequest request;
+  request.parent = &main;
+  EXPECT_TRUE(RunDialogOk(9001, request));
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), &main);
+
+  {
+    TestDialog dialog;
+    QTimer::singleShot(0, &dialog, [&] {
+      dialog.reject();
+      dropKeyboard();
+    });
+    dialog.DoModal();
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), &main);
+
+  QWidget opened;
+  ScopedDialog opening(9002, [&](DialogRequest&) {
+    opened.show();
+    opened.activateWindow();
+    QApplication::processEvents();
+    return int(QDialog::Accepted);
+  });
+  EXPECT_TRUE(RunDialogOk(9002, request));
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), &opened);
+}

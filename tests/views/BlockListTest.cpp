@@ -260,3 +260,34 @@ TEST_F(BlockList, CopyAndPasteAskANewNumberForATakenOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// New... and He&ader reach the Block Header dialog: New without a block
+// (the dialog makes it), Header on the one selected block; without the
+// dialog in the build both stay off.
+TEST_F(BlockList, NewAndHeaderOpenTheBlockHeader) {
+  std::vector<DBase*> asked;
+  ScopedDialog header(123, [&](DialogRequest& r) {
+    asked.push_back(static_cast<DBase*>(r.object));
+    return QDialog::Accepted;
+  });
+  Select({1});
+  EXPECT_TRUE(Enabled(CViewBlockList::kNew));
+  EXPECT_TRUE(Enabled(CViewBlockList::kHeader));
+  view->OnCommand(CViewBlockList::kNew);
+  view->OnCommand(CViewBlockList::kHeader);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0], nullptr);
+  EXPECT_EQ(asked[1], blocks->FindBlock(2));
+  // Two selected blocks have no one header.
+  Select({0, 1});
+  EXPECT_FALSE(Enabled(CViewBlockList::kHeader));
+  {
+    ScopedDialog none(123, {});
+    view->UpdateButtons();
+    EXPECT_FALSE(Enabled(CViewBlockList::kNew));
+  }
+}
+
+}  // namespace

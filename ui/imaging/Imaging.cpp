@@ -194,6 +194,11 @@ bool LoadPicture(const std::string& path, QImage& image, PictureInfo* info) {
   QImageReader reader(QString::fromStdString(path));
   reader.setDecideFormatFromContent(true);
   const QByteArray format = reader.format();
+  // A picture from outside is measured before it is decoded: no larger than
+  // a bitmap the program takes (a damaged or hostile size field must not
+  // allocate a giant picture).
+  const QSize declared = reader.size();
+  if (declared.width() > Dib::kMaxDimension || declared.height() > Dib::kMaxDimension) return false;
   QImage loaded = reader.read();
   if (loaded.isNull()) return false;
   image = loaded;

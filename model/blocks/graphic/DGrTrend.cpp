@@ -181,6 +181,18 @@ bool DGrTrend::RemoveUnsupported(bool remove) {
   return answer;
 }
 
+bool DGrTrend::ExportProperties(TextFileContext& ctx) {
+  if (!CurrentTrendRules()) return GrObjectClass::ExportProperties(ctx);
+  auto recorded = [](DBase* object, int index, PropertyWalkerEntry& entry) {
+    if (!OwnPropertyWalker(object, index, entry)) return false;
+    auto* trend = static_cast<DGrTrend*>(object);
+    for (int i = GetChannelCount(); i < kChannels; ++i)
+      if (entry.property == &trend->m_IO[i]) entry.exportFlag = false;
+    return true;
+  };
+  return DGrDynFontFreeSize::ExportProperties(ctx) && ExportWalkerProperties(ctx, *this, recorded);
+}
+
 bool DGrTrend::ApplyDefaultColors() {
   bool any = DBase::ApplyDefaultColors();
   TerminalModel* terminal = GetCurrentTerminal();

@@ -61,6 +61,9 @@ class DGrTrend : public GrObjectClass<DGrTrend, DGrDynFontFreeSize> {
   // record cleared (their colours, gains and offsets kept), then the
   // properties it lacks reset.
   bool RemoveUnsupported(bool remove) override;
+  // The text file holds the addresses of the recorded channels only: the
+  // others are cleared when the file is read (above).
+  bool ExportProperties(TextFileContext& ctx) override;
   // The project's defaults, each plot colour from its own entry.
   bool ApplyDefaultColors() override;
   // The codec places and sizes the trend.

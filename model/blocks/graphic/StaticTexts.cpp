@@ -75,13 +75,14 @@ bool ContinueSeriesText(const std::string& first, const std::string& second, std
   return true;
 }
 
-std::unique_ptr<DGrObject> DGrStaticText::NextInSeries(const DGrObject* second, bool& clamped) const {
+std::unique_ptr<DGrObject> DGrStaticText::NextInSeries(const DGrObject* second, bool& emptyIO, bool& clamped) const {
   clamped = false;
+  emptyIO = false;
   auto* last = dynamic_cast<const DGrStaticText*>(second);
   if (!last) return nullptr;
   std::string text;
   if (!ContinueSeriesText(m_Text.Get(), last->m_Text.Get(), text)) return nullptr;
-  std::unique_ptr<DGrObject> next = GrObjectClass::NextInSeries(second, clamped);
+  std::unique_ptr<DGrObject> next = GrObjectClass::NextInSeries(second, emptyIO, clamped);
   if (auto* made = dynamic_cast<DGrStaticText*>(next.get())) made->m_Text.Set(text);
   return next;
 }

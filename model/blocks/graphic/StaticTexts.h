@@ -28,7 +28,7 @@ class DGrStaticText : public GrObjectClass<DGrStaticText, DGrDynText> {
   // The next text of a series continues the number at the end of the two
   // texts ("Motor 1", "Motor 2" give "Motor 3"); texts whose beginnings
   // differ give none.
-  std::unique_ptr<DGrObject> NextInSeries(const DGrObject* second, bool& clamped) const override;
+  std::unique_ptr<DGrObject> NextInSeries(const DGrObject* second, bool& emptyIO, bool& clamped) const override;
 
   CodecTextProperty m_Text{Keys::kText};
   ColorProperty m_TextColor{Keys::kTextColor};

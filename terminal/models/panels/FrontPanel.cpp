@@ -58,8 +58,9 @@ QImage DrawPicture(const FrontPanel& panel, int screenWidth, int screenHeight) {
   const PanelLayout& layout = panel.GetLayout();
   const double scale = layout.scale;
   const double left = panel.GetLeftMargin(), top = panel.GetTopMargin();
-  const int width = static_cast<int>(std::ceil((left + screenWidth + panel.GetRightMargin()) * scale));
-  const int height = static_cast<int>(std::ceil((top + screenHeight + panel.GetBottomMargin()) * scale));
+  const PanelRect body = panel.GetBodyRect();
+  const int width = static_cast<int>(std::ceil(body.Width() * scale));
+  const int height = static_cast<int>(std::ceil(body.Height() * scale));
   QImage image(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
   image.fill(QColor(0x60, 0x64, 0x6c));
   QPainter painter(&image);
@@ -137,6 +138,20 @@ const FrontPanelItem* FrontPanel::FindLabelByKey(int key) const {
   for (const FrontPanelItem& label : labels_)
     if (label.key == key) return &label;
   return nullptr;
+}
+
+PanelRect FrontPanel::GetBodyRect() const {
+  PanelRect body{-GetLeftMargin(), -GetTopMargin(), screenWidth_ + GetRightMargin(),
+                 screenHeight_ + GetBottomMargin()};
+  // The body's rounded edge and a little metal around a key or field that
+  // the margins alone would cut.
+  constexpr double kRim = 6;
+  for (const std::vector<FrontPanelItem>* items : {&keys_, &leds_, &labels_})
+    for (const FrontPanelItem& item : *items) {
+      body.right = std::max(body.right, item.rect.right + kRim);
+      body.bottom = std::max(body.bottom, item.rect.bottom + kRim);
+    }
+  return body;
 }
 
 const QImage& FrontPanel::LoadPicture() {

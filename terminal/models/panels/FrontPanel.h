@@ -158,6 +158,11 @@ class FrontPanel {
   const std::vector<FrontPanelItem>& Labels() const { return labels_; }
   const std::vector<FrontPanelItem>& Outlines() const { return outlines_; }
 
+  // The panel's body in panel units (the screen at 0, 0): the screen grown
+  // by the margins, and further right and down where a key, LED or label
+  // field of the layout would reach past that, so the body holds them all.
+  // The picture covers exactly this rectangle.
+  PanelRect GetBodyRect() const;
   // The picture's size in panel units; false before it is made.
   bool GetPictureSize(double& width, double& height) const;
   // The picture at its class scale, made on first use (and on the first Draw).

@@ -22,15 +22,16 @@ TEST_F(SetupDialogs, TheNetworkDialogsAreRegisteredAndTheirCommandsHaveAWindow) 
 
 TEST_F(SetupDialogs, TheBlockAndDocumentDialogsAreRegisteredAndTheirCommandsHaveAWindow) {
   const std::vector<int> registered = RegisteredDialogs();
-  for (int id : {183, 186, 263, 267, 349}) EXPECT_TRUE(std::binary_search(registered.begin(), registered.end(), id)) << id;
+  for (int id : {123, 124, 183, 186, 263, 267, 333, 335, 336, 342, 349, 353, 359, 390, 391, 398, 422, 527, 534})
+    EXPECT_TRUE(std::binary_search(registered.begin(), registered.end(), id)) << id;
   ASSERT_NE(MakeProject(kTestTerminal), nullptr);
   const std::vector<int> missing = DocumentCommandsWithoutWindow();
-  for (int id : {32838, 32850}) EXPECT_EQ(std::count(missing.begin(), missing.end(), id), 0) << id;
+  for (int id : {32838, 32850, 32917, 34202}) EXPECT_EQ(std::count(missing.begin(), missing.end(), id), 0) << id;
 }
 
 TEST_F(SetupDialogs, ADialogOnAnObjectOpensNothingWithoutOne) {
   ASSERT_NE(MakeProject(kR700V4), nullptr);
-  for (int id : {440, 441, 442, 443, 445, 462, 500, 501, 521, 523, 525}) {
+  for (int id : {124, 335, 336, 342, 353, 390, 391, 440, 441, 442, 443, 445, 462, 500, 501, 521, 523, 525}) {
     DialogRequest request;
     EXPECT_EQ(RunDialog(id, request), QDialog::Rejected) << id;
   }

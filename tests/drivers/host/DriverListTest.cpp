@@ -12,6 +12,7 @@
 #include "common/DriverTestSupport.h"
 #include "drivers/host/DriverList.h"
 #include "platform/Clock.h"
+#include "platform/ProgramFolders.h"
 
 namespace fs = std::filesystem;
 
@@ -81,6 +82,33 @@ TEST_F(DriverList, FolderEntriesComeFirstThenRegisteredFiles) {
   EXPECT_EQ(List(), (std::vector<std::string>{a, b, c}));
   EXPECT_EQ(GetDriverFolder(), dir);
   EXPECT_TRUE(prompt.asked.empty());
+}
+
+// Without the variable and without a registration in the system config
+// folders, the program takes the one of the install it lies in; a relative
+// folder of a registration lies beside the registration.
+TEST_F(DriverList, TheInstallBesideTheProgramRegistersItsDriversRelativeToItself) {
+  const fs::path prefix = fs::path(root) / "prefix";
+  fs::create_directories(prefix / "bin");
+  ProgramFolders::SetProgramDirForTesting(prefix / "bin");
+  const fs::path own = ProgramFolders::Installed(ProgramFolders::ConfigRelative()) / "Vornaks";
+  fs::create_directories(own);
+  const std::string drivers = Folder("prefix/lib/drivers");
+  const std::string a = Install("mewtocol_drv", drivers, "a_drv");
+  std::ofstream((own / "SharedFiles.ini").string())
+      << "[HMI Drivers]\nDir=" << fs::relative(drivers, own).string() << "\n";
+  unsetenv("JV_DRIVER_REGISTRATION");
+  const std::string noConfig = Folder("no-config");
+  setenv("XDG_CONFIG_DIRS", noConfig.c_str(), 1);
+  EXPECT_EQ(DriverRegistrationPath(), (own / "SharedFiles.ini").lexically_normal().string());
+  EXPECT_EQ(List(), (std::vector<std::string>{fs::path(a).lexically_normal().string()}));
+  EXPECT_EQ(GetDriverFolder(), fs::path(drivers).lexically_normal().string());
+  // A registration of the system config folders still comes first.
+  fs::create_directories(fs::path(noConfig) / "Vornaks");
+  std::ofstream(noConfig + "/Vornaks/SharedFiles.ini") << "[HMI Drivers]\n";
+  EXPECT_EQ(DriverRegistrationPath(), noConfig + "/Vornaks/SharedFiles.ini");
+  unsetenv("XDG_CONFIG_DIRS");
+  ProgramFolders::SetProgramDirForTesting({});
 }
 
 TEST_F(DriverList, MissingAndBrokenLibrariesAreReportedOnTheFirstScanOnly) {

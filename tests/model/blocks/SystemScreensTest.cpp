@@ -163,6 +163,11 @@ TEST_F(SystemScreensTest, EveryDefaultScreenLiesOnItsModelsScreen) {
       ASSERT_TRUE(filled) << name;
       EXPECT_EQ(block->Name().Get(), screen->name) << name;
       for (const sysblock::KeyAction& k : screen->keys) EXPECT_EQ(KeyAction(*block, k.key), k.action) << name;
+      // Keys only on a model that has function keys: on any other they are
+      // lost on the way to the terminal and through the text file.
+      const NumberRange* keys = terminalModel.GetKeyRange();
+      if (!screen->keys.empty() || !screen->createdKeys.empty())
+        EXPECT_TRUE(keys && !keys->IsEmpty()) << name;
       const int32_t w = CurrentScreenWidth(), h = CurrentScreenHeight();
       std::vector<DGrObject*> objects = Objects(*block);
       EXPECT_EQ(objects.size(), screen->objects.size()) << name;

@@ -11,9 +11,24 @@
 #include <vector>
 
 #include "codec/setup/SetupCodecSupport.h"
+#include "model/blocks/BlockServices.h"
 #include "model/blocks/DBlock.h"
+#include "model/blocks/DGrObject.h"
+#include "model/blocks/DTextBlock.h"
+#include "model/blocks/graphic/DGrGroup.h"
+#include "model/blocks/graphic/Shapes.h"
+#include "model/contents/Alarm.h"
+#include "model/contents/AlarmContainer.h"
 #include "model/contents/BlockContainer.h"
+#include "model/contents/Key.h"
+#include "model/contents/KeyContainer.h"
+#include "model/contents/LED.h"
+#include "model/contents/LEDContainer.h"
+#include "model/contents/ListItemRules.h"
+#include "model/contents/TimeChannel.h"
+#include "model/contents/TimeChannelContainer.h"
 #include "model/contents/ProjectAccess.h"
+#include "model/core/CurrentContext.h"
 #include "model/core/DContainer.h"
 #include "model/core/EnumProperty.h"
 #include "model/core/IOProperty.h"
@@ -35,28 +50,6 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
   const size_t from = at > 120 ? at - 120 : 0;
   return "at byte " + std::to_string(at) + "\n--- first:\n" + a.substr(from, 240) + "\n--- again:\n" +
          b.substr(from, 240);
-}
-
-// Causes of a difference that are known and not mended yet: the terminal
-// types whose text file they change. Each row goes when its mend lands.
-struct KnownCause {
-  const char* what;
-  std::vector<int> types;
-};
-const KnownCause kKnownTextCauses[] = {
-    {"the R910 system monitor's local keys 6 and 7, whose numbers the R910 does not write", {31, 39}},
-};
-const KnownCause kKnownGeneratedTextCauses[] = {
-    {"generated geometry that the text import fits to the class's rules (a width rounded on the R700 V4, "
-     "a VU meter narrowed by one pixel on the QOV 90)",
-     {8, 23}},
-};
-template <size_t N>
-const char* Known(const KnownCause (&causes)[N], int type) {
-  for (const KnownCause& c : causes)
-    for (int t : c.types)
-      if (t == type) return c.what;
-  return nullptr;
 }
 
 class ProjectRoundTrip : public ProjectTest {
@@ -83,7 +76,7 @@ class ProjectRoundTrip : public ProjectTest {
   }
   // Saves, opens and saves again in each kind, and opens the binary save
   // to save it as text.
-  void ExpectSameProject(DProject& project, const std::string& what, bool textKnown = false) {
+  void ExpectSameProject(DProject& project, const std::string& what) {
     const std::string binary = ProjectFileBytes(project, ProjectFileKind::Binary);
     const std::string text = ProjectFileBytes(project, ProjectFileKind::ImportExport);
     std::unique_ptr<DProject> fromBinary = OpenProjectBytes(binary, "p.jvq");
@@ -92,7 +85,6 @@ class ProjectRoundTrip : public ProjectTest {
     EXPECT_TRUE(binaryAgain == binary) << what << " binary " << FirstDifference(binary, binaryAgain);
     const std::string binaryThenText = ProjectFileBytes(*fromBinary, ProjectFileKind::ImportExport);
     EXPECT_TRUE(binaryThenText == text) << what << " binary, then text " << FirstDifference(text, binaryThenText);
-    if (textKnown) return;
     std::unique_ptr<DProject> fromText = OpenProjectBytes(text, "p.jva");
     ASSERT_NE(fromText, nullptr) << what;
     const std::string textAgain = ProjectFileBytes(*fromText, ProjectFileKind::ImportExport);
@@ -103,21 +95,39 @@ class ProjectRoundTrip : public ProjectTest {
 TEST_F(ProjectRoundTrip, ANewProjectOfEveryTerminalType) {
   for (int type : Types()) {
     DProject& project = NewProjectFor(type);
-    ExpectSameProject(project, "type " + std::to_string(type), Known(kKnownTextCauses, type) != nullptr);
+    ExpectSameProject(project, "type " + std::to_string(type));
   }
 }
 
-// A number from the seed; geometry as an editor leaves it: on the screen,
-// of a size every class accepts.
+// A new text block is as reading a file on its terminal leaves it: a width
+// and a screen size the terminal takes (the QOV 10 takes no width 0).
+TEST_F(ProjectRoundTrip, ANewTextBlockTakesAWidthAndScreenSizeItsTerminalHas) {
+  int texts = 0;
+  for (int type : Types()) {
+    NewProjectFor(type);
+    DTextBlock block(2);
+    if (!GetCurrentTerminal()->GetDTextBlockCodec()) continue;
+    ++texts;
+    EXPECT_TRUE(!block.Blockwidth().IsActive() || block.Blockwidth().Validate()) << type;
+    EXPECT_TRUE(!block.ScreenSize().IsActive() || block.ScreenSize().Validate()) << type;
+  }
+  EXPECT_GT(texts, 10);
+}
+
+// A number from the seed; geometry as an editor leaves it: on the
+// terminal's screen, of a size every class accepts.
 uint32_t Number(const std::string& key, uint32_t r) {
-  if (key == "x" || key == "y") return 10 + r % 40;
-  if (key == "xSize" || key == "ySize") return 20 + r % 30;
+  const bool across = key == "x" || key == "xSize";
+  const uint32_t room = std::max(8, (across ? CurrentScreenWidth() : CurrentScreenHeight()) / 4);
+  if (key == "x" || key == "y") return r % room;
+  if (key == "xSize" || key == "ySize") return 8 + r % room;
   return r % 40;
 }
 
-// Every property the files carry takes a value made from the seed: a
-// choice its table names, a small number in its range, a short text, an
-// address of the test driver.
+// Every property the files carry takes a value made from the seed, as its
+// dialog would take it: a choice its table names, a small number in its
+// range, a short text, an address of the test driver. A value the
+// terminal's rules refuse leaves the one before.
 void Generate(DBase& object, uint32_t seed) {
   for (int level = 0;; ++level) {
     PropertyWalker walker = object.GetPropertyWalker(level);
@@ -132,9 +142,16 @@ void Generate(DBase& object, uint32_t seed) {
       if (key == "CreateTime" || key == "ModTime" || key == "No" || key == "Name") continue;
       seed = seed * 1103515245u + 12345u;
       const uint32_t r = (seed >> 8) % 1000;
+      const std::string before = p->ToString();
       if (auto* choice = dynamic_cast<EnumProperty*>(p)) {
-        if (const EnumChoiceTable* t = choice->GetChoiceTable(); t && t->GetCount() > 0)
-          choice->SetValue(t->GetRow(static_cast<int>(r) % t->GetCount()).value);
+        // The first choice from the seed on that the terminal takes (a frame
+        // style of the R700 is no frame of the QOV).
+        const EnumChoiceTable* t = choice->GetChoiceTable();
+        const int rows = t ? t->GetCount() : 0;
+        for (int tried = 0; tried < rows; ++tried) {
+          choice->SetValue(t->GetRow((static_cast<int>(r) + tried) % rows).value);
+          if (choice->Validate()) break;
+        }
       } else if (auto* u = dynamic_cast<UIntProperty*>(p)) {
         u->Set(std::clamp(Number(key, r), u->GetMin(), u->GetMax()));
       } else if (auto* n = dynamic_cast<IntProperty*>(p)) {
@@ -142,44 +159,99 @@ void Generate(DBase& object, uint32_t seed) {
       } else if (auto* b = dynamic_cast<BoolProperty*>(p)) {
         b->Set(r % 2 == 0);
       } else if (auto* io = dynamic_cast<IOProperty*>(p)) {
+        // A register or a bit, whichever the property takes.
         io->FromString((r % 2 ? "M" : "D") + std::to_string(r % 90));
+        if (!io->Validate()) io->FromString((r % 2 ? "D" : "M") + std::to_string(r % 90));
       } else if (auto* text = dynamic_cast<StringProperty*>(p)) {
         text->Set("G" + std::to_string(r));
       }
+      if (!p->Validate()) p->FromString(before);
     }
   }
 }
 
-TEST_F(ProjectRoundTrip, AProjectWithEveryObjectClassAndSetupPartFromGeneratedValues) {
-  for (int type : {23, 8}) {
+// Causes of a difference that are known and not mended yet, with the
+// terminal types whose generated project they change: such a type is
+// saved without its objects. Each row goes when its mend lands.
+struct KnownCause {
+  const char* what;
+  std::vector<int> types;
+};
+const KnownCause kKnownObjectCauses[] = {
+    {"text-block objects: the binary file's project size and the text file's objects change on reopening",
+     {1, 2, 3, 4, 5, 6, 9, 10, 12, 13}},
+    {"the rectangle a class's own placing gives is fitted again on reading: a line of negative height, a "
+     "command prompt above the screen, a group past its right edge",
+     {16, 20, 27, 34, 36, 40}},
+};
+bool KnownObjectCause(int type) {
+  for (const KnownCause& c : kKnownObjectCauses)
+    if (std::ranges::find(c.types, type) != c.types.end()) return true;
+  return false;
+}
+
+// Every class the block takes, each filled from the seed.
+int FillBlock(DContainer& block, uint32_t& seed) {
+  int count = 0;
+  const ObjectTypeRow* rows = TypeTableRows(count);
+  int placed = 0;
+  for (int i = 0; i < count; ++i) {
+    const int32_t id = rows[i].typeId;
+    if (!block.AcceptsChildType(id) || !TypeTableHasFactory(id)) continue;
+    std::unique_ptr<DBase> object(TypeTableFindFactory(id));
+    if (!object) continue;
+    Generate(*object, seed += 7);
+    // A group holds what it groups: an empty one is dropped on reading.
+    if (auto* group = dynamic_cast<DGrGroup*>(object.get())) {
+      auto member = std::make_unique<DGrRectangle>();
+      Generate(*member, seed += 7);
+      group->AddMember(member.release());
+    }
+    if (!block.AddTail(object.get())) continue;
+    // Placed as an editor places it: the class's own rules fit the
+    // rectangle (a VU meter's least width, a width the terminal rounds).
+    if (auto* shape = dynamic_cast<DGrObject*>(object.get())) shape->SetRect(shape->GetRect());
+    object.release();
+    ++placed;
+  }
+  return placed;
+}
+
+// A few entries of every list the terminal has (a codec for its entries),
+// each filled from the seed; an alarm in the group every project has.
+void FillLists(ProjectAccess& access, uint32_t& seed) {
+  auto has = [](const DBase& entry) { return contents::CurrentCodec(entry.GetTypeId()) != nullptr; };
+  for (uint32_t n = 1; n <= 3; ++n) {
+    if (DKey key; has(key)) Generate(*access.GetKeyContainer()->GetOrCreateKey(n), seed += 11);
+    if (DLED led; has(led)) Generate(*access.GetLEDContainer()->GetOrCreateLED(n), seed += 11);
+    if (DAlarm alarm; has(alarm)) {
+      Generate(alarm, seed += 11);
+      alarm.GroupName().Set("DEFAULT");
+      access.GetAlarmContainer()->AppendAlarm(alarm);
+    }
+    if (DTimeChannel channel; has(channel)) {
+      Generate(channel, seed += 11);
+      access.GetTimeChContainer()->AppendChannel(channel);
+    }
+  }
+}
+
+TEST_F(ProjectRoundTrip, AProjectWithEveryObjectClassListAndSetupPartFromGeneratedValues) {
+  for (int type : Types()) {
     DProject& project = NewProjectFor(type);
     ProjectAccess* access = ProjectAccess::Find(&project);
-    auto* graphic = dynamic_cast<DContainer*>(access->GetBlockContainer()->GetOrCreateBlock(2, true));
-    ASSERT_NE(graphic, nullptr) << type;
-    int count = 0;
-    const ObjectTypeRow* rows = TypeTableRows(count);
+    const TerminalScreenInfo* screen = project.GetTerminal()->GetScreenInfo();
+    const bool graphic = screen && screen->IsGraphic();
+    auto* block = dynamic_cast<DContainer*>(access->GetBlockContainer()->GetOrCreateBlock(2, graphic));
+    ASSERT_NE(block, nullptr) << type;
     uint32_t seed = static_cast<uint32_t>(type);
-    int placed = 0;
-    for (int i = 0; i < count; ++i) {
-      const int32_t id = rows[i].typeId;
-      DContainer* block = graphic->AcceptsChildType(id) ? graphic : nullptr;
-      if (!block || !TypeTableHasFactory(id)) continue;
-      std::unique_ptr<DBase> object(TypeTableFindFactory(id));
-      if (!object) continue;
-      Generate(*object, seed += 7);
-      if (block->AddTail(object.get())) {
-        object.release();
-        ++placed;
-      }
-    }
-    EXPECT_GT(placed, 10) << type;
-    // The port selection keeps its defaults: a port that no fitted card
-    // offers is given up when a project is opened, by design.
+    if (!KnownObjectCause(type)) EXPECT_GT(FillBlock(*block, seed), graphic ? 10 : 3) << type;
+    FillLists(*access, seed);
     if (auto* setup = dynamic_cast<DSetup*>(project.GetMember(DProject::kSetup)))
       for (int m = 1; m <= DSetup::kMemberCount; ++m)
         if (DBase* part = setup->GetMember(m); part && m != DSetup::kPortSel) Generate(*part, seed += 13);
     project.RecomputeSize();
-    ExpectSameProject(project, "generated on type " + std::to_string(type), Known(kKnownGeneratedTextCauses, type) != nullptr);
+    ExpectSameProject(project, "generated on type " + std::to_string(type));
   }
 }
 

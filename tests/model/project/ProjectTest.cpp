@@ -8,6 +8,7 @@
 
 #include "codec/setup/ControllerSelection.h"
 #include "model/blocks/graphic/Shapes.h"
+#include "model/blocks/graphic/StaticTexts.h"
 #include "model/contents/AlarmContainer.h"
 #include "model/contents/BlockContainer.h"
 #include "model/contents/KeyContainer.h"
@@ -96,6 +97,11 @@ TEST_F(ProjectTest, BothFileKindsRoundTrip) {
     ExpectRoundTrip(NewProject(), kind);
     EXPECT_TRUE(prompt.asked.empty());
   }
+  // The first bytes that tell the kinds apart (the desktop's file types
+  // match on them too).
+  const std::string binary = ProjectFileBytes(NewProject(), ProjectFileKind::Binary);
+  EXPECT_EQ(binary.substr(0, 14), std::string("\xff\xff\x00\x00\x08\x00" "DProject", 14));
+  EXPECT_EQ(ProjectFileBytes(NewProject(), ProjectFileKind::ImportExport).rfind("; Velodan import/export file", 0), 0u);
 }
 
 TEST_F(ProjectTest, MemberOfAClassThisBuildLacksIsANullReference) {
@@ -477,6 +483,39 @@ TEST_F(ProjectTest, ReceivedControllerReplacesTheDriverSelection) {
   EXPECT_FALSE(selection->ReplaceSelection(&project, DriverIdentity("paldor_kzcpu_drv", "Paldor KZ CPU", "PaldorKZn")));
   EXPECT_EQ(project.GetDriver(), before);
   EXPECT_FALSE(selection->ReplaceSelection(nullptr, current));
+}
+
+}  // namespace
+}  // namespace projecttest
+namespace projecttest {
+namespace {
+
+// On a terminal without text rules a text object has no extent; reading
+// the text file leaves it where it was, on the screen's edges too.
+TEST_F(ProjectTest, ATextObjectWithoutExtentKeepsItsPlaceThroughTheTextFile) {
+  struct Case {
+    int32_t x, y;
+  };
+  for (const Case c : {Case{7, 9}, Case{0, 0}, Case{0, 9}, Case{7, 0}}) {
+    std::unique_ptr<DProject> p = TestTerminalProject();
+    auto* graphic = dynamic_cast<DContainer*>(ProjectAccess::Find(p.get())->GetBlockContainer()->GetOrCreateBlock(2, true));
+    ASSERT_NE(graphic, nullptr);
+    auto* text = new DGrStaticText;
+    text->SetRowOrX(c.x);
+    text->SetColOrY(c.y);
+    text->m_Text.Set("AB");
+    ASSERT_TRUE(graphic->AddTail(text));
+    ASSERT_EQ(text->GetWidth(), 0);
+    std::unique_ptr<DProject> again = OpenProjectBytes(ProjectFileBytes(*p, ProjectFileKind::ImportExport), "p.jva");
+    ASSERT_NE(again, nullptr);
+    auto* block = dynamic_cast<DContainer*>(ProjectAccess::Find(again.get())->GetBlockContainer()->FindBlock(2));
+    ASSERT_NE(block, nullptr);
+    DContainer::Position pos;
+    auto* back = dynamic_cast<DGrStaticText*>(block->GetFirstChild(pos));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetRowOrX(), c.x) << c.x << "," << c.y;
+    EXPECT_EQ(back->GetColOrY(), c.y) << c.x << "," << c.y;
+  }
 }
 
 }  // namespace

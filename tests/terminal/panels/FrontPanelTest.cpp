@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -143,6 +144,51 @@ TEST(FrontPanelPicture, IsDrawnFromTheLayoutInPanelUnits) {
   // The screen opening is black, the label fields white.
   EXPECT_EQ(picture.pixelColor((88 + 160) * 2, (75 + 120) * 2), QColor(Qt::black));
   EXPECT_EQ(picture.pixelColor((88 + -20) * 2, (75 + -25) * 2), QColor(Qt::white));
+}
+
+// Every terminal model's panel as the program gets it: its body holds the
+// screen and every key, LED and label field, inside the body's one-unit
+// edge, and the picture shows each key's lower corners on the body, not on
+// the ground around it (the R300 and R50 bottom keys once hung off it).
+TEST(FrontPanelPicture, TheBodyOfEveryModelsPanelHoldsItsKeysLedsAndFields) {
+  EnsureGui();
+  InstallFrontPanels();
+  const QColor ground(0x60, 0x64, 0x6c);
+  int panels = 0;
+  for (int i = 0; i < kModelCount; ++i) {
+    auto model = CreateModelOfClass(static_cast<ModelId>(i));
+    SCOPED_TRACE(model->GetFullName());
+    FrontPanel* panel = model->GetFrontPanel();
+    if (!panel) continue;
+    ++panels;
+    TerminalScreenInfo* screen = model->GetScreenInfo();
+    ASSERT_NE(screen, nullptr);
+    const PanelRect body = panel->GetBodyRect();
+    auto expectInside = [&](const PanelRect& r, const char* what, int number) {
+      EXPECT_GE(r.left, body.left + 1) << what << " " << number;
+      EXPECT_GE(r.top, body.top + 1) << what << " " << number;
+      EXPECT_LE(r.right, body.right - 1) << what << " " << number;
+      EXPECT_LE(r.bottom, body.bottom - 1) << what << " " << number;
+    };
+    expectInside({0, 0, double(screen->GetWidth()), double(screen->GetHeight())}, "screen", 0);
+    for (const FrontPanelItem& key : panel->Keys()) expectInside(key.rect, "key", key.number);
+    for (const FrontPanelItem& led : panel->LEDs()) expectInside(led.rect, "LED", led.number);
+    for (const FrontPanelItem& label : panel->Labels()) expectInside(label.rect, "label", label.number);
+
+    const QImage& picture = panel->LoadPicture();
+    const int scale = panel->GetLayout().scale;
+    EXPECT_EQ(picture.width(), static_cast<int>(std::ceil(body.Width() * scale)));
+    EXPECT_EQ(picture.height(), static_cast<int>(std::ceil(body.Height() * scale)));
+    for (const FrontPanelItem& key : panel->Keys()) {
+      const QRectF r = panel->ToDevice(key.rect, scale, 0, 0);
+      const int y = static_cast<int>(r.bottom()) - 1;
+      for (int x : {static_cast<int>(r.left()) + 1, static_cast<int>(r.right()) - 1}) {
+        ASSERT_TRUE(picture.valid(x, y)) << "key " << key.number;
+        EXPECT_NE(picture.pixelColor(x, y), ground) << "key " << key.number;
+      }
+    }
+  }
+  EXPECT_EQ(panels, 33);  // every model but the QOV ones
 }
 
 // The editor side, recording what the panel opens.

@@ -168,6 +168,13 @@ TEST_F(SetupTest, ATerminalWithOneSlotLeavesTheSecondUnused) {
   SetConversionTerminal(nullptr);
   EXPECT_EQ(ports.Card1Type().GetValue(), Ports::k50E);
   EXPECT_EQ(ports.Card2Type().GetValue(), Ports::kNotUsed);
+  // What the reading takes out is never taken in: the second slot refuses
+  // every card, the first keeps its choice.
+  EXPECT_FALSE(ports.Card2Type().IsValidValue(Ports::kGA));
+  EXPECT_TRUE(ports.Card2Type().IsValidValue(Ports::kNotUsed));
+  EXPECT_TRUE(ports.Card1Type().IsValidValue(Ports::kGA));
+  terminal.codec.slots = 2;
+  EXPECT_TRUE(ports.Card2Type().IsValidValue(Ports::kGA));
 }
 
 TEST_F(SetupTest, TheStartAddressesOfTheCardsInTheSlotsFollowADriverChange) {

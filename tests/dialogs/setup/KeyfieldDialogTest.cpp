@@ -1,0 +1,90 @@
+// Keyfield (390) on real terminals: the key labels of the terminal's key
+// field range, what each size choice leaves editable, the show-empty
+// option of graphic blocks only, leading blanks, Cancel.
+
+#include "dialogs/setup/KeyfieldDialog.h"
+#include "model/blocks/DKeyField.h"
+#include "tests/dialogs/setup/BlockDialogFixture.h"
+
+namespace {
+
+using namespace setupdialogtest;
+using D = CDiaKeyfield;
+using Keyfield = BlockDialogTest;
+
+QString LabelText(const QWidget& dlg, int id) { return FindControl(dlg, id)->property("text").toString(); }
+
+TEST_F(Keyfield, TheRangeLabelsRowsAndEachSizeLeavesItsTexts) {
+  // R200 V1: key fields on F2 to F4.
+  ASSERT_NE(MakeProject(kR200), nullptr);
+  DBlock* block = dynamic_cast<DBlock*>(Blocks().GetOrCreateBlock(3, false));
+  ASSERT_NE(block, nullptr);
+  ASSERT_NE(block->GetKeyField(), nullptr);
+  DKeyField& field = *block->GetKeyField();
+  field.Size().Set(2);
+  D dlg(field, -1);
+  uitest::ShowActive(dlg);
+  ASSERT_TRUE(dlg.InitDialog());
+  EXPECT_EQ(dlg.windowTitle(), "Keyfield");
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(LabelText(dlg, D::kLabelIds[k]), QString("F%1").arg(k + 2));
+    EXPECT_TRUE(Enabled(dlg, D::kUpperIds[k]));
+    EXPECT_TRUE(Enabled(dlg, D::kLowerIds[k]));
+  }
+  for (int k = 3; k < D::kShown; ++k) {
+    EXPECT_FALSE(Enabled(dlg, D::kUpperIds[k]));
+    EXPECT_FALSE(Enabled(dlg, D::kLowerIds[k]));
+    EXPECT_FALSE(Enabled(dlg, D::kLabelIds[k]));
+  }
+  // A text block's key field never offers the empty key fields.
+  EXPECT_FALSE(Shown(dlg, D::kShowEmpty));
+
+  struct Case {
+    int radio;
+    bool upper, lower;
+  };
+  const Case cases[] = {{D::kOneLine, false, true}, {D::kDisabled, false, false}, {D::kTwoLines, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.radio);
+    Click(dlg, c.radio);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(Enabled(dlg, D::kUpperIds[k]), c.upper);
+      EXPECT_EQ(Enabled(dlg, D::kLowerIds[k]), c.lower);
+    }
+  }
+  Type(dlg, D::kUpperIds[0], "  UP");
+  Type(dlg, D::kLowerIds[1], " low");
+  Click(dlg, 1);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(field.Upper(0).Get(), "UP");
+  EXPECT_EQ(field.Lower(1).Get(), "low");
+  EXPECT_EQ(field.Size().Get(), 2u);
+}
+
+TEST_F(Keyfield, AGraphicBlockOffersTheEmptyKeyFieldsUntilDisabledAndCancelKeepsAll) {
+  ASSERT_NE(MakeProject(kR300), nullptr);
+  DBlock* block = dynamic_cast<DBlock*>(Blocks().GetOrCreateBlock(3, true));
+  ASSERT_NE(block, nullptr);
+  ASSERT_NE(block->GetKeyField(), nullptr);
+  DKeyField& field = *block->GetKeyField();
+  field.Size().Set(1);
+  field.Lower(0).Set("KEEP");
+  D dlg(field, 2);
+  uitest::ShowActive(dlg);
+  ASSERT_TRUE(dlg.InitDialog());
+  // The key to focus: F2's lower text on one line.
+  EXPECT_EQ(dlg.focusWidget(), FindControl(dlg, D::kLowerIds[0]));
+  Type(dlg, D::kLowerIds[0], "X");
+  ASSERT_TRUE(field.ShowEmpty().IsActive());
+  EXPECT_TRUE(Shown(dlg, D::kShowEmpty));
+  EXPECT_TRUE(Enabled(dlg, D::kShowEmpty));
+  Click(dlg, D::kDisabled);
+  EXPECT_FALSE(Enabled(dlg, D::kShowEmpty));
+  EXPECT_FALSE(Enabled(dlg, D::kLowerIds[0]));
+  prompt.answer = PromptAnswer::Yes;
+  Click(dlg, 2);
+  EXPECT_EQ(field.Lower(0).Get(), "KEEP");
+  EXPECT_EQ(field.Size().Get(), 1u);
+}
+
+}  // namespace

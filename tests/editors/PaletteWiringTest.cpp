@@ -1,0 +1,180 @@
+// The graphic block editor inside the running program: the main frame's
+// three palettes, their combos and colour buttons, and when they show.
+
+#include "editors/ProgramFixture.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+
+#include "ui/ColorButton.h"
+#include "ui/DialogRegistry.h"
+#include "ui/ToolBarEx.h"
+
+namespace {
+
+class PaletteWiring : public editortest::ProgramFixture {};
+
+TEST_F(PaletteWiring, TheStripsHoldOneGlyphPerButton) {
+  struct Row {
+    int bitmap;
+    size_t buttons;
+    QSize glyph;
+  };
+  const Row rows[] = {{155, GraphicPalettes::GraphicBlockButtons().size(), {16, 15}},
+                      {270, GraphicPalettes::FloatingButtons().size(), {32, 30}},
+                      {331, GraphicPalettes::AlignButtons().size(), {16, 15}}};
+  EXPECT_EQ(GraphicPalettes::GraphicBlockButtons().size(), 42u);
+  EXPECT_EQ(GraphicPalettes::FloatingButtons().size(), 4u);
+  EXPECT_EQ(GraphicPalettes::AlignButtons().size(), 14u);
+  for (const Row& r : rows) {
+    const QImage strip = GraphicPaletteStrip(r.bitmap);
+    EXPECT_EQ(strip.format(), QImage::Format_Indexed8) << r.bitmap;
+    EXPECT_EQ(strip.colorCount(), 16) << r.bitmap;
+    EXPECT_EQ(strip.size(), QSize(r.glyph.width() * static_cast<int>(r.buttons), r.glyph.height())) << r.bitmap;
+    // Every glyph draws something on the face colour.
+    for (size_t i = 0; i < r.buttons; ++i) {
+      int marked = 0;
+      for (int y = 0; y < r.glyph.height(); ++y)
+        for (int x = 0; x < r.glyph.width(); ++x)
+          marked += strip.pixelIndex(static_cast<int>(i) * r.glyph.width() + x, y) != 7;
+      EXPECT_GT(marked, 0) << r.bitmap << " glyph " << i;
+    }
+  }
+  EXPECT_TRUE(GraphicPaletteStrip(1).isNull());
+}
+
+TEST_F(PaletteWiring, ThePalettesShowForTheEditorAndItsSelection) {
+  view->UpdateToolbarState();
+  EXPECT_TRUE(palettes->GraphicBlockPalette()->isVisible());
+  EXPECT_FALSE(palettes->AlignPalette()->isVisible());
+  EXPECT_FALSE(palettes->FloatingPalette()->isVisible());
+  // The controls below the buttons, one every 28 pixels, as wide as a row.
+  PaletteBar& bar = *palettes->GraphicBlockPalette();
+  const QRect last = bar.GetItemRect(bar.GetCount() - 1);
+  EXPECT_EQ(palettes->PatternCombo()->y(), last.bottom() + 4);
+  EXPECT_EQ(palettes->LibraryButton()->y() - palettes->PatternCombo()->y(), 6 * 28);
+  EXPECT_LE(palettes->LibraryButton()->geometry().bottom(), bar.height());
+  EXPECT_EQ(palettes->PatternCombo()->width(), bar.GetItemRect(3).right() - bar.GetItemRect(0).left() + 1);
+  EXPECT_EQ(palettes->PatternCombo()->itemText(1), "Dashed");
+  EXPECT_EQ(palettes->LineWidthCombo()->count(), 10);
+  EXPECT_GT(palettes->FontSizeCombo()->count(), 0);
+
+  // Two selected objects bring the align palette.
+  DGrRectangle* a = AddRect(10, 10, 30, 30);
+  DGrRectangle* b = AddRect(50, 10, 70, 30);
+  view->Editor().AddToSelection(a);
+  view->Editor().AddToSelection(b);
+  view->UpdateToolbarState();
+  EXPECT_TRUE(palettes->AlignPalette()->isVisible());
+  // ... not while a new object waits to be placed.
+  view->OnCommand(32802);
+  view->UpdateToolbarState();
+  EXPECT_FALSE(palettes->AlignPalette()->isVisible());
+  view->OnCommand(32797);
+
+  // The decorations tool shows the floating palette beside the graphic
+  // block palette, which keeps its place; the pointer hides it.
+  view->OnCommand(32823);
+  view->UpdateToolbarState();
+  ASSERT_TRUE(palettes->FloatingPalette()->isVisible());
+  const QRect g = bar.frameGeometry(), f = palettes->FloatingPalette()->geometry();
+  EXPECT_EQ(f.top(), g.top());
+  EXPECT_TRUE(f.left() == g.right() + 1 || f.right() == g.left() - 2) << f.left() << " " << g.left();
+  view->OnCommand(32797);
+  view->UpdateToolbarState();
+  EXPECT_FALSE(palettes->FloatingPalette()->isVisible());
+
+  // A dialog hides them all; the outermost resume brings back the
+  // editor's.
+  view->UpdateToolbarState();
+  SuspendToolWindows();
+  SuspendToolWindows();
+  EXPECT_FALSE(bar.isVisible());
+  EXPECT_FALSE(palettes->AlignPalette()->isVisible());
+  view->UpdateToolbarState();
+  EXPECT_FALSE(bar.isVisible());
+  ResumeToolWindows();
+  EXPECT_FALSE(bar.isVisible());
+  ResumeToolWindows();
+  EXPECT_TRUE(bar.isVisible());
+
+  // Another view kind hides the graphic palettes.
+  ASSERT_TRUE(OpenViewOfKind(kViewBlockList));
+  QApplication::processEvents();
+  EXPECT_FALSE(bar.isVisible());
+  EXPECT_FALSE(palettes->AlignPalette()->isVisible());
+  // The option off: not even for the editor.
+  ASSERT_TRUE(OpenViewOfKind(kViewGraphicBlock, 20));
+  QApplication::processEvents();
+  EXPECT_TRUE(bar.isVisible());
+  main->SetOption("ShowGraphicBlockPalette", 0);
+  view->UpdateToolbarState();
+  EXPECT_FALSE(bar.isVisible());
+}
+
+TEST_F(PaletteWiring, CombosAndColourButtonsEditTheSelection) {
+  DGrRectangle* a = AddRect(10, 10, 30, 30);
+  DGrRectangle* b = AddRect(50, 10, 70, 30);
+  view->Editor().AddToSelection(a);
+  view->Editor().AddToSelection(b);
+  view->UpdateToolbarState();
+  QComboBox& width = *palettes->LineWidthCombo();
+  EXPECT_EQ(width.currentText(), "1");
+  // The user picks "3": both take it, the undo holds the step.
+  const int undo = view->Editor().GetUndoCount();
+  width.setCurrentIndex(1);
+  QTest::keyClick(&width, Qt::Key_Down);
+  EXPECT_EQ(Width(*a), 3u);
+  EXPECT_EQ(Width(*b), 3u);
+  EXPECT_EQ(view->Editor().GetUndoCount(), undo + 1);
+  // A mixed selection shows no entry.
+  view->Editor().ClearSelection();
+  view->Editor().AddToSelection(a);
+  view->OnCommand(32797);
+  {
+    CurrentProjectScope scope(GetActiveDocument()->GetProject());
+    UIntProperty one(blockprops::kLineWidth, 1);
+    b->SetLineWidth(one);
+  }
+  view->Editor().AddToSelection(b);
+  view->UpdateToolbarState();
+  EXPECT_EQ(width.currentIndex(), -1);
+
+  // Line patterns are for terminals of two colours.
+  EXPECT_FALSE(palettes->PatternCombo()->isEnabled());
+
+  // Colour buttons pick through the Color Selection dialog; Cancel changes
+  // nothing.
+  std::optional<uint32_t> pick = 5;
+  ScopedDialog colours(kColorSelectionDialog, [&](DialogRequest& r) {
+    if (!pick) return static_cast<int>(QDialog::Rejected);
+    static_cast<ColorSelectionRequest*>(r.object)->chosen = *pick;
+    static_cast<ColorSelectionRequest*>(r.object)->modified = true;
+    return static_cast<int>(QDialog::Accepted);
+  });
+  QTest::mouseClick(palettes->ForegroundButton(), Qt::LeftButton);
+  ColorProperty fg;
+  ASSERT_TRUE(a->GetForegroundColor(fg));
+  EXPECT_EQ(fg.Get(), 5u);
+  ASSERT_TRUE(b->GetForegroundColor(fg));
+  EXPECT_EQ(fg.Get(), 5u);
+  pick.reset();
+  QTest::mouseClick(palettes->ForegroundButton(), Qt::LeftButton);
+  ASSERT_TRUE(a->GetForegroundColor(fg));
+  EXPECT_EQ(fg.Get(), 5u);
+  pick = 3;
+  QTest::mouseClick(palettes->BlockColorButton(), Qt::LeftButton);
+  EXPECT_EQ(block->BgColor().Get(), 3u);
+  view->UpdateToolbarState();
+  EXPECT_EQ(palettes->BlockColorButton()->GetColorValue(), 3u);
+  EXPECT_EQ(palettes->ForegroundButton()->GetColorValue(), 5u);
+
+  // A tool button on the palette chooses the tool.
+  ClickButton(*palettes->GraphicBlockPalette(), 32805);
+  EXPECT_EQ(view->Editor().GetTool(), CGraphEditor::kCreateObject);
+  EXPECT_EQ(view->Editor().GetObjectType(), 51);
+}
+
+}  // namespace
