@@ -514,6 +514,7 @@ void CMainFrame::ShowActiveToolWindows() {
   CJVMdiChildWnd* frame = GetActiveChildFrame();
   const int kind = frame ? frame->GetViewKind() : -1;
   if (!graphicPalettes_) return;
+  graphicPalettes_->ShowDiagramTools(kind == kViewBlockDiagram);
   if (auto* editor = dynamic_cast<GraphicAttributeTarget*>(GetActiveView()); editor && kind == kViewGraphicBlock) {
     editor->UpdateToolbarState();
     return;

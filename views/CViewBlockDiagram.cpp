@@ -19,6 +19,8 @@
 
 #include "app/ChildFrame.h"
 #include "app/Commands.h"
+#include "app/GraphicPalettes.h"
+#include "app/MainFrame.h"
 #include "app/Document.h"
 #include "editors/BlockClipboard.h"
 #include "model/blocks/DBlock.h"
@@ -46,6 +48,7 @@
 #include "ui/BlockReferenceDialogs.h"
 #include "ui/DialogRegistry.h"
 #include "ui/ProjectPrintDialog.h"
+#include "ui/ToolWindows.h"
 #include "views/BlockManagerSettingsSheet.h"
 #include "views/CViewBlockList.h"
 
@@ -453,7 +456,10 @@ void CViewBlockDiagram::showEvent(QShowEvent* e) {
     if (qobject_cast<QMdiSubWindow*>(w)) {
       placementRestored_ = true;
       KeepNormalRect(*w);
-      RestoreFramePlacement(*w, QSize(80, 60));
+      // Without a saved placement the frame takes the system's default
+      // share of the child area, not the few pixels of an empty view.
+      if (!RestoreFramePlacement(*w, QSize(80, 60)) && w->parentWidget() && !w->isMaximized())
+        w->resize(w->parentWidget()->size() * 3 / 4);
       break;
     }
 }
@@ -841,6 +847,16 @@ bool CViewBlockDiagram::OnCommand(int id) {
       for (const auto& l : layout_->Links()) l->selected = l->visible;
       Repaint();
       return true;
+    case kToolbox:
+      if (CMainFrame* frame = GetMainFrame()) {
+        const bool on = frame->GetOption("ShowDiagramPalette") == 0;
+        frame->SetOption("ShowDiagramPalette", on ? 1 : 0);
+        // Switched on, the palette shows even inside a suspension.
+        if (on)
+          for (int i = 0; i < 10 && AreToolWindowsSuspended(); ++i) ResumeToolWindows();
+        if (!AreToolWindowsSuspended()) UpdateToolWindows();
+      }
+      return true;
     case kSettings:
       if (CBlockManagerSettingsSheet::Run(layout_->Display(), project_->GetTerminal(), this)) {
         layout_->StoreSettings();
@@ -916,6 +932,11 @@ bool CViewBlockDiagram::OnUpdateCommand(int id, CommandState& s) {
       return true;
     case kSelectAll: s.enabled = !layout_->Boxes().empty() || !layout_->Links().empty(); return true;
     case kSettings: s.enabled = true; return true;
+    case kToolbox:
+      s.enabled = true;
+      s.checkable = true;
+      s.checked = GetMainFrame() && GetMainFrame()->GetOption("ShowDiagramPalette") != 0;
+      return true;
     case kZoomIn: s.enabled = zoom_ < 200; return true;
     case kZoomOut: s.enabled = zoom_ > 20; return true;
     case kPrint:

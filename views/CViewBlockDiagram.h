@@ -127,8 +127,8 @@ class CViewBlockDiagram : public QAbstractScrollArea, public CommandTarget, publ
   // The target's display I/O, asked for with dialog 336 when it has none;
   // false when the user cancelled.
   bool TargetDisplayIO(BlockDiagramBox& target);
-  // Writes the key's label into the block's key field, or draws a key field
-  // group beside the key on a graphic block.
+  // Writes the key's label (terminal text) into the block's key field, or
+  // draws a key field group beside the key on a graphic block.
   void WriteKeyField(DBlock& block, uint32_t key, const std::string& label);
   // Clears the key's texts of the block's key field and deletes the key
   // field groups drawn for it.

@@ -324,13 +324,14 @@ class BlockManagerOn : public BlockManagerView {
     return n;
   }
   // The local key dialog as the user answers it: a key, the key field
-  // option and its text; the request as it came.
-  DialogRunner ChoosesLocalKey(int key, int insert, std::string text, DialogRequest* seen) {
+  // option and its text; the choice as it came.
+  DialogRunner ChoosesLocalKey(unsigned key, bool insert, std::string text, FunctionKeyChoice* seen) {
     return [=](DialogRequest& r) {
-      *seen = r;
-      r.number = key;
-      r.option = insert;
-      r.textOut = text;
+      auto* choice = static_cast<FunctionKeyChoice*>(r.object);
+      *seen = *choice;
+      choice->key = key;
+      choice->insertKeyField = insert;
+      choice->keyFieldText = text;
       return static_cast<int>(QDialog::Accepted);
     };
   }
@@ -372,14 +373,14 @@ TEST_F(BlockManagerWithTouchKeys, EachToolModeMakesItsReference) {
   EXPECT_TRUE(b.Left() > a.Right() || b.Top() > a.Bottom()) << b.Left() << "," << b.Top();
   EXPECT_EQ(LinksOfKind(BlockDiagramLink::kTouch, 1, 2), 1);
 
-  DialogRequest seen;
-  ScopedDialog keyDialog(CViewBlockDiagram::kLocalKeyDialog, ChoosesLocalKey(3, 0, "", &seen));
+  FunctionKeyChoice seen;
+  ScopedDialog keyDialog(CViewBlockDiagram::kLocalKeyDialog, ChoosesLocalKey(3, false, "", &seen));
   view->OnCommand(CViewBlockDiagram::kAddLocalKey);
   Drag(Centre(1), Centre(2));
-  EXPECT_EQ(seen.object, Block(1));
-  EXPECT_EQ(seen.context, Block(2));
-  EXPECT_EQ(seen.text, "Menu");
-  EXPECT_EQ(seen.option, 1);
+  EXPECT_EQ(seen.source, Block(1));
+  EXPECT_EQ(seen.target, Block(2));
+  EXPECT_EQ(seen.keyFieldText, "Menu");
+  EXPECT_TRUE(seen.insertKeyField);
   DKey* key = Block(1)->GetKeys()->FindKey(3);
   ASSERT_NE(key, nullptr);
   EXPECT_EQ(key->Type().GetValue(), keytype::kBlockJump);
@@ -436,8 +437,8 @@ TEST_F(BlockManagerWithTouchKeys, CancelledDialogsLeaveTheProjectAsItWas) {
 }
 
 TEST_F(BlockManagerWithKeyBoxes, AKeyFieldBesideTheScreenIsAGroupOfTheKeysNumber) {
-  DialogRequest seen;
-  ScopedDialog keyDialog(CViewBlockDiagram::kLocalKeyDialog, ChoosesLocalKey(3, 1, "Main Menu", &seen));
+  FunctionKeyChoice seen;
+  ScopedDialog keyDialog(CViewBlockDiagram::kLocalKeyDialog, ChoosesLocalKey(3, true, "Main Menu", &seen));
   view->OnCommand(CViewBlockDiagram::kPointer);
   Drag(Centre(1), Centre(2));
   ASSERT_NE(Block(1)->GetKeys()->FindKey(3), nullptr);
@@ -462,8 +463,10 @@ TEST_F(BlockManagerWithKeyBoxes, AKeyFieldBesideTheScreenIsAGroupOfTheKeysNumber
   EXPECT_TRUE(Objects<DGrGroup>(1).empty());
   // The global root's key goes to the project's list.
   ScopedDialog globalKey(CViewBlockDiagram::kGlobalKeyDialog, [&](DialogRequest& r) {
-    EXPECT_EQ(r.object, Block(2));
-    r.number = 5;
+    auto* choice = static_cast<FunctionKeyChoice*>(r.object);
+    EXPECT_EQ(choice->source, nullptr);
+    EXPECT_EQ(choice->target, Block(2));
+    choice->key = 5;
     return static_cast<int>(QDialog::Accepted);
   });
   const DiagramRect g = view->Layout()->BoxRect(*view->Layout()->GlobalRoot());
@@ -493,8 +496,8 @@ TEST_F(BlockManagerWithKeyField, LongLabelsSplitAtWhiteSpaceIntoBothKeyTexts) {
     Block(1)->GetKeys()->DeleteAll();
     field->Upper(1).FromString("");
     field->Lower(1).FromString("");
-    DialogRequest seen;
-    ScopedDialog keyDialog(CViewBlockDiagram::kLocalKeyDialog, ChoosesLocalKey(3, 1, c.label, &seen));
+    FunctionKeyChoice seen;
+    ScopedDialog keyDialog(CViewBlockDiagram::kLocalKeyDialog, ChoosesLocalKey(3, true, c.label, &seen));
     view->OnCommand(CViewBlockDiagram::kAddLocalKey);
     Drag(Centre(1), Centre(2));
     ASSERT_NE(Block(1)->GetKeys()->FindKey(3), nullptr) << c.label;
@@ -506,8 +509,8 @@ TEST_F(BlockManagerWithKeyField, LongLabelsSplitAtWhiteSpaceIntoBothKeyTexts) {
 }
 
 TEST_F(BlockManagerWithSignalKeys, AKeyThatCannotJumpShowsTheDisplaySignalAndCancelStoresNothing) {
-  DialogRequest seen;
-  ScopedDialog keyDialog(CViewBlockDiagram::kLocalKeyDialog, ChoosesLocalKey(3, 1, "Menu", &seen));
+  FunctionKeyChoice seen;
+  ScopedDialog keyDialog(CViewBlockDiagram::kLocalKeyDialog, ChoosesLocalKey(3, true, "Menu", &seen));
   const std::vector<uint8_t> before = ProjectBytes();
   {
     ScopedDialog signal(CViewBlockDiagram::kDisplayIODialog, [](DialogRequest&) { return int(QDialog::Rejected); });
