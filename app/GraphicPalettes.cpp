@@ -482,6 +482,9 @@ void GraphicPalettes::ShowGraphicTools(bool show) {
   const bool wanted = show && FrameOption("ShowGraphicBlockPalette") && frameShown;
   if (wanted) {
     pattern_->setEnabled(TerminalColorCount() <= 2);
+    for (QWidget* b : {static_cast<QWidget*>(blockColor_), static_cast<QWidget*>(foreground_),
+                       static_cast<QWidget*>(background_)})
+      b->setEnabled(TerminalColorCount() > 2);
     if (fontsFor_ != GetCurrentTerminal() || fontSize_->count() == 0) FillFontSizes();
   }
   SetShown(graphic_, wanted);

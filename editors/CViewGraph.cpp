@@ -665,8 +665,30 @@ void CViewGraph::EndDragImage() { dragState_ = 0; }
 
 void CViewGraph::ShowCursorPosition(const QPoint& windowPoint) {
   const DPoint t = canvas_.ToTerminalPoint(windowPoint);
-  paneX_ = QString::number(t.x);
-  paneY_ = QString::number(t.y);
+  DPoint shown = t;
+  DRect bounds;
+  bool dragged = false;
+  if (editor_.IsPressed() && editor_.GetTarget())
+    for (DGrObject* o : editor_.Dragged()) {
+      DRect r = o->GetRect();
+      r.Normalize();
+      if (!dragged)
+        bounds = r, dragged = true;
+      else
+        bounds.IncludeRect(r);
+    }
+  if (dragged) {
+    // While a drag is under way: where the selection would start, kept on
+    // the screen as the move keeps it.
+    const DPoint press = canvas_.ToTerminalPoint(pressPoint_);
+    auto start = [](int low, int high, int d, int screen) {
+      return high + d < screen ? std::clamp(low + d, 0, screen - 1) : screen - (high - low + 1);
+    };
+    shown.x = start(bounds.Left(), bounds.Right(), t.x - press.x, canvas_.GetTerminalWidth());
+    shown.y = start(bounds.Top(), bounds.Bottom(), t.y - press.y, canvas_.GetTerminalHeight());
+  }
+  paneX_ = QString::number(shown.x);
+  paneY_ = QString::number(shown.y);
   if (CMainFrame* frame = GetMainFrame()) {
     if (auto* x = frame->statusBar()->findChild<QLabel*>(QStringLiteral("59142"))) x->setText(paneX_);
     if (auto* y = frame->statusBar()->findChild<QLabel*>(QStringLiteral("59143"))) y->setText(paneY_);
@@ -676,7 +698,7 @@ void CViewGraph::ShowCursorPosition(const QPoint& windowPoint) {
 void CViewGraph::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
   CurrentProjectScope scope(doc_.GetProject());
-  cursor_ = e->position().toPoint();
+  cursor_ = pressPoint_ = e->position().toPoint();
   CanvasScope drawing(canvas_);
   if (drawing.ok()) editor_.Press(cursor_, KeysOf(e->modifiers()));
 }
@@ -692,11 +714,13 @@ void CViewGraph::mouseReleaseEvent(QMouseEvent* e) {
 void CViewGraph::mouseMoveEvent(QMouseEvent* e) {
   CurrentProjectScope scope(doc_.GetProject());
   cursor_ = e->position().toPoint();
-  ShowCursorPosition(cursor_);
   RelayToolTip(cursor_);
   viewport()->setCursor(CursorFor(cursor_));
-  CanvasScope drawing(canvas_);
-  if (drawing.ok()) editor_.Move(cursor_, KeysOf(e->modifiers()));
+  {
+    CanvasScope drawing(canvas_);
+    if (drawing.ok()) editor_.Move(cursor_, KeysOf(e->modifiers()));
+  }
+  ShowCursorPosition(cursor_);
 }
 
 void CViewGraph::mouseDoubleClickEvent(QMouseEvent* e) {

@@ -143,6 +143,7 @@ class CViewGraph : public CViewBlockEditor, public GraphEditorView, public Graph
   bool showBackground_ = false;
   bool settingScroll_ = false;
   QPoint cursor_;
+  QPoint pressPoint_;
   int dragState_ = 0;
   DPoint dragStart_, dragCurrent_;
   QString paneX_, paneY_;

@@ -138,7 +138,7 @@ CViewSymbol::CViewSymbol(CJVWinDoc& doc) : CFormViewGeneral(&kTemplate), doc_(do
     if (code == FullRowListCtrl::kSelectionChanged && !showing_) LoadSelection();
     return 0;
   });
-  connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] {
+  connect(list_, &QTreeWidget::itemActivated, this, [this] {
     LoadSelection();
     if (SelectedSymbol()) OnEdit();
   });
@@ -212,13 +212,21 @@ void CViewSymbol::Init() {
   list_->setHeaderLabels(titles);
   for (int i = 0; i < 5; ++i) list_->setColumnWidth(i, kColumns[i].width);
   Reinitialise();
+  // The keys go to the list first: arrows choose, Enter edits.
+  setFocusProxy(list_);
+  list_->setFocus(Qt::OtherFocusReason);
 }
 
 void CViewSymbol::RegisterLayout() {
-  for (int id : {kUpdate, kExport, kImport, kMore, kDelete, kCreate, kEdit, kDuplicate, kExit})
-    Layout()->AddControlById(id, 1, 0, 0, 0);
-  Layout()->AddControlById(kPreview, 0, 0, 1, 0);
-  Layout()->AddControl(list_, 0, 0, 1, 1);
+  // The right-hand buttons keep to the right edge, the form under the list
+  // keeps to the bottom, the preview grows with the width and the list with
+  // both.
+  for (int id : {kUpdate, kExport, kImport, kMore, kDelete}) Layout()->AddControlById(id, 1, 0, 0, 0);
+  for (int id : {kCreate, kEdit, kDuplicate, kExit}) Layout()->AddControlById(id, 1, 0, 1, 0);
+  for (int id : {313, kNameEdit, kTransparentGroup, kEnable, kColor, kColorsGroup, k16, k256})
+    Layout()->AddControlById(id, 0, 0, 1, 0);
+  Layout()->AddControlById(kPreview, 0, 1, 1, 0);
+  Layout()->AddControl(list_, 0, 1, 0, 1);
 }
 
 void CViewSymbol::Reinitialise() {

@@ -187,9 +187,9 @@ void CDiaBlockHeader::PreInitDialog() {
   attach_ = b.MailAttach().Get();
   mailTo_ = b.MailTo().Get();
   level_ = std::to_string(b.SecurityLevel().Get());
-  if (existing_ && !newBlock_)
-    graphic_ = b.IsGraphicBlock();
-  else if (fromTemplate_ || existing_)
+  // A given or loaded block keeps its kind; a new one is graphic where the
+  // screen is, unless its number is a system block's.
+  if (existing_)
     graphic_ = b.IsGraphicBlock();
   else
     graphic_ = screen_.graphicScreen && !(model && model->IsSystemBlockNumber(static_cast<int>(startNumber_)));

@@ -112,6 +112,23 @@ TEST_F(ViewGraphTest, ToolStatesFollowTheTerminal) {
   EXPECT_TRUE(Enabled(*view, ID_EDIT_COPY));
 }
 
+TEST_F(ViewGraphTest, WhileDraggingThePanesShowWhereTheSelectionWouldStart) {
+  auto view = OpenView();
+  AddRect(20, 20, 59, 39);
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, At(30, 30));
+  QTest::mouseMove(view->viewport(), At(45, 35));
+  EXPECT_EQ(view->PaneX(), "35");
+  EXPECT_EQ(view->PaneY(), "25");
+  // Past the right edge the selection stops with its right at W - 1.
+  QTest::mouseMove(view->viewport(), At(W() - 1, 35));
+  EXPECT_EQ(view->PaneX(), QString::number(W() - 40));
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, At(W() - 1, 35));
+  // Without a drag the panes show the cursor.
+  QTest::mouseMove(view->viewport(), At(5, 6));
+  EXPECT_EQ(view->PaneX(), "5");
+  EXPECT_EQ(view->PaneY(), "6");
+}
+
 TEST_F(ViewGraphTest, TheCursorFollowsToolHandleAndObject) {
   auto view = OpenView();
   DGrRectangle* rect = AddRect(20, 20, 60, 40);

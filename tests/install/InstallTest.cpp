@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
 #include <QXmlStreamReader>
 
 #include <cstdlib>
@@ -190,9 +191,10 @@ TEST_F(Install, TheMimePackageDefinesTheTypesTheDesktopEntryOpens) {
   }
 
   // The system's own tool takes the package and knows the types by both.
-  const Outcome update = Start("update-mime-database", {QString::fromStdString((prefix / "share/mime").string())},
-                           QProcessEnvironment::systemEnvironment(), root, 60000);
-  if (update.exitCode == -1 && update.output.isEmpty()) GTEST_SKIP() << "no update-mime-database here";
+  const QString tool = QStandardPaths::findExecutable("update-mime-database");
+  if (tool.isEmpty()) GTEST_SKIP() << "no update-mime-database here";
+  const Outcome update = Start(tool, {QString::fromStdString((prefix / "share/mime").string())},
+                               QProcessEnvironment::systemEnvironment(), root, 60000);
   ASSERT_EQ(update.exitCode, 0) << update.output.toStdString();
   const QString globs = Read(prefix / "share/mime/globs2");
   for (const char* glob : {":application/x-jvq-project:*.jvb", ":application/x-jvq-project-text:*.jva",

@@ -17,6 +17,7 @@
 #include "model/contents/ProjectAccess.h"
 #include "terminal/setup/DisplayFormatProperty.h"
 #include "tests/dialogs/setup/BlockDialogFixture.h"
+#include "ui/DialogRegistry.h"
 
 namespace {
 
@@ -205,12 +206,27 @@ TEST_F(BlockHeader, MailControlsOnlyForTextBlocksAndTheFirstSystemBlock) {
   }
   // Entry 3 is not defined: "<empty>", then one "<illegal>" for the rest.
   D dlg(Block(4));
+  uitest::ShowActive(dlg);
   ASSERT_TRUE(dlg.InitDialog());
   auto* list = FindControlAs<QListWidget>(dlg, D::kRecipients);
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->count(), 2);
   EXPECT_EQ(list->item(0)->text(), "<empty>");
   EXPECT_EQ(list->item(1)->text(), "<illegal>");
+  // "..." hands the text to the recipients dialog and shows what it chose.
+  ASSERT_TRUE(Enabled(dlg, D::kChooseRecipients));
+  std::string handed;
+  ScopedDialog recipients(527, [&](DialogRequest& r) {
+    handed = r.text;
+    r.textOut = "2";
+    return static_cast<int>(QDialog::Accepted);
+  });
+  Click(dlg, D::kChooseRecipients);
+  EXPECT_EQ(handed, "3,17,x");
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_TRUE(dlg.windowTitle().endsWith(" *"));
+  Click(dlg, 1);
+  EXPECT_EQ(Block(4)->MailTo().Get(), "2");
 }
 
 TEST_F(BlockHeader, TheTemplateStep) {

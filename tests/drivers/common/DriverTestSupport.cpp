@@ -1,6 +1,7 @@
 #include "common/DriverTestSupport.h"
 
 #include <dlfcn.h>
+#include <elf.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <atomic>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,18 +66,58 @@ std::string CopyFileTo(const std::string& source, const std::string& folder,
   return target.string();
 }
 
+namespace {
+
+// The file offsets of a named section of a 64-bit ELF file held in bytes.
+bool FindFileSection(const std::string& bytes, const char* name, size_t* start, size_t* end) {
+  Elf64_Ehdr eh;
+  if (bytes.size() < sizeof eh) return false;
+  std::memcpy(&eh, bytes.data(), sizeof eh);
+  if (std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 || eh.e_ident[EI_CLASS] != ELFCLASS64 ||
+      eh.e_shentsize != sizeof(Elf64_Shdr) || eh.e_shstrndx >= eh.e_shnum)
+    return false;
+  auto header = [&](size_t index, Elf64_Shdr& sh) {
+    const size_t at = eh.e_shoff + index * sizeof(Elf64_Shdr);
+    if (at + sizeof sh > bytes.size()) return false;
+    std::memcpy(&sh, bytes.data() + at, sizeof sh);
+    return true;
+  };
+  Elf64_Shdr names;
+  if (!header(eh.e_shstrndx, names)) return false;
+  for (size_t i = 0; i < eh.e_shnum; ++i) {
+    Elf64_Shdr sh;
+    if (!header(i, sh)) return false;
+    const size_t nameAt = names.sh_offset + sh.sh_name;
+    if (nameAt >= bytes.size() || std::strcmp(bytes.c_str() + nameAt, name) != 0) continue;
+    if (sh.sh_type == SHT_NOBITS || sh.sh_offset + sh.sh_size > bytes.size()) return false;
+    *start = sh.sh_offset;
+    *end = sh.sh_offset + sh.sh_size;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void PatchFileVersion(const std::string& path, const std::string& version) {
   std::string bytes;
   {
     std::ifstream in(path, std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), {});
   }
-  const std::string key("FileVersion\0", 12);
-  size_t at = bytes.find(std::string("JVVERSIONBLOCK1\0", 16));
+  // The block is looked for in its own section: the same text may stand
+  // earlier in the file among the constants (a build without optimisation
+  // keeps them), and patching there changes nothing the readers see.
+  size_t sectionStart = 0, sectionEnd = 0;
+  ASSERT_TRUE(FindFileSection(bytes, ".jv_version", &sectionStart, &sectionEnd)) << path;
+  const std::string section = bytes.substr(sectionStart, sectionEnd - sectionStart);
+  ASSERT_EQ(section.rfind(std::string("JVVERSIONBLOCK1\0", 16), 0), 0u) << path;
+  const std::string key("\0FileVersion\0", 13);
+  size_t at = section.find(key);
   ASSERT_NE(at, std::string::npos) << path;
-  at = bytes.find(key, at);
-  ASSERT_NE(at, std::string::npos) << path;
+  at += sectionStart;
   at += key.size();
+  ASSERT_LT(at + version.size(), sectionEnd) << path;
   ASSERT_EQ(bytes.find('\0', at) - at, version.size()) << "versions must have the same length";
   bytes.replace(at, version.size(), version);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -8,11 +8,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "common/DriverTestSupport.h"
 #include "drivers/host/DriverList.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolders.h"
+#include "platform/VersionBlock.h"
 
 namespace fs = std::filesystem;
 
@@ -153,6 +156,48 @@ TEST_F(DriverList, ClockWrapRescans) {
   Install("mewtocol_drv", dir, "a_drv");
   clock.SleepMs(0xFFFFFFFFu - 500000);  // wraps past zero: now < the scan tick
   EXPECT_EQ(List().size(), 1u);
+}
+
+// The version tests below rest on the patch reaching the block the readers
+// see. A build without optimisation keeps the same text among the constants
+// ahead of the block; patching there left the version as it was and broke a
+// format text instead.
+TEST_F(DriverList, PatchedVersionIsTheOneTheFileReports) {
+  const std::string dir = Folder("patch");
+  const std::string path = Install("mewtocol_drv", dir, "mewtocol_drv");
+  auto bytesOf = [](const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = bytesOf(path);
+  const std::optional<std::vector<VersionBlock::Entry>> old = VersionBlock::Read(path);
+  ASSERT_TRUE(old.has_value());
+  const std::optional<std::string> oldVersion = VersionBlock::Find(*old, "FileVersion");
+  ASSERT_TRUE(oldVersion.has_value());
+  ASSERT_EQ(oldVersion->size(), 7u);
+
+  drvtest::PatchFileVersion(path, "9.8.7.6");
+  const std::optional<std::vector<VersionBlock::Entry>> now = VersionBlock::Read(path);
+  ASSERT_TRUE(now.has_value());
+  EXPECT_EQ(VersionBlock::Find(*now, "FileVersion"), std::optional<std::string>("9.8.7.6"));
+  EXPECT_EQ(now->size(), old->size()) << "the other entries stay";
+  uint32_t a = 0, b = 0;
+  EXPECT_EQ(vk_ChkVersion(path.c_str(), &a, &b), 1);
+  EXPECT_EQ(a, (9u << 16) | 8u);
+  EXPECT_EQ(b, (7u << 16) | 6u);
+
+  // Only the version's own bytes changed.
+  const std::string after = bytesOf(path);
+  ASSERT_EQ(after.size(), before.size());
+  size_t first = std::string::npos, last = 0;
+  for (size_t i = 0; i < after.size(); ++i)
+    if (after[i] != before[i]) {
+      if (first == std::string::npos) first = i;
+      last = i;
+    }
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_LT(last - first, 7u);
+  EXPECT_EQ(after.compare(first - 12, 12, std::string("FileVersion\0", 12)), 0);
 }
 
 TEST_F(DriverList, NewestCopyOfALibraryWins) {
