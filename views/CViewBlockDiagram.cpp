@@ -440,7 +440,7 @@ QMenu* CViewBlockDiagram::MakeContextMenu(int submenu, QWidget* parent) {
     a->setObjectName(QString::number(r.id));
     CommandState state;
     const bool mine = OnUpdateCommand(r.id, state);
-    a->setEnabled(!mine || state.enabled);
+    a->setEnabled(mine && state.enabled);
     const int id = r.id;
     connect(a, &QAction::triggered, this, [this, id, mine] {
       if (!mine || !OnCommand(id)) SendMainWindowCommand(id);
@@ -650,6 +650,17 @@ void CViewBlockDiagram::DeleteSelection(bool ask) {
   Repaint();
 }
 
+DBlock* CViewBlockDiagram::SingleSelectedBlock() const {
+  DBlock* found = nullptr;
+  int count = 0;
+  for (const auto& b : layout_->Boxes())
+    if (b->selected) {
+      ++count;
+      found = b->block;
+    }
+  return count == 1 && found && !found->IsSystemBlock() ? found : nullptr;
+}
+
 bool CViewBlockDiagram::CanOpen() const {
   if (!layout_) return false;
   int boxes = 0, links = 0;
@@ -847,6 +858,20 @@ bool CViewBlockDiagram::OnCommand(int id) {
       for (const auto& l : layout_->Links()) l->selected = l->visible;
       Repaint();
       return true;
+    case kFunctionKeys:
+    case kKeyFields: {
+      DBlock* block = SingleSelectedBlock();
+      if (!block) return true;
+      DialogRequest request;
+      request.parent = this;
+      request.object = id == kKeyFields ? static_cast<void*>(static_cast<DBase*>(block->GetKeyField()))
+                                        : static_cast<void*>(static_cast<DBase*>(block));
+      if (request.object && RunDialogOk(id == kKeyFields ? kKeyfieldDialog : kLocalKeysDialog, request)) {
+        doc_.SetModifiedFlag(true);
+        doc_.UpdateAllViews(nullptr, 2, &block->No());
+      }
+      return true;
+    }
     case kToolbox:
       if (CMainFrame* frame = GetMainFrame()) {
         const bool on = frame->GetOption("ShowDiagramPalette") == 0;
@@ -932,6 +957,15 @@ bool CViewBlockDiagram::OnUpdateCommand(int id, CommandState& s) {
       return true;
     case kSelectAll: s.enabled = !layout_->Boxes().empty() || !layout_->Links().empty(); return true;
     case kSettings: s.enabled = true; return true;
+    case kFunctionKeys:
+    case kKeyFields: {
+      const int dialog = id == kKeyFields ? kKeyfieldDialog : kLocalKeysDialog;
+      DBlock* block = SingleSelectedBlock();
+      s.enabled = block && HasDialog(dialog) &&
+                  (id == kKeyFields ? codec(DKeyField::kTypeId) && block->GetKeyField() : codec(8));
+      s.notInBuild = !HasDialog(dialog);
+      return true;
+    }
     case kToolbox:
       s.enabled = true;
       s.checkable = true;

@@ -56,6 +56,8 @@ class CViewBlockDiagram : public QAbstractScrollArea, public CommandTarget, publ
   static constexpr int kLocalKeyDialog = 335;
   static constexpr int kDisplayIODialog = 336;
   static constexpr int kGlobalKeyDialog = 353;
+  static constexpr int kKeyfieldDialog = 390;
+  static constexpr int kLocalKeysDialog = 540;
 
   explicit CViewBlockDiagram(CJVWinDoc& doc, QWidget* parent = nullptr);
   ~CViewBlockDiagram() override;
@@ -112,6 +114,8 @@ class CViewBlockDiagram : public QAbstractScrollArea, public CommandTarget, publ
   void SetZoom(int zoom);
   bool Deletable() const;
   bool CanOpen() const;
+  // The one selected box's user block, or null.
+  DBlock* SingleSelectedBlock() const;
   void Open();
   void Click(const QPoint& press, const QPoint& release, bool ctrl);
   void FinishReferenceDrag(const QPoint& press, const QPoint& release, bool ctrl);

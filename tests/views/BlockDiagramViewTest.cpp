@@ -508,6 +508,31 @@ TEST_F(BlockManagerWithKeyField, LongLabelsSplitAtWhiteSpaceIntoBothKeyTexts) {
   }
 }
 
+TEST_F(BlockManagerWithKeyField, KeyFieldsOpensTheSelectedBlocksKeyFieldAndFunctionKeysWaitsForItsDialog) {
+  DBase* opened = nullptr;
+  ScopedDialog keyfield(CViewBlockDiagram::kKeyfieldDialog, [&](DialogRequest& r) {
+    opened = static_cast<DBase*>(r.object);
+    return static_cast<int>(QDialog::Accepted);
+  });
+  ScopedDialog none(CViewBlockDiagram::kLocalKeysDialog, DialogRunner());
+  CommandState s;
+  ASSERT_TRUE(view->OnUpdateCommand(CViewBlockDiagram::kKeyFields, s));
+  EXPECT_FALSE(s.enabled);
+  view->Layout()->FindBox(1)->selected = true;
+  ASSERT_TRUE(view->OnUpdateCommand(CViewBlockDiagram::kKeyFields, s));
+  EXPECT_TRUE(s.enabled);
+  view->OnCommand(CViewBlockDiagram::kKeyFields);
+  EXPECT_EQ(opened, Block(1)->GetKeyField());
+  // The local function keys dialog is not in this build: disabled, also on
+  // the context menu.
+  CommandState keys;
+  ASSERT_TRUE(view->OnUpdateCommand(CViewBlockDiagram::kFunctionKeys, keys));
+  EXPECT_FALSE(keys.enabled);
+  EXPECT_TRUE(keys.notInBuild);
+  std::unique_ptr<QMenu> menu(view->MakeContextMenu(1, nullptr));
+  EXPECT_FALSE(menu->findChild<QAction*>(QString::number(CViewBlockDiagram::kFunctionKeys))->isEnabled());
+}
+
 TEST_F(BlockManagerWithSignalKeys, AKeyThatCannotJumpShowsTheDisplaySignalAndCancelStoresNothing) {
   FunctionKeyChoice seen;
   ScopedDialog keyDialog(CViewBlockDiagram::kLocalKeyDialog, ChoosesLocalKey(3, true, "Menu", &seen));
