@@ -1,6 +1,7 @@
 #include "app/ProgramWindows.h"
 
 #include "app/CDiaProjectSettings.h"
+#include "dialogs/setup/ColorConversionDialog.h"
 #include "dialogs/setup/SetupDialogs.h"
 #include "dialogs/setup/SymbolToolDialogs.h"
 #include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
@@ -26,4 +27,5 @@ void RegisterProgramWindows() {
   RegisterSharedDialogs();
   RegisterSetupDialogs();
   RegisterSymbolToolDialogs();
+  RegisterColorConversionDialog();
 }

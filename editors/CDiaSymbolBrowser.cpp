@@ -1,5 +1,6 @@
 #include "editors/CDiaSymbolBrowser.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "app/ProgressDialog.h"
 #include "editors/CDiaCreateSymbol.h"
 #include "editors/SymbolNameRules.h"
 #include "model/contents/Symbol.h"
@@ -61,25 +63,44 @@ bool IsLzwTiff(const std::string& path) {
   return false;
 }
 
-std::vector<PictureFile> ListPictureFiles(const std::string& folder) {
+std::vector<PictureFile> ListPictureFiles(const std::string& folder) { return ListPictureFiles(folder, {}); }
+
+std::vector<PictureFile> ListPictureFiles(const std::string& folder, const ScanStep& step) {
   std::vector<PictureFile> out;
   QDir dir(QString::fromStdString(folder));
   if (!dir.exists()) return out;
+  // First the candidates by name and their sizes, so that the reading of
+  // the headers can show how far it is.
+  struct Candidate {
+    QFileInfo info;
+    bool tiff;
+  };
+  std::vector<Candidate> candidates;
+  uint64_t total = 0;
   for (const std::string& ext : PictureExtensions()) {
     const QStringList pattern{QStringLiteral("*.") + QString::fromStdString(ext)};
     const QFileInfoList files =
         dir.entryInfoList(pattern, QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& f : files) {
       if (f.isHidden() || !f.isFile()) continue;
-      const std::string path = f.absoluteFilePath().toStdString();
-      QImageReader reader(f.absoluteFilePath());
-      reader.setDecideFormatFromContent(true);
-      const QSize size = reader.size();
-      if (!reader.canRead() || size.width() <= 0 || size.height() <= 0) continue;
-      if (size.width() > Dib::kMaxDimension || size.height() > Dib::kMaxDimension) continue;
-      if (ext == "tif" && IsLzwTiff(path)) continue;
-      out.push_back({f.fileName().toStdString(), path, size.width(), size.height()});
+      candidates.push_back({f, ext == "tif"});
+      total += static_cast<uint64_t>(std::max<qint64>(f.size(), 0));
     }
+  }
+  uint64_t done = 0;
+  if (step && !candidates.empty() && !step(0, total)) return out;
+  for (const Candidate& c : candidates) {
+    const QFileInfo& f = c.info;
+    const std::string path = f.absoluteFilePath().toStdString();
+    QImageReader reader(f.absoluteFilePath());
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    const bool listed = reader.canRead() && size.width() > 0 && size.height() > 0 &&
+                        size.width() <= Dib::kMaxDimension && size.height() <= Dib::kMaxDimension &&
+                        !(c.tiff && IsLzwTiff(path));
+    if (listed) out.push_back({f.fileName().toStdString(), path, size.width(), size.height()});
+    done += static_cast<uint64_t>(std::max<qint64>(f.size(), 0));
+    if (step && !step(done, total)) break;
   }
   return out;
 }
@@ -292,7 +313,24 @@ void CDiaSymbolBrowser::FillFolders() {
 void CDiaSymbolBrowser::Scan() {
   items_.clear();
   if (symbols_) symbols_->clear();
-  for (const sb::PictureFile& f : sb::ListPictureFiles(folder_)) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // Reading the headers of a large folder takes a while: it shows how far
+  // it is, and Cancel keeps what was found so far.
+  std::unique_ptr<ProgressDialog> progress;
+  const sb::ScanStep step = [this, &progress](uint64_t done, uint64_t total) {
+    if (!progress) {
+      progress = std::make_unique<ProgressDialog>(this);
+      progress->SetText("Scanning directory for symbols...");
+      progress->EnableCancel(true);
+      progress->SetTotal(static_cast<size_t>(total));
+    }
+    progress->SetPosition(static_cast<size_t>(done));
+    return !progress->IsCancelled();
+  };
+  const std::vector<sb::PictureFile> files = sb::ListPictureFiles(folder_, step);
+  progress.reset();
+  QApplication::restoreOverrideCursor();
+  for (const sb::PictureFile& f : files) {
     items_.push_back(std::make_unique<BitmapFileItem>(f.name, f.path, BitmapFileItem::MakeInfo(f.width, f.height)));
     if (symbols_) symbols_->addItem(QString::fromStdString(f.name));
   }

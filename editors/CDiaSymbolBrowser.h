@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +37,12 @@ struct PictureFile {
 // whose size exceeds the bitmaps the program takes, or TIFF files of LZW
 // compression are left out, as are hidden files and folders.
 std::vector<PictureFile> ListPictureFiles(const std::string& folder);
+// The same, telling `step` before the first file and after each file read
+// how many bytes of how many are done (the sizes of the files to read); a
+// step that answers false ends the list with the files found so far. A
+// folder without candidate files tells no step.
+using ScanStep = std::function<bool(uint64_t done, uint64_t total)>;
+std::vector<PictureFile> ListPictureFiles(const std::string& folder, const ScanStep& step);
 // Whether a TIFF file's first image says LZW compression (tag 259 = 5).
 bool IsLzwTiff(const std::string& path);
 // The height of a list entry: the text lines and the picture (at most the

@@ -80,6 +80,7 @@ std::string ChooseExportPath(QWidget* parent, const std::string& proposal) {
   return dlg.exec() == QDialog::Accepted ? dlg.GetPathName() : std::string();
 }
 CViewSymbol::ExportChooser g_exportChooser = &ChooseExportPath;
+CViewSymbol::EditorOpener g_editorOpener = &OpenSymbolEditor;
 
 // The preview frame: it asks its view to draw.
 class PreviewFrame : public QFrame {
@@ -123,6 +124,9 @@ void DrawSymbolPreview(QPainter& p, QSize client, const DSymbol& symbol) {
 void CViewSymbol::SetSymbolToSelect(DSymbol* symbol) { g_symbolToSelect = symbol; }
 void CViewSymbol::SetExportChooser(ExportChooser chooser) {
   g_exportChooser = chooser ? std::move(chooser) : ExportChooser(&ChooseExportPath);
+}
+void CViewSymbol::SetEditorOpener(EditorOpener opener) {
+  g_editorOpener = opener ? std::move(opener) : EditorOpener(&OpenSymbolEditor);
 }
 
 void RegisterSymbolListView() {
@@ -548,13 +552,13 @@ void CViewSymbol::OnCreate() {
   MarkModified();
   ShowModified(false);
   LoadSelection();
-  OpenSymbolEditor(added, true);
+  g_editorOpener(added, true);
 }
 
 void CViewSymbol::OnEdit() {
   DSymbol* selected = SelectedSymbol();
   if (!selected || selected->m_xSize.Get() == 0 || selected->m_ySize.Get() == 0) return;
-  OpenSymbolEditor(selected, false);
+  g_editorOpener(selected, false);
 }
 
 void CViewSymbol::OnDuplicate() {
@@ -570,7 +574,7 @@ void CViewSymbol::OnDuplicate() {
   if (!added) return;
   MarkModified();
   LoadSelection();
-  OpenSymbolEditor(added, true);
+  g_editorOpener(added, true);
 }
 
 // ------------------------------------------------------------ hints

@@ -79,6 +79,10 @@ class CViewSymbol : public CFormViewGeneral {
   // replace it.
   using ExportChooser = std::function<std::string(QWidget* parent, const std::string& proposal)>;
   static void SetExportChooser(ExportChooser chooser);
+  // Opens a symbol's editor (whether it starts modified); tests replace it
+  // where no main frame runs.
+  using EditorOpener = std::function<bool(DSymbol* symbol, bool startsModified)>;
+  static void SetEditorOpener(EditorOpener opener);
 
  protected:
   void paintEvent(QPaintEvent* e) override;

@@ -216,10 +216,12 @@ TEST_F(Start, NoIdleWorkWhileATransferRuns) {
   QAction* cascade = main->Action(ID_WINDOW_CASCADE);
   ASSERT_NE(cascade, nullptr);
   ASSERT_TRUE(cascade->isEnabled());
-  app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
-  QApplication::processEvents();
+  // The transfer starts before the documents close, so no idle tick that
+  // falls into the event processing below may update the commands either.
   SetTransferBusy(1);
   EXPECT_FALSE(IdleWorkAllowed());
+  app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
+  QApplication::processEvents();
   main->OnIdleUpdate();
   app.OnIdle(0);
   EXPECT_TRUE(cascade->isEnabled()) << "updated during the transfer";

@@ -3,14 +3,18 @@
 // folder, the proposed name through Create Symbol, a file that fails at OK).
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <fstream>
 
+#include "app/ProgressDialog.h"
 #include "editors/CDiaCreateSymbol.h"
 #include "editors/CDiaSymbolBrowser.h"
 #include "editors/SymbolFixture.h"
@@ -70,6 +74,61 @@ TEST_F(SymbolBrowser, AFolderListsItsReadablePicturesByExtension) {
   EXPECT_TRUE(sb::IsLzwTiff(File("lzw.tif").toStdString()));
   EXPECT_FALSE(sb::IsLzwTiff(File("plain.tif").toStdString()));
   EXPECT_FALSE(sb::IsLzwTiff(File("a.bmp").toStdString()));
+}
+
+TEST_F(SymbolBrowser, TheScanTellsHowFarItIsAndStopsWhenAsked) {
+  std::vector<std::pair<uint64_t, uint64_t>> steps;
+  const auto record = [&](int stopAfter) {
+    steps.clear();
+    return sb::ListPictureFiles(dir.path().toStdString(), [&, stopAfter](uint64_t done, uint64_t total) {
+      steps.emplace_back(done, total);
+      return static_cast<int>(steps.size()) <= stopAfter;
+    });
+  };
+  EXPECT_TRUE(record(99).empty());
+  EXPECT_TRUE(steps.empty()) << "an empty folder shows no progress";
+  WritePicture(File("a.bmp"), 5, 2);
+  WritePicture(File("b.bmp"), 4, 3);
+  std::ofstream(File("broken.bmp").toStdString()) << "not a picture";
+  const uint64_t total = QFileInfo(File("a.bmp")).size() + QFileInfo(File("b.bmp")).size() + 13;
+  EXPECT_EQ(record(99).size(), 2u);
+  ASSERT_EQ(steps.size(), 4u) << "before the first file and after each one";
+  EXPECT_EQ(steps.front(), std::make_pair(uint64_t{0}, total));
+  EXPECT_EQ(steps.back(), std::make_pair(total, total));
+  for (size_t i = 1; i < steps.size(); ++i) EXPECT_GT(steps[i].first, steps[i - 1].first);
+  struct Stop {
+    int after;
+    size_t listed;
+  };
+  for (const Stop& c : {Stop{0, 0}, Stop{1, 1}, Stop{2, 2}}) EXPECT_EQ(record(c.after).size(), c.listed) << c.after;
+}
+
+TEST_F(SymbolBrowser, CancelOfTheScanKeepsTheEntriesFoundSoFar) {
+  for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) WritePicture(File(name), 4, 3);
+  QString title;
+  bool cancelEnabled = false;
+  QTimer press;
+  press.setInterval(0);
+  QObject::connect(&press, &QTimer::timeout, [&] {
+    ProgressDialog* progress = ProgressDialog::Current();
+    if (!progress || progress->GetPosition() == 0) return;
+    press.stop();
+    title = progress->windowTitle();
+    auto* cancel = FindControlAs<QPushButton>(*progress, 2);
+    cancelEnabled = cancel && cancel->isEnabled();
+    if (cancel) cancel->click();
+  });
+  press.start();
+  std::unique_ptr<CDiaSymbolBrowser> browser = Open();
+  EXPECT_EQ(title, "Scanning directory for symbols...");
+  EXPECT_TRUE(cancelEnabled);
+  EXPECT_EQ(browser->EntryCount(), 1) << "the scan ends at Cancel";
+  EXPECT_EQ(ProgressDialog::Current(), nullptr);
+  EXPECT_TRUE(browser->isEnabled());
+  EXPECT_TRUE(browser->Control(1)->isEnabled());
+  browser->OpenFolder(dir.path().toStdString());
+  EXPECT_EQ(browser->EntryCount(), 3);
+  browser->OnCancel();
 }
 
 TEST_F(SymbolBrowser, EntryHeightsNamesAndFolderTargets) {

@@ -181,6 +181,45 @@ TEST_F(SymbolList, ImportUnderAnExistingNameReplacesItAfterTheQuestion) {
   }
 }
 
+TEST_F(SymbolList, ASymbolWithoutPixelsCannotBeEdited) {
+  DSymbol bare;
+  bare.SetName("BARE");
+  DSymbol* empty = symbols->AddSymbol(bare);
+  ASSERT_NE(empty, nullptr);
+  ASSERT_EQ(empty->m_xSize.Get(), 0u);
+  view->Reinitialise();
+  std::vector<std::pair<DSymbol*, bool>> opened;
+  CViewSymbol::SetEditorOpener([&](DSymbol* s, bool startsModified) {
+    opened.emplace_back(s, startsModified);
+    return true;
+  });
+  struct Case {
+    DSymbol* symbol;
+    bool byKey;  // Enter on the row, else the Edit command
+    bool opens;
+  };
+  for (const Case& c : {Case{empty, false, false}, Case{empty, true, false}, Case{tank, false, true},
+                        Case{tank, true, true}}) {
+    opened.clear();
+    view->SelectSymbol(c.symbol);
+    ASSERT_EQ(view->SelectedSymbol(), c.symbol);
+    if (c.byKey) {
+      view->List().setFocus();
+      QTest::keyClick(&view->List(), Qt::Key_Return);
+    } else {
+      view->OnEdit();
+    }
+    if (!c.opens) {
+      EXPECT_TRUE(opened.empty()) << c.byKey;
+      continue;
+    }
+    ASSERT_EQ(opened.size(), 1u) << c.byKey;
+    EXPECT_EQ(opened[0], std::make_pair(tank, false));
+  }
+  CViewSymbol::SetEditorOpener(nullptr);
+  EXPECT_TRUE(prompt.asked.empty());
+}
+
 TEST_F(SymbolList, DeletingTheLastRowSelectsTheOneBefore) {
   Select(1);
   prompt.answer = PromptAnswer::Yes;
