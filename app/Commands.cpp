@@ -196,6 +196,7 @@ MenuTable MakeDocumentMenu() {
       {kWindow, 32846, "&Draft Move  Size"},
       {kWindow, 32848, "Tool&box"},
       {kWindow, 32896, "Align Too&lbox"},
+      {kWindow, 32912, "Block &Manager Toolbox"},
       {kWindow, 33061, "Show &Background Block"},
       {kHelp, 61218, "Ti&p of the Day..."},
       {kHelp, 0, nullptr},

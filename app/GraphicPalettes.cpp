@@ -67,6 +67,12 @@ constexpr GlyphRow kGlyphs[] = {
     {32883, Glyph::AlignHCentre},   {32885, Glyph::SameWidth},         {32886, Glyph::SameHeight},
     {32887, Glyph::SameSize},       {32888, Glyph::SpaceVertical},     {32889, Glyph::SpaceHorizontal},
     {32892, Glyph::TileVertical},   {32893, Glyph::TileHorizontal},
+    // The block manager's diagram palette.
+    {32905, Glyph::Arrow},                   {32898, Glyph::Mark, "B", 0xff000080},
+    {32906, Glyph::Mark, "J", 0xff008000},   {32907, Glyph::Mark, "F", 0xff008080},
+    {32908, Glyph::Mark, "T", 0xff008080},   {32909, Glyph::Mark, "GF", 0xff800080},
+    {57632, Glyph::Mark, "X", 0xffff0000},   {32911, Glyph::Mark, "O", 0xff000080},
+    {32787, Glyph::Mark, "H", 0xff000080},   {34013, Glyph::Mark, "...", 0xff000000},
 };
 
 const GlyphRow* FindGlyph(uint32_t id) {
@@ -324,11 +330,18 @@ const std::vector<uint32_t>& GraphicPalettes::AlignButtons() {
   return kIds;
 }
 
+const std::vector<uint32_t>& GraphicPalettes::DiagramButtons() {
+  static const std::vector<uint32_t> kIds = {32905, 32898, 32906, 32907, 32908, 32909,
+                                             57632, 32911, 32787, 34013, 32839, 32840};
+  return kIds;
+}
+
 QImage GraphicPaletteStrip(int bitmapId) {
   switch (bitmapId) {
     case 155: return Strip(GraphicPalettes::GraphicBlockButtons(), 16, 15);
     case 270: return Strip(GraphicPalettes::FloatingButtons(), 32, 30);
     case 331: return Strip(GraphicPalettes::AlignButtons(), 16, 15);
+    case 387: return Strip(GraphicPalettes::DiagramButtons(), 16, 15);
     default: return QImage();
   }
 }
@@ -350,8 +363,9 @@ bool GraphicPalettes::Create(QWidget* frame, ToolBarOwner* owner, bool useSavedP
     return true;
   };
   if (!make(graphic_, GraphicBlockButtons(), 155, 4) || !make(floating_, FloatingButtons(), 270, 2) ||
-      !make(align_, AlignButtons(), 331, 3))
+      !make(align_, AlignButtons(), 331, 3) || !make(diagram_, DiagramButtons(), 387, 3))
     return false;
+  diagram_->setObjectName(QStringLiteral("DiagramPalette"));
   graphic_->setObjectName(QStringLiteral("GraphicBlockPalette"));
   floating_->setObjectName(QStringLiteral("FloatingGraphicPalette"));
   align_->setObjectName(QStringLiteral("AlignPalette"));
@@ -423,6 +437,10 @@ bool GraphicPalettes::Create(QWidget* frame, ToolBarOwner* owner, bool useSavedP
     const int right = graphic_->geometry().right() + 40 >= desk.right() ? graphic_->x() : desk.right() + 1;
     align_->move(right - align_->width(), desk.top() + desk.height() / 3 - align_->height() / 2);
   }
+  if (useSavedPlaces && SavedPlace("DiagramPalette", at))
+    diagram_->move(at);
+  else
+    diagram_->move(desk.right() + 1 - diagram_->width(), desk.top() + desk.height() / 3 - diagram_->height() / 2);
   floating_->move(0, 0);
   return true;
 }
@@ -430,6 +448,7 @@ bool GraphicPalettes::Create(QWidget* frame, ToolBarOwner* owner, bool useSavedP
 void GraphicPalettes::SavePlaces() const {
   SavePlace("GraphicBlockPalette", graphic_);
   SavePlace("AlignPalette", align_);
+  SavePlace("DiagramPalette", diagram_);
 }
 
 GraphicAttributeTarget* GraphicPalettes::Target() const {
@@ -491,8 +510,14 @@ void GraphicPalettes::ShowGraphicPalette(bool show) {
   SetShown(floating_, wanted);
 }
 
+void GraphicPalettes::ShowDiagramTools(bool show) {
+  if (AreToolWindowsSuspended() || !diagram_) return;
+  SetShown(diagram_, show && FrameOption("ShowDiagramPalette") && ActiveFrameShown());
+}
+
 void GraphicPalettes::HideAll() {
-  for (QWidget* w : {static_cast<QWidget*>(graphic_), static_cast<QWidget*>(align_), static_cast<QWidget*>(floating_)})
+  for (QWidget* w : {static_cast<QWidget*>(graphic_), static_cast<QWidget*>(align_), static_cast<QWidget*>(floating_),
+                     static_cast<QWidget*>(diagram_)})
     SetShown(w, false);
 }
 
@@ -521,7 +546,7 @@ void GraphicPalettes::ShowAttributes(const GraphicPaletteAttributes& a) {
 }
 
 void GraphicPalettes::UpdateButtons() {
-  for (PaletteBar* bar : {graphic_, floating_, align_})
+  for (PaletteBar* bar : {graphic_, floating_, align_, diagram_})
     if (bar && bar->isVisible()) bar->OnUpdateCmdUI();
 }
 
@@ -535,6 +560,10 @@ void UpdateToolWindows() {
 
 void ShowGraphicTools(bool show) {
   if (CMainFrame* frame = GetMainFrame(); frame && frame->Palettes()) frame->Palettes()->ShowGraphicTools(show);
+}
+
+void ShowDiagramTools(bool show) {
+  if (CMainFrame* frame = GetMainFrame(); frame && frame->Palettes()) frame->Palettes()->ShowDiagramTools(show);
 }
 
 void ShowGraphicPalette(bool show) {

@@ -70,6 +70,7 @@ class GraphicPalettes : public QObject {
   PaletteBar* GraphicBlockPalette() const { return graphic_; }
   PaletteBar* FloatingPalette() const { return floating_; }
   PaletteBar* AlignPalette() const { return align_; }
+  PaletteBar* DiagramPalette() const { return diagram_; }
   QComboBox* PatternCombo() const { return pattern_; }
   QComboBox* LineWidthCombo() const { return lineWidth_; }
   QComboBox* FontSizeCombo() const { return fontSize_; }
@@ -83,6 +84,9 @@ class GraphicPalettes : public QObject {
   // editor's selection) and of the floating palette.
   void ShowGraphicTools(bool show);
   void ShowGraphicPalette(bool show);
+  // The block manager's palette: shown with its option ("ShowDiagramPalette")
+  // while an active child frame is not minimised.
+  void ShowDiagramTools(bool show);
   void HideAll();
   // The font size choices of the current terminal.
   void FillFontSizes();
@@ -95,6 +99,7 @@ class GraphicPalettes : public QObject {
   static const std::vector<uint32_t>& GraphicBlockButtons();
   static const std::vector<uint32_t>& FloatingButtons();
   static const std::vector<uint32_t>& AlignButtons();
+  static const std::vector<uint32_t>& DiagramButtons();
 
  private:
   void ColourPicked(PaletteColorButton* button);
@@ -104,6 +109,7 @@ class GraphicPalettes : public QObject {
   PaletteBar* graphic_ = nullptr;
   PaletteBar* floating_ = nullptr;
   PaletteBar* align_ = nullptr;
+  PaletteBar* diagram_ = nullptr;
   QComboBox* pattern_ = nullptr;
   QComboBox* lineWidth_ = nullptr;
   QComboBox* fontSize_ = nullptr;
@@ -120,10 +126,12 @@ class GraphicPalettes : public QObject {
 // frame).
 void ShowGraphicTools(bool show);
 void ShowGraphicPalette(bool show);
+void ShowDiagramTools(bool show);
 // After a terminal change: the font sizes of the new terminal, then the
 // palettes of the active view kind.
 void UpdateToolWindows();
 // The palettes' glyph strips: 155 (graphic block, 16 x 15), 270 (floating,
-// 32 x 30) and 331 (align, 16 x 15), one glyph per button.
+// 32 x 30), 331 (align, 16 x 15) and 387 (diagram, 16 x 15), one glyph per
+// button.
 class QImage;
 QImage GraphicPaletteStrip(int bitmapId);

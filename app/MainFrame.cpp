@@ -620,6 +620,7 @@ void CMainFrame::ShowActiveToolWindows() {
   const int kind = frame ? frame->GetViewKind() : -1;
   ShowTextTools(kind == 3 || kind == kViewTextBlock);
   if (!graphicPalettes_) return;
+  graphicPalettes_->ShowDiagramTools(kind == kViewBlockDiagram);
   if (auto* editor = dynamic_cast<GraphicAttributeTarget*>(GetActiveView()); editor && kind == kViewGraphicBlock) {
     editor->UpdateToolbarState();
     return;

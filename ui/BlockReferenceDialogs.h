@@ -6,14 +6,15 @@
 // 398 Create new block: number = kNewBlockWithoutEditor (the block manager
 //     places the new block itself); on OK objectOut is the project's new
 //     block and textOut its number in decimal.
-// 353 Select global function key: object = the target block (DBlock); on OK
-//     number = the chosen key (1..22).
-// 335 Select local function key: object = the source block, context = the
-//     target block, option = the insert-key-field flag, text = the key field
-//     text; on OK number = the chosen key, option = the flag as left, textOut
-//     = the key field text as edited.
+// 335 Select local function key, 353 Select global function key: object =
+//     a FunctionKeyChoice (below); on OK it holds the chosen key and, for
+//     the local key, whether a key field goes with it and its text.
 // 336 Select display I/O for block reference: object = the target block;
 //     OK after the block's display signal was set.
+
+#include <string>
+
+class DBlock;
 
 namespace blockrefdialog {
 constexpr int kCreateBlock = 398;
@@ -22,3 +23,13 @@ constexpr int kGlobalKey = 353;
 constexpr int kLocalKey = 335;
 constexpr int kDisplayIO = 336;
 }  // namespace blockrefdialog
+
+// What the key dialogs are handed through the registry (the request's
+// object) and hand back on OK.
+struct FunctionKeyChoice {
+  DBlock* source = nullptr;  // the local key dialog's block
+  DBlock* target = nullptr;
+  unsigned key = 1;
+  bool insertKeyField = true;
+  std::string keyFieldText;  // terminal text
+};

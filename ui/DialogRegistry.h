@@ -22,7 +22,6 @@ struct DialogRequest {
   std::string text;            // a text handed in (a current choice ...)
   std::string textOut;         // a text handed back on OK
   void* objectOut = nullptr;   // an object handed back on OK
-  int option = 0;              // a check box's state handed in and back
 };
 
 // Keeps the window that has the keyboard when a modal dialog opens and gives

@@ -1,6 +1,7 @@
 #include "ui/ProjectPrintDialog.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -50,9 +51,9 @@ constexpr ControlSpec kControls[] = {
     {D::kAll, ControlKind::RadioButton, "&All", 70, 72, 30, 10, kStyleGroup},
     {D::kInterval, ControlKind::RadioButton, "&Interval:", 104, 72, 44, 10},
     {1033, ControlKind::Static, "F&rom:", 150, 73, 20, 8},
-    {D::kFrom, ControlKind::Edit, "", 172, 71, 24, 12, kStyleDigits, 3},
+    {D::kFrom, ControlKind::Edit, "", 172, 71, 24, 12, kStyleDigits, 4},
     {1034, ControlKind::Static, "&To:", 200, 73, 14, 8},
-    {D::kTo, ControlKind::Edit, "", 216, 71, 24, 12, kStyleDigits, 3},
+    {D::kTo, ControlKind::Edit, "", 216, 71, 24, 12, kStyleDigits, 4},
     {D::kBlockList, ControlKind::CheckBox, "Bl&ock list", 14, 88, 80, 10},
     {D::kAlarms, ControlKind::CheckBox, "A&larms", 14, 100, 80, 10},
     {D::kTimeChannels, ControlKind::CheckBox, "Ti&me Channels", 14, 112, 80, 10},
@@ -147,6 +148,9 @@ CProjectPrintDialog::CProjectPrintDialog(PrintOptions& options, DProject* projec
       SetChecked(kAll, false);
       UpdateControls();
     });
+  // Focus on From or To chooses the interval.
+  for (int id : {kFrom, kTo})
+    if (QWidget* e = Control(id)) e->installEventFilter(this);
   auto button = [this](int id, auto fn) {
     if (auto* b = FindControlAs<QAbstractButton>(*this, id)) connect(b, &QAbstractButton::clicked, this, fn);
   };
@@ -165,6 +169,16 @@ CProjectPrintDialog::CProjectPrintDialog(PrintOptions& options, DProject* projec
     dialog.exec();
   });
   EnableForDialog(Control(kHelp), -533, false);
+}
+
+bool CProjectPrintDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && (watched == Control(kFrom) || watched == Control(kTo)) &&
+      !Checked(kInterval)) {
+    SetChecked(kInterval, true);
+    SetChecked(kAll, false);
+    UpdateControls();
+  }
+  return CDiaGeneral::eventFilter(watched, event);
 }
 
 bool CProjectPrintDialog::Checked(int id) const {
@@ -402,13 +416,28 @@ bool RunProjectPrint(QWidget* parent, const std::string& jobName, bool direct) {
 
 bool IsPrintPreviewShown() { return g_previews > 0; }
 
-bool RunProjectPreview(QWidget* parent, const std::string& jobName) {
+bool PreviewShowsPageScrollBar(int minPage, int maxPage) {
+  return maxPage < 32768 && maxPage - minPage <= 32767;
+}
+
+bool RunProjectPreview(QWidget* parent, const std::string& jobName, const std::function<bool()>& prepare) {
+  // The view prepares printing first; a view that cannot shows nothing.
+  if (prepare && !prepare()) return false;
   ToolWindowSuspension suspended;
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QString::fromLatin1(jobName.substr(0, 31).c_str()));
   QPrintPreviewDialog preview(&printer, parent);
   preview.setWindowTitle(QString::fromLatin1(jobName.c_str()));
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [](QPrinter* p) { PrintProjectTo(*p, true); });
+  // One whole page at a time, paged with the tool bar; the pages' bar only
+  // where the page range is small enough to scroll through.
+  if (auto* widget = preview.findChild<QPrintPreviewWidget*>()) {
+    widget->setViewMode(QPrintPreviewWidget::SinglePageView);
+    widget->setZoomMode(QPrintPreviewWidget::FitInView);
+    if (!PreviewShowsPageScrollBar(kPreviewMinPage, kPreviewMaxPage))
+      for (auto* view : widget->findChildren<QAbstractScrollArea*>())
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
   ++g_previews;
   preview.exec();
   --g_previews;

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <string>
 
 #include "model/core/PrintOptions.h"
@@ -42,6 +43,7 @@ class CProjectPrintDialog : public CDiaGeneral {
   bool StoreSelection();
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void Init() override;
   bool Validate() override;
   void Store() override;
@@ -76,7 +78,15 @@ void SetPrintAborted(bool aborted);
 // File > Print (the dialog; direct: the default printer without it) and
 // File > Print Preview, for every view. False when nothing was printed.
 bool RunProjectPrint(QWidget* parent, const std::string& jobName, bool direct);
-bool RunProjectPreview(QWidget* parent, const std::string& jobName);
+// A view that cannot prepare printing (prepare answers false) gets no
+// preview and the call answers false.
+bool RunProjectPreview(QWidget* parent, const std::string& jobName, const std::function<bool()>& prepare = {});
+// The page range every print and preview is given.
+constexpr int kPreviewMinPage = 1;
+constexpr int kPreviewMaxPage = 65535;
+// Whether the preview scrolls through its pages with a vertical bar: only
+// while the maximum page is below 32768 and the range spans at most 32767.
+bool PreviewShowsPageScrollBar(int minPage, int maxPage);
 // Whether a print preview is shown now.
 bool IsPrintPreviewShown();
 // Registers dialog 261 (tests run it through the registry).

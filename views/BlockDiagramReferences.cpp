@@ -190,18 +190,18 @@ bool CViewBlockDiagram::TargetDisplayIO(BlockDiagramBox& target) {
 }
 
 bool CViewBlockDiagram::MakeFunctionKey(DBlock* source, BlockDiagramBox& target) {
+  FunctionKeyChoice choice;
+  choice.source = source;
+  choice.target = target.block;
+  choice.insertKeyField = layout_->Display().insertKeyField;
+  choice.keyFieldText = AnsiToTerminalOem(target.Label());
   DialogRequest request;
   request.parent = this;
-  request.object = source ? static_cast<void*>(source) : static_cast<void*>(target.block);
-  if (source) {
-    request.context = target.block;
-    request.option = layout_->Display().insertKeyField ? 1 : 0;
-    request.text = target.Label();
-  }
-  if (!RunDialogOk(source ? kLocalKeyDialog : kGlobalKeyDialog, request) || request.number <= 0) return false;
-  const auto number = static_cast<uint32_t>(request.number);
-  const bool insert = source && request.option != 0;
-  const std::string text = source ? request.textOut : std::string();
+  request.object = &choice;
+  if (!RunDialogOk(source ? kLocalKeyDialog : kGlobalKeyDialog, request) || choice.key == 0) return false;
+  const auto number = static_cast<uint32_t>(choice.key);
+  const bool insert = source && choice.insertKeyField;
+  const std::string text = choice.keyFieldText;
   DKeyContainer* keys =
       source ? source->GetKeys() : dynamic_cast<DKeyContainer*>(project_->GetMember(DProject::kKeys));
   if (!keys) return false;
@@ -263,7 +263,7 @@ void CViewBlockDiagram::WriteKeyField(DBlock& block, uint32_t key, const std::st
   DKeyField* field = block.GetKeyField();
   if (t->GetCodecForType(DKeyField::kTypeId) && field && fields && fields->Contains(static_cast<int>(key))) {
     const int i = static_cast<int>(key) - fields->GetFirst();
-    const std::string oem = AnsiToTerminalOem(label);
+    const std::string& oem = label;
     const size_t width = field->Upper(i).GetMaxLength();
     if (width != 0 && oem.size() > width) {
       size_t cut = oem.find_last_of(" \t", width);
@@ -331,7 +331,7 @@ void CViewBlockDiagram::WriteKeyField(DBlock& block, uint32_t key, const std::st
   for (const std::string& line : lines) {
     auto text = std::make_unique<DGrStaticText>();
     text->Font().SetSizeText(font);
-    text->m_Text.FromString(AnsiToTerminalOem(line));
+    text->m_Text.FromString(line);
     const int tw = static_cast<int>(line.size()) * cw;
     text->SetRect(DRect(cx - tw / 2, top, cx - tw / 2 + tw - 1, top + ch - 1));
     group->AddMember(text.release());

@@ -19,6 +19,8 @@
 
 #include "app/ChildFrame.h"
 #include "app/Commands.h"
+#include "app/GraphicPalettes.h"
+#include "app/MainFrame.h"
 #include "app/Document.h"
 #include "editors/BlockClipboard.h"
 #include "model/blocks/DBlock.h"
@@ -46,6 +48,7 @@
 #include "ui/BlockReferenceDialogs.h"
 #include "ui/DialogRegistry.h"
 #include "ui/ProjectPrintDialog.h"
+#include "ui/ToolWindows.h"
 #include "views/BlockManagerSettingsSheet.h"
 #include "views/CViewBlockList.h"
 
@@ -437,7 +440,7 @@ QMenu* CViewBlockDiagram::MakeContextMenu(int submenu, QWidget* parent) {
     a->setObjectName(QString::number(r.id));
     CommandState state;
     const bool mine = OnUpdateCommand(r.id, state);
-    a->setEnabled(!mine || state.enabled);
+    a->setEnabled(mine && state.enabled);
     const int id = r.id;
     connect(a, &QAction::triggered, this, [this, id, mine] {
       if (!mine || !OnCommand(id)) SendMainWindowCommand(id);
@@ -453,7 +456,10 @@ void CViewBlockDiagram::showEvent(QShowEvent* e) {
     if (qobject_cast<QMdiSubWindow*>(w)) {
       placementRestored_ = true;
       KeepNormalRect(*w);
-      RestoreFramePlacement(*w, QSize(80, 60));
+      // Without a saved placement the frame takes the system's default
+      // share of the child area, not the few pixels of an empty view.
+      if (!RestoreFramePlacement(*w, QSize(80, 60)) && w->parentWidget() && !w->isMaximized())
+        w->resize(w->parentWidget()->size() * 3 / 4);
       break;
     }
 }
@@ -642,6 +648,17 @@ void CViewBlockDiagram::DeleteSelection(bool ask) {
   doc_.SetModifiedFlag(true);
   Metrics();
   Repaint();
+}
+
+DBlock* CViewBlockDiagram::SingleSelectedBlock() const {
+  DBlock* found = nullptr;
+  int count = 0;
+  for (const auto& b : layout_->Boxes())
+    if (b->selected) {
+      ++count;
+      found = b->block;
+    }
+  return count == 1 && found && !found->IsSystemBlock() ? found : nullptr;
 }
 
 bool CViewBlockDiagram::CanOpen() const {
@@ -841,6 +858,30 @@ bool CViewBlockDiagram::OnCommand(int id) {
       for (const auto& l : layout_->Links()) l->selected = l->visible;
       Repaint();
       return true;
+    case kFunctionKeys:
+    case kKeyFields: {
+      DBlock* block = SingleSelectedBlock();
+      if (!block) return true;
+      DialogRequest request;
+      request.parent = this;
+      request.object = id == kKeyFields ? static_cast<void*>(static_cast<DBase*>(block->GetKeyField()))
+                                        : static_cast<void*>(static_cast<DBase*>(block));
+      if (request.object && RunDialogOk(id == kKeyFields ? kKeyfieldDialog : kLocalKeysDialog, request)) {
+        doc_.SetModifiedFlag(true);
+        doc_.UpdateAllViews(nullptr, 2, &block->No());
+      }
+      return true;
+    }
+    case kToolbox:
+      if (CMainFrame* frame = GetMainFrame()) {
+        const bool on = frame->GetOption("ShowDiagramPalette") == 0;
+        frame->SetOption("ShowDiagramPalette", on ? 1 : 0);
+        // Switched on, the palette shows even inside a suspension.
+        if (on)
+          for (int i = 0; i < 10 && AreToolWindowsSuspended(); ++i) ResumeToolWindows();
+        if (!AreToolWindowsSuspended()) UpdateToolWindows();
+      }
+      return true;
     case kSettings:
       if (CBlockManagerSettingsSheet::Run(layout_->Display(), project_->GetTerminal(), this)) {
         layout_->StoreSettings();
@@ -861,7 +902,7 @@ bool CViewBlockDiagram::OnCommand(int id) {
       RunProjectPrint(this, "Block Manager", id == kPrintDirect);
       return true;
     case kPrintPreview:
-      RunProjectPreview(this, "Block Manager");
+      RunProjectPreview(this, "Block Manager", [this] { return layout_ != nullptr; });
       return true;
     default:
       return false;
@@ -916,6 +957,20 @@ bool CViewBlockDiagram::OnUpdateCommand(int id, CommandState& s) {
       return true;
     case kSelectAll: s.enabled = !layout_->Boxes().empty() || !layout_->Links().empty(); return true;
     case kSettings: s.enabled = true; return true;
+    case kFunctionKeys:
+    case kKeyFields: {
+      const int dialog = id == kKeyFields ? kKeyfieldDialog : kLocalKeysDialog;
+      DBlock* block = SingleSelectedBlock();
+      s.enabled = block && HasDialog(dialog) &&
+                  (id == kKeyFields ? codec(DKeyField::kTypeId) && block->GetKeyField() : codec(8));
+      s.notInBuild = !HasDialog(dialog);
+      return true;
+    }
+    case kToolbox:
+      s.enabled = true;
+      s.checkable = true;
+      s.checked = GetMainFrame() && GetMainFrame()->GetOption("ShowDiagramPalette") != 0;
+      return true;
     case kZoomIn: s.enabled = zoom_ < 200; return true;
     case kZoomOut: s.enabled = zoom_ > 20; return true;
     case kPrint:

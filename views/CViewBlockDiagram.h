@@ -56,6 +56,8 @@ class CViewBlockDiagram : public QAbstractScrollArea, public CommandTarget, publ
   static constexpr int kLocalKeyDialog = 335;
   static constexpr int kDisplayIODialog = 336;
   static constexpr int kGlobalKeyDialog = 353;
+  static constexpr int kKeyfieldDialog = 390;
+  static constexpr int kLocalKeysDialog = 540;
 
   explicit CViewBlockDiagram(CJVWinDoc& doc, QWidget* parent = nullptr);
   ~CViewBlockDiagram() override;
@@ -112,6 +114,8 @@ class CViewBlockDiagram : public QAbstractScrollArea, public CommandTarget, publ
   void SetZoom(int zoom);
   bool Deletable() const;
   bool CanOpen() const;
+  // The one selected box's user block, or null.
+  DBlock* SingleSelectedBlock() const;
   void Open();
   void Click(const QPoint& press, const QPoint& release, bool ctrl);
   void FinishReferenceDrag(const QPoint& press, const QPoint& release, bool ctrl);
@@ -127,8 +131,8 @@ class CViewBlockDiagram : public QAbstractScrollArea, public CommandTarget, publ
   // The target's display I/O, asked for with dialog 336 when it has none;
   // false when the user cancelled.
   bool TargetDisplayIO(BlockDiagramBox& target);
-  // Writes the key's label into the block's key field, or draws a key field
-  // group beside the key on a graphic block.
+  // Writes the key's label (terminal text) into the block's key field, or
+  // draws a key field group beside the key on a graphic block.
   void WriteKeyField(DBlock& block, uint32_t key, const std::string& label);
   // Clears the key's texts of the block's key field and deletes the key
   // field groups drawn for it.

@@ -7,22 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "ui/BlockReferenceDialogs.h"
 #include "ui/CDiaGeneral.h"
 
 class DBlock;
 class DKeyContainer;
 class IOSignalFieldGroup;
 struct DialogRequest;
-
-// What the key dialogs are handed through the registry (the request's
-// object) and hand back on OK.
-struct FunctionKeyChoice {
-  DBlock* source = nullptr;  // the local key dialog's block
-  DBlock* target = nullptr;
-  unsigned key = 1;
-  bool insertKeyField = true;
-  std::string keyFieldText;  // terminal text
-};
 
 // The buttons "F1" to "F22" (id 735 + key number): free keys of the range
 // are offered, the others show the key stored under their number.

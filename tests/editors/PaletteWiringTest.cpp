@@ -1,5 +1,5 @@
 // The graphic block editor inside the running program: the main frame's
-// three palettes, their combos and colour buttons, and when they show.
+// palettes, their combos and colour buttons, and when they show.
 
 #include "editors/ProgramFixture.h"
 
@@ -10,7 +10,9 @@
 
 #include "ui/ColorButton.h"
 #include "ui/DialogRegistry.h"
+#include "ui/CommandTarget.h"
 #include "ui/ToolBarEx.h"
+#include "views/CViewBlockDiagram.h"
 
 namespace {
 
@@ -24,10 +26,12 @@ TEST_F(PaletteWiring, TheStripsHoldOneGlyphPerButton) {
   };
   const Row rows[] = {{155, GraphicPalettes::GraphicBlockButtons().size(), {16, 15}},
                       {270, GraphicPalettes::FloatingButtons().size(), {32, 30}},
-                      {331, GraphicPalettes::AlignButtons().size(), {16, 15}}};
+                      {331, GraphicPalettes::AlignButtons().size(), {16, 15}},
+                      {387, GraphicPalettes::DiagramButtons().size(), {16, 15}}};
   EXPECT_EQ(GraphicPalettes::GraphicBlockButtons().size(), 42u);
   EXPECT_EQ(GraphicPalettes::FloatingButtons().size(), 4u);
   EXPECT_EQ(GraphicPalettes::AlignButtons().size(), 14u);
+  EXPECT_EQ(GraphicPalettes::DiagramButtons().size(), 12u);
   for (const Row& r : rows) {
     const QImage strip = GraphicPaletteStrip(r.bitmap);
     EXPECT_EQ(strip.format(), QImage::Format_Indexed8) << r.bitmap;
@@ -178,3 +182,29 @@ TEST_F(PaletteWiring, CombosAndColourButtonsEditTheSelection) {
 }
 
 }  // namespace
+
+TEST_F(PaletteWiring, TheDiagramPaletteShowsOnlyForTheBlockManagerAndItsToolbox) {
+  PaletteBar* diagram = palettes->DiagramPalette();
+  ASSERT_NE(diagram, nullptr);
+  EXPECT_EQ(diagram->GetColumns(), 3);
+  EXPECT_FALSE(diagram->isVisible());
+  RegisterBlockManagerView();
+  ASSERT_TRUE(OpenViewOfKind(kViewBlockDiagram));
+  QApplication::processEvents();
+  EXPECT_TRUE(diagram->isVisible());
+  EXPECT_FALSE(palettes->GraphicBlockPalette()->isVisible());
+  // Window > Block Manager Toolbox hides it and brings it back.
+  auto* manager = dynamic_cast<CommandTarget*>(GetActiveView());
+  ASSERT_NE(manager, nullptr);
+  manager->OnCommand(32912);
+  EXPECT_FALSE(diagram->isVisible());
+  CommandState s;
+  ASSERT_TRUE(manager->OnUpdateCommand(32912, s));
+  EXPECT_FALSE(s.checked);
+  manager->OnCommand(32912);
+  EXPECT_TRUE(diagram->isVisible());
+  // Another view kind hides it.
+  ASSERT_TRUE(OpenViewOfKind(kViewGraphicBlock, 20));
+  QApplication::processEvents();
+  EXPECT_FALSE(diagram->isVisible());
+}

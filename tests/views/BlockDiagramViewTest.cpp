@@ -3,6 +3,8 @@
 #include "support/ShellProjectFixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -322,13 +324,14 @@ class BlockManagerOn : public BlockManagerView {
     return n;
   }
   // The local key dialog as the user answers it: a key, the key field
-  // option and its text; the request as it came.
-  DialogRunner ChoosesLocalKey(int key, int insert, std::string text, DialogRequest* seen) {
+  // option and its text; the choice as it came.
+  DialogRunner ChoosesLocalKey(unsigned key, bool insert, std::string text, FunctionKeyChoice* seen) {
     return [=](DialogRequest& r) {
-      *seen = r;
-      r.number = key;
-      r.option = insert;
-      r.textOut = text;
+      auto* choice = static_cast<FunctionKeyChoice*>(r.object);
+      *seen = *choice;
+      choice->key = key;
+      choice->insertKeyField = insert;
+      choice->keyFieldText = text;
       return static_cast<int>(QDialog::Accepted);
     };
   }
@@ -370,14 +373,14 @@ TEST_F(BlockManagerWithTouchKeys, EachToolModeMakesItsReference) {
   EXPECT_TRUE(b.Left() > a.Right() || b.Top() > a.Bottom()) << b.Left() << "," << b.Top();
   EXPECT_EQ(LinksOfKind(BlockDiagramLink::kTouch, 1, 2), 1);
 
-  DialogRequest seen;
-  ScopedDialog keyDialog(CViewBlockDiagram::kLocalKeyDialog, ChoosesLocalKey(3, 0, "", &seen));
+  FunctionKeyChoice seen;
+  ScopedDialog keyDialog(CViewBlockDiagram::kLocalKeyDialog, ChoosesLocalKey(3, false, "", &seen));
   view->OnCommand(CViewBlockDiagram::kAddLocalKey);
   Drag(Centre(1), Centre(2));
-  EXPECT_EQ(seen.object, Block(1));
-  EXPECT_EQ(seen.context, Block(2));
-  EXPECT_EQ(seen.text, "Menu");
-  EXPECT_EQ(seen.option, 1);
+  EXPECT_EQ(seen.source, Block(1));
+  EXPECT_EQ(seen.target, Block(2));
+  EXPECT_EQ(seen.keyFieldText, "Menu");
+  EXPECT_TRUE(seen.insertKeyField);
   DKey* key = Block(1)->GetKeys()->FindKey(3);
   ASSERT_NE(key, nullptr);
   EXPECT_EQ(key->Type().GetValue(), keytype::kBlockJump);
@@ -434,8 +437,8 @@ TEST_F(BlockManagerWithTouchKeys, CancelledDialogsLeaveTheProjectAsItWas) {
 }
 
 TEST_F(BlockManagerWithKeyBoxes, AKeyFieldBesideTheScreenIsAGroupOfTheKeysNumber) {
-  DialogRequest seen;
-  ScopedDialog keyDialog(CViewBlockDiagram::kLocalKeyDialog, ChoosesLocalKey(3, 1, "Main Menu", &seen));
+  FunctionKeyChoice seen;
+  ScopedDialog keyDialog(CViewBlockDiagram::kLocalKeyDialog, ChoosesLocalKey(3, true, "Main Menu", &seen));
   view->OnCommand(CViewBlockDiagram::kPointer);
   Drag(Centre(1), Centre(2));
   ASSERT_NE(Block(1)->GetKeys()->FindKey(3), nullptr);
@@ -460,8 +463,10 @@ TEST_F(BlockManagerWithKeyBoxes, AKeyFieldBesideTheScreenIsAGroupOfTheKeysNumber
   EXPECT_TRUE(Objects<DGrGroup>(1).empty());
   // The global root's key goes to the project's list.
   ScopedDialog globalKey(CViewBlockDiagram::kGlobalKeyDialog, [&](DialogRequest& r) {
-    EXPECT_EQ(r.object, Block(2));
-    r.number = 5;
+    auto* choice = static_cast<FunctionKeyChoice*>(r.object);
+    EXPECT_EQ(choice->source, nullptr);
+    EXPECT_EQ(choice->target, Block(2));
+    choice->key = 5;
     return static_cast<int>(QDialog::Accepted);
   });
   const DiagramRect g = view->Layout()->BoxRect(*view->Layout()->GlobalRoot());
@@ -491,8 +496,8 @@ TEST_F(BlockManagerWithKeyField, LongLabelsSplitAtWhiteSpaceIntoBothKeyTexts) {
     Block(1)->GetKeys()->DeleteAll();
     field->Upper(1).FromString("");
     field->Lower(1).FromString("");
-    DialogRequest seen;
-    ScopedDialog keyDialog(CViewBlockDiagram::kLocalKeyDialog, ChoosesLocalKey(3, 1, c.label, &seen));
+    FunctionKeyChoice seen;
+    ScopedDialog keyDialog(CViewBlockDiagram::kLocalKeyDialog, ChoosesLocalKey(3, true, c.label, &seen));
     view->OnCommand(CViewBlockDiagram::kAddLocalKey);
     Drag(Centre(1), Centre(2));
     ASSERT_NE(Block(1)->GetKeys()->FindKey(3), nullptr) << c.label;
@@ -503,9 +508,34 @@ TEST_F(BlockManagerWithKeyField, LongLabelsSplitAtWhiteSpaceIntoBothKeyTexts) {
   }
 }
 
+TEST_F(BlockManagerWithKeyField, KeyFieldsOpensTheSelectedBlocksKeyFieldAndFunctionKeysWaitsForItsDialog) {
+  DBase* opened = nullptr;
+  ScopedDialog keyfield(CViewBlockDiagram::kKeyfieldDialog, [&](DialogRequest& r) {
+    opened = static_cast<DBase*>(r.object);
+    return static_cast<int>(QDialog::Accepted);
+  });
+  ScopedDialog none(CViewBlockDiagram::kLocalKeysDialog, DialogRunner());
+  CommandState s;
+  ASSERT_TRUE(view->OnUpdateCommand(CViewBlockDiagram::kKeyFields, s));
+  EXPECT_FALSE(s.enabled);
+  view->Layout()->FindBox(1)->selected = true;
+  ASSERT_TRUE(view->OnUpdateCommand(CViewBlockDiagram::kKeyFields, s));
+  EXPECT_TRUE(s.enabled);
+  view->OnCommand(CViewBlockDiagram::kKeyFields);
+  EXPECT_EQ(opened, Block(1)->GetKeyField());
+  // The local function keys dialog is not in this build: disabled, also on
+  // the context menu.
+  CommandState keys;
+  ASSERT_TRUE(view->OnUpdateCommand(CViewBlockDiagram::kFunctionKeys, keys));
+  EXPECT_FALSE(keys.enabled);
+  EXPECT_TRUE(keys.notInBuild);
+  std::unique_ptr<QMenu> menu(view->MakeContextMenu(1, nullptr));
+  EXPECT_FALSE(menu->findChild<QAction*>(QString::number(CViewBlockDiagram::kFunctionKeys))->isEnabled());
+}
+
 TEST_F(BlockManagerWithSignalKeys, AKeyThatCannotJumpShowsTheDisplaySignalAndCancelStoresNothing) {
-  DialogRequest seen;
-  ScopedDialog keyDialog(CViewBlockDiagram::kLocalKeyDialog, ChoosesLocalKey(3, 1, "Menu", &seen));
+  FunctionKeyChoice seen;
+  ScopedDialog keyDialog(CViewBlockDiagram::kLocalKeyDialog, ChoosesLocalKey(3, true, "Menu", &seen));
   const std::vector<uint8_t> before = ProjectBytes();
   {
     ScopedDialog signal(CViewBlockDiagram::kDisplayIODialog, [](DialogRequest&) { return int(QDialog::Rejected); });
@@ -597,9 +627,49 @@ TEST_F(PrintDialog, FromCopiesIntoToAndSelectsInterval) {
   EXPECT_EQ(options.printAll, 2);
   EXPECT_EQ(options.printFrom, 12);
   EXPECT_EQ(options.printTo, 12);
-  // 1000 cannot be typed: block numbers have three digits.
-  from->setText("1000");
-  EXPECT_EQ(from->text(), "100");
+  // 1000 can be typed and gets the range message; the record keeps 12.
+  prompt.asked.clear();
+  from->clear();
+  QTest::keyClicks(from, "1000");
+  EXPECT_EQ(from->text(), "1000");
+  EXPECT_FALSE(dialog->StoreSelection());
+  ASSERT_FALSE(prompt.asked.empty());
+  EXPECT_EQ(prompt.asked.back().text, "Please enter an integer between 0 and 999.");
+  EXPECT_EQ(options.printFrom, 12);
+}
+
+TEST_F(PrintDialog, FocusOnFromOrToSelectsInterval) {
+  if (!dialog->IsOffered(CProjectPrintDialog::kBlocks)) GTEST_SKIP() << "the test terminal prints no blocks";
+  dialog->show();
+  if (!Checked(CProjectPrintDialog::kBlocks)) Click(CProjectPrintDialog::kBlocks);
+  for (int id : {CProjectPrintDialog::kFrom, CProjectPrintDialog::kTo}) {
+    Click(CProjectPrintDialog::kAll);
+    ASSERT_FALSE(Checked(CProjectPrintDialog::kInterval));
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(dialog->Control(id), &focus);
+    EXPECT_TRUE(Checked(CProjectPrintDialog::kInterval)) << id;
+    EXPECT_FALSE(Checked(CProjectPrintDialog::kAll)) << id;
+  }
+}
+
+TEST(PrintPreview, AViewThatCannotPreparePrintingGetsNoPreview) {
+  bool asked = false;
+  EXPECT_FALSE(RunProjectPreview(nullptr, "Block Manager", [&] {
+    asked = true;
+    return false;
+  }));
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(IsPrintPreviewShown());
+}
+
+TEST(PrintPreview, ThePageBarOnlyForRangesItCanScroll) {
+  struct Case {
+    int min, max;
+    bool bar;
+  };
+  const Case cases[] = {{1, 65535, false}, {1, 32767, true}, {1, 32768, false}, {0, 32767, true}, {1, 1, true}};
+  for (const Case& c : cases) EXPECT_EQ(PreviewShowsPageScrollBar(c.min, c.max), c.bar) << c.min << ".." << c.max;
+  EXPECT_FALSE(PreviewShowsPageScrollBar(kPreviewMinPage, kPreviewMaxPage));
 }
 
 TEST_F(PrintDialog, ScaleStoresThePercentAndFitStoresZero) {
