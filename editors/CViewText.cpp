@@ -240,6 +240,15 @@ void CViewText::SetZoom(int zoom) {
   UpdateCaret();
 }
 
+void CViewText::ScreenSizeStored(bool gridChanged) {
+  // The font first: the frame is fitted in its cells.
+  RefreshBlockFont();
+  if (!gridChanged) return;
+  FitFrameToBlock();
+  ApplyVisibleSize();
+  viewport()->update();
+}
+
 void CViewText::FitFrameToBlock() {
   auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
   if (!frame) {

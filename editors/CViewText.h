@@ -48,6 +48,7 @@ class CViewText : public CViewBlockEditor, public TextEditorView {
   // The font the terminal hands out for the block's screen size, its
   // free-running text and the country setup's character set.
   void RefreshBlockFont();
+  void ScreenSizeStored(bool gridChanged) override;
   // A cell's size in window pixels at the zoom.
   int CellWidth() const;
   int CellHeight() const;

@@ -32,6 +32,11 @@ class CViewBlockEditor : public QAbstractScrollArea, public CommandTarget, publi
   virtual DBase* GetBlock() const { return block_; }
   // The editor's tip for a point: text and an identifier of the object.
   virtual bool GetToolTipText(int x, int y, uintptr_t& id, std::string& text) { return false; }
+  // The block's screen size was stored (its header changed): an editor
+  // that draws the block's text takes the font again, and when the grid
+  // changed fits its frame to the block and repaints. The dialogs that
+  // store it reach the editor through this base, below the editors.
+  virtual void ScreenSizeStored(bool gridChanged) {}
 
   // Finds (or makes) the block with the number and binds the view to it.
   bool OpenBlock(uint32_t number, bool graphic);

@@ -23,6 +23,7 @@
 #include "terminal/models/TerminalCapability.h"
 #include "terminal/models/TerminalModel.h"
 #include "terminal/setup/network/MailRecipients.h"
+#include "ui/CViewBlockEditor.h"
 #include "ui/ColorButton.h"
 #include "ui/ComboBinding.h"
 #include "ui/DialogRegistry.h"
@@ -570,7 +571,13 @@ void CDiaBlockHeader::Store() {
     blocks->RenumberBlock(startNumber_, number_);
     UpdateActiveDocumentViews(this, 4, nullptr);
   }
-  if (auto* text = dynamic_cast<DTextBlock*>(target)) BlockKindControls::StoreScreenSize(*text, size, screen_);
+  if (auto* text = dynamic_cast<DTextBlock*>(target)) {
+    const uint32_t rows = text->ScreenSize().GetRows(), columns = text->ScreenSize().GetColumns();
+    BlockKindControls::StoreScreenSize(*text, size, screen_);
+    if (auto* editor = dynamic_cast<CViewBlockEditor*>(FindViewOfKind(kViewTextBlock, static_cast<int>(number_))))
+      editor->ScreenSizeStored(screen_.secondSize &&
+                               (text->ScreenSize().GetRows() != rows || text->ScreenSize().GetColumns() != columns));
+  }
   blocks->RecomputeSize();
   QApplication::restoreOverrideCursor();
   if (created_ && openEditor_) OpenBlockEditor(*created_);

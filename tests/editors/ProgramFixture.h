@@ -30,29 +30,38 @@
 
 namespace editortest {
 
+// The program started with the build's drivers on a terminal of the type
+// and a new project made (the caller registers the views it opens first).
+inline void StartProgram(CJVWinApp& app, int terminalType) {
+  uitest::EnsureApplication();
+  EnsureScratchProfile();
+  RegisterProgramTypes();
+  RegisterBlockListView();
+  testsupport::ResetDataModelModes();
+  setenv("JV_DRIVER_REGISTRATION", JV_BUILD_REGISTRATION, 1);
+  ResetDriverList();
+  Profile::App().WriteProfileInt("Tip", "StartUp", 1);
+  TerminalListEntry terminal;
+  ASSERT_TRUE(FindTerminalListEntryByType(terminalType, terminal));
+  Profile::App().WriteProfileString("General", "Terminal", terminal.name);
+  ASSERT_TRUE(app.InitInstance({}));
+  app.CloseSplash();
+  app.OnFileNew();
+  QApplication::processEvents();
+}
+
 class ProgramFixture : public testing::Test {
  protected:
   void SetUp() override {
     uitest::EnsureApplication();
     EnsureScratchProfile();
-    RegisterProgramTypes();
-    RegisterBlockListView();
     RegisterGraphicBlockEditor();
-    testsupport::ResetDataModelModes();
-    setenv("JV_DRIVER_REGISTRATION", JV_BUILD_REGISTRATION, 1);
-    ResetDriverList();
-    Profile::App().WriteProfileInt("Tip", "StartUp", 1);
     Profile::App().DeleteProfileKey("General", "ScreenSize");
     for (const char* key : {"ShowGraphicBlockPalette", "ShowAlignPalette", "GraphicBlockPalette", "AlignPalette"})
       Profile::App().DeleteProfileKey("General", key);
     // A colour terminal with graphic blocks.
-    TerminalListEntry terminal;
-    ASSERT_TRUE(FindTerminalListEntryByType(36, terminal));
-    Profile::App().WriteProfileString("General", "Terminal", terminal.name);
-    ASSERT_TRUE(app.InitInstance({}));
-    app.CloseSplash();
-    app.OnFileNew();
-    QApplication::processEvents();
+    StartProgram(app, 36);
+    if (HasFatalFailure()) return;
     main = app.GetMainFrame();
     ASSERT_NE(main, nullptr);
     palettes = main->Palettes();
