@@ -688,6 +688,7 @@ void CViewGraph::ShowCursorPosition(const QPoint& windowPoint) {
 
 void CViewGraph::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
+  FlushPendingMove();  // the engine sees the last step before the button
   CurrentProjectScope scope(doc_.GetProject());
   cursor_ = pressPoint_ = e->position().toPoint();
   CanvasScope drawing(canvas_);
@@ -696,6 +697,7 @@ void CViewGraph::mousePressEvent(QMouseEvent* e) {
 
 void CViewGraph::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton || editor_.IsPolyLineActive()) return;
+  FlushPendingMove();  // the engine sees the last step before the button
   CurrentProjectScope scope(doc_.GetProject());
   cursor_ = e->position().toPoint();
   CanvasScope drawing(canvas_);
@@ -707,15 +709,37 @@ void CViewGraph::mouseMoveEvent(QMouseEvent* e) {
   cursor_ = e->position().toPoint();
   RelayToolTip(cursor_);
   viewport()->setCursor(CursorFor(cursor_));
-  {
-    CanvasScope drawing(canvas_);
-    if (drawing.ok()) editor_.Move(cursor_, KeysOf(e->modifiers()));
+  if (editor_.GetState() == CGraphEditor::kIdle) {
+    MoveEngine(cursor_, e->modifiers());
+  } else {
+    // During a drag every step composes and copies a screen area; a burst
+    // of moves queued behind this one would only be drawn over again. Keep
+    // the latest and hand it to the engine once, after the queue has drained.
+    const bool queued = movePending_;
+    movePending_ = true;
+    pendingMove_ = cursor_;
+    pendingModifiers_ = e->modifiers();
+    if (!queued) QMetaObject::invokeMethod(this, [this] { FlushPendingMove(); }, Qt::QueuedConnection);
   }
   ShowCursorPosition(cursor_);
 }
 
+void CViewGraph::MoveEngine(const QPoint& at, Qt::KeyboardModifiers modifiers) {
+  ++engineMoves_;
+  CanvasScope drawing(canvas_);
+  if (drawing.ok()) editor_.Move(at, KeysOf(modifiers));
+}
+
+void CViewGraph::FlushPendingMove() {
+  if (!movePending_) return;
+  movePending_ = false;
+  CurrentProjectScope scope(doc_.GetProject());
+  MoveEngine(pendingMove_, pendingModifiers_);
+}
+
 void CViewGraph::mouseDoubleClickEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
+  FlushPendingMove();  // the engine sees the last step before the button
   CurrentProjectScope scope(doc_.GetProject());
   cursor_ = e->position().toPoint();
   if (FrontPanel* panel = ShownPanel()) {

@@ -110,6 +110,9 @@ class CViewGraph : public CViewBlockEditor, public GraphEditorView, public Graph
 
   // The key press of the view, for tests.
   void HandleKey(int key, Qt::KeyboardModifiers modifiers);
+  // How many mouse moves reached the engine (moves during a drag are
+  // coalesced to the latest one per event-loop turn).
+  int EngineMoves() const { return engineMoves_; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -130,6 +133,8 @@ class CViewGraph : public CViewBlockEditor, public GraphEditorView, public Graph
   void DrawGridDots(QPainter& painter);
   void EnsureSurface();
   void MoveCursorTo(const DPoint& terminal);
+  void MoveEngine(const QPoint& at, Qt::KeyboardModifiers modifiers);
+  void FlushPendingMove();
   bool Clipboard(int id);
 
   CJVWinDoc& doc_;
@@ -145,6 +150,10 @@ class CViewGraph : public CViewBlockEditor, public GraphEditorView, public Graph
   QPoint cursor_;
   QPoint pressPoint_;
   int dragState_ = 0;
+  bool movePending_ = false;
+  QPoint pendingMove_;
+  Qt::KeyboardModifiers pendingModifiers_;
+  int engineMoves_ = 0;
   DPoint dragStart_, dragCurrent_;
   QString paneX_, paneY_;
   ProjectPanelHost panelHost_;

@@ -488,36 +488,9 @@ void CViewText::resizeEvent(QResizeEvent* e) {
 
 // ------------------------------------------------------------ panes
 
-std::string CViewText::FirstLayoutFault(DTextBlock& block) {
-  char text[40];
-  const DTxObject* previous = nullptr;
-  DContainer::Position pos;
-  for (DBase* child = block.GetFirstChild(pos); child; child = block.GetNextChild(pos)) {
-    auto* object = static_cast<DTxObject*>(child);
-    const uint32_t row = object->Row().Get(), col = object->Col().Get();
-    const char* code = nullptr;
-    if (object->IsStaticString() && object->GetLength() == 0)
-      code = "ES";
-    else if (previous && !previous->IsAfter(row, col))
-      code = "BD";
-    else if (row > 30000 || col > 30000)
-      code = "BC";
-    if (code) {
-      std::snprintf(text, sizeof text, "%s%u,%u", code, row, col);
-      return text;
-    }
-    previous = object;
-  }
-  return {};
-}
+std::string CViewText::FirstLayoutFault(DTextBlock& block) { return TextEditingEngine::FirstLayoutFault(block); }
 
-QString CViewText::PaneRow() const {
-  if (DTextBlock* block = TextBlock()) {
-    const std::string fault = FirstLayoutFault(*block);
-    if (!fault.empty()) return QString::fromStdString(fault);
-  }
-  return QString::number(engine_.GetCaretRow() + 1);
-}
+QString CViewText::PaneRow() const { return QString::fromStdString(engine_.RowPaneText()); }
 
 QString CViewText::PaneColumn() const { return QString::number(engine_.GetCaretColumn() + 1); }
 
@@ -713,6 +686,9 @@ void CViewText::OnUpdate(QWidget* sender, int hint, const void* hintObject) {
       break;
   }
   setWindowTitle(QString::fromStdString(GetPrintTitle()));
+  // Another view may have made or mended a fault in the block's layout (a
+  // closing hint may come with the block already gone).
+  if (hint != 3) UpdatePanes();
   CViewBlockEditor::OnUpdate(sender, hint, hintObject);
 }
 

@@ -3,6 +3,7 @@
 #include <Qt>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -536,6 +537,39 @@ void TextEditingEngine::EditObjectAt(int row, int column) {
   if (view_ && view_->FollowsObjectChanges()) view_->SendHint(19, object);
   RepaintRowsFrom(static_cast<int>(r));
   UpdateVerticalBar();
+  // A length changed in the dialog may make or mend a layout fault.
+  if (view_) view_->UpdateCaret();
+}
+
+std::string TextEditingEngine::FirstLayoutFault(DTextBlock& block) {
+  char text[40];
+  const DTxObject* previous = nullptr;
+  DContainer::Position pos;
+  for (DBase* child = block.GetFirstChild(pos); child; child = block.GetNextChild(pos)) {
+    auto* object = static_cast<DTxObject*>(child);
+    const uint32_t row = object->Row().Get(), col = object->Col().Get();
+    const char* code = nullptr;
+    if (object->IsStaticString() && object->GetLength() == 0)
+      code = "ES";
+    else if (previous && !previous->IsAfter(row, col))
+      code = "BD";
+    else if (row > 30000 || col > 30000)
+      code = "BC";
+    if (code) {
+      std::snprintf(text, sizeof text, "%s%d,%d", code, static_cast<int>(row), static_cast<int>(col));
+      return text;
+    }
+    previous = object;
+  }
+  return {};
+}
+
+std::string TextEditingEngine::RowPaneText() const {
+  if (block_) {
+    std::string fault = FirstLayoutFault(*block_);
+    if (!fault.empty()) return fault;
+  }
+  return std::to_string(caretRow_ + 1);
 }
 
 bool TextEditingEngine::CanInsertHere() const {

@@ -51,6 +51,14 @@ class TextEditingEngine {
   // ---- State ----
   Cell GetCaret() const { return {static_cast<uint32_t>(caretRow_), static_cast<uint32_t>(caretCol_)}; }
   int GetCaretRow() const { return caretRow_; }
+  // The first fault of the block's layout, the objects taken in list order
+  // each against the one before: "ES" an empty static string, "BD" an object
+  // starting inside the one before, "BC" a cell beyond 30000, each with the
+  // object's row and column; empty when the layout is sound.
+  static std::string FirstLayoutFault(DTextBlock& block);
+  // The row pane: the layout fault while the block has one, else the caret
+  // row + 1. Read afresh on every refresh, so a mended layout clears it.
+  std::string RowPaneText() const;
   int GetCaretColumn() const { return caretCol_; }
   int GetTopRow() const { return topRow_; }
   int GetLeftColumn() const { return leftCol_; }

@@ -17,6 +17,7 @@
 #include "drivers/host/DriverList.h"
 #include "editors/CViewText.h"
 #include "model/blocks/DTextBlock.h"
+#include "model/blocks/text/DTxFields.h"
 #include "model/contents/BlockContainer.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
@@ -113,6 +114,18 @@ TEST_F(TextEditorWiring, OpenOnATextBlockOfTheBlockListShowsItsEditorMenuPalette
   auto pane = [&](const char* id) { return main->statusBar()->findChild<QLabel*>(id)->text().toStdString(); };
   EXPECT_EQ(pane("59142"), "1");
   EXPECT_EQ(pane("59143"), "2");
+  // A fault another view brings into the block shows at its hint, and goes
+  // with it.
+  block->AddTail(new DTxJump(0, 0));
+  view->OnUpdate(nullptr, 22, nullptr);
+  EXPECT_EQ(pane("59142"), "BD0,0");
+  {
+    DContainer::Position last;
+    block->GetLastChild(last);
+    block->DeleteAt(last);
+  }
+  view->OnUpdate(nullptr, 22, nullptr);
+  EXPECT_EQ(pane("59142"), "1");
   // The character combo types through the view.
   main->CharacterCombo()->activated(main->CharacterCombo()->findText("B"));
   EXPECT_EQ(view->Engine().GetCaret(), (TextEditingEngine::Cell{0, 2}));

@@ -1,6 +1,7 @@
 #include "editors/GraphEditorFixture.h"
 
 #include <QAction>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "editors/CViewGraph.h"
@@ -37,6 +38,15 @@ class ViewGraphTest : public GraphEditorTest {
     view->show();
     QCoreApplication::processEvents();
     return view;
+  }
+  // A fresh rendering of the block with its first object spanning a..b.
+  QImage RenderedWithFirstObjectAt(const DPoint& a, const DPoint& b) {
+    DGraphicBlock moved;
+    moved.CopyFrom(*block);
+    auto* o = dynamic_cast<DGrObject*>(moved.FindChildByIndex(0));
+    o->SetRectFromPoints(a, b);
+    std::unique_ptr<Dib> picture = RenderBlockOffScreen(project, moved);
+    return DIBToBitmap(*picture).convertToFormat(QImage::Format_RGB32);
   }
   bool Enabled(CViewGraph& view, int id) {
     CommandState s;
@@ -336,15 +346,44 @@ TEST_F(ViewGraphTest, EachMoveStepShowsTheObjectsAtTheStepWithoutATrail) {
     QTest::mouseMove(view->viewport(), grab + QPoint(2 * step, 0));
     QCoreApplication::processEvents();
     // A fresh rendering with the object at the step's offset.
-    DGraphicBlock moved;
-    moved.CopyFrom(*block);
-    auto* o = dynamic_cast<DGrObject*>(moved.FindChildByIndex(0));
-    o->SetRectFromPoints(DPoint(20 + step, 20), DPoint(50 + step, 40));
-    std::unique_ptr<Dib> picture = RenderBlockOffScreen(project, moved);
-    const QImage expected = DIBToBitmap(*picture).convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(ShownScreen(*view, W(), H()), expected) << step;
+    EXPECT_EQ(ShownScreen(*view, W(), H()), RenderedWithFirstObjectAt(DPoint(20 + step, 20), DPoint(50 + step, 40)))
+        << step;
   }
   QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, grab + QPoint(60, 0));
+  EXPECT_EQ(r->GetRowOrX(), 50);
+  if (DMain* main = GetCurrentMain()) main->SetDraftMoveAndSize(1);
+}
+
+void PostMove(CViewGraph& view, const QPoint& at, Qt::MouseButtons buttons) {
+  QCoreApplication::postEvent(view.viewport(), new QMouseEvent(QEvent::MouseMove, QPointF(at),
+                                                               QPointF(view.viewport()->mapToGlobal(at)), Qt::NoButton,
+                                                               buttons, Qt::NoModifier));
+}
+
+TEST_F(ViewGraphTest, MovesQueuedDuringADragReachTheEngineOnceAtTheLatestPoint) {
+  if (DMain* main = GetCurrentMain()) main->SetDraftMoveAndSize(0);
+  DGrRectangle* r = AddRect(20, 20, 50, 40);
+  r->Filled().Set(true);
+  auto view = OpenView();
+  const QPoint grab = view->Canvas().ToWindowPoint(DPoint(30, 30));
+  // Without a drag every queued move is handled: the panes follow it.
+  int before = view->EngineMoves();
+  for (int x : {5, 7, 9}) PostMove(*view, view->Canvas().ToWindowPoint(DPoint(x, 6)), Qt::NoButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view->EngineMoves() - before, 3);
+  EXPECT_EQ(view->PaneX(), "9");
+  // The first step starts the drag; the burst queued behind it is one step.
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, grab);
+  QTest::mouseMove(view->viewport(), grab + QPoint(8, 0));
+  ASSERT_EQ(view->Editor().GetState(), CGraphEditor::kMoving);
+  before = view->EngineMoves();
+  for (int step : {10, 20, 26}) PostMove(*view, grab + QPoint(2 * step, 0), Qt::LeftButton);
+  // This turn delivers the burst; the next one hands the latest to the engine.
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view->EngineMoves() - before, 1);
+  EXPECT_EQ(ShownScreen(*view, W(), H()), RenderedWithFirstObjectAt(DPoint(46, 20), DPoint(76, 40)));
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, grab + QPoint(2 * 30, 0));
   EXPECT_EQ(r->GetRowOrX(), 50);
   if (DMain* main = GetCurrentMain()) main->SetDraftMoveAndSize(1);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -104,6 +107,47 @@ TEST_F(ViewTextTest, TheRowPaneShowsTheFirstLayoutFault) {
   block->DeleteAll();
   block->AddTail(new DTxJump(30001, 0));
   EXPECT_EQ(CViewText::FirstLayoutFault(*block), "BC30001,0");
+}
+
+// Each layout as a list of objects; the row pane shows the first fault in
+// list order, else the caret row + 1, and follows the block when another
+// view changes it (hint) and when the fault is mended.
+TEST_F(ViewTextTest, TheRowPaneTableOfLayoutFaults) {
+  auto numeric = [](uint32_t row, uint32_t col, uint32_t positions) {
+    auto* o = new DTxAnaNumeric(row, col);
+    o->m_Positions.Set(positions);
+    return static_cast<DTxObject*>(o);
+  };
+  struct Case {
+    const char* what;
+    std::function<std::vector<DTxObject*>()> objects;
+    const char* pane;
+  };
+  const Case cases[] = {
+      {"sound", [&] { return std::vector<DTxObject*>{numeric(0, 0, 3), new DTxJump(0, 3)}; }, "1"},
+      {"empty string", [&] { return std::vector<DTxObject*>{new DTxStaticString("", 1, 2)}; }, "ES1,2"},
+      {"inside the one before", [&] { return std::vector<DTxObject*>{numeric(2, 4, 5), new DTxJump(2, 8)}; }, "BD2,8"},
+      {"same cell", [&] { return std::vector<DTxObject*>{new DTxJump(3, 1), new DTxJump(3, 1)}; }, "BD3,1"},
+      {"column too far", [&] { return std::vector<DTxObject*>{new DTxJump(0, 30001)}; }, "BC0,30001"},
+      // The first fault in list order wins.
+      {"first of two", [&] { return std::vector<DTxObject*>{new DTxStaticString("", 0, 0), new DTxJump(30001, 0)}; },
+       "ES0,0"},
+  };
+  auto view = OpenView();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    block->DeleteAll();
+    for (DTxObject* o : c.objects()) block->AddTail(o);
+    view->OnUpdate(nullptr, 22, nullptr);
+    EXPECT_EQ(view->PaneRow().toStdString(), c.pane);
+    EXPECT_EQ(CViewText::FirstLayoutFault(*block), std::string(c.pane) == "1" ? "" : c.pane);
+  }
+  // Mended (the faulty object removed), the pane is the caret row again.
+  block->DeleteAll();
+  block->AddTail(new DTxJump(0, 5));
+  view->OnUpdate(nullptr, 22, nullptr);
+  view->Engine().MoveCaret(4, 0, false);
+  EXPECT_EQ(view->PaneRow(), "5");
 }
 
 TEST_F(ViewTextTest, TheWindowShowsTheTerminalFontFromTheMargin) {
