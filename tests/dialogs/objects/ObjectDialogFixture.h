@@ -25,16 +25,31 @@
 
 namespace objectdialogtest {
 
-// A codec whose record grows with the object's length, so that an edit of
-// the length shows in the owner's size.
+// A codec whose record grows with the texts of the object's properties, so
+// that every edit shows in the owner's size.
 class SizedCodec : public blocktest::TestCodec {
  public:
   using TestCodec::TestCodec;
   int GetRecordSize(const DBase& object) const override {
-    auto* text = dynamic_cast<const DTxObject*>(&object);
-    return 10 + (text ? static_cast<int>(text->GetLength()) : 0);
+    int size = 10;
+    ForEachWalkerEntry(const_cast<DBase&>(object), [&](PropertyWalkerEntry& e) {
+      size += static_cast<int>(e.property->ToString().size());
+      return true;
+    });
+    return size;
   }
 };
+
+// The property of the keyword (of an array, its first element).
+inline Property* PropertyOf(DBase& object, std::string_view key) {
+  Property* found = nullptr;
+  ForEachWalkerEntry(object, [&](PropertyWalkerEntry& e) {
+    if (e.property->GetKey() != key || e.arrayIndex > 0) return true;
+    found = e.property;
+    return false;
+  });
+  return found;
+}
 
 class ObjectDialogTest : public blocktest::TextTest, protected uitest::DialogDriving {
  protected:
