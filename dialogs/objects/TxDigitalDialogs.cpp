@@ -57,7 +57,7 @@ enum : int { kWeekday = 345, kMan = 336, kDate = 347, kTime = 346 };
 
 constexpr ControlSpec kDateTimeControls[] = {
     {kWeekday, ControlKind::CheckBox, "Day of the &week", 7, 7, 70, 10},
-    {kMan, ControlKind::CheckBox, "&Manoeuverable", 80, 7, 60, 10},
+    {kMan, ControlKind::CheckBox, "&Manoeuverable", 68, 7, 64, 10},
     {kDate, ControlKind::CheckBox, "&Date", 7, 21, 70, 10},
     {kTime, ControlKind::CheckBox, "&Time", 7, 35, 70, 10},
     {573, ControlKind::Static, "Security Level:", 7, 51, 52, 8},

@@ -18,6 +18,10 @@
 #include <functional>
 
 #include "TextFixtures.h"
+#include "model/contents/BlockContainer.h"
+#include "model/contents/ContentsFixtures.h"
+#include "model/contents/Password.h"
+#include "model/contents/TextLibrary.h"
 #include "dialogs/objects/ObjectDialogLaunchers.h"
 #include "support/DialogDriving.h"
 #include "support/QtTestApplication.h"
@@ -58,6 +62,17 @@ class ObjectDialogTest : public blocktest::TextTest, protected uitest::DialogDri
     TextTest::SetUp();
     for (int type : {56, 57, 58, 59, 61, 62, 65, 96}) terminal.codecs[type] = std::make_unique<SizedCodec>(terminal);
     RegisterObjectDialogs();
+    project.terminal = &terminal;
+    project.password = project.Own(new DPassword);
+    project.blocks = project.Own(new DBlockContainer);
+    project.textLibrary = project.Own(new DTextLibrary);
+    for (int level = 0; level < DPassword::kLevels; ++level)
+      project.password->Name(level).Set("Level" + std::to_string(level + 1));
+    context.SetProject(project.Handle());
+  }
+  void TearDown() override {
+    context.SetProject(nullptr);
+    TextTest::TearDown();
   }
 
   // A text block of width 40 holding the object at row 0, column 0.
@@ -104,6 +119,8 @@ class ObjectDialogTest : public blocktest::TextTest, protected uitest::DialogDri
     emit c->activated(index);
     QApplication::processEvents();
   }
+  contentstest::FakeProject project;
+
   std::vector<std::string> Asked() const {
     std::vector<std::string> texts;
     for (const PromptRequest& r : prompt.asked) texts.push_back(r.text);
