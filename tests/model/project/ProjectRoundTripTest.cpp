@@ -28,6 +28,7 @@
 #include "model/contents/TimeChannel.h"
 #include "model/contents/TimeChannelContainer.h"
 #include "model/contents/ProjectAccess.h"
+#include "model/core/BlockObject.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DContainer.h"
 #include "model/core/EnumProperty.h"
@@ -179,8 +180,6 @@ struct KnownCause {
   std::vector<int> types;
 };
 const KnownCause kKnownObjectCauses[] = {
-    {"text-block objects: the binary file's project size and the text file's objects change on reopening",
-     {1, 2, 3, 4, 5, 6, 9, 10, 12, 13}},
     {"the rectangle a class's own placing gives is fitted again on reading: a line of negative height, a "
      "command prompt above the screen, a group past its right edge",
      {16, 20, 27, 34, 36, 40}},
@@ -191,22 +190,43 @@ bool KnownObjectCause(int type) {
   return false;
 }
 
-// Every class the block takes, each filled from the seed.
+constexpr int32_t kTextEnd = 60;
+
+// Every class the block takes that the terminal has, each filled from the
+// seed and placed as an editor places it.
 int FillBlock(DContainer& block, uint32_t& seed) {
   int count = 0;
   const ObjectTypeRow* rows = TypeTableRows(count);
   int placed = 0;
-  for (int i = 0; i < count; ++i) {
-    const int32_t id = rows[i].typeId;
+  // The end of a text closes it: it comes last, as in every block.
+  std::vector<int32_t> ids;
+  for (int i = 0; i < count; ++i)
+    if (rows[i].typeId != kTextEnd) ids.push_back(rows[i].typeId);
+  ids.push_back(kTextEnd);
+  for (const int32_t id : ids) {
     if (!block.AcceptsChildType(id) || !TypeTableHasFactory(id)) continue;
     std::unique_ptr<DBase> object(TypeTableFindFactory(id));
-    if (!object) continue;
+    // Only what the terminal has: the editor offers nothing else.
+    if (!object || !object->IsSupported()) continue;
     Generate(*object, seed += 7);
+    // As a dialog's OK leaves it: told of its new values (a text field's
+    // length follows its parts).
+    if (auto* fresh = dynamic_cast<DBlockObject*>(object.get())) fresh->NotifyUpdate();
     // A group holds what it groups: an empty one is dropped on reading.
     if (auto* group = dynamic_cast<DGrGroup*>(object.get())) {
       auto member = std::make_unique<DGrRectangle>();
       Generate(*member, seed += 7);
       group->AddMember(member.release());
+    }
+    // A text object goes where the editor puts what is typed: at the end of
+    // the block's text, the objects kept in row and column order.
+    if (auto* text = dynamic_cast<DTextBlock*>(&block)) {
+      auto* typed = dynamic_cast<DTxObject*>(object.get());
+      if (!typed) continue;
+      object.release();
+      DTextBlock::Cell end = text->GetContentEnd();
+      if (text->InsertObject(end, std::unique_ptr<DTxObject>(typed))) ++placed;
+      continue;
     }
     if (!block.AddTail(object.get())) continue;
     // Placed as an editor places it: the class's own rules fit the
@@ -250,7 +270,7 @@ TEST_F(ProjectRoundTrip, AProjectWithEveryObjectClassListAndSetupPartFromGenerat
     FillLists(*access, seed);
     if (auto* setup = dynamic_cast<DSetup*>(project.GetMember(DProject::kSetup)))
       for (int m = 1; m <= DSetup::kMemberCount; ++m)
-        if (DBase* part = setup->GetMember(m); part && m != DSetup::kPortSel) {
+        if (DBase* part = setup->GetMember(m)) {
           Generate(*part, seed += 13);
           // The entries of a part that is a list (the network connections).
           if (auto* list = dynamic_cast<DContainer*>(part))
