@@ -172,24 +172,6 @@ void Generate(DBase& object, uint32_t seed) {
   }
 }
 
-// Causes of a difference that are known and not mended yet, with the
-// terminal types whose generated project they change: such a type is
-// saved without its objects. Each row goes when its mend lands.
-struct KnownCause {
-  const char* what;
-  std::vector<int> types;
-};
-const KnownCause kKnownObjectCauses[] = {
-    {"the rectangle a class's own placing gives is fitted again on reading: a line of negative height, a "
-     "command prompt above the screen, a group past its right edge",
-     {16, 20, 27, 34, 36, 40}},
-};
-bool KnownObjectCause(int type) {
-  for (const KnownCause& c : kKnownObjectCauses)
-    if (std::ranges::find(c.types, type) != c.types.end()) return true;
-  return false;
-}
-
 constexpr int32_t kTextEnd = 60;
 
 // Every class the block takes that the terminal has, each filled from the
@@ -208,16 +190,28 @@ int FillBlock(DContainer& block, uint32_t& seed) {
     std::unique_ptr<DBase> object(TypeTableFindFactory(id));
     // Only what the terminal has: the editor offers nothing else.
     if (!object || !object->IsSupported()) continue;
+    // A group is made as the editor's Group command makes it: around its
+    // members as they are placed (an empty one is dropped on reading).
+    if (dynamic_cast<DGrGroup*>(object.get())) {
+      auto member = std::make_unique<DGrRectangle>();
+      Generate(*member, seed += 7);
+      member->SetRect(member->GetRect());
+      DRect bounds = member->GetRect();
+      bounds.Normalize();
+      auto group = std::make_unique<DGrGroup>(bounds.Left(), bounds.Top(), bounds.Width(), bounds.Height());
+      group->AddMember(member.release());
+      if (!block.AddTail(group.get())) continue;
+      group.release();
+      ++placed;
+      continue;
+    }
     Generate(*object, seed += 7);
     // As a dialog's OK leaves it: told of its new values (a text field's
     // length follows its parts).
     if (auto* fresh = dynamic_cast<DBlockObject*>(object.get())) fresh->NotifyUpdate();
-    // A group holds what it groups: an empty one is dropped on reading.
-    if (auto* group = dynamic_cast<DGrGroup*>(object.get())) {
-      auto member = std::make_unique<DGrRectangle>();
-      Generate(*member, seed += 7);
-      group->AddMember(member.release());
-    }
+    // A dialog's OK takes no object its own test refuses (a prompt window
+    // larger than the screen): such a one stays as new.
+    if (!object->Validate(nullptr)) object->Reset();
     // A text object goes where the editor puts what is typed: at the end of
     // the block's text, the objects kept in row and column order.
     if (auto* text = dynamic_cast<DTextBlock*>(&block)) {
@@ -266,7 +260,7 @@ TEST_F(ProjectRoundTrip, AProjectWithEveryObjectClassListAndSetupPartFromGenerat
     auto* block = dynamic_cast<DContainer*>(access->GetBlockContainer()->GetOrCreateBlock(2, graphic));
     ASSERT_NE(block, nullptr) << type;
     uint32_t seed = static_cast<uint32_t>(type);
-    if (!KnownObjectCause(type)) EXPECT_GT(FillBlock(*block, seed), graphic ? 10 : 3) << type;
+    EXPECT_GT(FillBlock(*block, seed), graphic ? 10 : 3) << type;
     FillLists(*access, seed);
     if (auto* setup = dynamic_cast<DSetup*>(project.GetMember(DProject::kSetup)))
       for (int m = 1; m <= DSetup::kMemberCount; ++m)
