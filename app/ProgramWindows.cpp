@@ -14,6 +14,7 @@
 #include "views/CViewBlockDiagram.h"
 #include "views/CViewBlockList.h"
 #include "views/CViewSymbol.h"
+#include "views/ListViews.h"
 
 void RegisterProgramWindows() {
   RegisterPrivateClipboardFormat();
@@ -21,6 +22,7 @@ void RegisterProgramWindows() {
   RegisterBlockManagerView();
   RegisterProjectPrintDialog();
   RegisterSymbolListView();
+  RegisterListViews();
   RegisterGraphicBlockEditor();
   RegisterTextBlockEditor();
   RegisterSymbolEditor();
