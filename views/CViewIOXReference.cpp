@@ -191,6 +191,21 @@ void CViewIOXReference::OnUpdate(QWidget*, int hint, const void* hintObject) {
     list_.SetRange(IOProperty(), IOProperty());
     Collect();
     BuildTree();
+  } else if (hint == 18 && object) {
+    // Only the object's children go, and the signals left without one: the
+    // rest of the tree, expanded items included, stays as it is.
+    list_.RemoveObject(object);
+    const auto key = QVariant::fromValue(reinterpret_cast<quintptr>(object));
+    for (int i = tree_->topLevelItemCount() - 1; i >= 0; --i) {
+      QTreeWidgetItem* top = tree_->topLevelItem(i);
+      bool removed = false;
+      for (int c = top->childCount() - 1; c >= 0; --c)
+        if (top->child(c)->data(0, kObjectRole) == key) {
+          delete top->takeChild(c);
+          removed = true;
+        }
+      if (removed && top->childCount() == 0) delete tree_->takeTopLevelItem(i);
+    }
   } else {
     if (object && hint != 20) list_.RemoveObject(object);
     if (object && hint != 18) object->CollectIOReferences(list_);

@@ -4,7 +4,7 @@
 // check of 1,000 test result lines over that project. Beside each, the bare
 // cost of the same work in the same run: 5,000 rows of three texts into a
 // plain list; 20,000 (address, object) pairs sorted and put into a plain
-// tree; 1,000 look-ups in a set of the project's 20,000 object addresses.
+// tree (one object's pairs dropped from them, for the rebuild); 1,000 look-ups in a set of the project's 20,000 object addresses.
 
 #include <benchmark/benchmark.h>
 
@@ -146,7 +146,8 @@ BENCHMARK(BM_CrossReferenceOfTwentyThousandReferences)->Unit(benchmark::kMillise
 void BM_CrossReferenceRebuildAfterHint18(benchmark::State& state) {
   World& w = TheWorld();
   auto view = OpenedCrossReference(w);
-  QTreeWidget plain;
+  std::vector<std::pair<std::string, const DBase*>> pairs;
+  for (DBase* o : w.objects) pairs.emplace_back(static_cast<DGrMultipleChoice*>(o)->m_IO.GetAddress(), o);
   size_t next = 0;
   RunBesideBareCost(
       state, "rebuilds", 1,
@@ -157,7 +158,13 @@ void BM_CrossReferenceRebuildAfterHint18(benchmark::State& state) {
         view->OnUpdate(nullptr, 18, object);
         benchmark::DoNotOptimize(view->Tree().topLevelItemCount());
       },
-      [&] { BareTree(w, plain); });
+      [&] {
+        // The object's pairs dropped from the 20,000.
+        const DBase* object = w.objects[next % w.objects.size()];
+        pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [&](const auto& p) { return p.second == object; }),
+                    pairs.end());
+        benchmark::DoNotOptimize(pairs.size());
+      });
 }
 BENCHMARK(BM_CrossReferenceRebuildAfterHint18)->Unit(benchmark::kMillisecond);
 
