@@ -15,6 +15,7 @@
 #include "views/CViewBlockDiagram.h"
 #include "views/CViewBlockList.h"
 #include "views/CViewSymbol.h"
+#include "views/ListViews.h"
 
 void RegisterProgramWindows() {
   RegisterPrivateClipboardFormat();
@@ -22,6 +23,7 @@ void RegisterProgramWindows() {
   RegisterBlockManagerView();
   RegisterProjectPrintDialog();
   RegisterSymbolListView();
+  RegisterListViews();
   RegisterGraphicBlockEditor();
   RegisterTextBlockEditor();
   RegisterSymbolEditor();
