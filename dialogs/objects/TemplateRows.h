@@ -30,7 +30,7 @@ constexpr std::array<ControlSpec, N> Moved(std::array<ControlSpec, N> rows, int 
 
 // A signal group's address line at (x, y): label, address edit, "I/O" and
 // the read-only comment below the address, as wide as comment says.
-constexpr std::array<ControlSpec, 4> SignalRow(int label, const char* text, int edit, int browse, int comment,
+constexpr std::array<ControlSpec, 4> SignalLine(int label, const char* text, int edit, int browse, int comment,
                                                int x, int y, int comment_width = 150, int label_width = 60) {
   return {{{label, ControlKind::Static, text, x, y + 2, label_width, 8},
            {edit, ControlKind::Edit, nullptr, x + label_width + 2, y, 64, 12},
