@@ -4,6 +4,7 @@
 #include <QComboBox>
 
 #include "dialogs/objects/GraphicDialogSupport.h"
+#include "dialogs/objects/GraphicFieldRows.h"
 #include "dialogs/objects/ObjectDialogLaunchers.h"
 #include "dialogs/objects/ObjectFieldPieces.h"
 #include "dialogs/objects/OffsetGainDialog.h"
@@ -83,15 +84,8 @@ int IndicatorValueToIndex(int value) {
 constexpr SignalRow kSignal[] = {{.label = 337, .edit = 338, .browse = 339, .index = 334, .type = 335, .comment = 340,
                                   .offset = 226, .gain = 227, .calculator = 341}};
 
-constexpr FieldRow Real(int control, const char* key, int label) {
-  return {.control = control, .key = key, .kind = FieldKind::Real, .labels = {label}};
-}
-constexpr FieldRow Color(int control, const char* key) {
-  return {.control = control, .key = key, .kind = FieldKind::Color};
-}
-constexpr FieldRow kFrame{.control = 196, .key = "Frame", .kind = FieldKind::Radio, .labels = {404},
-                          .choices = {196, 553, 554}, .indexToValue = &FrameIndexToValue,
-                          .valueToIndex = &FrameValueToIndex};
+using namespace graphicrows;
+constexpr FieldRow kFrame = Frame();
 // The scaling every instrument has, its scale labels as its template names
 // them.
 #define JV_INSTRUMENT_SCALING(divisionLabel, ticksLabel)                                                \
@@ -99,8 +93,7 @@ constexpr FieldRow kFrame{.control = 196, .key = "Frame", .kind = FieldKind::Rad
       Real(228, "ScaleDiv", divisionLabel), Real(229, "ScaleTic", ticksLabel)
 
 constexpr FieldRow kBarGraphFields[] = {
-    {.control = 396, .key = "Box", .kind = FieldKind::Check},
-    {.control = 397, .key = "Scale", .kind = FieldKind::Check},
+    graphicrows::Check(396, "Box"), graphicrows::Check(397, "Scale"),
     {.control = 415, .key = "Pattern", .kind = FieldKind::Text, .labels = {157}},
     JV_INSTRUMENT_SCALING(158, 161),
     {.control = 413, .key = "Direction", .kind = FieldKind::Radio, .labels = {348}, .choices = {413, 414, 354, 355},
@@ -110,23 +103,20 @@ constexpr FieldRow kBarGraphFields[] = {
     Color(571, "ScaleColor"), Color(585, "FillColor"), Color(570, "BgColor"), kFrame,
 };
 constexpr FieldRow kSlideFields[] = {
-    {.control = 336, .key = "Man", .kind = FieldKind::Check},
+    graphicrows::Check(336, "Man"),
     JV_INSTRUMENT_SCALING(157, 158),
-    {.control = 413, .key = "Direction", .kind = FieldKind::Radio, .labels = {348}, .choices = {413, 354},
-     .indexToValue = &TwoWayIndexToValue, .valueToIndex = &TwoWayValueToIndex},
+    TwoWay(413, 354, "Direction", 348),
     Color(571, "ScaleColor"), Color(583, "ButtonColor"), Color(570, "BgColor"),
-    {.control = 608, .key = "SecurityLevel", .kind = FieldKind::NumberAsText, .labels = {573, 609}},
-    kFrame,
+    kLevel, kFrame,
 };
 constexpr FieldRow kSpeedometerFields[] = {
     JV_INSTRUMENT_SCALING(157, 158),
-    {.control = 234, .key = "Angle", .kind = FieldKind::Unsigned, .labels = {161}},
+    Unsigned(234, "Angle", 161),
     Color(571, "ScaleColor"), Color(576, "NeedleColor"), Color(570, "BgColor"), kFrame,
 };
 constexpr FieldRow kVUFields[] = {
     JV_INSTRUMENT_SCALING(157, 158),
-    {.control = 397, .key = "ValueForm", .kind = FieldKind::Radio, .labels = {403}, .choices = {397, 398},
-     .indexToValue = &TwoWayIndexToValue, .valueToIndex = &TwoWayValueToIndex},
+    TwoWay(397, 398, "ValueForm", 403),
     Color(571, "ScaleColor"), Color(576, "NeedleColor"), Color(570, "BgColor"), kFrame,
 };
 #undef JV_INSTRUMENT_SCALING
@@ -159,6 +149,12 @@ void CDiaGrInstrument<Object>::PreInitDialog() {
   width_ = this->Copy().GetWidth();
   height_ = this->Copy().GetHeight();
   direction_ = Direction();
+}
+
+template <class Object>
+void CDiaGrInstrument<Object>::PrepareSignal(int, IOSignalFieldGroup& group) {
+  group.SetExtraControls(this->Control(226), this->Control(227), this->Control(341), nullptr, nullptr,
+                         this->Control(224), this->Control(225), false);
 }
 
 template <class Object>

@@ -19,6 +19,7 @@ class CDiaGrInstrument : public ObjectDialog<Object> {
 
  protected:
   void StoreOwn() override;
+  void PrepareSignal(int index, IOSignalFieldGroup& group) override;
   // Whether a direction lies on its side against another (the bar graph's
   // and the slide's direction rules); the others never turn.
   virtual bool Turned(int32_t from, int32_t to) const { return false; }

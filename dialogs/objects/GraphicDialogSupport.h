@@ -17,3 +17,4 @@ void ApplyNewObjectSize(DBase& object);
 // the value: the check of a probe of the property holding it answers 0. No
 // codec takes nothing.
 bool CodecTakesValue(const Property& property, int32_t value);
+

@@ -113,7 +113,7 @@ TEST_F(AnalogInstrumentDialogs, TheCalculatorsOffsetAndGainAreStoredAsTyped) {
               EXPECT_EQ(FocusId(dlg), 227);
             }),
             0);
-  EXPECT_EQ(Bytes(meter), before);
+  EXPECT_EQ(FirstDifference(Bytes(meter), before), "same");
 }
 
 }  // namespace

@@ -61,6 +61,8 @@ class GraphicDialogTest : public testsupport::ShellProjectFixture, protected uit
     object->SetWidth(w);
     object->SetHeight(h);
     block->AddTail(object);
+    // As the editor does when it places one.
+    object->RecomputeSize();
     return *object;
   }
 
@@ -79,11 +81,26 @@ class GraphicDialogTest : public testsupport::ShellProjectFixture, protected uit
     EXPECT_TRUE(ran);
     return result;
   }
-  // The object's archived bytes: what Cancel must leave as it was.
-  static std::vector<uint8_t> Bytes(DBase& object) {
+  // The object's archived bytes: what Cancel must leave as it was. A copy
+  // without an owner is written, so that the bytes are the object's own
+  // and not those of the block and project its owner pointer leads to.
+  static std::vector<uint8_t> Bytes(DGrObject& object) {
+    object.RecomputeSize();
+    std::unique_ptr<DBase> copy(object.CreateSameType());
+    copy->CopyFrom(object);
     Archive ar;
-    object.Serialize(ar);
+    copy->Serialize(ar);
     return ar.GetData();
+  }
+
+  // Where two archives first differ (their common length when one is a
+  // prefix of the other), for a readable failure.
+  static std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    if (i == a.size() && i == b.size()) return "same";
+    return "differ at " + std::to_string(i) + " of " + std::to_string(a.size()) + "/" + std::to_string(b.size()) +
+           (i < a.size() && i < b.size() ? ": " + std::to_string(a[i]) + " vs " + std::to_string(b[i]) : "");
   }
 
   static bool Checked(const QWidget& dlg, int id) { return Button(dlg, id) && Button(dlg, id)->isChecked(); }
