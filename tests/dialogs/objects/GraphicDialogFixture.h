@@ -113,6 +113,13 @@ class GraphicDialogTest : public testsupport::ShellProjectFixture, protected uit
     e->del();
     QTest::keyClicks(e, text);
   }
+  static void Choose(const QWidget& dlg, int id, int index) {
+    QComboBox* c = Combo(dlg, id);
+    ASSERT_NE(c, nullptr) << id;
+    c->setCurrentIndex(index);
+    emit c->activated(index);
+    QApplication::processEvents();
+  }
   static int FocusId(const QDialog& dlg) { return ControlId(dlg.focusWidget()); }
 
   DProject* project = nullptr;
