@@ -74,50 +74,17 @@ int CurveCount() {
 }  // namespace
 
 CDiaGrDiagram::CDiaGrDiagram(DGrDiagram& object, QWidget* parent)
-    : ObjectDialog(kDiagramDesc, object, parent),
-      curves_(std::make_unique<CurveRecords>(Copy(), kCurveFields, CurveCount())) {
-  curves_->SetShow([this] { ShowCurve(); });
-  curves_->SetReadBack([this] { ReadCurveBack(); });
-  for (auto [id, delta] : {std::pair{349, -1}, std::pair{350, +1}})
-    if (auto* b = FindControlAs<QAbstractButton>(*this, id))
-      QObject::connect(b, &QAbstractButton::clicked, this, [this, delta = delta] { StepCurve(delta); });
-}
-
-CDiaGrDiagram::~CDiaGrDiagram() = default;
-
-void CDiaGrDiagram::PreInitDialog() {
-  curves_->SetCurrent(1);
-  ObjectDialogBase::PreInitDialog();
-  if (GetNewObjectFlag()) ApplyNewObjectSize(Copy());
-}
-
-void CDiaGrDiagram::LoadAllFields() {
-  curves_->LoadFrom(Copy());
-  ObjectDialogBase::LoadAllFields();
-}
-
-void CDiaGrDiagram::StoreAllFields() {
-  curves_->StoreInto(Copy());
-  ObjectDialogBase::StoreAllFields();
-}
+    : CurveDialog(kDiagramDesc, object, parent, kCurveFields, CurveCount(), 349, 350, 342) {}
 
 void CDiaGrDiagram::AfterInit() {
   if (QWidget* color = Control(569)) color->setEnabled(Copy().m_CurveColor[0].IsActive());
-  if (curves_->GetCount() < 2)
+  if (Curves().GetCount() < 2)
     for (int id : {349, 350, 583})
       if (QWidget* w = Control(id)) w->setEnabled(false);
 }
 
-bool CDiaGrDiagram::ExchangeOwn(bool save) {
-  if (save)
-    ReadCurveBack();
-  else
-    ShowCurve();
-  return true;
-}
-
 void CDiaGrDiagram::ShowCurve() {
-  CurveRecords& c = *curves_;
+  CurveRecords& c = Curves();
   WordPair color{0, c.ShownAs<ColorProperty>(kCurveColor).Get()};
   ExchangeControl(Control(569), kDataPair, &color, false);
   x_.AttachAndLoad(Control(341), FindControlAs<QLineEdit>(*this, 342), Control(343), nullptr,
@@ -136,7 +103,7 @@ void CDiaGrDiagram::ShowCurve() {
   ExchangeControl(Control(547), kDataInt, &form, false);
   std::snprintf(number, sizeof number, "%d", c.GetCurrent());
   if (auto* e = FindControlAs<QLineEdit>(*this, 583)) e->setText(QString::fromLatin1(number));
-  if (curves_->GetCount() > 1) {
+  if (Curves().GetCount() > 1) {
     if (QWidget* back = Control(349)) back->setEnabled(c.CanStepBack());
     if (QWidget* forward = Control(350)) forward->setEnabled(c.CanStepForward());
   }
@@ -148,7 +115,7 @@ void CDiaGrDiagram::ShowCurve() {
 }
 
 void CDiaGrDiagram::ReadCurveBack() {
-  CurveRecords& c = *curves_;
+  CurveRecords& c = Curves();
   WordPair color{0, c.ShownAs<ColorProperty>(kCurveColor).Get()};
   ExchangeControl(Control(569), kDataPair, &color, true);
   c.ShownAs<ColorProperty>(kCurveColor).Set(color.second);
@@ -164,24 +131,6 @@ void CDiaGrDiagram::ReadCurveBack() {
   if (auto* b = FindControlAs<QAbstractButton>(*this, 336)) c.ShownAs<BoolProperty>(kMan).Set(b->isChecked());
   Property& name = c.Shown(kGraphName);
   if (auto* e = FindControlAs<QLineEdit>(*this, 976); e && name.IsActive()) name.SetText(ToAnsi(e->text()));
-}
-
-void CDiaGrDiagram::StepCurve(int delta) {
-  if (curves_->Step(delta)) FocusAndSelect(Control(342));
-}
-
-bool CDiaGrDiagram::CheckOwn() {
-  for (IOSignalFieldGroup* group : {&x_, &y_})
-    if (group->Signal() && !group->Validate()) return false;
-  if (const int focus = curves_->ValidateAll()) {
-    FocusAndSelect(Control(focus));
-    return false;
-  }
-  return true;
-}
-
-void CDiaGrDiagram::StoreOwn() {
-  if (GetNewObjectFlag()) ApplyNewObjectSize(Copy());
 }
 
 JV_OBJECT_LAUNCHER_ROWS(DiagramDialogs) {

@@ -5,34 +5,20 @@
 // flag and graph name are shown one curve at a time, "&<" and "&>" switching
 // between the curves the terminal draws.
 
-#include <memory>
-
-#include "dialogs/objects/CurveRecords.h"
-#include "dialogs/objects/ObjectDialog.h"
+#include "dialogs/objects/CurveDialog.h"
 #include "model/blocks/graphic/DGrDiagram.h"
 
-class CDiaGrDiagram : public ObjectDialog<DGrDiagram> {
+class CDiaGrDiagram : public CurveDialog<DGrDiagram> {
  public:
   static constexpr int kTemplateId = 347;
   CDiaGrDiagram(DGrDiagram& object, QWidget* parent = nullptr);
-  ~CDiaGrDiagram() override;
-
-  void PreInitDialog() override;
-  void LoadAllFields() override;
-  void StoreAllFields() override;
-  CurveRecords& Curves() { return *curves_; }
 
  protected:
   void AfterInit() override;
-  bool ExchangeOwn(bool save) override;
-  bool CheckOwn() override;
-  void StoreOwn() override;
+  void ShowCurve() override;
+  void ReadCurveBack() override;
+  std::vector<IOSignalFieldGroup*> CurveSignals() override { return {&x_, &y_}; }
 
  private:
-  void ShowCurve();
-  void ReadCurveBack();
-  void StepCurve(int delta);
-
-  std::unique_ptr<CurveRecords> curves_;
   IOSignalFieldGroup x_, y_;
 };
