@@ -68,7 +68,7 @@ struct FieldRow {
   int element = -1;          // the element of an array property, -1 for a scalar
   FieldKind kind = FieldKind::Text;
   std::array<int, 4> labels{};   // controls enabled together with the field
-  std::array<int, 3> choices{};  // radios (or other controls) of the choices, in index order
+  std::array<int, 4> choices{};  // radios (or other controls) of the choices, in index order
   ChoiceMap indexToValue = nullptr;
   ChoiceMap valueToIndex = nullptr;
   KeyPredicate filter = nullptr;  // null: the variable kind's default
