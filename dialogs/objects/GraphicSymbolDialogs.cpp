@@ -91,6 +91,8 @@ SymbolDialogPart::SymbolDialogPart(ObjectDialogBase& dlg, std::initializer_list<
   preview_ = static_cast<SymbolPreview*>(ReplaceControl(dlg, 514, new SymbolPreview));
 }
 
+SymbolDialogPart::~SymbolDialogPart() { delete routing_; }
+
 void SymbolDialogPart::Init(const std::string& previewName) {
   const SymbolNameField rule = CurrentSymbolNameField();
   std::vector<QComboBox*> combos;

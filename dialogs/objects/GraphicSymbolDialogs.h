@@ -21,6 +21,10 @@ class SymbolDialogPart {
   // a focus loss previews the first of them; focusHandled: false when focus
   // changes preview nothing.
   SymbolDialogPart(ObjectDialogBase& dlg, std::initializer_list<int> combos, bool focusLostFirst, bool focusHandled);
+  // Ends the preview's watch before the dialog's controls go.
+  ~SymbolDialogPart();
+  SymbolDialogPart(const SymbolDialogPart&) = delete;
+  SymbolDialogPart& operator=(const SymbolDialogPart&) = delete;
   // Fills and prepares the combos (keeping the texts loaded) and previews
   // the name.
   void Init(const std::string& previewName);
