@@ -61,6 +61,8 @@ enum class FieldKind : uint8_t {
   NumberAsText,  // an unsigned property through its text (the level combo 608,
                  // an edit that takes any characters and reads them on OK)
   Color,         // a colour property, a colour button (pair variable)
+  RealSigned,    // a floating-point property edited as a whole number (integer variable)
+  RealUnsigned,  // the same, not below 0 (unsigned variable)
 };
 
 struct FieldRow {
