@@ -24,7 +24,10 @@
 #include "dialogs/setup/NetConnectionDialogs.h"
 #include "dialogs/setup/NetServiceDialogs.h"
 #include "dialogs/setup/OptionDialogs.h"
+#include "dialogs/setup/PortDialogs.h"
+#include "dialogs/setup/PrinterSettingsDialog.h"
 #include "model/contents/ProjectAccess.h"
+#include "terminal/setup/DSetup.h"
 #include "terminal/setup/network/DSetupNetConnections.h"
 #include "terminal/setup/network/NetServiceKinds.h"
 #include "ui/CDiaGeneral.h"
@@ -34,6 +37,11 @@
 namespace {
 
 using namespace setupdialogs;
+
+DPortSel* CurrentPortSel() {
+  DSetup* setup = GetCurrentSetup();
+  return setup ? setup->GetPortSel() : nullptr;
+}
 
 const SetupDialogRow kSetupDialogs[] = {
     {CDiaSetupNetServices::kTemplateId, &RunPlain<CDiaSetupNetServices>},
@@ -82,6 +90,9 @@ const SetupDialogRow kSetupDialogs[] = {
     {CDiaOnlineSettings::kTemplateId, &RunOnCurrent<CDiaOnlineSettings, DSetupOnline, &GetCurrentSetupOnline>},
     {CDiaTerminalOptions::kTemplateId, &RunOnCurrent<CDiaTerminalOptions, DSetupUI, &GetCurrentSetupUI>},
     {CDiaControllerCommunications::kTemplateId, &CDiaControllerCommunications::Run},
+    {CDiaPortParameters::kTemplateId, &CDiaPortParameters::Run},
+    {CDiaPrinterSettings::kTemplateId, &RunOnCurrent<CDiaPrinterSettings, DSetupPrinter, &GetCurrentSetupPrinter>},
+    {CDiaPortSelections::kTemplateId, &RunOnCurrent<CDiaPortSelections, DPortSel, &CurrentPortSel>},
 };
 
 }  // namespace
