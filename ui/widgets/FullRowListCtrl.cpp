@@ -1,4 +1,4 @@
-#include "ui/FullRowListCtrl.h"
+#include "ui/widgets/FullRowListCtrl.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "platform/UserPrompt.h"
-#include "ui/DialogTemplate.h"
+#include "ui/widgets/DialogTemplate.h"
 
 namespace {
 
