@@ -1,6 +1,7 @@
 #include "app/ProgramWindows.h"
 
 #include "app/CDiaProjectSettings.h"
+#include "dialogs/objects/ObjectDialogLaunchers.h"
 #include "dialogs/setup/ColorConversionDialog.h"
 #include "dialogs/setup/SetupDialogs.h"
 #include "dialogs/setup/SymbolToolDialogs.h"
@@ -32,4 +33,5 @@ void RegisterProgramWindows() {
   RegisterSetupDialogs();
   RegisterSymbolToolDialogs();
   RegisterColorConversionDialog();
+  RegisterObjectDialogs();
 }
