@@ -246,6 +246,27 @@ TEST_F(IONamingTest, WithoutAModuleItsChoiceIsDisabled) {
   EXPECT_TRUE(Radio(dlg, D::kTagSharing)->isChecked()) << "the held link still shows as chosen";
 }
 
+TEST_F(IONamingTest, TheAlarmTagSynchronisationAnswersAndTouchesNothing) {
+  DProject& p = NewProject();
+  LinkTo(p, "LINE1");
+  // The link's configuration is protected afresh at each save: the size
+  // stands for the bytes.
+  const size_t before = ProjectFileBytes(p, ProjectFileKind::Binary).size();
+  struct {
+    bool syncSwitch;
+    int sync;
+  } cases[] = {{false, 0}, {true, 1}};
+  for (const auto& c : cases) {
+    SetAlarmSyncSwitch(c.syncSwitch);
+    EXPECT_EQ(CanImportTagAlarms(), 0);
+    EXPECT_EQ(AlarmTagSync(true), c.sync);
+    EXPECT_EQ(AlarmTagSync(false), c.sync);
+  }
+  SetAlarmSyncSwitch(false);
+  EXPECT_EQ(ProjectFileBytes(p, ProjectFileKind::Binary).size(), before);
+  EXPECT_EQ(Link(p).AlarmImportProjects().GetChildCount(), 0);
+}
+
 TEST_F(IONamingTest, ErrorsAreListedOneRowEach) {
   ComPtr<IJVTagrelay> object = DTagLink::CreateTagServerObject();
   ASSERT_TRUE(object);
