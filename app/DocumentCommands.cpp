@@ -64,6 +64,8 @@ bool NetworkPortRule() {
 }
 
 bool PaldorNamingRule() {
+  TerminalModel* t = GetCurrentTerminal();
+  if (t && t->IsSecondBrand()) return false;
   DPLCDriver* d = GetCurrentDriver();
   return d && (d->SupportsPaldorIONaming() & 0xFFFF) != 0;
 }

@@ -6,6 +6,7 @@
 #include "dialogs/setup/SetupDialogs.h"
 #include "dialogs/setup/SymbolToolDialogs.h"
 #include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
+#include "drivers/host/dialogs/IONamingDialog.h"
 #include "editors/CDiaCreateSymbol.h"
 #include "editors/CSymbolView.h"
 #include "editors/CViewGraph.h"
@@ -29,6 +30,7 @@ void RegisterProgramWindows() {
   RegisterSymbolEditor();
   RegisterProjectSettingsDialog();
   RegisterControllerSelectionDialog();
+  RegisterIONamingDialogs();
   RegisterSharedDialogs();
   RegisterSetupDialogs();
   RegisterSymbolToolDialogs();
