@@ -213,11 +213,8 @@ void Road(benchmark::State& state, Channel channel) {
     // Without the connect, login and fixed waits of the dialog's road.
     if (sendPhase > 0) state.counters["send_phase_records_per_s"] = static_cast<double>(sentFrames) / sendPhase;
     if (receivePhase > 0) state.counters["receive_phase_records_per_s"] = static_cast<double>(answers) / receivePhase;
-    // The same records come back the other way over the same line: the
-    // receive has the same stop-and-wait ceiling.
     if (channel == Channel::PacedLine) {
       state.counters["send_share_of_ceiling"] = ceiling / send;
-      state.counters["receive_share_of_ceiling"] = ceiling / receive;
       state.counters["bare_share_of_ceiling"] = ceiling / bare;
     }
     std::printf("%s: %zu records: send %.3f s (%.0f records/s), receive %.3f s (%.0f records/s); bare engine %.3f s "
@@ -230,8 +227,8 @@ void Road(benchmark::State& state, Channel channel) {
                 sendPhase, sendPhase > 0 ? static_cast<double>(sentFrames) / sendPhase : 0.0, receivePhase,
                 receivePhase > 0 ? static_cast<double>(answers) / receivePhase : 0.0);
     if (channel == Channel::PacedLine)
-      std::printf("; send %.1f %%, receive %.1f %% (bare send %.1f %%) of the line's stop-and-wait ceiling of %.3f s",
-                  ceiling / send * 100, ceiling / receive * 100, ceiling / bare * 100, ceiling);
+      std::printf("; %.1f %% (bare %.1f %%) of the line's stop-and-wait ceiling of %.3f s", ceiling / send * 100,
+                  ceiling / bare * 100, ceiling);
     std::printf("\n");
     std::fflush(stdout);
   }
