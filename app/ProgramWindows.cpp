@@ -16,6 +16,7 @@
 #include "views/CViewBlockDiagram.h"
 #include "views/CViewBlockList.h"
 #include "views/CViewSymbol.h"
+#include "views/ListViews.h"
 
 void RegisterProgramWindows() {
   RegisterPrivateClipboardFormat();
@@ -23,6 +24,7 @@ void RegisterProgramWindows() {
   RegisterBlockManagerView();
   RegisterProjectPrintDialog();
   RegisterSymbolListView();
+  RegisterListViews();
   RegisterGraphicBlockEditor();
   RegisterTextBlockEditor();
   RegisterSymbolEditor();

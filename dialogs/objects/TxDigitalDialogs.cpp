@@ -57,7 +57,7 @@ enum : int { kWeekday = 345, kMan = 336, kDate = 347, kTime = 346 };
 
 constexpr ControlSpec kDateTimeControls[] = {
     {kWeekday, ControlKind::CheckBox, "Day of the &week", 7, 7, 70, 10},
-    {kMan, ControlKind::CheckBox, "&Manoeuverable", 68, 7, 64, 10},
+    {kMan, ControlKind::CheckBox, "&Manoeuverable", 82, 7, 64, 10},
     {kDate, ControlKind::CheckBox, "&Date", 7, 21, 70, 10},
     {kTime, ControlKind::CheckBox, "&Time", 7, 35, 70, 10},
     {573, ControlKind::Static, "Security Level:", 7, 51, 52, 8},
@@ -66,7 +66,7 @@ constexpr ControlSpec kDateTimeControls[] = {
     {1, ControlKind::DefPushButton, "OK", 25, 65, 50, 14},
     {2, ControlKind::PushButton, "Cancel", 80, 65, 50, 14},
 };
-const DialogTemplate kDateTimeTemplate{CDiaTxDateAndTime::kTemplateId, "Date and Time", 137, 83, kDateTimeControls};
+const DialogTemplate kDateTimeTemplate{CDiaTxDateAndTime::kTemplateId, "Date and Time", 153, 83, kDateTimeControls};
 
 constexpr FieldRow kDateTimeFields[] = {
     {.control = kDate, .key = "Date", .kind = FieldKind::Check},
