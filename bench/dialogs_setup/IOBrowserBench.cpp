@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "BareCost.h"
+#include "bench/BareCost.h"
 #include "dialogs/setup/IOBrowserDialog.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/IOProperty.h"
