@@ -41,7 +41,7 @@ constexpr auto kBarGraphRows = Join(
         Group(349, "I&ndicators", 212, 96, 52, 56), Radio(416, "&None", 216, 106, true, 46),
         Radio(417, "&Min", 216, 117, false, 46), Radio(356, "&Max", 216, 128, false, 46),
         Radio(357, "&Min && Max", 216, 139, false, 46), Check(396, "Bo&x", 152, 90, 50), Check(397, "&Scale", 152, 102, 50),
-        Colour(570, "BG", 152, 116, 27), Colour(571, "Scale", 181, 116, 27), Colour(585, "Fill", 152, 132, 27)),
+        Colour(570, "BG", 152, 115, 26), Colour(585, "Fill", 180, 115, 28), Colour(571, "Scale", 152, 132, 40)),
     OkCancel(262, 156));
 const DialogTemplate kBarGraph{140, "Analog Bar Graph", 267, 175, kBarGraphRows};
 
