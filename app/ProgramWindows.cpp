@@ -6,6 +6,7 @@
 #include "dialogs/setup/SetupDialogs.h"
 #include "dialogs/setup/SymbolToolDialogs.h"
 #include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
+#include "drivers/host/dialogs/IONamingDialog.h"
 #include "editors/CDiaCreateSymbol.h"
 #include "editors/CSymbolView.h"
 #include "editors/CViewGraph.h"
@@ -15,6 +16,7 @@
 #include "views/CViewBlockDiagram.h"
 #include "views/CViewBlockList.h"
 #include "views/CViewSymbol.h"
+#include "views/ListViews.h"
 
 void RegisterProgramWindows() {
   RegisterPrivateClipboardFormat();
@@ -22,11 +24,13 @@ void RegisterProgramWindows() {
   RegisterBlockManagerView();
   RegisterProjectPrintDialog();
   RegisterSymbolListView();
+  RegisterListViews();
   RegisterGraphicBlockEditor();
   RegisterTextBlockEditor();
   RegisterSymbolEditor();
   RegisterProjectSettingsDialog();
   RegisterControllerSelectionDialog();
+  RegisterIONamingDialogs();
   RegisterSharedDialogs();
   RegisterSetupDialogs();
   RegisterSymbolToolDialogs();

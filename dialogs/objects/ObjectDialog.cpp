@@ -7,10 +7,12 @@
 #include <cstring>
 
 #include "dialogs/objects/ObjectFieldPieces.h"
+#include "model/blocks/BlockRules.h"
 #include "model/blocks/BlockServices.h"
 #include "model/core/IOProperty.h"
 #include "model/core/Property.h"
 #include "ui/DialogTemplate.h"
+#include "ui/OemControls.h"
 
 namespace {
 
@@ -60,6 +62,13 @@ Property* FindProperty(DBase& object, const char* key, int element) {
   return found;
 }
 
+uint32_t LongestText(DBase& object, const Property* p) {
+  if (!p) return 0;
+  if (auto* s = dynamic_cast<const StringProperty*>(p)) return s->GetMaxLength();
+  auto* rules = RulesOf<TextLengthRules>(CurrentCodecForType(object.GetTypeId()));
+  return rules ? rules->GetMaxTextLength(*p) : 0;
+}
+
 template <class W>
 W* ControlAs(const QWidget& dlg, int id) {
   return id ? FindControlAs<W>(dlg, id) : nullptr;
@@ -70,6 +79,17 @@ W* ControlAs(const QWidget& dlg, int id) {
 ObjectDialogBase::ObjectDialogBase(const ObjectDialogDesc& desc, DBase& object, std::unique_ptr<DBase> copy,
                                    QWidget* parent)
     : CDiaGeneral(desc.dialog, parent), desc_(desc), object_(object), copy_(std::move(copy)) {
+  for (int id : desc_.oemControls) {
+    QWidget* control = Control(id);
+    if (qobject_cast<QLineEdit*>(control)) {
+      ReplaceControl(*this, id, new CQOVEditOem);
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+      const bool editable = combo->isEditable();
+      auto* oem = new CQOVComboBox;
+      oem->setEditable(editable);
+      ReplaceControl(*this, id, oem);
+    }
+  }
   ResolveProperties();
   values_.resize(desc_.fields.size());
   for (Value& v : values_) v.integer = 0;
@@ -120,8 +140,7 @@ bool ObjectDialogBase::GetField(int index, FieldDesc& field) {
   if (row.valueToIndex) field.SetValueToIndex(row.valueToIndex);
   if (row.filter) field.SetKeyFilter(row.filter);
   if (row.limit == FieldRow::kLimitOfProperty) {
-    if (auto* p = dynamic_cast<StringProperty*>(RowProperty(index)))
-      field.SetTextLimit(static_cast<int>(p->GetMaxLength()));
+    if (const uint32_t longest = LongestText(*copy_, RowProperty(index))) field.SetTextLimit(static_cast<int>(longest));
   } else if (row.limit > 0) {
     field.SetTextLimit(row.limit);
   }
@@ -170,9 +189,13 @@ void ObjectDialogBase::Init() {
     auto* signal = dynamic_cast<IOProperty*>(FindProperty(*copy_, row.key, row.element));
     IOSignalFieldGroup& group = *groups_[i];
     PrepareSignal(static_cast<int>(i), group);
+    QComboBox* type = ControlAs<QComboBox>(*this, row.type);
+    if (row.typeOnGeneration4) {
+      TerminalModel* terminal = GetCurrentTerminal();
+      if (!terminal || !terminal->IsFourthGeneration()) type = nullptr;
+    }
     group.AttachAndLoad(Control(row.label), ControlAs<QLineEdit>(*this, row.edit), Control(row.browse),
-                        ControlAs<QComboBox>(*this, row.index), ControlAs<QComboBox>(*this, row.type),
-                        Control(row.comment), signal);
+                        ControlAs<QComboBox>(*this, row.index), type, Control(row.comment), signal);
   }
   if (desc_.pieces & kPieceSecurityPair) InitSecurityPair();
   if (desc_.pieces & kPieceIndexCombo) InitIndexCombo();

@@ -11,6 +11,7 @@
 //   - a signal table: one SignalRow per PLC signal (label, address edit,
 //     browse button, index combo, type combo, comment, the I/O property,
 //     and the offset, gain and calculator controls its HEX types lock);
+//   - the edits and combos that show terminal text (oemControls);
 //   - piece flags for the shared groups of ObjectFieldPieces.h (the
 //     security-level pair 573/608/609, the font-size combo, the index
 //     register combo) and whether the copy takes the object's owner;
@@ -74,9 +75,15 @@ struct FieldRow {
   ChoiceMap indexToValue = nullptr;
   ChoiceMap valueToIndex = nullptr;
   KeyPredicate filter = nullptr;  // null: the variable kind's default
-  int limit = 0;                  // 0: the variable kind's default; kLimitOfProperty: the property's
+  int limit = 0;  // 0: the variable kind's default; kLimitOfProperty: the property's
+                  // longest text (a string's own, else its codec's text-length rule)
   static constexpr int kLimitOfProperty = -1;
 };
+
+// The field of the security-level pair (kPieceSecurityPair): the level
+// number combo 608, enabled with its label 573 and the name combo 609.
+inline constexpr FieldRow kSecurityLevelField{.control = 608, .key = "SecurityLevel", .kind = FieldKind::NumberAsText,
+                                              .labels = {573, 609}};
 
 struct SignalRow {
   int label = 0, edit = 0, browse = 0, index = 0, type = 0, comment = 0;
@@ -84,6 +91,9 @@ struct SignalRow {
   int element = -1;
   // The controls a HEX type locks (0 for none).
   int offset = 0, gain = 0, calculator = 0;
+  // The type combo (hidden) keeps the signal's data type only on a terminal
+  // of the fourth generation; elsewhere the signal has no type combo.
+  bool typeOnGeneration4 = false;
 };
 
 // Shared pieces a dialog has (bits).
@@ -103,6 +113,8 @@ struct ObjectDialogDesc {
   int indexCombo = 0;
   const char* indexKey = "Index";
   const char* fontKey = "Font";
+  // Edits and combo boxes that can show the terminal font (terminal text).
+  std::span<const int> oemControls;
 };
 
 class ObjectDialogBase : public CDiaGeneral {

@@ -65,8 +65,13 @@ void FillFontSizeCombo(const FontProperty& font, QComboBox& combo, const std::st
 
 NumberNamePair::NumberNamePair(QComboBox& numbers, QComboBox& names)
     : QObject(&numbers), numbers_(numbers), names_(names) {
-  connect(&numbers_, &QComboBox::currentTextChanged, this, [this] { FollowNumber(); });
+  connect(&numbers_, &QComboBox::editTextChanged, this, [this] { FollowNumber(); });
+  connect(&numbers_, &QComboBox::activated, this, [this] { FollowChosenNumber(); });
   connect(&names_, &QComboBox::activated, this, [this] { FollowName(); });
+}
+
+QString NumberNamePair::Shown(const std::string& name) const {
+  return FromAnsi(HasAnsiFont(&names_) ? TerminalOemToAnsi(name) : name);
 }
 
 void NumberNamePair::Fill(std::vector<NumberedName> entries, const std::string& numberText) {
@@ -76,10 +81,9 @@ void NumberNamePair::Fill(std::vector<NumberedName> entries, const std::string& 
   names_.clear();
   QStringList numbers, names;
   numbers.reserve(static_cast<qsizetype>(entries_.size()));
-  names.reserve(static_cast<qsizetype>(entries_.size()));
   for (const NumberedName& e : entries_) {
     numbers << QString::number(e.number);
-    names << FromAnsi(e.name);
+    if (!e.name.empty()) names << Shown(e.name);
   }
   numbers_.addItems(numbers);
   names_.addItems(names);
@@ -91,35 +95,43 @@ void NumberNamePair::Fill(std::vector<NumberedName> entries, const std::string& 
   FollowNumber();
 }
 
-void NumberNamePair::FollowNumber() {
+void NumberNamePair::SelectNameOf(const QString& numberText) {
   if (following_) return;
   following_ = true;
   bool ok = false;
-  const uint32_t number = numbers_.currentText().trimmed().toUInt(&ok);
+  const QString text = numberText.trimmed();
+  const uint32_t number = text.toUInt(&ok);
   int found = -1;
-  for (size_t i = 0; ok && i < entries_.size(); ++i)
-    if (entries_[i].number == number) {
-      found = static_cast<int>(i);
-      break;
-    }
+  if (ok && !text.isEmpty())
+    for (const NumberedName& e : entries_)
+      if (e.number == number) {
+        if (!e.name.empty()) found = names_.findText(Shown(e.name), Qt::MatchExactly);
+        break;
+      }
   names_.setCurrentIndex(found);
   following_ = false;
 }
 
+void NumberNamePair::FollowNumber() { SelectNameOf(numbers_.currentText()); }
+
+void NumberNamePair::FollowChosenNumber() {
+  const int chosen = numbers_.currentIndex();
+  if (chosen >= 0) SelectNameOf(numbers_.itemText(chosen));
+}
+
 void NumberNamePair::FollowName() {
-  if (following_) return;
-  const int chosen = names_.currentIndex();
-  if (chosen < 0 || chosen >= static_cast<int>(entries_.size())) return;
+  if (following_ || names_.currentIndex() < 0) return;
+  const QString shown = names_.currentText();
   // Of entries with one name the first stands for it.
-  const std::string& name = entries_[static_cast<size_t>(chosen)].name;
-  size_t first = 0;
-  while (entries_[first].name != name) ++first;
-  following_ = true;
-  const QString text = QString::number(entries_[first].number);
-  if (numbers_.isEditable())
-    numbers_.setEditText(text);
-  else
-    numbers_.setCurrentIndex(numbers_.findText(text, Qt::MatchExactly));
-  names_.setCurrentIndex(static_cast<int>(first));
-  following_ = false;
+  for (const NumberedName& e : entries_) {
+    if (e.name.empty() || Shown(e.name) != shown) continue;
+    following_ = true;
+    const QString text = QString::number(e.number);
+    if (numbers_.isEditable())
+      numbers_.setEditText(text);
+    else
+      numbers_.setCurrentIndex(numbers_.findText(text, Qt::MatchExactly));
+    following_ = false;
+    return;
+  }
 }

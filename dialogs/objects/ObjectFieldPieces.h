@@ -52,23 +52,29 @@ void FillFontSizeCombo(const FontProperty& font, QComboBox& combo, const std::st
 // One entry of a number/name pair (a block and its name, a message table).
 struct NumberedName {
   uint32_t number = 0;
-  std::string name;  // as the combo shows it
+  std::string name;  // terminal (OEM) text
 };
 
-// A number combo (editable) and a name combo (list) that name one entry:
-// a number typed or chosen selects its entry's name (none when no entry has
-// it); a name chosen puts the number of the first entry of that name.
+// A number combo (editable) and a name combo (list) that name one entry.
+// The number list holds every entry, the name list the entries with a name.
+// A number typed or chosen selects its entry's name (none when no entry has
+// it or its name is empty); a name chosen puts the number of the first entry
+// of that name.
 class NumberNamePair : public QObject {
  public:
   NumberNamePair(QComboBox& numbers, QComboBox& names);
   // Fills both lists in the entries' order and shows the number text.
   void Fill(std::vector<NumberedName> entries, const std::string& numberText);
-  // The name shown for the number text (empty when no entry has it).
+  // The name list follows the number text, or the chosen number entry.
   void FollowNumber();
+  void FollowChosenNumber();
+  // The number follows the chosen name.
   void FollowName();
-  const std::vector<NumberedName>& Entries() const { return entries_; }
 
  private:
+  void SelectNameOf(const QString& numberText);
+  QString Shown(const std::string& name) const;
+
   QComboBox& numbers_;
   QComboBox& names_;
   std::vector<NumberedName> entries_;

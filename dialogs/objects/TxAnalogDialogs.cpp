@@ -50,7 +50,7 @@ constexpr ControlSpec kNumericControls[] = {
     JV_ANALOG_SCALING_CONTROLS(72),
     {573, ControlKind::Static, "S&ecurity Level:", 7, 110, 56, 8},
     {608, ControlKind::ComboDropList, nullptr, 65, 108, 30, 100},
-    {609, ControlKind::ComboDropList, nullptr, 100, 108, 125, 100, kStyleOemFont},
+    {609, ControlKind::ComboDropList, nullptr, 100, 108, 125, 100},
     {1, ControlKind::DefPushButton, "OK", 155, 140, 50, 14},
     {2, ControlKind::PushButton, "Cancel", 210, 140, 50, 14},
 };
@@ -84,10 +84,11 @@ constexpr FieldRow kNumericFields[] = {
     {.control = 224, .key = "MinValue", .kind = FieldKind::Real, .labels = {153}},
     {.control = 226, .key = "Offset", .kind = FieldKind::Real, .labels = {155}},
     {.control = 222, .key = "Positions", .kind = FieldKind::Unsigned, .labels = {151}},
-    {.control = 608, .key = "SecurityLevel", .kind = FieldKind::NumberAsText, .labels = {573, 609}},
+    kSecurityLevelField,
 };
+constexpr int kNumericOem[] = {609};
 const ObjectDialogDesc kNumericDesc{.dialog = &kNumericTemplate, .fields = kNumericFields, .signalRows = kAnalogSignal,
-                                    .pieces = kPieceSecurityPair | kPieceCopyOwner};
+                                    .pieces = kPieceSecurityPair | kPieceCopyOwner, .oemControls = kNumericOem};
 
 void ConnectCalculator(QWidget& dlg) {
   if (auto* b = FindControlAs<QAbstractButton>(dlg, 341))

@@ -5,28 +5,51 @@
 
 #include "ObjectDialogFixture.h"
 
-#include "model/contents/ListItemRules.h"
 #include "model/core/ErrorText.h"
 #include "model/core/OemText.h"
 
 namespace objectdialogtest {
 namespace {
 
-using contents::FindPropertyByKey;
 
 struct ClassCase {
   int type;
   const char* caption;
-  int control;       // an edit that changes the object's length
+  int control;         // an edit typed into, or a check box clicked (typed null)
   const char* typed;
-  const char* key;   // its property
+  const char* key;     // its property
+  const char* stored;  // the property's text after OK
   const char* signal;  // the signal the object needs ("" for none)
 };
 
 constexpr ClassCase kClasses[] = {
-    {56, "Analog Numeric", 222, "12", "Positions", "D100"},
-    {57, "Bar Graph", 222, "12", "Positions", "D100"},
+    {56, "Analog Numeric", 222, "12", "Positions", "12", "D100"},
+    {57, "Bar Graph", 222, "12", "Positions", "12", "D100"},
+    {58, "Date and Time", 345, nullptr, "Weekday", "TRUE", ""},
+    {59, "Digital Text", 343, "LONGER", "TextOff", "LONGER", "D100"},
+    {61, "Jump to Another Block", 342, "123", "BlockNo", "123", ""},
+    {62, "Multiple Choice", 343, "ABC", "Text", "ABC", "D100"},
+    {65, "Text", 222, "12", "Positions", "12", "D100"},
+    {96, "Message", 222, "12", "Positions", "12", "D100"},
 };
+
+// The case's change, as the user makes it.
+void Change(QDialog& dlg, const ClassCase& c) {
+  if (!c.typed) {
+    auto* box = FindControlAs<QAbstractButton>(dlg, c.control);
+    box->setFocus();
+    box->click();
+    return;
+  }
+  QWidget* control = FindControl(dlg, c.control);
+  if (auto* combo = qobject_cast<QComboBox*>(control)) control = combo->lineEdit();
+  auto* edit = qobject_cast<QLineEdit*>(control);
+  ASSERT_NE(edit, nullptr) << c.control;
+  edit->setFocus();
+  edit->selectAll();
+  edit->del();
+  QTest::keyClicks(edit, c.typed);
+}
 
 class ObjectDialogContract : public ObjectDialogTest, public ::testing::WithParamInterface<ClassCase> {
  protected:
@@ -35,10 +58,10 @@ class ObjectDialogContract : public ObjectDialogTest, public ::testing::WithPara
     auto* object = static_cast<DTxObject*>(TypeTableFindFactory(c.type));
     Place(object);
     if (*c.signal)
-      if (Property* io = FindPropertyByKey(*object, "IO")) io->FromString(c.signal);
+      if (Property* io = PropertyOf(*object, "IO")) io->FromString(c.signal);
     return *object;
   }
-  std::string Value(DBase& object) { return FindPropertyByKey(object, GetParam().key)->ToString(); }
+  std::string Value(DBase& object) { return PropertyOf(object, GetParam().key)->ToString(); }
 };
 
 TEST_P(ObjectDialogContract, AnEditMovesTheOwnersSizeByTheChangeAndANewObjectNotAtAll) {
@@ -50,12 +73,12 @@ TEST_P(ObjectDialogContract, AnEditMovesTheOwnersSizeByTheChangeAndANewObjectNot
     const int32_t objectBefore = object.GetSize(), blockBefore = block.GetSize();
     const int result = EditWith(object, flag, [&](QDialog& dlg) {
       EXPECT_EQ(dlg.windowTitle(), c.caption);
-      Type(dlg, c.control, c.typed);
+      Change(dlg, c);
       Click(dlg, 1);
     });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(Asked(), std::vector<std::string>{});
-    EXPECT_EQ(Value(object), c.typed);
+    EXPECT_EQ(Value(object), c.stored);
     EXPECT_TRUE(object.IsModified());
     const int32_t change = object.GetSize() - objectBefore;
     EXPECT_NE(change, 0);
@@ -70,7 +93,7 @@ TEST_P(ObjectDialogContract, CancelAfterChangesAnsweredYesLeavesTheObjectAsItWas
   const int32_t blockBefore = object.GetOwner()->GetSize();
   prompt.answer = PromptAnswer::Yes;
   const int result = EditWith(object, 0, [&](QDialog& dlg) {
-    Type(dlg, c.control, c.typed);
+    Change(dlg, c);
     Click(dlg, 2);
     EXPECT_FALSE(dlg.isVisible());
   });
@@ -103,7 +126,7 @@ TEST_P(ObjectDialogContract, TheCopysOwnCheckOnAPropertyWithoutAFieldKeepsTheDia
     return 14200;
   };
   EditWith(object, 0, [&](QDialog& dlg) {
-    Type(dlg, c.control, c.typed);
+    Change(dlg, c);
     QWidget* focus = dlg.focusWidget();
     Click(dlg, 1);
     EXPECT_TRUE(dlg.isVisible());

@@ -18,6 +18,10 @@
 #include <functional>
 
 #include "TextFixtures.h"
+#include "model/contents/BlockContainer.h"
+#include "model/contents/ContentsFixtures.h"
+#include "model/contents/Password.h"
+#include "model/contents/TextLibrary.h"
 #include "dialogs/objects/ObjectDialogLaunchers.h"
 #include "support/DialogDriving.h"
 #include "support/QtTestApplication.h"
@@ -25,16 +29,31 @@
 
 namespace objectdialogtest {
 
-// A codec whose record grows with the object's length, so that an edit of
-// the length shows in the owner's size.
+// A codec whose record grows with the texts of the object's properties, so
+// that every edit shows in the owner's size.
 class SizedCodec : public blocktest::TestCodec {
  public:
   using TestCodec::TestCodec;
   int GetRecordSize(const DBase& object) const override {
-    auto* text = dynamic_cast<const DTxObject*>(&object);
-    return 10 + (text ? static_cast<int>(text->GetLength()) : 0);
+    int size = 10;
+    ForEachWalkerEntry(const_cast<DBase&>(object), [&](PropertyWalkerEntry& e) {
+      size += static_cast<int>(e.property->ToString().size());
+      return true;
+    });
+    return size;
   }
 };
+
+// The property of the keyword (of an array, its first element).
+inline Property* PropertyOf(DBase& object, std::string_view key) {
+  Property* found = nullptr;
+  ForEachWalkerEntry(object, [&](PropertyWalkerEntry& e) {
+    if (e.property->GetKey() != key || e.arrayIndex > 0) return true;
+    found = e.property;
+    return false;
+  });
+  return found;
+}
 
 class ObjectDialogTest : public blocktest::TextTest, protected uitest::DialogDriving {
  protected:
@@ -43,6 +62,17 @@ class ObjectDialogTest : public blocktest::TextTest, protected uitest::DialogDri
     TextTest::SetUp();
     for (int type : {56, 57, 58, 59, 61, 62, 65, 96}) terminal.codecs[type] = std::make_unique<SizedCodec>(terminal);
     RegisterObjectDialogs();
+    project.terminal = &terminal;
+    project.password = project.Own(new DPassword);
+    project.blocks = project.Own(new DBlockContainer);
+    project.textLibrary = project.Own(new DTextLibrary);
+    for (int level = 0; level < DPassword::kLevels; ++level)
+      project.password->Name(level).Set("Level" + std::to_string(level + 1));
+    context.SetProject(project.Handle());
+  }
+  void TearDown() override {
+    context.SetProject(nullptr);
+    TextTest::TearDown();
   }
 
   // A text block of width 40 holding the object at row 0, column 0.
@@ -51,24 +81,6 @@ class ObjectDialogTest : public blocktest::TextTest, protected uitest::DialogDri
     DTextBlock& block = MakeBlock(40);
     block.AddTail(object);
     return *object;
-  }
-
-  // Runs the object's Edit with the flag; the script acts on the dialog
-  // once it runs modally. Answers Edit's result.
-  template <class Object>
-  static int EditWith(Object& object, int flag, const std::function<void(QDialog&)>& script) {
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-      auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(dlg, nullptr);
-      ran = true;
-      script(*dlg);
-      // A script that leaves the dialog open ends it without changes.
-      if (dlg->isVisible()) dlg->done(QDialog::Rejected);
-    });
-    const int result = object.Edit(flag);
-    EXPECT_TRUE(ran);
-    return result;
   }
 
   static bool Checked(const QWidget& dlg, int id) { return Button(dlg, id) && Button(dlg, id)->isChecked(); }
@@ -89,6 +101,8 @@ class ObjectDialogTest : public blocktest::TextTest, protected uitest::DialogDri
     emit c->activated(index);
     QApplication::processEvents();
   }
+  contentstest::FakeProject project;
+
   std::vector<std::string> Asked() const {
     std::vector<std::string> texts;
     for (const PromptRequest& r : prompt.asked) texts.push_back(r.text);
