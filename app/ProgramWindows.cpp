@@ -10,6 +10,7 @@
 #include "editors/CSymbolView.h"
 #include "editors/CViewGraph.h"
 #include "editors/CViewText.h"
+#include "ui/CDiaColorScheme.h"
 #include "ui/SmallDialogs.h"
 #include "ui/ProjectPrintDialog.h"
 #include "views/CViewBlockDiagram.h"
@@ -32,4 +33,5 @@ void RegisterProgramWindows() {
   RegisterSymbolToolDialogs();
   RegisterColorConversionDialog();
   RegisterObjectDialogs();
+  RegisterColorSchemeDialog();
 }
