@@ -50,7 +50,7 @@ constexpr auto kSlideRows = Join(
     Own(Group(348, "&Direction", 212, 38, 52, 34), Radio(413, "&Up", 218, 48, true, 40),
         Radio(354, "&Right", 218, 59, false, 40), Check(336, "&Manoeuverable", 152, 90, 80),
         Colour(570, "BG", 152, 104), Colour(571, "Scale", 190, 104), Colour(583, "Button", 228, 104)),
-    OkCancel(265, 150));
+    OkCancel(265, 154));
 const DialogTemplate kSlide{141, "Analog Slide", 272, 170, kSlideRows};
 
 constexpr auto kSpeedometerRows =

@@ -39,7 +39,7 @@ constexpr auto kDiagramRows = Join(
     LabelledEdit(552, "X Edit step:", 558, 193, 180, 42, 36), LabelledEdit(559, "Y Edit step:", 560, 193, 208, 42, 36),
     Labelled(587, "Fon&t size:", 586, ControlKind::ComboDropDown, 7, 240, 50, 80, 0, 40),
     Own(Group(405, "&Thickness", 105, 236, 66, 20), Radio(561, "Thi&n", 110, 245, true, 28), Radio(562, "Thic&k", 139, 245, false, 30),
-        Colour(570, "BG", 7, 256), Colour(571, "Scale", 45, 256), Colour(572, "Grid", 83, 256)),
+        Colour(570, "BG", 7, 258), Colour(571, "Scale", 45, 258), Colour(572, "Grid", 83, 258)),
     OkCancel(279, 254));
 const DialogTemplate kDiagram{347, "Diagram", 286, 273, kDiagramRows};
 
