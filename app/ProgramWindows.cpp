@@ -6,6 +6,7 @@
 #include "dialogs/setup/SetupDialogs.h"
 #include "dialogs/setup/SymbolToolDialogs.h"
 #include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
+#include "drivers/host/dialogs/IONamingDialog.h"
 #include "editors/CDiaCreateSymbol.h"
 #include "editors/CSymbolView.h"
 #include "editors/CViewGraph.h"
@@ -16,6 +17,7 @@
 #include "views/CViewBlockDiagram.h"
 #include "views/CViewBlockList.h"
 #include "views/CViewSymbol.h"
+#include "views/ListViews.h"
 
 void RegisterProgramWindows() {
   RegisterPrivateClipboardFormat();
@@ -23,11 +25,13 @@ void RegisterProgramWindows() {
   RegisterBlockManagerView();
   RegisterProjectPrintDialog();
   RegisterSymbolListView();
+  RegisterListViews();
   RegisterGraphicBlockEditor();
   RegisterTextBlockEditor();
   RegisterSymbolEditor();
   RegisterProjectSettingsDialog();
   RegisterControllerSelectionDialog();
+  RegisterIONamingDialogs();
   RegisterSharedDialogs();
   RegisterSetupDialogs();
   RegisterSymbolToolDialogs();

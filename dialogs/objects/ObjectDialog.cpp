@@ -21,8 +21,10 @@ int DataKindOf(FieldKind kind) {
   switch (kind) {
     case FieldKind::Check:
     case FieldKind::Radio:
-    case FieldKind::Signed: return kDataInt;
-    case FieldKind::Unsigned: return kDataUnsigned;
+    case FieldKind::Signed:
+    case FieldKind::RealSigned: return kDataInt;
+    case FieldKind::Unsigned:
+    case FieldKind::RealUnsigned: return kDataUnsigned;
     case FieldKind::Real: return kDataDouble;
     case FieldKind::Text:
     case FieldKind::NumberAsText: return kDataText;
@@ -38,7 +40,9 @@ int PropertyKindOf(FieldKind kind) {
     case FieldKind::Signed: return kFieldSigned;
     case FieldKind::Unsigned:
     case FieldKind::NumberAsText: return kFieldUnsigned;
-    case FieldKind::Real: return kFieldReal;
+    case FieldKind::Real:
+    case FieldKind::RealSigned:
+    case FieldKind::RealUnsigned: return kFieldReal;
     case FieldKind::Text: return kFieldString;
     case FieldKind::Color: return kFieldPair;
   }

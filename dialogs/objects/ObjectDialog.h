@@ -61,6 +61,8 @@ enum class FieldKind : uint8_t {
   NumberAsText,  // an unsigned property through its text (the level combo 608,
                  // an edit that takes any characters and reads them on OK)
   Color,         // a colour property, a colour button (pair variable)
+  RealSigned,    // a floating-point property edited as a whole number (integer variable)
+  RealUnsigned,  // the same, not below 0 (unsigned variable)
 };
 
 struct FieldRow {
@@ -69,7 +71,7 @@ struct FieldRow {
   int element = -1;          // the element of an array property, -1 for a scalar
   FieldKind kind = FieldKind::Text;
   std::array<int, 4> labels{};   // controls enabled together with the field
-  std::array<int, 3> choices{};  // radios (or other controls) of the choices, in index order
+  std::array<int, 4> choices{};  // radios (or other controls) of the choices, in index order
   ChoiceMap indexToValue = nullptr;
   ChoiceMap valueToIndex = nullptr;
   KeyPredicate filter = nullptr;  // null: the variable kind's default

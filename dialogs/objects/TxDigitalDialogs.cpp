@@ -66,7 +66,7 @@ constexpr ControlSpec kDateTimeControls[] = {
     {1, ControlKind::DefPushButton, "OK", 25, 65, 50, 14},
     {2, ControlKind::PushButton, "Cancel", 80, 65, 50, 14},
 };
-const DialogTemplate kDateTimeTemplate{CDiaTxDateAndTime::kTemplateId, "Date and Time", 137, 83, kDateTimeControls};
+const DialogTemplate kDateTimeTemplate{CDiaTxDateAndTime::kTemplateId, "Date and Time", 153, 83, kDateTimeControls};
 
 constexpr FieldRow kDateTimeFields[] = {
     {.control = kDate, .key = "Date", .kind = FieldKind::Check},

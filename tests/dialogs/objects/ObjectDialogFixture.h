@@ -83,24 +83,6 @@ class ObjectDialogTest : public blocktest::TextTest, protected uitest::DialogDri
     return *object;
   }
 
-  // Runs the object's Edit with the flag; the script acts on the dialog
-  // once it runs modally. Answers Edit's result.
-  template <class Object>
-  static int EditWith(Object& object, int flag, const std::function<void(QDialog&)>& script) {
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-      auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(dlg, nullptr);
-      ran = true;
-      script(*dlg);
-      // A script that leaves the dialog open ends it without changes.
-      if (dlg->isVisible()) dlg->done(QDialog::Rejected);
-    });
-    const int result = object.Edit(flag);
-    EXPECT_TRUE(ran);
-    return result;
-  }
-
   static bool Checked(const QWidget& dlg, int id) { return Button(dlg, id) && Button(dlg, id)->isChecked(); }
   static QString Text(const QWidget& dlg, int id) { return Edit(dlg, id) ? Edit(dlg, id)->text() : QString(); }
   // Replaces an edit's text key by key (through its key filter).
