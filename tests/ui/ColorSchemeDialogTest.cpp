@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -215,6 +216,27 @@ TEST_F(ColorScheme, ApplyLeavesTheShapesForegroundsUnlessAllObjectsAndMarksWhatC
       EXPECT_EQ(objects[i]->IsModified(), applied && expected != "13") << shapes[i].type;
     }
   }
+}
+
+// The project settings' "&Change..." runs it by id on the chosen terminal.
+TEST_F(ColorScheme, RunByIdItHandsBackTheChosenScheme) {
+  WriteScheme("PLANT", "[ColorScheme]\nNumberOfColors=16\n");
+  ASSERT_TRUE(HasDialog(D::kTemplateId));
+  DialogRequest request;
+  request.context = GetCurrentTerminal();
+  request.text = "PL";
+  request.number = 1;  // Apply disabled
+  bool ran = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = dynamic_cast<D*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    ran = true;
+    EXPECT_FALSE(Enabled(*dlg, D::kApply));
+    Click(*dlg, 1);
+  });
+  EXPECT_TRUE(RunDialogOk(D::kTemplateId, request));
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(request.textOut, "PLANT");
 }
 
 }  // namespace
