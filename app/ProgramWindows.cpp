@@ -11,6 +11,7 @@
 #include "editors/CSymbolView.h"
 #include "editors/CViewGraph.h"
 #include "editors/CViewText.h"
+#include "ui/CDiaColorScheme.h"
 #include "ui/SmallDialogs.h"
 #include "ui/ProjectPrintDialog.h"
 #include "views/CViewBlockDiagram.h"
@@ -36,4 +37,5 @@ void RegisterProgramWindows() {
   RegisterSymbolToolDialogs();
   RegisterColorConversionDialog();
   RegisterObjectDialogs();
+  RegisterColorSchemeDialog();
 }
