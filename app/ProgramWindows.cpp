@@ -12,6 +12,7 @@
 #include "ui/SmallDialogs.h"
 #include "ui/ProjectPrintDialog.h"
 #include "views/CViewBlockDiagram.h"
+#include "views/CDiaSeparator.h"
 #include "views/CViewBlockList.h"
 #include "views/CViewSymbol.h"
 
@@ -30,4 +31,5 @@ void RegisterProgramWindows() {
   RegisterSetupDialogs();
   RegisterSymbolToolDialogs();
   RegisterColorConversionDialog();
+  RegisterSeparatorDialog();
 }
