@@ -13,6 +13,7 @@
 #include "ui/ProjectPrintDialog.h"
 #include "views/CViewBlockDiagram.h"
 #include "views/CDiaSeparator.h"
+#include "views/CViewFKey.h"
 #include "views/CViewBlockList.h"
 #include "views/CViewSymbol.h"
 
@@ -32,4 +33,5 @@ void RegisterProgramWindows() {
   RegisterSymbolToolDialogs();
   RegisterColorConversionDialog();
   RegisterSeparatorDialog();
+  RegisterFunctionKeyView();
 }
