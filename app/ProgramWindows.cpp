@@ -12,6 +12,7 @@
 #include "ui/SmallDialogs.h"
 #include "ui/ProjectPrintDialog.h"
 #include "views/CViewBlockDiagram.h"
+#include "views/CDiaLocalFunctionkeys.h"
 #include "views/CDiaSeparator.h"
 #include "views/CViewFKey.h"
 #include "views/CViewBlockList.h"
@@ -34,4 +35,5 @@ void RegisterProgramWindows() {
   RegisterColorConversionDialog();
   RegisterSeparatorDialog();
   RegisterFunctionKeyView();
+  RegisterLocalFunctionKeyDialogs();
 }
