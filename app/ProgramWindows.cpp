@@ -14,6 +14,7 @@
 #include "views/CViewBlockDiagram.h"
 #include "views/CDiaLocalFunctionkeys.h"
 #include "views/CDiaSeparator.h"
+#include "views/CDiaTextStrip.h"
 #include "views/CViewFKey.h"
 #include "views/CViewBlockList.h"
 #include "views/CViewSymbol.h"
@@ -36,4 +37,5 @@ void RegisterProgramWindows() {
   RegisterSeparatorDialog();
   RegisterFunctionKeyView();
   RegisterLocalFunctionKeyDialogs();
+  RegisterTextStripDialog();
 }
