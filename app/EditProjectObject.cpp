@@ -27,6 +27,7 @@
 #include "terminal/setup/network/DSetupNetServices.h"
 #include "ui/CommandTarget.h"
 #include "ui/DialogRegistry.h"
+#include "views/PendingSelections.h"
 
 namespace {
 
@@ -48,19 +49,27 @@ constexpr SetupCommand kSetupCommands[] = {
     {DSetup::kNetPort, 32777},
 };
 
-// The list parts that open their view and select the object there.
+// The list parts that open their view and select the object there: a
+// numbered entry as its pending row (number - 1), the others as the
+// pending object.
 struct ListView {
   DContainer* (*container)();
   int viewKind;
   bool grandchildren;
+  int (*row)(const DBase& entry);
 };
+template <class T>
+int NumberRow(const DBase& entry) {
+  const auto* numbered = dynamic_cast<const T*>(&entry);
+  return numbered ? static_cast<int>(numbered->No().Get()) - 1 : 0;
+}
 const ListView kListViews[] = {
-    {[]() -> DContainer* { return GetCurrentAlarmContainer(); }, kViewAlarms, true},
-    {[]() -> DContainer* { return GetCurrentAlarmGroupContainer(); }, kViewAlarmGroups, false},
-    {[]() -> DContainer* { return GetCurrentTimeChContainer(); }, kViewTimeChannels, false},
-    {[]() -> DContainer* { return GetCurrentKeyContainer(); }, kViewFunctionKeys, false},
-    {[]() -> DContainer* { return GetCurrentLEDContainer(); }, kViewLeds, false},
-    {[]() -> DContainer* { return GetCurrentSymbolContainer(); }, kViewSymbols, false},
+    {[]() -> DContainer* { return GetCurrentAlarmContainer(); }, kViewAlarms, true, nullptr},
+    {[]() -> DContainer* { return GetCurrentAlarmGroupContainer(); }, kViewAlarmGroups, false, nullptr},
+    {[]() -> DContainer* { return GetCurrentTimeChContainer(); }, kViewTimeChannels, false, nullptr},
+    {[]() -> DContainer* { return GetCurrentKeyContainer(); }, kViewFunctionKeys, false, &NumberRow<DKey>},
+    {[]() -> DContainer* { return GetCurrentLEDContainer(); }, kViewLeds, false, &NumberRow<DLED>},
+    {[]() -> DContainer* { return GetCurrentSymbolContainer(); }, kViewSymbols, false, nullptr},
 };
 
 enum class Found { None, Block, LocalKey, KeyField, Object };
@@ -169,6 +178,12 @@ bool EditListEntry(DBase* object) {
     const bool inside =
         row.grandchildren ? ContainsChildOrGrandchild(*container, object) : ContainsChild(*container, object);
     if (!inside) continue;
+    // A view that opens now takes the entry from its slot; one that was
+    // open already selects it on hint 12.
+    if (row.row)
+      SetPendingRow(row.viewKind, row.row(*object));
+    else
+      SetPendingObject(row.viewKind, object);
     if (OpenViewOfKind(row.viewKind)) UpdateActiveDocumentViews(nullptr, kSelectHint, object);
     return true;
   }

@@ -228,7 +228,10 @@ void AddVerifyDifference(const char* message, const std::string& objectText, DBa
 }
 
 bool ShowVerifyLog(bool differences) {
-  if (differences && g_verifyLog) {
+  // Differences reported without a log are still differences: the list
+  // opens, empty, rather than a message that says there were none.
+  if (differences) {
+    if (!g_verifyLog) g_verifyLog = std::make_unique<VerifyLog>();
     if (g_verifyViewer) g_verifyViewer->Show(*g_verifyLog);
     return false;
   }

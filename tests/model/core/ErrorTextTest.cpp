@@ -119,6 +119,12 @@ TEST_F(ErrorTextTest, ShowVerifyLog) {
   AddVerifyDifference("d", "o", nullptr);
   EXPECT_FALSE(ShowVerifyLog(true));
   EXPECT_EQ(viewer.shown, 1);
+  // Differences without a log open the list over an empty log, never the
+  // message that there were none.
+  ClearVerifyLog();
+  EXPECT_FALSE(ShowVerifyLog(true));
+  EXPECT_EQ(viewer.shown, 0);
+  EXPECT_EQ(prompt.asked.size(), 1u);
   VerifyLogViewer::Install(nullptr);
 }
 
