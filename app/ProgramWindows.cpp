@@ -16,6 +16,7 @@
 #include "views/CDiaSeparator.h"
 #include "views/CDiaTextStrip.h"
 #include "views/CViewFKey.h"
+#include "views/CViewTimeCh.h"
 #include "views/CViewBlockList.h"
 #include "views/CViewSymbol.h"
 
@@ -38,4 +39,5 @@ void RegisterProgramWindows() {
   RegisterFunctionKeyView();
   RegisterLocalFunctionKeyDialogs();
   RegisterTextStripDialog();
+  RegisterTimeChannelView();
 }

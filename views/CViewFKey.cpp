@@ -14,13 +14,12 @@
 #include "ui/IOSignalFieldGroup.h"
 #include "ui/OemControls.h"
 #include "ui/ResizeLayout.h"
+#include "views/PendingSelections.h"
 
 namespace {
 
 const DialogTemplate kTemplate{CViewFKey::kTemplateId, nullptr, FunctionKeyEditor::kTemplateWidth,
                                FunctionKeyEditor::kTemplateHeight, FunctionKeyEditor::Controls()};
-
-int g_rowToSelect = 0;
 
 constexpr int kSelectHint = 12;
 constexpr int kSignalSettingsHint = 11;
@@ -42,8 +41,6 @@ DKeyContainer* KeysOf(DProject* project) {
 
 }  // namespace
 
-void CViewFKey::SetRowToSelect(int row) { g_rowToSelect = row; }
-
 void RegisterFunctionKeyView() {
   RegisterViewFactory(kViewFunctionKeys, [](CJVWinDoc& doc, int) -> QWidget* { return new CViewFKey(doc); });
 }
@@ -57,9 +54,7 @@ CViewFKey::~CViewFKey() = default;
 
 void CViewFKey::Init() {
   CurrentProjectScope scope(doc_.GetProject());
-  const int row = g_rowToSelect;
-  g_rowToSelect = 0;
-  editor_->Init(row);
+  editor_->Init(TakePendingRow(kViewFunctionKeys));
 }
 
 void CViewFKey::RegisterLayout() {
@@ -92,6 +87,12 @@ void CViewFKey::OnUpdate(QWidget* sender, int hint, const void* hintObject) {
         if (auto* combo = dynamic_cast<CQOVComboBox*>(FindControl(*this, id))) combo->ApplyTerminalFont();
       break;
     case kSelectHint:
+      // A key number left pending for a view that was open already (the
+      // front panel's key that defines nothing yet).
+      if (!hintObject && PeekPendingRow(kViewFunctionKeys) > 0) {
+        editor_->SelectNumber(static_cast<uint32_t>(TakePendingRow(kViewFunctionKeys) + 1));
+        break;
+      }
       // A key of the project's list to edit (go to object).
       if (auto* key = static_cast<const DKey*>(hintObject); key && sender != this) {
         DKeyContainer* keys = KeysOf(doc_.GetProject());

@@ -35,9 +35,6 @@ class CViewFKey : public CFormViewGeneral, public FunctionKeyEditor::Host {
   void SendHint(int hint, const void* object, bool own) override;
   void MarkDocumentModified() override;
 
-  // The row the next view selects when it opens (key number - 1; 0 after).
-  static void SetRowToSelect(int row);
-
  private:
   CJVWinDoc& doc_;
   std::unique_ptr<FunctionKeyEditor> editor_;

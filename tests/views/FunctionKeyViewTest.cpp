@@ -13,6 +13,7 @@
 #include "platform/StringTable.h"
 #include "ui/FullRowListCtrl.h"
 #include "views/CViewFKey.h"
+#include "views/PendingSelections.h"
 
 namespace listviewtest {
 namespace {
@@ -201,6 +202,18 @@ TEST_F(FunctionKeyView, ClearAsksAndDeletesTheKey) {
   EXPECT_EQ(List().GetFirstSelected(), 3);
   EXPECT_EQ(Hints(), (std::vector<int>{24}));
   EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(FunctionKeyView, OpensOnThePendingRowAndSelectsAKeyOnHint12) {
+  Open(kQOV90);
+  DKey* key = Store(101, 6);
+  SetPendingRow(kViewFunctionKeys, 100 - 1);
+  Show();
+  EXPECT_EQ(List().currentItem()->text(0), "F100");
+  EXPECT_EQ(PeekPendingRow(kViewFunctionKeys), 0);
+  view->OnUpdate(nullptr, 12, key);
+  EXPECT_EQ(List().topLevelItem(List().GetFirstSelected())->text(0), "F101");
+  EXPECT_TRUE(Button(*view, E::kOtherRadio)->isChecked());
 }
 
 TEST_F(FunctionKeyView, EnableRulesFollowTheRadiosAndTheSelection) {
