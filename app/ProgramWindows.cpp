@@ -16,6 +16,7 @@
 #include "views/CDiaSeparator.h"
 #include "views/CDiaTextStrip.h"
 #include "views/CViewFKey.h"
+#include "views/CViewTextLibrary.h"
 #include "views/CViewTimeCh.h"
 #include "views/CViewBlockList.h"
 #include "views/CViewSymbol.h"
@@ -40,4 +41,5 @@ void RegisterProgramWindows() {
   RegisterLocalFunctionKeyDialogs();
   RegisterTextStripDialog();
   RegisterTimeChannelView();
+  RegisterTextLibraryViews();
 }

@@ -99,7 +99,11 @@ void CDiaLocalFunctionkeys::Init() {
 bool CDiaLocalFunctionkeys::Validate() { return editor_->Validate(); }
 void CDiaLocalFunctionkeys::Store() { editor_->Store(); }
 
-bool CDiaLocalFunctionkeys::ConfirmDiscard() { return !IsModified() || AskDiscardChanges(); }
+bool CDiaLocalFunctionkeys::ConfirmDiscard() {
+  if (IsModified() && !AskDiscardChanges()) return false;
+  ShowModified(false);
+  return true;
+}
 
 void CDiaLocalFunctionkeys::SendHint(int hint, const void* object, bool own) {
   if (doc_)

@@ -25,16 +25,13 @@
 #include "ui/IOSignalFieldGroup.h"
 #include "ui/ResizeLayout.h"
 #include "views/ListEditCycle.h"
+#include "views/ListRowCommands.h"
 #include "views/PendingSelections.h"
 
 namespace {
 
 using V = CViewTimeCh;
 
-constexpr int kEditClear = 57632;
-constexpr int kEditCopy = 57634;
-constexpr int kEditCut = 57635;
-constexpr int kEditPaste = 57637;
 constexpr int kRefillHint = 4;
 constexpr int kSignalSettingsHint = 11;
 constexpr int kSelectHint = 12;
@@ -381,31 +378,16 @@ void CViewTimeCh::OnUpdateChannel() {
 void CViewTimeCh::DeleteSelected(bool ask) {
   CurrentProjectScope scope(doc_.GetProject());
   DTimeChContainer* channels = Channels();
-  const std::vector<int> rows = cycle_->SelectedRowsDescending();
-  if (!channels || rows.empty()) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  if (ask && !cycle_->ConfirmDelete()) {
-    QApplication::restoreOverrideCursor();
-    return;
-  }
-  const int first = rows.back();
-  for (int row : rows) {
-    DContainer::Position pos;
-    DBase* channel = channels->FindChildByIndex(row, &pos);
-    if (!channel) continue;
-    cycle_->NotifyObjectChange(channel, ListEditCycle::kRemoving);
-    channels->DeleteAt(pos);
-  }
+  if (!channels) return;
+  const int first = DeleteSelectedChildren(*cycle_, *channels, ask);
+  if (first < 0) return;
   FillList();
   ShowModified(false);
   cycle_->SelectQuietly(first < list_->topLevelItemCount() ? first : -1);
   Synchronise();
   FocusText();
   cycle_->Stored();
-  QApplication::restoreOverrideCursor();
 }
-
-bool CViewTimeCh::ListHasFocus() const { return list_ && list_->hasFocus(); }
 
 void CViewTimeCh::Copy() {
   DTimeChContainer* channels = Channels();
@@ -490,31 +472,21 @@ void CViewTimeCh::OnUpdate(QWidget* sender, int hint, const void* hintObject) {
   }
 }
 
-bool CViewTimeCh::OnCommand(int id) {
-  if (id == kEditClear) {
+ListRowCommands CViewTimeCh::RowCommands() {
+  ListRowCommands commands;
+  commands.clipboardKind = kClipboardKind;
+  commands.clear = [this] {
     DeleteSelected(true);
     cycle_->MakeDefault(kUpdate);
-    return true;
-  }
-  if (ListHasFocus()) {
-    switch (id) {
-      case kEditCopy: Copy(); return true;
-      case kEditCut: Cut(); return true;
-      case kEditPaste: Paste(); return true;
-      default: break;
-    }
-  }
-  return CFormViewGeneral::OnCommand(id);
+  };
+  commands.copy = [this] { Copy(); };
+  commands.cut = [this] { Cut(); };
+  commands.paste = [this] { Paste(); };
+  return commands;
 }
 
+bool CViewTimeCh::OnCommand(int id) { return RowCommands().Run(*list_, id) || CFormViewGeneral::OnCommand(id); }
+
 bool CViewTimeCh::OnUpdateCommand(int id, CommandState& state) {
-  if (id == kEditClear) {
-    state.enabled = list_->GetSelectedCount() > 0;
-    return true;
-  }
-  if (ListHasFocus() && (id == kEditCopy || id == kEditCut || id == kEditPaste)) {
-    state.enabled = id == kEditPaste ? ClipboardHasKind(kClipboardKind) : list_->GetSelectedCount() > 0;
-    return true;
-  }
-  return CFormViewGeneral::OnUpdateCommand(id, state);
+  return RowCommands().State(*list_, id, state) || CFormViewGeneral::OnUpdateCommand(id, state);
 }

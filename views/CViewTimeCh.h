@@ -66,7 +66,7 @@ class CViewTimeCh : public CFormViewGeneral {
   // After a store: the row selected and loaded, the document modified, the
   // object announced.
   void AfterStore(int row, const DBase* channel, int hint);
-  bool ListHasFocus() const;
+  struct ListRowCommands RowCommands();
 
   CJVWinDoc& doc_;
   FullRowListCtrl* list_ = nullptr;

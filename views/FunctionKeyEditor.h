@@ -73,7 +73,7 @@ class FunctionKeyEditor : public QObject {
 
   // The controls of both windows, and the size of their templates.
   static std::span<const ControlSpec> Controls();
-  static constexpr int kTemplateWidth = 342;
+  static constexpr int kTemplateWidth = 380;
   static constexpr int kTemplateHeight = 268;
 
   // What the window around the editor does.

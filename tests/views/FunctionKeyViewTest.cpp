@@ -119,7 +119,8 @@ TEST_F(FunctionKeyView, UpdateOfAnIOKeyWithoutAddressRemovesItAndTheLastRowGoesT
   EXPECT_EQ(keys->FindKey(16), nullptr);
   EXPECT_EQ(Row(15), (std::vector<std::string>{"F16", "", "", ""}));
   EXPECT_EQ(List().GetFirstSelected(), 0);
-  EXPECT_NE(std::count(Hints().begin(), Hints().end(), 24), 0);
+  const std::vector<int> hints = Hints();
+  EXPECT_NE(std::count(hints.begin(), hints.end(), 24), 0);
   EXPECT_TRUE(doc->IsModified());
 }
 
