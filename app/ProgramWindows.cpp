@@ -16,6 +16,7 @@
 #include "views/CDiaSeparator.h"
 #include "views/CDiaTextStrip.h"
 #include "views/CViewFKey.h"
+#include "views/CViewNameList.h"
 #include "views/CViewTextLibrary.h"
 #include "views/CViewTimeCh.h"
 #include "views/CViewBlockList.h"
@@ -42,4 +43,5 @@ void RegisterProgramWindows() {
   RegisterTextStripDialog();
   RegisterTimeChannelView();
   RegisterTextLibraryViews();
+  RegisterNameListView();
 }
