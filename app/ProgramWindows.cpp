@@ -1,10 +1,12 @@
 #include "app/ProgramWindows.h"
 
 #include "app/CDiaProjectSettings.h"
+#include "dialogs/objects/ObjectDialogLaunchers.h"
 #include "dialogs/setup/ColorConversionDialog.h"
 #include "dialogs/setup/SetupDialogs.h"
 #include "dialogs/setup/SymbolToolDialogs.h"
 #include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
+#include "drivers/host/dialogs/IONamingDialog.h"
 #include "editors/CDiaCreateSymbol.h"
 #include "editors/CSymbolView.h"
 #include "editors/CViewGraph.h"
@@ -21,6 +23,7 @@
 #include "views/CViewTimeCh.h"
 #include "views/CViewBlockList.h"
 #include "views/CViewSymbol.h"
+#include "views/ListViews.h"
 
 void RegisterProgramWindows() {
   RegisterPrivateClipboardFormat();
@@ -28,11 +31,13 @@ void RegisterProgramWindows() {
   RegisterBlockManagerView();
   RegisterProjectPrintDialog();
   RegisterSymbolListView();
+  RegisterListViews();
   RegisterGraphicBlockEditor();
   RegisterTextBlockEditor();
   RegisterSymbolEditor();
   RegisterProjectSettingsDialog();
   RegisterControllerSelectionDialog();
+  RegisterIONamingDialogs();
   RegisterSharedDialogs();
   RegisterSetupDialogs();
   RegisterSymbolToolDialogs();
@@ -44,4 +49,5 @@ void RegisterProgramWindows() {
   RegisterTimeChannelView();
   RegisterTextLibraryViews();
   RegisterNameListView();
+  RegisterObjectDialogs();
 }

@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "model/contents/ListPartServices.h"
+#include "ui/ColorButton.h"
 #include "ui/DialogRegistry.h"
 #include "ui/ToolWindows.h"
 
@@ -28,6 +29,7 @@ void CDiaGeneral::SetViewOpenQuery(ViewOpenQuery query) { g_viewOpen = query; }
 CDiaGeneral::CDiaGeneral(const DialogTemplate* tmpl, QWidget* parent) : QDialog(parent) {
   if (tmpl) {
     templateId_ = tmpl->id;
+    InstallColorButtonMaker();
     BuildDialogControls(*this, *tmpl);
   }
   tracker_ = new ChangeTracker(*this, g_lastButtonState, [this](bool on) { ShowModified(on); });

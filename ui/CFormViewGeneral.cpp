@@ -1,5 +1,6 @@
 #include "ui/CFormViewGeneral.h"
 
+#include "ui/ColorButton.h"
 #include "ui/ResizeLayout.h"
 
 #include <QAbstractButton>
@@ -134,6 +135,7 @@ CFormViewGeneral::CFormViewGeneral(const DialogTemplate* tmpl, QWidget* parent)
     : QWidget(parent), project_(GetCurrentProject()) {
   if (tmpl) {
     templateId_ = tmpl->id;
+    InstallColorButtonMaker();
     BuildDialogControls(*this, *tmpl);
     templateSize_ = size();
     // The caption belongs to the child frame.

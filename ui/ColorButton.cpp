@@ -11,6 +11,16 @@
 #include "ui/CFormViewGeneral.h"
 #include "ui/CommandTarget.h"
 #include "ui/DialogRegistry.h"
+#include "ui/widgets/DialogTemplate.h"
+
+void InstallColorButtonMaker() {
+  SetColorButtonMaker([](QWidget& parent, const QString& text) -> QWidget* { return new ColorButton(&parent, text); });
+}
+
+namespace {
+// Any program holding the button builds it, whichever base builds its dialog.
+const bool kColorButtonMakerInstalled = (InstallColorButtonMaker(), true);
+}  // namespace
 
 QColor TerminalColor(uint32_t number) {
   const int index = static_cast<int>(number & 0xFF);

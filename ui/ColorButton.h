@@ -45,6 +45,10 @@ struct ColorSelectionRequest {
 };
 constexpr int kColorSelectionDialog = 268;
 
+// Makes the dialog builder build this button for a template's colour
+// controls (the dialog and form-view bases call it before they build).
+void InstallColorButtonMaker();
+
 class ColorButton : public QPushButton {
  public:
   explicit ColorButton(QWidget* parent = nullptr, const QString& text = {});

@@ -1,51 +1,48 @@
-// The project list windows on large contents: the I/O name list's Refresh
-// over 10,000 names, its import of a 10,000-line name file, and the time
-// channel window opening on 1,000 channels. Beside each, the bare cost of
-// the same work in the same run: the 10,000 entries walked with the
-// driver's check of each address and their three texts copied (Refresh),
-// the file read and split into lines and fields (import), the 1,000
-// channels walked with their texts and addresses read (opening).
+// The list views on large projects: the alarm list opening on 5,000 alarms;
+// the cross-reference tree of 20,000 references (200 blocks of 100 objects)
+// built, and rebuilt after one object was removed (hint 18); the liveness
+// check of 1,000 test result lines over that project. Beside each, the bare
+// cost of the same work in the same run: 5,000 rows of three texts into a
+// plain list; 20,000 (address, object) pairs sorted and put into a plain
+// tree (one object's pairs dropped from them, for the rebuild); 1,000 look-ups in a set of the project's 20,000 object addresses.
 
 #include <benchmark/benchmark.h>
 
-#include <QDialog>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/ChildFrame.h"
 #include "app/Document.h"
 #include "app/ProgramSetup.h"
 #include "bench/BareCost.h"
-#include "drivers/host/DPLCDriver.h"
-#include "model/contents/IONaming.h"
+#include "model/blocks/DBlock.h"
+#include "model/blocks/graphic/TextFields.h"
+#include "model/contents/AlarmContainer.h"
+#include "model/contents/BlockContainer.h"
 #include "model/contents/Main.h"
-#include "model/contents/TimeChannel.h"
-#include "model/contents/TimeChannelContainer.h"
+#include "model/contents/ProjectAccess.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
-#include "platform/Profile.h"
 #include "support/ModelTestState.h"
 #include "support/ProjectTestHardware.h"
 #include "support/QtTestApplication.h"
-#include "support/RecordingPrompt.h"
 #include "support/TestProfile.h"
-#include "ui/DialogRegistry.h"
 #include "ui/FullRowListCtrl.h"
-#include "views/CDiaSeparator.h"
-#include "views/CViewNameList.h"
-#include "views/CViewTimeCh.h"
+#include "views/CViewAlarm.h"
+#include "views/CViewIOXReference.h"
+#include "views/CViewTest.h"
 
 namespace {
 
-constexpr int kTerminal = 23;
-constexpr int kNames = 10000;
-constexpr int kChannels = 1000;
-
-std::string Address(int i) { return (i % 2 ? "D" : "M") + std::to_string(i % 10000); }
+constexpr int kAlarms = 5000;
+constexpr int kBlocks = 200;
+constexpr int kObjectsPerBlock = 100;
+constexpr int kTestLines = 1000;
 
 struct World {
   World() {
@@ -53,60 +50,35 @@ struct World {
     EnsureScratchProfile();
     RegisterProgramTypes();
     testsupport::ResetDataModelModes();
-    DriverIdentity("test_drv", "TEST", "TEST-PLC").SaveAsDefault();
-    TerminalListEntry terminal;
-    FindTerminalListEntryByType(kTerminal, terminal);
-    Profile::App().WriteProfileString("General", "Terminal", terminal.name);
     root = std::make_unique<DMain>();
     doc = tmpl->OpenDocumentFile(nullptr, true);
-    project = doc->GetProject();
-    names = dynamic_cast<DIONamingContainer*>(project->GetMember(DProject::kIONaming));
-    channels = dynamic_cast<DTimeChContainer*>(project->GetMember(DProject::kTimeChannels));
-    SetPendingViewKind(0);
-    frame = new CJVMdiChildWnd(*doc, new QWidget);
-    FillNames();
-    for (int i = 0; i < kChannels; ++i) {
-      DTimeChannel channel;
-      channel.Text().FromString("Channel " + std::to_string(i));
-      channel.IO().FromString("M" + std::to_string(i));
-      channels->AppendChannel(channel);
+    ReplaceCurrentProject(doc->GetProject());
+    doc->GetProject()->SetHardware(testsupport::ProjectTestTerminal::kType, DriverIdentity("test_drv", "TEST", "TEST-PLC"));
+    alarms = GetCurrentAlarmContainer();
+    for (int i = 0; i < kAlarms; ++i) {
+      DAlarm a;
+      a.IOActive().FromString("M" + std::to_string(i % 9000));
+      a.SetEditActive(true);
+      a.InsertText("Alarm text " + std::to_string(i));
+      alarms->AppendAlarm(a);
     }
-    // The name file: 10,000 lines "Name i;address;comment i".
-    std::string text;
-    for (int i = 0; i < kNames; ++i)
-      text += "Name " + std::to_string(i) + ";" + Address(i) + ";Comment " + std::to_string(i) + "\r\n";
-    file = dir.filePath("names.txt").toStdString();
-    QFile out(QString::fromStdString(file));
-    out.open(QIODevice::WriteOnly);
-    out.write(text.data(), static_cast<qint64>(text.size()));
-    fileText = text;
-  }
-  ~World() {
-    delete frame;
-    tmpl->CloseAllDocumentsWithoutAsking();
-  }
-  void FillNames() {
-    names->DeleteAll();
-    for (int i = 0; i < kNames; ++i) {
-      DIONaming entry;
-      entry.SetName("Name " + std::to_string(i));
-      entry.SetAddress(Address(i));
-      entry.SetComment("Comment " + std::to_string(i));
-      names->AppendNaming(entry);
+    DBlockContainer* blocks = GetCurrentBlockContainer();
+    for (int n = 1; n <= kBlocks; ++n) {
+      DBlock* b = dynamic_cast<DBlock*>(blocks->GetOrCreateBlock(static_cast<uint32_t>(n), true));
+      for (int o = 0; o < kObjectsPerBlock; ++o) {
+        auto* field = new DGrMultipleChoice;
+        field->m_IO.FromString("D" + std::to_string((n * kObjectsPerBlock + o) % 9000));
+        b->AddTail(field);
+        objects.push_back(field);
+      }
     }
   }
-
   testsupport::ProjectTestHardware hardware;
-  testsupport::RecordingPrompt prompt;
   std::unique_ptr<DMain> root;
   std::unique_ptr<CJVDocTemplate> tmpl = std::make_unique<CJVDocTemplate>();
   CJVWinDoc* doc = nullptr;
-  DProject* project = nullptr;
-  DIONamingContainer* names = nullptr;
-  DTimeChContainer* channels = nullptr;
-  CJVMdiChildWnd* frame = nullptr;
-  QTemporaryDir dir;
-  std::string file, fileText;
+  DAlarmContainer* alarms = nullptr;
+  std::vector<DBase*> objects;
 };
 
 World& TheWorld() {
@@ -114,104 +86,105 @@ World& TheWorld() {
   return world;
 }
 
-// The entries walked, each address checked by the driver and the three
-// texts copied.
-size_t BareNameWalk(World& w) {
-  CurrentProjectScope scope(w.project);
-  DPLCDriver* driver = GetCurrentDriver();
-  std::vector<std::string> texts;
-  texts.reserve(3 * kNames);
-  w.names->ForEachChild([&](DBase& c) {
-    auto& e = static_cast<DIONaming&>(c);
-    if (!driver->ValidateIO(e.GetAddress())) return;
-    texts.push_back(e.GetName());
-    texts.push_back(e.GetAddress());
-    texts.push_back(e.GetComment());
-  });
-  return texts.size();
-}
-
-void BM_NameListRefreshOver10000Names(benchmark::State& state) {
+void BM_AlarmViewOpensOnFiveThousandAlarms(benchmark::State& state) {
   World& w = TheWorld();
-  CViewNameList view(*w.doc);
-  view.resize(700, 500);
-  view.OnInitialUpdate();
+  std::unique_ptr<CViewAlarm> view;
+  QTreeWidget plain;
   RunBesideBareCost(
-      state, "names", kNames, [&] { view.Refresh(); },
-      [&] { benchmark::DoNotOptimize(BareNameWalk(w)); });
-  state.counters["rows"] = view.List().topLevelItemCount();
-}
-BENCHMARK(BM_NameListRefreshOver10000Names)->Unit(benchmark::kMillisecond);
-
-// The file read and split into lines and their three fields.
-size_t BareFileRead(const std::string& path) {
-  QFile in(QString::fromStdString(path));
-  in.open(QIODevice::ReadOnly);
-  const QByteArray bytes = in.readAll();
-  std::string_view text(bytes.constData(), static_cast<size_t>(bytes.size()));
-  std::vector<std::string> fields;
-  fields.reserve(3 * kNames);
-  while (!text.empty()) {
-    size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    for (size_t start = 0;;) {
-      const size_t sep = line.find(';', start);
-      fields.emplace_back(line.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start));
-      if (sep == std::string_view::npos) break;
-      start = sep + 1;
-    }
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-  }
-  return fields.size();
-}
-
-void BM_NameListImportOf10000Lines(benchmark::State& state) {
-  World& w = TheWorld();
-  CViewNameList view(*w.doc);
-  view.resize(700, 500);
-  view.OnInitialUpdate();
-  CViewNameList::SetFileChooser([&w](QWidget*, bool, bool) { return w.file; });
-  ScopedDialog separator(CViewNameList::kSeparatorDialog, [](DialogRequest& r) {
-    static_cast<SeparatorChoice*>(r.object)->separator = ';';
-    return int(QDialog::Accepted);
-  });
-  RunBesideBareCost(
-      state, "lines", kNames, [&] { w.prompt.asked.clear(); }, [&] { view.OnImport(); },
-      [&] { benchmark::DoNotOptimize(BareFileRead(w.file)); });
-  state.counters["rows"] = view.List().topLevelItemCount();
-  CViewNameList::SetFileChooser(nullptr);
-}
-BENCHMARK(BM_NameListImportOf10000Lines)->Unit(benchmark::kMillisecond);
-
-// The channels walked, their texts and addresses read.
-size_t BareChannelWalk(World& w) {
-  std::vector<std::string> texts;
-  texts.reserve(2 * kChannels);
-  w.channels->ForEachChild([&](DBase& c) {
-    auto& channel = static_cast<DTimeChannel&>(c);
-    texts.push_back(channel.Text().ToString());
-    texts.push_back(channel.IO().ToString());
-  });
-  return texts.size();
-}
-
-void BM_TimeChannelViewOpeningOn1000Channels(benchmark::State& state) {
-  World& w = TheWorld();
-  std::unique_ptr<CViewTimeCh> view;
-  RunBesideBareCost(
-      state, "channels", kChannels, [&] { view.reset(); },
+      state, "alarms", kAlarms, [&] { view.reset(); },
       [&] {
-        view = std::make_unique<CViewTimeCh>(*w.doc);
+        view = std::make_unique<CViewAlarm>(*w.doc);
         view->OnInitialUpdate();
         benchmark::DoNotOptimize(view->List().topLevelItemCount());
       },
-      [&] { benchmark::DoNotOptimize(BareChannelWalk(w)); });
-  state.counters["rows"] = view ? view->List().topLevelItemCount() : 0;
-  view.reset();
+      [&] {
+        plain.clear();
+        for (int i = 0; i < kAlarms; ++i)
+          plain.addTopLevelItem(new QTreeWidgetItem({QString::number(i + 1), QStringLiteral("M1"), QStringLiteral("Alarm text")}));
+      });
 }
-BENCHMARK(BM_TimeChannelViewOpeningOn1000Channels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AlarmViewOpensOnFiveThousandAlarms)->Unit(benchmark::kMillisecond);
+
+// The bare tree: the same pairs sorted by address, one item per address.
+void BareTree(World& w, QTreeWidget& tree) {
+  std::vector<std::pair<std::string, DBase*>> pairs;
+  pairs.reserve(w.objects.size());
+  for (DBase* o : w.objects) pairs.emplace_back(static_cast<DGrMultipleChoice*>(o)->m_IO.GetAddress(), o);
+  std::sort(pairs.begin(), pairs.end());
+  tree.clear();
+  QTreeWidgetItem* top = nullptr;
+  std::string last;
+  for (const auto& [address, object] : pairs) {
+    if (!top || address != last) top = new QTreeWidgetItem(&tree, {QString::fromStdString(address)});
+    last = address;
+    new QTreeWidgetItem(top, {QStringLiteral("object")});
+  }
+}
+
+std::unique_ptr<CViewIOXReference> OpenedCrossReference(World& w) {
+  auto view = std::make_unique<CViewIOXReference>(*w.doc);
+  view->Collect();
+  view->BuildTree();
+  return view;
+}
+
+void BM_CrossReferenceOfTwentyThousandReferences(benchmark::State& state) {
+  World& w = TheWorld();
+  auto view = std::make_unique<CViewIOXReference>(*w.doc);
+  QTreeWidget plain;
+  RunBesideBareCost(
+      state, "references", kBlocks * kObjectsPerBlock,
+      [&] {
+        view->Collect();
+        view->BuildTree();
+        benchmark::DoNotOptimize(view->Tree().topLevelItemCount());
+      },
+      [&] { BareTree(w, plain); });
+}
+BENCHMARK(BM_CrossReferenceOfTwentyThousandReferences)->Unit(benchmark::kMillisecond);
+
+void BM_CrossReferenceRebuildAfterHint18(benchmark::State& state) {
+  World& w = TheWorld();
+  auto view = OpenedCrossReference(w);
+  std::vector<std::pair<std::string, const DBase*>> pairs;
+  for (DBase* o : w.objects) pairs.emplace_back(static_cast<DGrMultipleChoice*>(o)->m_IO.GetAddress(), o);
+  size_t next = 0;
+  RunBesideBareCost(
+      state, "rebuilds", 1,
+      [&] {
+        // A different object each time, announced as going (it stays in
+        // the project, so the next runs find references to remove).
+        DBase* object = w.objects[next++ % w.objects.size()];
+        view->OnUpdate(nullptr, 18, object);
+        benchmark::DoNotOptimize(view->Tree().topLevelItemCount());
+      },
+      [&] {
+        // The object's pairs dropped from the 20,000.
+        const DBase* object = w.objects[next % w.objects.size()];
+        pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [&](const auto& p) { return p.second == object; }),
+                    pairs.end());
+        benchmark::DoNotOptimize(pairs.size());
+      });
+}
+BENCHMARK(BM_CrossReferenceRebuildAfterHint18)->Unit(benchmark::kMillisecond);
+
+void BM_LivenessOfThousandTestLines(benchmark::State& state) {
+  World& w = TheWorld();
+  CViewTest view(*w.doc);
+  for (int i = 0; i < kTestLines; ++i) view.AddMessage("line", w.objects[static_cast<size_t>(i) * 17 % w.objects.size()]);
+  RunBesideBareCost(
+      state, "lines", kTestLines,
+      [&] {
+        view.RemoveDeadLines();
+        benchmark::DoNotOptimize(view.List().topLevelItemCount());
+      },
+      [&] {
+        std::set<const void*> addresses(w.objects.begin(), w.objects.end());
+        int alive = 0;
+        for (int i = 0; i < kTestLines; ++i) alive += addresses.count(w.objects[static_cast<size_t>(i) * 17 % w.objects.size()]) ? 1 : 0;
+        benchmark::DoNotOptimize(alive);
+      });
+}
+BENCHMARK(BM_LivenessOfThousandTestLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -136,7 +136,7 @@ int32_t Seconds(const Property& p) {
 
 // ---- The codec ----
 
-class TrendCodec : public ClassCodec<DGrTrend>, public TrendRules, public ObjectDrawRules {
+class TrendCodec : public ClassCodec<DGrTrend>, public TrendRules, public TrendDialogRules, public ObjectDrawRules {
  public:
   using ClassCodec::ClassCodec;
 
@@ -156,9 +156,11 @@ class TrendCodec : public ClassCodec<DGrTrend>, public TrendRules, public Object
     if (auto* trend = dynamic_cast<DGrTrend*>(&object)) DrawPreview(*trend);
   }
 
-  int GetCurveCount() const { return V().curves; }
-  int GetMaxNameLength() const { return 8; }
-  bool UsesFirstGenerationDialog() const { return V().qov; }
+  // TrendDialogRules
+  int GetCurveCount() const override { return V().curves; }
+  uint32_t GetMaxNameLength() const override { return 8; }
+  bool UsesFirstGenerationDialog() const override { return V().qov; }
+  int ValidateProperty(const Property& p) const override;
   int GetMaxTrendsInProject() const { return V().maxTrends; }
   // The project test's question.
   int GetMaxTrends() const override { return GetMaxTrendsInProject(); }
@@ -175,7 +177,6 @@ class TrendCodec : public ClassCodec<DGrTrend>, public TrendRules, public Object
   void FitToScreen(DGrTrend& trend, DRect rect, ObjectPlacementRules::BaseSetting base) const;
 
   // The per-property validators (the dialog's probes, and ValidateAll).
-  int ValidateProperty(const Property& p) const;
   int ValidateTimeText(const Property& p, bool nonZero) const;
   int ValidateCurveIO(const IOProperty& io) const;
   int ValidateName(const Property& name) const;

@@ -11,9 +11,12 @@
 
 #include "codec/framework/CodecBases.h"
 #include "model/blocks/BlockRules.h"
+#include "model/blocks/BlockServices.h"
+#include "model/blocks/graphic/InstrumentRules.h"
 #include "model/blocks/DGraphicBlock.h"
 #include "model/blocks/graphic/DGrTrend.h"
 #include "model/core/DProject.h"
+#include "model/core/EnumProperty.h"
 #include "model/core/ErrorText.h"
 #include "render/PixelBackEnd.h"
 #include "render/TerminalCanvas.h"
@@ -436,6 +439,38 @@ TEST_F(TrendCodecs, TheQueriesOfTheDialogAndTheProjectTest) {
     ASSERT_NE(rules, nullptr) << GetModelClassName(c.model);
     EXPECT_EQ(rules->GetMaxTrends(), c.maxTrends) << GetModelClassName(c.model);
   }
+}
+
+TEST_F(TrendCodecs, TheDialogFindsItsQuestionsOnTheCodec) {
+  // Curves, the whole-number layout of the first generation, and the codec's
+  // check of a probe: the QOV codecs take value form 1 only, the R-series
+  // have no value form to check.
+  const struct {
+    ModelId model;
+    int curves;
+    bool firstGeneration;
+    int valueForm2;
+  } rows[] = {{ModelId::QOV90_100, 2, true, 1001},
+              {ModelId::QOV90_110, 2, true, 1001},
+              {ModelId::R700V1, 2, false, 1001},
+              {ModelId::R900V5, 6, false, 1001}};
+  for (const auto& c : rows) {
+    Use(c.model);
+    auto* rules = RulesOf<TrendDialogRules>(model_->GetCodecForType(kTrend));
+    ASSERT_NE(rules, nullptr) << GetModelClassName(c.model);
+    EXPECT_EQ(rules->GetCurveCount(), c.curves) << GetModelClassName(c.model);
+    EXPECT_EQ(rules->UsesFirstGenerationDialog(), c.firstGeneration) << GetModelClassName(c.model);
+    EXPECT_EQ(rules->GetMaxNameLength(), 8u);
+    DGrTrend trend;
+    auto probe = trend.m_ValueForm.MakeProbe();
+    auto& form = static_cast<EnumProperty&>(*probe);
+    form.SetValue(2);
+    EXPECT_EQ(rules->ValidateProperty(*probe), c.valueForm2) << GetModelClassName(c.model);
+    form.SetValue(7);
+    EXPECT_EQ(rules->ValidateProperty(*probe), c.firstGeneration ? 1005 : 1001) << GetModelClassName(c.model);
+  }
+  Use(ModelId::R200V4);
+  EXPECT_EQ(RulesOf<TrendDialogRules>(model_->GetCodecForType(kTrend)), nullptr);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // terminal's ranges, the row texts, Update (storing, removing, the next
 // row), the discard question, the other-function choices, Clear.
 
-#include "views/ListViewFixture.h"
+#include "views/DocumentViewFixture.h"
 
 #include <algorithm>
 

@@ -1,98 +1,117 @@
 #pragma once
-// The fixture of the list view tests: the setup dialogs' fixture (its
-// helpers drive controls as a user does) with a new document on a chosen
-// terminal model and a frame whose view records the hints the document's
-// views get.
+// The fixture of the list view tests: the shell's document on the project
+// test terminal, whose alarm and alarm-group codecs here also answer the
+// rules those views ask (message length, dynamic fields, group count), and
+// the views' windows registered.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QApplication>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
-#include <QTreeWidget>
 
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
-
-#include "app/ChildFrame.h"
 #include "app/Document.h"
+#include "model/contents/ListItemRules.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
-#include "platform/Archive.h"
-#include "platform/Profile.h"
-#include "support/QtTestApplication.h"
-#include "dialogs/setup/SetupDialogFixture.h"
+#include "support/ProjectTestHardware.h"
 #include "support/ShellProjectFixture.h"
-#include "ui/CommandTarget.h"
+#include "ui/DialogRegistry.h"
 #include "ui/DialogTemplate.h"
+#include "ui/FullRowListCtrl.h"
+#include "views/ListEditCycle.h"
 
 namespace listviewtest {
 
-using setupdialogtest::kR700V4;
-constexpr int kQOV90 = 7;
-
-class HintRecorder : public QWidget, public ProjectView {
+class RulesCodec : public testsupport::AcceptingCodec, public DAlarmCodecRules, public DAlarmGroupCodecRules {
  public:
-  void OnUpdate(QWidget* sender, int hint, const void* object) override { hints.push_back({hint, object, sender}); }
-  std::string GetPrintTitle() const override { return "recorder"; }
-  struct Hint {
-    int hint;
-    const void* object;
-    QWidget* sender;
-  };
-  std::vector<Hint> hints;
+  using AcceptingCodec::AcceptingCodec;
+  int GetMaxTextLength() const override { return maxText; }
+  bool AcceptsDynamicField(int) const override { return true; }
+  int GetNumberFieldLimit() const override { return 3; }
+  int GetMaxGroupCount() const override { return maxGroups; }
+  int GetMaxNameLength() const override { return 16; }
+  static inline int maxText = 78;
+  static inline int maxGroups = 8;
 };
 
-class ListViewTest : public setupdialogtest::SetupDialogTest {
+class RulesTerminal : public testsupport::ProjectTestTerminal {
+ public:
+  RulesTerminal() {
+    screenInfo_ = std::make_unique<TerminalScreenInfo>(screenKind, 40, 16, 1, 320, 240, 16);
+  }
+  RecordCodec* GetDAlarmCodec() override { return &rules; }
+  RecordCodec* GetDAlarmGroupCodec() override { return alarmGroups ? &rules : nullptr; }
+  RulesCodec rules{*this};
+  static inline int screenKind = 2;
+};
+
+inline std::unique_ptr<TerminalModel> CreateRulesTerminal(int type) {
+  if (type == testsupport::ProjectTestTerminal::kType) return std::make_unique<RulesTerminal>();
+  return CreateTerminalModel(type);
+}
+
+class ListViewFixture : public testsupport::ShellProjectFixture {
  protected:
-  void OpenDocument(int terminalType) {
-    TerminalListEntry terminal;
-    ASSERT_TRUE(FindTerminalListEntryByType(terminalType, terminal));
-    Profile::App().WriteProfileString("General", "Terminal", terminal.name);
-    doc = tmpl->OpenDocumentFile(nullptr, true);
-    ASSERT_NE(doc, nullptr);
-    project = doc->GetProject();
-    ASSERT_EQ(project->GetTerminal()->GetTypeNumber(), terminalType);
-    recorder = new HintRecorder;
-    SetPendingViewKind(0);
-    frame = new CJVMdiChildWnd(*doc, recorder);
+  void SetUp() override {
+    ShellProjectFixture::SetUp();
+    RulesCodec::maxText = 78;
+    RulesCodec::maxGroups = 8;
+    RulesTerminal::screenKind = 2;
+    // The test terminal with its rules for the projects made from now on.
+    ProjectHardwareSource source = SetProjectHardwareSource({});
+    previous_ = source;
+    source.createTerminal = &CreateRulesTerminal;
+    SetProjectHardwareSource(source);
   }
   void TearDown() override {
-    delete frame;
-    frame = nullptr;
-    SetupDialogTest::TearDown();
+    ShellProjectFixture::TearDown();
+    SetProjectHardwareSource(previous_);
   }
-  std::vector<int> Hints() const {
-    std::vector<int> out;
-    for (auto& h : recorder->hints) out.push_back(h.hint);
-    return out;
+  // A new document (its project current).
+  CJVWinDoc* NewDocument() {
+    CJVWinDoc* doc = tmpl->OpenDocumentFile(nullptr, true);
+    if (!doc) return nullptr;
+    ReplaceCurrentProject(doc->GetProject());
+    EXPECT_TRUE(doc->GetProject()->SetHardware(testsupport::ProjectTestTerminal::kType,
+                                               DriverIdentity("test_drv", "TEST", "TEST-PLC")));
+    doc->SetModifiedFlag(false);
+    return doc;
   }
-  // The project member's bytes as the project file keeps them.
-  std::vector<uint8_t> Bytes(DProject::Member member) {
-    Archive ar;
-    project->GetMember(member)->Serialize(ar);
-    return ar.GetData();
+  static void Click(QWidget& view, int id) {
+    auto* b = FindControlAs<QAbstractButton>(view, id);
+    ASSERT_NE(b, nullptr) << id;
+    ASSERT_TRUE(b->isEnabled()) << id;
+    b->click();
+  }
+  static bool Enabled(QWidget& view, int id) {
+    QWidget* w = FindControl(view, id);
+    return w && w->isEnabled();
+  }
+  static void Type(QWidget& view, int id, const QString& text) {
+    auto* e = FindControlAs<QLineEdit>(view, id);
+    ASSERT_NE(e, nullptr) << id;
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, text);
+  }
+  // Rows selected, then loaded as after the user's change.
+  static void SelectRows(ListEditCycle& cycle, std::initializer_list<int> rows) {
+    FullRowListCtrl& list = cycle.List();
+    list.SelectOnly(-1);
+    for (int r : rows) list.SetRowSelected(r, true);
+    cycle.Load();
+  }
+  // A click on a row as the user makes it (the list asks before it).
+  static void ClickRow(FullRowListCtrl& list, int row) {
+    const QRect r = list.visualItemRect(list.topLevelItem(row));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, r.center());
   }
 
-  // A click on a row, scrolled into view first.
-  static void ClickListRow(QTreeWidget& list, int row) {
-    if (QTreeWidgetItem* item = list.topLevelItem(row)) list.scrollToItem(item);
-    ClickRow(list, row);
-  }
-  static std::vector<std::string> Column(QTreeWidget& list, int column) {
-    std::vector<std::string> out;
-    for (int i = 0; i < list.topLevelItemCount(); ++i) out.push_back(list.topLevelItem(i)->text(column).toStdString());
-    return out;
-  }
-
-  CJVWinDoc* doc = nullptr;
-  DProject* project = nullptr;
-  HintRecorder* recorder = nullptr;
-  CJVMdiChildWnd* frame = nullptr;
+  ProjectHardwareSource previous_;
 };
 
 }  // namespace listviewtest

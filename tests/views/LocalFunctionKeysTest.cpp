@@ -3,7 +3,7 @@
 // column, Update into the block's own keys, Exit's question, the kept
 // placement, and the question's caption and default.
 
-#include "views/ListViewFixture.h"
+#include "views/DocumentViewFixture.h"
 
 #include <QPushButton>
 

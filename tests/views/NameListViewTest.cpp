@@ -4,7 +4,7 @@
 // the names made for addresses used without one, and the messages and the
 // import summary.
 
-#include "views/ListViewFixture.h"
+#include "views/DocumentViewFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 // the messages it keeps, the table view at the codec's maximum, and the
 // table view following its table's rename and deletion.
 
-#include "views/ListViewFixture.h"
+#include "views/DocumentViewFixture.h"
 
 #include <QApplication>
 #include <QPushButton>

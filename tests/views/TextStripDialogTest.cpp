@@ -3,7 +3,7 @@
 // chooser's colour, the preview's size, the hint of OK and a Cancel that
 // leaves the project as it was.
 
-#include "views/ListViewFixture.h"
+#include "views/DocumentViewFixture.h"
 
 #include <QTextEdit>
 

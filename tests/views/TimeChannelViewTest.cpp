@@ -2,7 +2,7 @@
 // list, the buttons by the selection, Update of the last row, paste before
 // or over the selection, and the time texts the editor takes.
 
-#include "views/ListViewFixture.h"
+#include "views/DocumentViewFixture.h"
 
 #include <QApplication>
 #include <QClipboard>

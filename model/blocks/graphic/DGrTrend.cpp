@@ -7,6 +7,7 @@
 #include "print/PrintContext.h"
 #include "model/blocks/BlockServices.h"
 #include "model/blocks/DGraphicBlock.h"
+#include "model/blocks/graphic/DGrGroup.h"
 #include "model/blocks/graphic/InstrumentRules.h"
 #include "model/contents/BlockContainer.h"
 #include "model/contents/ProjectAccess.h"
@@ -132,16 +133,31 @@ int DGrTrend::GetChannelCount() {
 
 namespace {
 
+// Calls fn with the object when it is a trend, and with every trend among
+// a group's members, nested groups included. Asks the type id before any
+// cast: the name check walks every object of the project.
+template <class Fn>
+void ForEachTrendIn(const DBase& object, Fn& fn) {
+  const int type = object.GetTypeId();
+  if (type == DGrTrend::kTypeId) {
+    if (auto* trend = dynamic_cast<const DGrTrend*>(&object)) fn(*trend);
+  } else if (type == DGrGroup::kTypeId) {
+    if (auto* group = dynamic_cast<const DGrGroup*>(&object)) {
+      size_t cursor = 0;
+      for (const DGrObject* m = group->GetFirstMember(cursor); m; m = group->GetNextMember(cursor))
+        ForEachTrendIn(*m, fn);
+    }
+  }
+}
+
 // Calls fn with every trend in a graphic block of the current project.
 template <class Fn>
 void ForEachProjectTrend(Fn fn) {
   DBlockContainer* blocks = GetCurrentBlockContainer();
   if (!blocks) return;
-  blocks->ForEachChild([&](DBase& child) {
-    auto* block = dynamic_cast<DGraphicBlock*>(&child);
-    if (!block) return;
-    for (DGrObject* object : block->GetExpandedObjects())
-      if (auto* trend = dynamic_cast<const DGrTrend*>(object)) fn(*trend);
+  blocks->ForEachChild([&](const DBase& child) {
+    if (auto* block = dynamic_cast<const DGraphicBlock*>(&child))
+      block->ForEachChild([&](const DBase& object) { ForEachTrendIn(object, fn); });
   });
 }
 

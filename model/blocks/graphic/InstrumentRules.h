@@ -55,3 +55,18 @@ class TrendRules {
   virtual int GetChannelCount() const = 0;
   virtual void SetTrendRect(DGrTrend& trend, const DRect& rect, ObjectPlacementRules::BaseSetting base) const = 0;
 };
+
+// What the trend's property dialog asks beyond the property rules: the
+// curves it edits (the recorded channels), the longest name, whether the
+// terminal keeps the Y axis in whole numbers (the first generation's layout
+// of the dialog), and the codec's own check of one trend property, which
+// answers for a probe holding a candidate value as for the trend's own.
+class TrendDialogRules {
+ public:
+  virtual ~TrendDialogRules() = default;
+  virtual int GetCurveCount() const = 0;
+  virtual uint32_t GetMaxNameLength() const = 0;
+  virtual bool UsesFirstGenerationDialog() const = 0;
+  // An error code as ErrorText takes it; 0 and 1001 are no error.
+  virtual int ValidateProperty(const Property& property) const = 0;
+};

@@ -15,6 +15,7 @@
 #include "dialogs/setup/SetupDialogs.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
+#include "support/DialogDriving.h"
 #include "support/QtTestApplication.h"
 #include "support/ShellProjectFixture.h"
 #include "ui/DialogTemplate.h"
@@ -27,7 +28,7 @@ constexpr int kR700V4 = 23;
 constexpr int kR900V5 = 38;
 constexpr int kTestTerminal = testsupport::ProjectTestTerminal::kType;
 
-class SetupDialogTest : public testsupport::ShellProjectFixture {
+class SetupDialogTest : public testsupport::ShellProjectFixture, protected uitest::DialogDriving {
  protected:
   void SetUp() override {
     ShellProjectFixture::SetUp();
@@ -42,19 +43,6 @@ class SetupDialogTest : public testsupport::ShellProjectFixture {
     return project;
   }
 
-  static QAbstractButton* Button(const QWidget& dlg, int id) { return FindControlAs<QAbstractButton>(dlg, id); }
-  static QLineEdit* Edit(const QWidget& dlg, int id) { return FindControlAs<QLineEdit>(dlg, id); }
-  static QComboBox* Combo(const QWidget& dlg, int id) { return FindControlAs<QComboBox>(dlg, id); }
-  static bool Enabled(const QWidget& dlg, int id) {
-    QWidget* w = FindControl(dlg, id);
-    return w && w->isEnabled();
-  }
-  static void Click(const QWidget& dlg, int id) {
-    QAbstractButton* b = Button(dlg, id);
-    ASSERT_NE(b, nullptr) << id;
-    b->click();
-    QApplication::processEvents();
-  }
   // Replaces an edit's text as typing it would (each key through the
   // edit's key filter).
   static void Type(const QWidget& dlg, int id, const QString& text) {

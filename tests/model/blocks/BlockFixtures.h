@@ -113,12 +113,14 @@ class TestTerminal : public coretest::FakeTerminal, public DynamicObjectLimit {
     return true;
   }
   int GetMaxDynamicObjectsPerBlock() const override { return objectLimit; }
+  bool IsFourthGeneration() const override { return fourthGeneration; }
 
   std::unique_ptr<TestCodec> headerRules = std::make_unique<TestCodec>(*this);
   std::unique_ptr<TestCodec> securityRules;
   std::unique_ptr<TestCodec> lineStyleRules = std::make_unique<TestCodec>(*this);
   std::vector<std::string> builtIn;
   int objectLimit = 0;
+  bool fourthGeneration = false;
 };
 
 // ---- Sample classes built on the recipe ----

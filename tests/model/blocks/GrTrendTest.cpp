@@ -3,6 +3,7 @@
 // change, its plot colours and its detailed listing.
 
 #include "GrInstrumentFakes.h"
+#include "model/blocks/graphic/DGrGroup.h"
 #include "model/blocks/graphic/DGrTrend.h"
 #include "model/contents/BlockContainer.h"
 #include "model/contents/ContentsFixtures.h"
@@ -97,6 +98,22 @@ TEST_F(GrTrendTest, ATrendNameIsUniqueInTheProject) {
   // The older terminals do not ask.
   UseOlderCodec();
   EXPECT_TRUE(first->Validate(nullptr));
+
+  // Group members count, byte for byte; the member asking about its own name
+  // does not.
+  auto* group = new DGrGroup(0, 0, 100, 50);
+  auto* member = new DGrTrend;
+  member->m_Name.Set("T3");
+  group->AddMember(member);
+  block2->AddTail(group);
+  const struct {
+    const DGrTrend* asking;
+    const char* name;
+    bool used;
+  } cases[] = {{first, "T3", true}, {first, "t3", false}, {first, "T3 ", false}, {member, "T3", false},
+               {member, "T1", true}};
+  for (const auto& c : cases)
+    EXPECT_EQ(DGrTrend::IsNameUsedElsewhere(*c.asking, c.name), c.used) << c.name;
 }
 
 TEST_F(GrTrendTest, TimeTextsAreThreeNumbersAndStoredWithTwoDigitsEach) {

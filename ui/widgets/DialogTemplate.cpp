@@ -1,4 +1,4 @@
-#include "ui/DialogTemplate.h"
+#include "ui/widgets/DialogTemplate.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -21,7 +21,6 @@
 #include <QTreeWidget>
 
 #include "platform/CodePage.h"
-#include "ui/ColorButton.h"
 
 #include <algorithm>
 #include <climits>
@@ -29,6 +28,11 @@
 namespace {
 
 constexpr const char* kOemProperty = "jvOemFont";
+
+ControlMaker& ColourButtonMaker() {
+  static ControlMaker maker = nullptr;
+  return maker;
+}
 
 std::vector<const DialogTemplate*>& Catalogue() {
   static std::vector<const DialogTemplate*> templates;
@@ -177,7 +181,8 @@ QWidget* MakeControl(QWidget& parent, const ControlSpec& spec, QButtonGroup*& ra
       return l;
     }
     case ControlKind::ColorButton:
-      return new ColorButton(&parent, text);
+      if (ColourButtonMaker()) return ColourButtonMaker()(parent, text);
+      return new QPushButton(text, &parent);
     case ControlKind::ListView: {
       auto* t = new QTreeWidget(&parent);
       t->setRootIsDecorated(false);
@@ -191,6 +196,8 @@ QWidget* MakeControl(QWidget& parent, const ControlSpec& spec, QButtonGroup*& ra
 }
 
 }  // namespace
+
+void SetColorButtonMaker(ControlMaker maker) { ColourButtonMaker() = maker; }
 
 DialogUnits::DialogUnits(const QFont& font) {
   const QFontMetrics fm(font);

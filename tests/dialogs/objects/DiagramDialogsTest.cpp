@@ -1,0 +1,83 @@
+// The diagram dialog: curves stepped with what was typed kept, the failing
+// curve brought up on OK, the register pair count, a new diagram's size.
+
+#include "GraphicDialogFixture.h"
+
+#include "dialogs/objects/DiagramDialogs.h"
+#include "model/blocks/graphic/DGrDiagram.h"
+
+namespace graphicdialogtest {
+namespace {
+
+using DiagramDialogs = GraphicDialogTest;
+
+TEST_F(DiagramDialogs, SteppingKeepsEachCurvesEditsAndOkStoresBoth) {
+  ASSERT_TRUE(Use(kR700V4));
+  auto& diagram = Place(new DGrDiagram);
+  diagram.m_XIO[0].FromString("D1");
+  diagram.m_YIO[0].FromString("D2");
+  diagram.m_XIO[1].FromString("D3");
+  diagram.m_YIO[1].FromString("D4");
+  EXPECT_EQ(EditWith(diagram, 0, [&](QDialog& dlg) {
+              EXPECT_EQ(Text(dlg, 583), "1");
+              EXPECT_FALSE(Enabled(dlg, 349));
+              EXPECT_TRUE(Enabled(dlg, 350));
+              Type(dlg, 551, "5");
+              Type(dlg, 540, "D20");
+              Click(dlg, 350);
+              EXPECT_EQ(Text(dlg, 583), "2");
+              EXPECT_TRUE(Enabled(dlg, 349));
+              EXPECT_FALSE(Enabled(dlg, 350));
+              EXPECT_EQ(Text(dlg, 540).left(2), "D4");
+              Type(dlg, 551, "pairs");  // not a number: one pair
+              Click(dlg, 548);
+              Click(dlg, 349);
+              EXPECT_EQ(Text(dlg, 551), "5");
+              EXPECT_EQ(Text(dlg, 540).left(3), "D20");
+              Click(dlg, 1);
+            }),
+            1);
+  EXPECT_EQ(diagram.m_RegCount[0].Get(), 5u);
+  EXPECT_EQ(diagram.m_RegCount[1].Get(), 1u);
+  EXPECT_EQ(diagram.m_YIO[0].ToString().substr(0, 3), "D20");
+  EXPECT_EQ(diagram.m_ValueForm[0].GetValue(), 1);
+  EXPECT_EQ(diagram.m_ValueForm[1].GetValue(), 2);
+}
+
+TEST_F(DiagramDialogs, AnInvalidSignalOnCurveTwoBringsCurveTwoUp) {
+  ASSERT_TRUE(Use(kR700V4));
+  auto& diagram = Place(new DGrDiagram);
+  diagram.m_XIO[0].FromString("D1");
+  diagram.m_YIO[0].FromString("D2");
+  diagram.m_XIO[1].FromString("D3");
+  diagram.m_YIO[1].FromString("M4");  // a bit: no curve value
+  const std::vector<uint8_t> before = Bytes(diagram);
+  EXPECT_EQ(EditWith(diagram, 0, [&](QDialog& dlg) {
+              ASSERT_EQ(Text(dlg, 583), "1");
+              Click(dlg, 1);
+              EXPECT_TRUE(dlg.isVisible());
+              EXPECT_EQ(Text(dlg, 583), "2");
+              EXPECT_EQ(FocusId(dlg), 540);
+            }),
+            0);
+  EXPECT_EQ(FirstDifference(Bytes(diagram), before), "same");
+}
+
+TEST_F(DiagramDialogs, ANewDiagramTakesItsDefaultSize) {
+  ASSERT_TRUE(Use(kR700V4));
+  auto& diagram = Place(new DGrDiagram, 5, 5, 9, 9);
+  diagram.m_XIO[0].FromString("D1");
+  diagram.m_YIO[0].FromString("D2");
+  EXPECT_EQ(EditWith(diagram, 1, [&](QDialog& dlg) {
+              auto& typed = dynamic_cast<CDiaGrDiagram&>(dlg);
+              EXPECT_EQ(typed.Curves().GetCount(), 2);
+              EXPECT_EQ(typed.Copy().GetWidth(), 100);
+              Click(dlg, 1);
+            }),
+            1);
+  EXPECT_EQ(diagram.GetWidth(), 100);
+  EXPECT_EQ(diagram.GetHeight(), 50);
+}
+
+}  // namespace
+}  // namespace graphicdialogtest
