@@ -15,6 +15,13 @@
 #include "ui/SmallDialogs.h"
 #include "ui/ProjectPrintDialog.h"
 #include "views/CViewBlockDiagram.h"
+#include "views/CDiaLocalFunctionkeys.h"
+#include "views/CDiaSeparator.h"
+#include "views/CDiaTextStrip.h"
+#include "views/CViewFKey.h"
+#include "views/CViewNameList.h"
+#include "views/CViewTextLibrary.h"
+#include "views/CViewTimeCh.h"
 #include "views/CViewBlockList.h"
 #include "views/CViewSymbol.h"
 #include "views/ListViews.h"
@@ -36,6 +43,13 @@ void RegisterProgramWindows() {
   RegisterSetupDialogs();
   RegisterSymbolToolDialogs();
   RegisterColorConversionDialog();
+  RegisterSeparatorDialog();
+  RegisterFunctionKeyView();
+  RegisterLocalFunctionKeyDialogs();
+  RegisterTextStripDialog();
+  RegisterTimeChannelView();
+  RegisterTextLibraryViews();
+  RegisterNameListView();
   RegisterObjectDialogs();
   RegisterColorSchemeDialog();
 }

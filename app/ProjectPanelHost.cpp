@@ -12,6 +12,7 @@
 #include "model/contents/LEDContainer.h"
 #include "model/contents/ProjectAccess.h"
 #include "ui/DialogRegistry.h"
+#include "views/PendingSelections.h"
 
 namespace {
 
@@ -91,7 +92,12 @@ void ProjectPanelHost::OpenGlobalKey(int key) {
   if (DKey* entry = GlobalKey(key)) EditProjectObject(entry, false);
 }
 
-void ProjectPanelHost::CreateGlobalKey(int) { OpenViewOfKind(kViewFunctionKeys); }
+void ProjectPanelHost::CreateGlobalKey(int key) {
+  // The key list on the key's row: a view that opens takes the row, one
+  // that was open already hears of it with hint 12.
+  SetPendingRow(kViewFunctionKeys, key - 1);
+  if (OpenViewOfKind(kViewFunctionKeys)) UpdateActiveDocumentViews(nullptr, 12, nullptr);
+}
 
 void ProjectPanelHost::OpenTextStrip(int number) {
   DialogRequest request;

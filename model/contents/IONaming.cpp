@@ -1,5 +1,8 @@
 #include "model/contents/IONaming.h"
 
+#include <map>
+#include <set>
+
 #include "print/PrintContext.h"
 #include "drivers/host/DPLCDriver.h"
 #include "model/core/CurrentContext.h"
@@ -349,27 +352,38 @@ bool DIONamingContainer::SortBy(int key) {
 int DIONamingContainer::ResolveDuplicateNames() {
   std::vector<DBase*> entries;
   AppendChildrenTo(entries);
+  // Each entry, in order, renames the later ones of its present name to
+  // that name with "_" and their address; the positions of every name are
+  // kept, so each rename costs a look-up, not a scan of the list.
+  std::map<std::string, std::set<size_t>> byName;
+  for (size_t i = 0; i < entries.size(); ++i) byName[static_cast<DIONaming*>(entries[i])->GetName()].insert(i);
   for (size_t i = 0; i < entries.size(); ++i) {
-    auto* first = static_cast<DIONaming*>(entries[i]);
-    for (size_t j = i + 1; j < entries.size(); ++j) {
-      auto* later = static_cast<DIONaming*>(entries[j]);
-      if (later->GetName() != first->GetName()) continue;
-      later->SetName(later->GetName() + "_" + later->GetAddress());
-      UpdateIndexes(later);
+    auto& same = byName[static_cast<DIONaming*>(entries[i])->GetName()];
+    std::vector<size_t> later(same.upper_bound(i), same.end());
+    for (size_t j : later) {
+      auto* entry = static_cast<DIONaming*>(entries[j]);
+      same.erase(j);
+      entry->SetName(entry->GetName() + "_" + entry->GetAddress());
+      UpdateIndexes(entry);
+      byName[entry->GetName()].insert(j);
     }
   }
+  // What is still doubled goes: the first of each name stays.
   int deleted = 0;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    if (!entries[i]) continue;
-    std::string name = static_cast<DIONaming*>(entries[i])->GetName();
-    for (size_t j = i + 1; j < entries.size(); ++j) {
-      if (!entries[j] || static_cast<DIONaming*>(entries[j])->GetName() != name) continue;
-      DeleteAt(FindPosition(entries[j]));
-      entries[j] = nullptr;
+  std::set<std::string> seen;
+  for (DBase* child : entries)
+    if (!seen.insert(static_cast<DIONaming*>(child)->GetName()).second) {
+      DeleteAt(FindPosition(child));
       ++deleted;
     }
-  }
   return deleted;
+}
+
+bool DIONamingContainer::DeleteAll() {
+  // Emptied at once; the children then leave without a search each.
+  byAddress_.RemoveAll();
+  byName_.RemoveAll();
+  return DContainer::DeleteAll();
 }
 
 bool DIONamingContainer::NormalizeAddresses() {
@@ -381,7 +395,7 @@ bool DIONamingContainer::NormalizeAddresses() {
     int32_t datatype = 0;
     int16_t index = 0;
     if (!driver->SplitIO(entry->GetAddress(), base, datatype, index)) continue;
-    if (!driver->BuildIO(base, datatype, index, rebuilt)) continue;
+    if (!driver->BuildIO(base, datatype, index, rebuilt) || rebuilt == entry->GetAddress()) continue;
     entry->SetAddress(rebuilt);
     UpdateIndexes(entry);
   }

@@ -79,6 +79,7 @@ class DIONamingContainer : public DContainer {
   // The list operations keep both indexes in step with the child list.
   DBase* RemoveHead() override;
   DBase* RemoveAt(Position pos) override;
+  bool DeleteAll() override;
   bool DeleteAt(Position pos) override;
   bool AddHead(DBase* child) override;
   bool AddHeadNoSize(DBase* child) override;

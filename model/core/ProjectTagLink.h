@@ -37,6 +37,8 @@ class ProjectTagLink : public IONameSource {
   virtual bool IsOnline() const = 0;
   // Whether the link holds a tag-sharing object.
   virtual bool HasTagServer() const = 0;
+  // Whether a PLC tool's name file gives the names.
+  virtual bool HasNameFile() const = 0;
 };
 
 using ProjectTagLinkFactory = std::unique_ptr<ProjectTagLink> (*)(DProject& project);

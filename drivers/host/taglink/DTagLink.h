@@ -84,6 +84,7 @@ class DTagLink : public ProjectTagLink {
   void PollServer() override;
   bool IsOnline() const override { return online_ != 0; }
   bool HasTagServer() const override { return IsTagServerConnected(); }
+  bool HasNameFile() const override { return HasNameSource(); }
 
   void SetDriver(DPLCDriver* driver) { driver_ = driver; }
   std::string GetNameFile();

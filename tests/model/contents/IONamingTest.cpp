@@ -56,6 +56,26 @@ TEST_F(IONamingTest, DuplicateNamesAreRenamedThenRemoved) {
   EXPECT_EQ(second.GetAddressIndex().GetCount(), 2u);
 }
 
+TEST_F(IONamingTest, ARenamedEntryMeetsTheNameOfALaterOne) {
+  DIONamingContainer list;
+  list.AppendNaming(Entry("D1", "PUMP"));
+  list.AppendNaming(Entry("D2", "PUMP"));
+  list.AppendNaming(Entry("D3", "PUMP_D2"));
+  EXPECT_EQ(list.ResolveDuplicateNames(), 0);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"PUMP", "PUMP_D2", "PUMP_D2_D3"}));
+}
+
+TEST_F(IONamingTest, DeleteAllEmptiesTheListAndBothIndexes) {
+  DIONamingContainer list;
+  for (const char* a : {"D1", "D2", "D3"}) list.AppendNaming(Entry(a, std::string("N") + a));
+  EXPECT_TRUE(list.DeleteAll());
+  EXPECT_EQ(list.GetChildCount(), 0);
+  EXPECT_EQ(list.GetNameIndex().GetCount(), 0u);
+  EXPECT_EQ(list.GetAddressIndex().GetCount(), 0u);
+  list.AppendNaming(Entry("D9", "AFTER"));
+  EXPECT_EQ(NameOrder(list), (std::vector<std::string>{"AFTER"}));
+}
+
 TEST_F(IONamingTest, LooksUpByNameAndAddress) {
   DIONamingContainer list;
   list.AppendNaming(Entry("D300", "Speed", "motor speed"));
