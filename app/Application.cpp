@@ -23,6 +23,7 @@
 #include "app/SplashDialog.h"
 #include "app/TipDialog.h"
 #include "app/TransferDialog.h"
+#include "drivers/host/taglink/DTagLink.h"
 #include "model/print/ProjectPrint.h"
 #include "drivers/host/DPLCDriver.h"
 #include "drivers/host/DriverList.h"
@@ -233,6 +234,7 @@ bool CJVWinApp::InitInstance(const QStringList& arguments) {
       if (splash_) splash_->SavePicture(".");
     } else if (commandLine_.syncAlarms) {
       syncAlarms_ = true;
+      SetAlarmSyncSwitch(true);
     } else if (!commandLine_.IsPrint()) {
       if (!commandLine_.fileName.empty()) OpenDocument(commandLine_.fileName);
     } else {

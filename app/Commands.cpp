@@ -126,6 +126,8 @@ MenuTable MakeDocumentMenu() {
       {kObject2, 32794, "&Multiple Choice..."},
       {kObject2, 32796, "&Text..."},
       {kObject2, 32901, "M&essage..."},
+      {kObject3, 32790, "&Analog Numeric..."},
+      {kObject3, 32847, "&Digital Text..."},
       {kLayout, 32878, "&Left", "&Align..."},
       {kLayout, 32879, "&Right", "&Align..."},
       {kLayout, 32880, "&Top", "&Align..."},

@@ -64,6 +64,8 @@ bool NetworkPortRule() {
 }
 
 bool PaldorNamingRule() {
+  TerminalModel* t = GetCurrentTerminal();
+  if (t && t->IsSecondBrand()) return false;
   DPLCDriver* d = GetCurrentDriver();
   return d && (d->SupportsPaldorIONaming() & 0xFFFF) != 0;
 }
@@ -175,7 +177,8 @@ const CommandRow kCommands[] = {
     {32877, G::DSetupExpansionPortsCodec, nullptr, 322, -1, LAUNCH(OpenExpansionSlotsDialog)},
     {32884, G::TextLibraryTableCodec, nullptr, 0, kViewTextLibrary, VIEW(kViewTextLibrary)},
     {32897, kNoCodec, nullptr, 0, kViewBlockDiagram, VIEW(kViewBlockDiagram)},
-    {32915, kNoCodec, nullptr, 0, kViewIOXReference, VIEW(kViewIOXReference)},
+    // The view asks its address range first.
+    {32915, kNoCodec, nullptr, 391, kViewIOXReference, VIEW(kViewIOXReference)},
     {32917, kNoCodec, nullptr, kIOChangeDialog, -1, [] { RunPlain(kIOChangeDialog, 4); }},
     {32924, kNoCodec, &HasFrontPanel, 0, -1, &ToggleShowTerminal,
      [] {

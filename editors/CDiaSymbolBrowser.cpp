@@ -361,7 +361,11 @@ void CDiaSymbolBrowser::OnOK() {
   if (TerminalUsesUpperCaseSymbolNames()) fileName = UpperCaseSymbolName(fileName);
   loaded.SetName(fileName);
   loaded.m_MaskColor.Set(SymbolMaskColorProperty::kNone);
-  if (loaded.LoadPictureFile(item->GetPath(), true) != 1) {
+  const int loadedPicture = loaded.LoadPictureFile(item->GetPath(), true);
+  // Giving up at the colour question is the user's choice, not a failure:
+  // the browser stays open for another picture.
+  if (loadedPicture == DSymbol::kPictureCancelled) return;
+  if (loadedPicture != 1) {
     ShowMessage("Failed to load symbol", {}, PromptIcon::None);
     return;
   }

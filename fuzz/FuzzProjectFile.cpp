@@ -1,13 +1,21 @@
 // Opens arbitrary bytes as a binary project file (JV_FUZZ_KIND 0) or as an
 // import/export text file (1). Every outcome but a file error, an aborted
-// binding or a project is a finding.
+// binding or a project is a finding. A project that opens is the user's
+// work from then on: saved and opened again, in either kind, it must be the
+// same project (save, open and save again gives the same bytes, binary and
+// text, and the binary save opened and saved as text gives the direct text
+// save); a difference, or a save this program cannot open again, is a
+// finding too.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "model/contents/Main.h"
+#include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/project/ProjectFile.h"
@@ -26,6 +34,44 @@ struct World {
   std::unique_ptr<DMain> root;
 };
 
+// Stops the run with the first difference of two saves.
+void ExpectSameBytes(const std::string& first, const std::string& again, const char* what) {
+  if (first == again) return;
+  size_t at = 0;
+  while (at < first.size() && at < again.size() && first[at] == again[at]) ++at;
+  const size_t from = at > 80 ? at - 80 : 0;
+  std::fprintf(stderr, "%s: the saves differ at byte %zu\n--- first:\n%s\n--- again:\n%s\n", what, at,
+               first.substr(from, 160).c_str(), again.substr(from, 160).c_str());
+  std::abort();
+}
+
+// Our own save opens again; anything else is a finding.
+std::unique_ptr<DProject> Reopen(const std::string& bytes, const char* what) {
+  try {
+    if (std::unique_ptr<DProject> project = OpenProjectBytes(bytes, "again")) return project;
+  } catch (const FileException&) {
+  } catch (const UserAbortException&) {
+  }
+  std::fprintf(stderr, "%s: the program's own save does not open again\n", what);
+  std::abort();
+}
+
+// A project saves as its document saves it: current while it is written.
+std::string Save(DProject& project, ProjectFileKind kind) {
+  CurrentProjectScope current(&project);
+  return ProjectFileBytes(project, kind);
+}
+
+void ExpectRoundTrips(DProject& project) {
+  const std::string binary = Save(project, ProjectFileKind::Binary);
+  const std::string text = Save(project, ProjectFileKind::ImportExport);
+  std::unique_ptr<DProject> fromBinary = Reopen(binary, "binary");
+  ExpectSameBytes(binary, Save(*fromBinary, ProjectFileKind::Binary), "binary");
+  ExpectSameBytes(text, Save(*fromBinary, ProjectFileKind::ImportExport), "binary, then text");
+  std::unique_ptr<DProject> fromText = Reopen(text, "text");
+  ExpectSameBytes(text, Save(*fromText, ProjectFileKind::ImportExport), "text");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -37,10 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #else
   if (kind != ProjectFileKind::ImportExport) bytes = "; Velodan import/export file, format 2\n" + bytes;
 #endif
+  std::unique_ptr<DProject> project;
   try {
-    OpenProjectBytes(bytes, "fuzz");
+    project = OpenProjectBytes(bytes, "fuzz");
   } catch (const FileException&) {
   } catch (const UserAbortException&) {
   }
+  if (project) ExpectRoundTrips(*project);
   return 0;
 }

@@ -149,15 +149,8 @@ bool WithoutTouchKeys(const RecordCodec& c, const Property&) { return !c.GetOwne
 
 // The header codec answers the cursor and preload properties by the kind of
 // the block that holds them.
-template <class P>
-const DBlock* BlockOfProperty(const Property& p) {
-  auto* bound = dynamic_cast<const BlockBoundProperty<P>*>(&p);
-  return bound ? bound->GetBlock() : nullptr;
-}
 bool UsedByBlockKind(const RecordCodec& c, const Property& p) {
-  const DBlock* block = BlockOfProperty<BoolProperty>(p);
-  if (!block) block = BlockOfProperty<UIntProperty>(p);
-  if (!block) block = BlockOfProperty<ColorProperty>(p);
+  const DBlock* block = BlockOfBoundProperty(p);
   if (!block) return false;
   const int type = block->GetTypeId();
   if (type == kGraphicBlock && c.GetOwner().HasTouchScreen()) return false;
@@ -166,10 +159,20 @@ bool UsedByBlockKind(const RecordCodec& c, const Property& p) {
   return kind && kind != &c && kind->IsPropertyActive(p);
 }
 
+// The signals, status and password of a block are the header's, unless the
+// block's own kind leaves them out (the R50's text blocks carry none): the
+// property then answers as the codec that sends the block.
+bool UsedUnlessBlockKindRefuses(const RecordCodec& c, const Property& p) {
+  const DBlock* block = BlockOfBoundProperty(p);
+  if (!block) return true;
+  const BlockCodec* kind = BlockCodecOf(c.GetOwner(), block->GetTypeId());
+  return !kind || kind == &c || kind->IsPropertyActive(p);
+}
+
 // A block under one of the terminal's special numbers bears the terminal's
 // own name for it, longer than a block name may be; the name travels whole.
 int CheckBlockName(const RecordCodec& c, const Property& p) {
-  const DBlock* block = BlockOfProperty<BlockNameProperty>(p);
+  const DBlock* block = BlockOfBoundProperty(p);
   if (block && c.GetOwner().IsSystemBlockNumber(static_cast<int>(block->GetNumber()))) return 0;
   return p.GetText().size() > 6 ? 1013 : 0;
 }
@@ -177,11 +180,11 @@ int CheckBlockName(const RecordCodec& c, const Property& p) {
 const PropertyRule kHeaderRules[] = {
     {.key = "No", .check = ValueCheck::Custom, .custom = &CheckHeaderNo},
     {.key = "Name", .usage = Usage::Never, .check = ValueCheck::MaxLength, .high = 6, .highCode = 1013},
-    {.key = "IODisplay", .check = ValueCheck::DigitalIO},
-    {.key = "IOPrinter", .check = ValueCheck::DigitalIO},
-    {.key = "IOPrCompl", .check = ValueCheck::DigitalIO},
-    {.key = "PrComplIOReset"},
-    {.key = "StatusWord"},
+    {.key = "IODisplay", .usage = Usage::If, .usedIf = &UsedUnlessBlockKindRefuses, .check = ValueCheck::DigitalIO},
+    {.key = "IOPrinter", .usage = Usage::If, .usedIf = &UsedUnlessBlockKindRefuses, .check = ValueCheck::DigitalIO},
+    {.key = "IOPrCompl", .usage = Usage::If, .usedIf = &UsedUnlessBlockKindRefuses, .check = ValueCheck::DigitalIO},
+    {.key = "PrComplIOReset", .usage = Usage::If, .usedIf = &UsedUnlessBlockKindRefuses},
+    {.key = "StatusWord", .usage = Usage::If, .usedIf = &UsedUnlessBlockKindRefuses},
     {.key = "Password", .usage = Usage::Never, .check = ValueCheck::MaxLength, .high = 6, .highCode = 1013},
     {.key = "PreloadBlockNo", .usage = Usage::If, .usedIf = &UsedByBlockKind, .check = ValueCheck::Custom,
      .custom = &CheckPreloadNo},
@@ -792,7 +795,9 @@ bool BlockCodec::WriteKeys(TransferFrame& frame, DBase& block, int first, int la
   if (!keyCodec) return true;
   for (int n = first; n <= last; ++n) {
     DKey* stored = asBlock && asBlock->GetKeys() ? asBlock->GetKeys()->FindKey(static_cast<uint32_t>(n)) : nullptr;
-    DKey empty(static_cast<uint32_t>(n));
+    // A number the block leaves undefined goes out with only its number.
+    DKey empty;
+    empty.No().Set(static_cast<uint32_t>(n));
     if (!keyCodec->WriteEntry(frame, stored ? static_cast<DBase&>(*stored) : empty)) return false;
   }
   return true;

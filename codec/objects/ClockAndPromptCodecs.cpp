@@ -256,7 +256,8 @@ class CmdPromptCodec : public TextFieldCodec, public TextWindowRules, public Obj
     return height;
   }
 
-  // The largest font whose window fits the rectangle and the screen.
+  // The largest font whose window fits the rectangle and the screen, both
+  // ways: a window taller than the screen would be pushed above its top.
   void SetRect(DGrObject& window, const DRect& rect, BaseSetting) const override {
     TerminalModel& model = GetOwner();
     window.SetRowOrX(rect.Left());
@@ -267,8 +268,9 @@ class CmdPromptCodec : public TextFieldCodec, public TextWindowRules, public Obj
     ScreenSize(model, w, h);
     const bool fitted = TryFontSizes(model, *font, [&] {
       const int32_t width = GetWindowWidth(window);
-      return rect.Width() > 0 && rect.Height() > 0 && width <= rect.Width() &&
-             GetWindowHeight(window) <= rect.Height() && width <= w;
+      const int32_t height = GetWindowHeight(window);
+      return rect.Width() > 0 && rect.Height() > 0 && width <= rect.Width() && height <= rect.Height() &&
+             width <= w && height <= h;
     });
     if (!fitted) font->SetSizeText("5x5");
     KeepDrawnOnScreen(window, model);

@@ -266,10 +266,19 @@ class ShapeCodec : public HookedRecordCodec,
       TerminalScreenInfo* screen = GetOwner().GetScreenInfo();
       const int32_t sw = screen ? screen->GetWidth() : 1;
       const int32_t sh = screen ? screen->GetHeight() : 1;
-      r.topLeft.x = std::max(r.topLeft.x, w / 2);
-      r.topLeft.y = std::max(r.topLeft.y, w / 2);
-      r.bottomRight.x = std::min(r.bottomRight.x, sw - 1 - (w - 1) / 2);
-      r.bottomRight.y = std::min(r.bottomRight.y, sh - 1 - (w - 1) / 2);
+      // The frame's line stays on the screen: the rectangle is cut to the
+      // room the line leaves. One that starts past that room moves back into
+      // it with its size (as far as the room goes) instead of turning over.
+      const auto keepInRoom = [](int32_t& first, int32_t& last, int32_t low, int32_t high) {
+        const int32_t extent = last - first;
+        first = std::max(first, low);
+        last = std::min(last, high);
+        if (last >= first) return;
+        first = std::max(low, last - extent);
+        last = std::max(last, first);
+      };
+      keepInRoom(r.topLeft.x, r.bottomRight.x, w / 2, sw - 1 - (w - 1) / 2);
+      keepInRoom(r.topLeft.y, r.bottomRight.y, w / 2, sh - 1 - (w - 1) / 2);
       base(object, r);
       return;
     }

@@ -41,7 +41,7 @@ constexpr auto kBarGraphRows = Join(
         Group(349, "I&ndicators", 212, 96, 52, 56), Radio(416, "&None", 216, 106, true, 46),
         Radio(417, "&Min", 216, 117, false, 46), Radio(356, "&Max", 216, 128, false, 46),
         Radio(357, "&Min && Max", 216, 139, false, 46), Check(396, "Bo&x", 152, 90, 50), Check(397, "&Scale", 152, 102, 50),
-        Colour(570, "BG", 152, 116, 27), Colour(571, "Scale", 181, 116, 27), Colour(585, "Fill", 152, 132, 27)),
+        Colour(570, "BG", 152, 115, 26), Colour(585, "Fill", 180, 115, 28), Colour(571, "Scale", 152, 132, 40)),
     OkCancel(262, 156));
 const DialogTemplate kBarGraph{140, "Analog Bar Graph", 267, 175, kBarGraphRows};
 
@@ -50,7 +50,7 @@ constexpr auto kSlideRows = Join(
     Own(Group(348, "&Direction", 212, 38, 52, 34), Radio(413, "&Up", 218, 48, true, 40),
         Radio(354, "&Right", 218, 59, false, 40), Check(336, "&Manoeuverable", 152, 90, 80),
         Colour(570, "BG", 152, 104), Colour(571, "Scale", 190, 104), Colour(583, "Button", 228, 104)),
-    OkCancel(265, 150));
+    OkCancel(265, 154));
 const DialogTemplate kSlide{141, "Analog Slide", 272, 170, kSlideRows};
 
 constexpr auto kSpeedometerRows =

@@ -26,7 +26,7 @@ constexpr auto kAnalogNumericRows = Join(
     FrameGroup(404, 196, 553, 554, 224, 38),
     Own(Check(336, "&Manoeuverable", 160, 90, 80), Check(341, "&Zero fill", 160, 102, 80), Colour(570, "BG", 160, 116),
         Colour(572, "Text", 198, 116)),
-    OkCancel(280, 141));
+    OkCancel(280, 144));
 const DialogTemplate kAnalogNumeric{139, "Analog Numeric", 287, 161, kAnalogNumericRows};
 
 constexpr auto kAsciiRows = Join(

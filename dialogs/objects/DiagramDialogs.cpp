@@ -26,8 +26,8 @@ constexpr auto kDiagramRows = Join(
         EditAt(551, 179, 12, 28), Check(336, "&Manoeuverable", 213, 13, 62), Colour(569, "Curve", 232, 28, 40),
         ComboList(1059, 232, 44, 40, kStyleSorted | kStyleHidden), ComboList(1348, 232, 74, 40, kStyleSorted | kStyleHidden)),
     SignalLine(341, "X Analog &signal:", 342, 343, 344, 13, 28, 150), SignalLine(536, "Y Analog signal:", 540, 541, 542, 13, 58, 150),
-    LabelledEdit(975, "Graph name:", 976, 13, 86, 45, 64, kStyleOemFont),
-    Own(Group(403, "&Value form", 140, 80, 132, 20), Radio(547, "&Line", 148, 88, true, 40), Radio(548, "&Bar", 196, 88, false, 40),
+    LabelledEdit(975, "Graph name:", 976, 13, 89, 45, 64, kStyleOemFont),
+    Own(Group(403, "&Value form", 140, 85, 132, 17), Radio(547, "&Line", 148, 92, true, 40), Radio(548, "&Bar", 196, 92, false, 40),
         Group(939, "Y-axis", 7, 106, 100, 62), Group(940, "X-axis", 111, 106, 100, 62)),
     LabelledEdit(537, "Scale division:", 543, 11, 116, 52, 40), LabelledEdit(538, "Scale ticks:", 544, 11, 129, 52, 40),
     LabelledEdit(539, "Minimum value:", 545, 11, 142, 52, 40), LabelledEdit(549, "Maximum value:", 546, 11, 155, 52, 40),
@@ -39,7 +39,7 @@ constexpr auto kDiagramRows = Join(
     LabelledEdit(552, "X Edit step:", 558, 193, 180, 42, 36), LabelledEdit(559, "Y Edit step:", 560, 193, 208, 42, 36),
     Labelled(587, "Fon&t size:", 586, ControlKind::ComboDropDown, 7, 240, 50, 80, 0, 40),
     Own(Group(405, "&Thickness", 105, 236, 66, 20), Radio(561, "Thi&n", 110, 245, true, 28), Radio(562, "Thic&k", 139, 245, false, 30),
-        Colour(570, "BG", 7, 256), Colour(571, "Scale", 45, 256), Colour(572, "Grid", 83, 256)),
+        Colour(570, "BG", 7, 258), Colour(571, "Scale", 45, 258), Colour(572, "Grid", 83, 258)),
     OkCancel(279, 254));
 const DialogTemplate kDiagram{347, "Diagram", 286, 273, kDiagramRows};
 

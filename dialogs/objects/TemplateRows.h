@@ -111,7 +111,7 @@ constexpr std::array<ControlSpec, sizeof...(Specs)> Own(Specs... specs) {
 constexpr std::array<ControlSpec, 3> SecurityRow(const char* text, int x, int y) {
   return {{{573, ControlKind::Static, text, x, y + 2, 60, 8},
            {608, ControlKind::ComboDropList, nullptr, x + 62, y, 26, 100},
-           {609, ControlKind::ComboDropList, nullptr, x + 90, y, 80, 100}}};
+           {609, ControlKind::ComboDropList, nullptr, x + 90, y, 76, 100}}};
 }
 
 }  // namespace templaterows

@@ -37,7 +37,7 @@ constexpr auto kTrendRows = Join(
     LabelledEdit(313, "Name:", 328, 7, 7, 30, 64, kStyleOemFont),
     Own(Group(-1, nullptr, 7, 22, 180, 92), Static(584, "C&urve:", 13, 34, 30), Button(341, "&<", 45, 32, 14),
         EditAt(583, 61, 32, 20, kStyleReadOnly), Button(342, "&>", 83, 32, 14), Colour(879, "Color", 105, 31, 38),
-        ControlSpec{612, ControlKind::Frame, nullptr, 150, 38, 30, 1}, Static(613, "- - - - - - - -", 150, 34, 34),
+        ControlSpec{612, ControlKind::Frame, nullptr, 150, 40, 30, 1}, Static(613, "- - - - - - - -", 150, 27, 34),
         ComboList(335, 160, 48, 20, kStyleHidden)),
     SignalLine(337, "Analog &signal:", 338, 339, 340, 13, 48, 110, 55),
     LabelledEdit(155, "&Offset signal:", 226, 13, 80, 55), Own(Button(343, "OGC", 124, 79, 24)),
@@ -52,14 +52,14 @@ constexpr auto kTrendRows = Join(
     LabelledEdit(163, "X Time &range:", 236, 7, 148, 70), LabelledEdit(164, "X Time scal&e div.:", 237, 7, 162, 70),
     LabelledEdit(165, "X Time scale ti&cks:", 238, 7, 176, 70), LabelledEdit(166, "Sample &full limit:", 239, 7, 190, 70),
     Labelled(168, "Fon&t size:", 422, ControlKind::ComboDropDown, 7, 204, 50, 80, 0, 70),
-    Own(Group(403, "Y &Value form", 140, 118, 60, 34), Radio(397, "Linea&r", 146, 128, true, 50),
-        Radio(398, "Logarit&m", 146, 139, false, 50)),
-    FrameGroup(409, 196, 553, 554, 140, 156),
+    Own(Group(403, "Y &Value form", 133, 118, 56, 34), Radio(397, "Linea&r", 138, 128, true, 48),
+        Radio(398, "Logarit&m", 138, 139, false, 48)),
+    FrameGroup(409, 196, 553, 554, 133, 156),
     Own(Group(408, "Y Sc&ale", 205, 158, 56, 56), Radio(404, "&Off", 211, 168, true, 44), Radio(405, "Le&ft", 211, 179, false, 44),
         Radio(406, "Ri&ght", 211, 190, false, 44), Radio(407, "&Both", 211, 201, false, 44), Check(588, "Grid", 270, 162, 40),
         Colour(571, "Grid", 270, 176), Colour(570, "BG", 270, 194), Colour(572, "Scale", 308, 194)),
-    SignalLine(375, "Sample full signal:", 372, 373, 374, 7, 222, 150, 70),
-    SignalLine(376, "Erase trenddata signal:", 377, 378, 379, 7, 254, 150, 70), OkCancel(378, 278));
+    SignalLine(375, "Sample full signal:", 372, 373, 374, 7, 222, 150, 80),
+    SignalLine(376, "Erase trenddata signal:", 377, 378, 379, 7, 254, 150, 80), OkCancel(378, 278));
 const DialogTemplate kTrend{138, "Trend", 385, 298, kTrendRows};
 
 using namespace graphicrows;

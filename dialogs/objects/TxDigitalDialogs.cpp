@@ -56,10 +56,10 @@ const ObjectDialogDesc kDigitalDesc{.dialog = &kDigitalTemplate, .fields = kDigi
 enum : int { kWeekday = 345, kMan = 336, kDate = 347, kTime = 346 };
 
 constexpr ControlSpec kDateTimeControls[] = {
-    {kWeekday, ControlKind::CheckBox, "Day of the &week", 7, 7, 70, 10},
-    {kMan, ControlKind::CheckBox, "&Manoeuverable", 82, 7, 64, 10},
-    {kDate, ControlKind::CheckBox, "&Date", 7, 21, 70, 10},
-    {kTime, ControlKind::CheckBox, "&Time", 7, 35, 70, 10},
+    {kWeekday, ControlKind::CheckBox, "Day of the &week", 7, 7, 100, 10},
+    {kMan, ControlKind::CheckBox, "&Manoeuverable", 70, 21, 64, 10},
+    {kDate, ControlKind::CheckBox, "&Date", 7, 21, 58, 10},
+    {kTime, ControlKind::CheckBox, "&Time", 7, 35, 58, 10},
     {573, ControlKind::Static, "Security Level:", 7, 51, 52, 8},
     {608, ControlKind::ComboDropList, nullptr, 60, 49, 22, 100},
     {609, ControlKind::ComboDropList, nullptr, 85, 49, 45, 100},

@@ -1,28 +1,47 @@
 #include "dialogs/setup/SetupDialogs.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
+
 #include "dialogs/setup/BlockHeaderDialog.h"
 #include "dialogs/setup/BlockOptionsDialog.h"
+#include "dialogs/setup/ControllerCommDialog.h"
 #include "dialogs/setup/CreateBlockDialog.h"
 #include "dialogs/setup/DatabufferSettingDialog.h"
+#include "dialogs/setup/DateTimeFormatDialog.h"
 #include "dialogs/setup/DiskSettingsDialog.h"
 #include "dialogs/setup/DocumentHeaderDialog.h"
 #include "dialogs/setup/GraphEditorDialog.h"
 #include "dialogs/setup/GridSettingsDialog.h"
+#include "dialogs/setup/IOBrowserDialog.h"
 #include "dialogs/setup/IOChangeDialogs.h"
 #include "dialogs/setup/KeyChoiceDialogs.h"
 #include "dialogs/setup/KeyfieldDialog.h"
 #include "dialogs/setup/MailRecipientsDialog.h"
 #include "dialogs/setup/NetAccountsDialog.h"
 #include "dialogs/setup/SelectionDialogs.h"
+#include "dialogs/setup/SignalRegisterDialogs.h"
 #include "dialogs/setup/NetConnectionDialogs.h"
 #include "dialogs/setup/NetServiceDialogs.h"
+#include "dialogs/setup/OptionDialogs.h"
+#include "dialogs/setup/PortDialogs.h"
+#include "dialogs/setup/PrinterSettingsDialog.h"
 #include "model/contents/ProjectAccess.h"
+#include "terminal/setup/DSetup.h"
 #include "terminal/setup/network/DSetupNetConnections.h"
 #include "terminal/setup/network/NetServiceKinds.h"
+#include "ui/CDiaGeneral.h"
+#include "ui/FieldBinding.h"
+#include "ui/IOSignalFieldGroup.h"
 
 namespace {
 
 using namespace setupdialogs;
+
+DPortSel* CurrentPortSel() {
+  DSetup* setup = GetCurrentSetup();
+  return setup ? setup->GetPortSel() : nullptr;
+}
 
 const SetupDialogRow kSetupDialogs[] = {
     {CDiaSetupNetServices::kTemplateId, &RunPlain<CDiaSetupNetServices>},
@@ -61,10 +80,45 @@ const SetupDialogRow kSetupDialogs[] = {
     {CDiaSelectDisplayIOForBlockReference::kTemplateId, &CDiaSelectDisplayIOForBlockReference::Run},
     {CDiaIOChange::kTemplateId, &RunPlain<CDiaIOChange>},
     {CDiaVNTPStationChange::kTemplateId, &RunPlain<CDiaVNTPStationChange>},
+    {CDiaIOBrowser::kTemplateId, &CDiaIOBrowser::Run},
+    {CDiaSystemSignals::kTemplateId,
+     &RunOnCurrent<CDiaSystemSignals, DSetupSystemSignals, &GetCurrentSetupSystemSignals>},
+    {CDiaIndexRegisters::kTemplateId, &RunOnCurrent<CDiaIndexRegisters, DSetupIndex, &GetCurrentSetupIndex>},
+    {CDiaAlarmSettings::kTemplateId, &RunOnCurrent<CDiaAlarmSettings, DSetupAlarm, &GetCurrentSetupAlarm>},
+    {CDiaDateTimeFormat::kTemplateId, &RunOnCurrent<CDiaDateTimeFormat, DSetupClock, &GetCurrentSetupClock>},
+    {CDiaCountrySettings::kTemplateId, &RunOnCurrent<CDiaCountrySettings, DSetupCountry, &GetCurrentSetupCountry>},
+    {CDiaOnlineSettings::kTemplateId, &RunOnCurrent<CDiaOnlineSettings, DSetupOnline, &GetCurrentSetupOnline>},
+    {CDiaTerminalOptions::kTemplateId, &RunOnCurrent<CDiaTerminalOptions, DSetupUI, &GetCurrentSetupUI>},
+    {CDiaControllerCommunications::kTemplateId, &CDiaControllerCommunications::Run},
+    {CDiaPortParameters::kTemplateId, &CDiaPortParameters::Run},
+    {CDiaPrinterSettings::kTemplateId, &RunOnCurrent<CDiaPrinterSettings, DSetupPrinter, &GetCurrentSetupPrinter>},
+    {CDiaPortSelections::kTemplateId, &RunOnCurrent<CDiaPortSelections, DPortSel, &CurrentPortSel>},
 };
 
 }  // namespace
 
+bool setupdialogs::ValidateFieldsFocusingFirst(CDiaGeneral& dialog) {
+  FieldDesc failing;
+  if (dialog.ValidateAllFields(failing)) return true;
+  if (QWidget* control = failing.GetWindow()) FocusAndSelect(control);
+  return false;
+}
+
+void setupdialogs::SetRadioChecked(const QWidget& dialog, int id, bool checked) {
+  auto* r = qobject_cast<QAbstractButton*>(FindControl(dialog, id));
+  if (!r || r->isChecked() == checked) return;
+  QButtonGroup* g = r->group();
+  const bool exclusive = g && g->exclusive();
+  if (g) g->setExclusive(false);
+  const bool autoExclusive = r->autoExclusive();
+  r->setAutoExclusive(false);
+  r->setChecked(checked);
+  r->setAutoExclusive(autoExclusive);
+  if (g) g->setExclusive(exclusive);
+}
+
 void RegisterSetupDialogs() {
   for (const SetupDialogRow& row : kSetupDialogs) RegisterDialog(row.id, row.run);
+  // Every signal field's "I/O" button opens the browser.
+  IOSignalFieldGroup::SetBrowserLauncher(&CDiaIOBrowser::Open);
 }

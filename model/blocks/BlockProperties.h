@@ -21,15 +21,27 @@ class BlockNameProperty : public StringProperty {
   std::unique_ptr<Property> MakeProbe() const override { return std::make_unique<BlockNameProperty>(*this); }
 };
 
-// A property that knows the block it belongs to; the rules can ask for it.
-template <class Base>
-class BlockBoundProperty : public Base {
+// What a property bound to its block adds, whatever its kind: the rules
+// reach the block through it.
+class BlockBinding {
  public:
-  using Base::Base;
   DBlock* GetBlock() const { return block_; }
   void SetBlock(DBlock* block) { block_ = block; }
-  std::unique_ptr<Property> MakeProbe() const override { return std::make_unique<BlockBoundProperty>(*this); }
 
  private:
   DBlock* block_ = nullptr;
 };
+
+// A property that knows the block it belongs to; the rules can ask for it.
+template <class Base>
+class BlockBoundProperty : public Base, public BlockBinding {
+ public:
+  using Base::Base;
+  std::unique_ptr<Property> MakeProbe() const override { return std::make_unique<BlockBoundProperty>(*this); }
+};
+
+// The block a property belongs to, or null when it is not bound to one.
+inline DBlock* BlockOfBoundProperty(const Property& property) {
+  auto* binding = dynamic_cast<const BlockBinding*>(&property);
+  return binding ? binding->GetBlock() : nullptr;
+}

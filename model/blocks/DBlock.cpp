@@ -3,6 +3,7 @@
 #include "model/core/PendingCodec.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "print/PrintContext.h"
 #include "model/blocks/BlockRules.h"
@@ -95,6 +96,9 @@ DBlock::DBlock(uint32_t number) {
 DBlock::~DBlock() = default;
 
 void DBlock::InitBlock() {
+  for (BlockBinding* bound : std::initializer_list<BlockBinding*>{
+           &m_IODisplay, &m_IOPrinter, &m_IOPrCompl, &m_PrComplIOReset, &m_StatusWord, &m_Password})
+    bound->SetBlock(this);
   m_PreloadBlock.SetBlock(this);
   m_PreloadBlockNo.SetBlock(this);
   m_CursorColor.SetBlock(this);

@@ -164,12 +164,12 @@ class DBlock : public DataLevel<DBlock, DContainer> {
 
   UIntProperty m_No{blockprops::kBlockNo};
   BlockBoundProperty<BlockNameProperty> m_Name{blockprops::kBlockName};
-  IOProperty m_IODisplay{blockprops::kBlockIODisplay};
-  IOProperty m_IOPrinter{blockprops::kBlockIOPrinter};
-  IOProperty m_IOPrCompl{blockprops::kBlockIOPrCompl};
-  BoolProperty m_PrComplIOReset{blockprops::kBlockPrComplIOReset};
-  UIntProperty m_StatusWord{blockprops::kBlockStatusWord};
-  SecretTextProperty m_Password{blockprops::kBlockPassword};
+  BlockBoundProperty<IOProperty> m_IODisplay{blockprops::kBlockIODisplay};
+  BlockBoundProperty<IOProperty> m_IOPrinter{blockprops::kBlockIOPrinter};
+  BlockBoundProperty<IOProperty> m_IOPrCompl{blockprops::kBlockIOPrCompl};
+  BlockBoundProperty<BoolProperty> m_PrComplIOReset{blockprops::kBlockPrComplIOReset};
+  BlockBoundProperty<UIntProperty> m_StatusWord{blockprops::kBlockStatusWord};
+  BlockBoundProperty<SecretTextProperty> m_Password{blockprops::kBlockPassword};
   ColorProperty m_BgColor{blockprops::kBlockBgColor};
   ColorProperty m_FgColor{blockprops::kBlockFgColor};
   UIntProperty m_SecurityLevel{blockprops::kBlockSecurityLevel};

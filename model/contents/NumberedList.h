@@ -67,18 +67,29 @@ bool StoreNumbered(DContainer& list, uint32_t number, const Item& item) {
   return true;
 }
 
-// The stored definition of the number, or a default one with that number.
+// What a number nobody defined stands for: the plain defaults with only the
+// number set. The defaults a new item takes for its number (the fixed actions
+// some terminals give a few keys) suggest a definition; a number without one
+// defines nothing, so a user who cleared it gets nothing on the terminal too.
+template <class Item>
+void MakeUndefined(Item& item, uint32_t number) {
+  item.Reset();
+  item.No().Set(number);
+}
+
+// The stored definition of the number, or the undefined one of that number.
 template <class Item>
 void CopyNumberedTo(const DContainer& list, uint32_t number, Item& out) {
   if (Item* found = FindNumbered<Item>(list, number)) {
     out.Assign(*found);
   } else {
-    Item fresh(number);
+    Item fresh;
+    MakeUndefined(fresh, number);
     out.Assign(fresh);
   }
 }
 
-// Writes the stored or a default definition of every number from first to
+// Writes the stored or the undefined definition of every number from first to
 // last into the send record (each item writes itself through its codec);
 // adds the stored items' sizes to `bytes`. False on the first failed write.
 template <class Item>
@@ -88,7 +99,8 @@ bool WriteNumbered(const DContainer& list, TransferFrame& frame, int first, int 
       if (!stored->SendRecord(frame)) return false;
       bytes += static_cast<uint32_t>(stored->GetSize() < 0 ? 0 : stored->GetSize());
     } else {
-      Item fresh(static_cast<uint32_t>(n));
+      Item fresh;
+      MakeUndefined(fresh, static_cast<uint32_t>(n));
       if (!fresh.SendRecord(frame)) return false;
     }
   }

@@ -250,7 +250,7 @@ int DSymbol::LoadPictureFile(const std::string& path, bool ask) {
   std::unique_ptr<Dib> dib;
   if (ask && colors > 2) {
     ColorConversionChoice choice = g_colorAsker ? g_colorAsker() : ColorConversionChoice::NearestColor;
-    if (choice == ColorConversionChoice::Cancel) return 0;
+    if (choice == ColorConversionChoice::Cancel) return kPictureCancelled;
     imaging::Dither dither = choice == ColorConversionChoice::ErrorDiffusion ? imaging::Dither::ErrorDiffusion
                                                                               : imaging::Dither::NearestColor;
     std::vector<QRgb> palette = TerminalPalette();

@@ -115,8 +115,10 @@ class DSymbol : public DataLevel<DSymbol, DBase> {
   // converted to 8 bits in the terminal palette (nearest colour). False (and
   // the old bitmap kept) when the conversion fails.
   bool SetBitmap(const Dib& source);
-  // Loads a picture file: 1 taken, 0 failed or cancelled, 2 a compressed
-  // bitmap (not taken). With ask the user chooses how colours are reduced.
+  // Loads a picture file: 1 taken, 0 failed, 2 a compressed bitmap (not
+  // taken), kPictureCancelled when the user gave up at the colour question.
+  // With ask the user chooses how colours are reduced.
+  static constexpr int kPictureCancelled = -100;
   int LoadPictureFile(const std::string& path, bool ask);
   // Writes the bitmap as a bitmap file; false without a bitmap or when the
   // file cannot be written.

@@ -32,6 +32,22 @@ void WriteAttributes(const CAlarmImportAlarm& a, int16_t* on, BSTR* ack, int16_t
   *printer = a.toPrinter;
 }
 
+// The nine attributes of an imported alarm, from the caller's values.
+CAlarmImportAlarm ReadAttributes(int16_t on, BSTR ack, int16_t reset, BSTR remote, BSTR group, int16_t info,
+                                 int16_t required, int16_t history, int16_t printer) {
+  CAlarmImportAlarm a;
+  a.alarmWhenOn = on;
+  a.ioAckNotify = In(ack);
+  a.reset = reset;
+  a.ioRemoteAck = In(remote);
+  a.alarmGroup = In(group);
+  a.infoBlock = info;
+  a.ackRequired = required;
+  a.history = history;
+  a.toPrinter = printer;
+  return a;
+}
+
 }  // namespace
 
 CJVTagrelay::CJVTagrelay() : engine_(new (std::nothrow) JVQSBInterface) {}
@@ -164,19 +180,11 @@ HRESULT CJVTagrelay::AddAlarm(int32_t lTagID, BSTR bstrIO, BSTR bstrAlarmText, i
                               BSTR bstrIOAckNotify, int16_t sReset, BSTR bstrIORemoteAck, BSTR bstrAlarmGroup,
                               int16_t sInfoBlock, int16_t sAckRequired, int16_t sHistory, int16_t sToPrinter) {
   if (!engine_) return S_FALSE;
-  CAlarmImportAlarm a;
+  CAlarmImportAlarm a = ReadAttributes(sAlarmWhenOn, bstrIOAckNotify, sReset, bstrIORemoteAck, bstrAlarmGroup,
+                                       sInfoBlock, sAckRequired, sHistory, sToPrinter);
   a.tagId = lTagID;
   a.io = In(bstrIO);
   a.alarmText = In(bstrAlarmText);
-  a.alarmWhenOn = sAlarmWhenOn;
-  a.ioAckNotify = In(bstrIOAckNotify);
-  a.reset = sReset;
-  a.ioRemoteAck = In(bstrIORemoteAck);
-  a.alarmGroup = In(bstrAlarmGroup);
-  a.infoBlock = sInfoBlock;
-  a.ackRequired = sAckRequired;
-  a.history = sHistory;
-  a.toPrinter = sToPrinter;
   return Result(engine_->AI_AddAlarm(a));
 }
 
@@ -214,17 +222,9 @@ HRESULT CJVTagrelay::SetDefaultAlarmAttributes(int16_t sAlarmWhenOn, BSTR bstrIO
                                                BSTR bstrIORemoteAck, BSTR bstrAlarmGroup, int16_t sInfoBlock,
                                                int16_t sAckRequired, int16_t sHistory, int16_t sToPrinter) {
   if (!engine_) return S_FALSE;
-  CAlarmImportAlarm a;
-  a.alarmWhenOn = sAlarmWhenOn;
-  a.ioAckNotify = In(bstrIOAckNotify);
-  a.reset = sReset;
-  a.ioRemoteAck = In(bstrIORemoteAck);
-  a.alarmGroup = In(bstrAlarmGroup);
-  a.infoBlock = sInfoBlock;
-  a.ackRequired = sAckRequired;
-  a.history = sHistory;
-  a.toPrinter = sToPrinter;
-  return Result(engine_->AI_SetDefaultAlarmAttributes(a));
+  return Result(engine_->AI_SetDefaultAlarmAttributes(ReadAttributes(
+      sAlarmWhenOn, bstrIOAckNotify, sReset, bstrIORemoteAck, bstrAlarmGroup, sInfoBlock, sAckRequired, sHistory,
+      sToPrinter)));
 }
 
 HRESULT CJVTagrelay::GetDefaultAlarmAttributes(int16_t* psAlarmWhenOn, BSTR* pbstrIOAckNotify, int16_t* psReset,

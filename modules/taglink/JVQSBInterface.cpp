@@ -311,6 +311,11 @@ void JVQSBInterface::PutServerAddress(const std::string& text) {
   serverAddress_ = AddDefaultPort(text);
 }
 
+void JVQSBInterface::SetStoredServerAddress(const std::string& stored) {
+  Guard g(lock_);
+  serverAddress_ = stored;
+}
+
 namespace {
 // The number after the first ':' (leading digits; 0 without any).
 long PortAfterColon(const std::string& text, size_t colon) { return std::strtol(text.c_str() + colon + 1, nullptr, 10); }
@@ -357,6 +362,13 @@ void MoveToFront(std::vector<std::string>& list, const std::string& value) {
 }
 }  // namespace
 
+void JVQSBInterface::SetRecentLists(std::vector<std::string> users, std::vector<std::string> servers) {
+  if (users.size() > kMaxRecent) users.resize(kMaxRecent);
+  if (servers.size() > kMaxRecent) servers.resize(kMaxRecent);
+  recentUsers_ = std::move(users);
+  recentServers_ = std::move(servers);
+}
+
 void JVQSBInterface::AddRecentServer() { MoveToFront(recentServers_, GetServerAddress()); }
 void JVQSBInterface::AddRecentUserName() { MoveToFront(recentUsers_, userName_); }
 
@@ -374,7 +386,9 @@ int JVQSBInterface::EnumerateServers(std::vector<CServerInfo>& out, int) {
   tBufferFetch fetch;
   int code = EnumerateQSBservers(nullptr, 5000, &fetch);
   if (code != kMoreData) {
-    if (code != kOk) CheckErrorMessage(code);
+    // Nobody answered: the user is told, as when the servers cannot be read.
+    if (code == kOk) ShowMessage("Could not find any servers on network.", "Tagrelay", PromptIcon::Warning);
+    else CheckErrorMessage(code);
     return 0;
   }
   int32_t size = std::clamp(fetch.sizeNeeded, 0, 65535);
@@ -511,9 +525,10 @@ int JVQSBInterface::TGR_Rollback() {
 }
 
 int JVQSBInterface::DisplayAudits() {
-  bool ok = TagLinkDialogs::Get().ShowQueuedChanges(*this);
+  // OK of the dialog has replaced the queue and requested the commit of a
+  // queue that is not empty.
+  TagLinkDialogs::Get().ShowQueuedChanges(*this);
   PutDisplayAudits(0);
-  if (ok) PutCommitAuditsRequested(1);
   return 1;
 }
 

@@ -93,6 +93,8 @@ class JVQSBInterface : public CQSBinterface {
   int DisplayTagEditor(const std::string& text);
   std::string GetServerAddress();
   void PutServerAddress(const std::string& text);
+  // Puts back an address as it was stored (with its port, or empty).
+  void SetStoredServerAddress(const std::string& stored);
   static std::string AddDefaultPort(const std::string& text);
   static std::string StripDefaultPort(const std::string& text);
   void PutUserName(const std::string& v) { userName_ = v; }
@@ -111,6 +113,7 @@ class JVQSBInterface : public CQSBinterface {
   void AddRecentUserName();
   void SaveProfileLists();
   const std::vector<std::string>& RecentServers() const { return recentServers_; }
+  void SetRecentLists(std::vector<std::string> users, std::vector<std::string> servers);
   const std::vector<std::string>& RecentUserNames() const { return recentUsers_; }
 
   // ---- requests ----

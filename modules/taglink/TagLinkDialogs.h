@@ -19,8 +19,9 @@ class TagLinkDialogs {
   // The server projects a tag added or deleted belongs to: fills the
   // request's project list (Cancel leaves it empty).
   virtual bool SelectTagProjects(JVQSBInterface& engine, CTagRequest& request);
-  // The queued changes after the server's project list changed: OK commits
-  // the audit-marked requests.
+  // The queued changes after the server's project list changed: OK replaces
+  // the engine's queue with the edited copies and, when it is not empty,
+  // requests the commit of the audit-marked requests.
   virtual bool ShowQueuedChanges(JVQSBInterface& engine);
   // The connection settings: OK has stored its fields into the engine.
   virtual bool Configure(JVQSBInterface& engine);

@@ -7,51 +7,82 @@
 
 using namespace keytext;
 
+namespace {
+
+// One key of a record's text: a text member or a number member. The tables
+// keep the order in which the keys stand in the texts.
+template <class T>
+struct KeyField {
+  const char* key;
+  std::string T::*text = nullptr;
+  int32_t T::*number = nullptr;
+  bool withModelOnly = false;  // only in the texts that carry the PLC model list
+};
+
+template <class T, size_t N>
+void AppendFields(std::string& t, const T& record, const KeyField<T> (&fields)[N], const std::string& prefix = "",
+                  bool withModel = true) {
+  for (const KeyField<T>& f : fields) {
+    if (f.withModelOnly && !withModel) continue;
+    if (f.text)
+      AppendKeyText(t, prefix + f.key, record.*f.text);
+    else
+      AppendKeyInt(t, prefix + f.key, record.*f.number);
+  }
+}
+
+template <class T, size_t N>
+void ParseFields(const std::string& text, T& record, const KeyField<T> (&fields)[N], const std::string& prefix = "",
+                 bool withModel = true) {
+  for (const KeyField<T>& f : fields) {
+    if (f.withModelOnly && !withModel) continue;
+    if (f.text)
+      record.*f.text = GetKeyText(text, prefix + f.key);
+    else
+      record.*f.number = GetKeyInt(text, prefix + f.key);
+  }
+}
+
+using P = CServerProject;
+const KeyField<P> kInfoFields[] = {
+    {"PROJECTS", &P::projectName}, {"PATH", &P::path},           {"PLCMODEL", &P::plcModel},
+    {"DRIVERPATH", &P::driverPath}, {"TERMINAL", &P::terminal},  {"ID", nullptr, &P::id},
+    {"PLCID", nullptr, &P::plcId},  {"LEVEL", nullptr, &P::level},
+};
+// The n-th project entry of an audit text or configuration string ("n_...").
+const KeyField<P> kEntryFields[] = {
+    {"_PROJECTS", &P::projectName},       {"_PLCMODELLIST", &P::plcModel, nullptr, true},
+    {"_PATH", &P::path},                  {"_ID", nullptr, &P::id},
+    {"_PLCID", nullptr, &P::plcId},       {"_LEVEL", nullptr, &P::level},
+};
+
+using R = CTagRequest;
+const KeyField<R> kAuditFields[] = {
+    {"LN", &R::localName},          {"TGRN", &R::serverName},          {"OLDTGRN", &R::previousServerName},
+    {"IO", &R::io},                 {"DATATYPE", &R::device},          {"IOADDR", nullptr, &R::addressNumber},
+    {"DESCR", &R::description},     {"CTYPE", nullptr, &R::kind},      {"DTYPE", nullptr, &R::datatype},
+    {"M_PLCID", nullptr, &R::plcId}, {"M_ID", nullptr, &R::recordId},  {"AUDIT", nullptr, &R::audit},
+    {"REMARK", &R::remark},
+};
+
+}  // namespace
+
 std::string CServerProject::BuildInfoString() const {
   std::string t;
-  AppendKeyText(t, "PROJECTS", projectName);
-  AppendKeyText(t, "PATH", path);
-  AppendKeyText(t, "PLCMODEL", plcModel);
-  AppendKeyText(t, "DRIVERPATH", driverPath);
-  AppendKeyText(t, "TERMINAL", terminal);
-  AppendKeyLong(t, "ID", id);
-  AppendKeyLong(t, "PLCID", plcId);
-  AppendKeyInt(t, "LEVEL", level);
+  AppendFields(t, *this, kInfoFields);
   return t;
 }
 
-void CServerProject::ParseInfoString(const std::string& text) {
-  projectName = GetKeyText(text, "PROJECTS");
-  path = GetKeyText(text, "PATH");
-  plcModel = GetKeyText(text, "PLCMODEL");
-  driverPath = GetKeyText(text, "DRIVERPATH");
-  terminal = GetKeyText(text, "TERMINAL");
-  id = GetKeyInt(text, "ID");
-  plcId = GetKeyInt(text, "PLCID");
-  level = GetKeyInt(text, "LEVEL");
-}
+void CServerProject::ParseInfoString(const std::string& text) { ParseFields(text, *this, kInfoFields); }
 
 void AppendProjectKeys(std::string& t, int n, const CServerProject& p, bool withModel) {
-  std::string k = std::to_string(n);
-  AppendKeyText(t, k + "_PROJECTS", p.projectName);
-  if (withModel) AppendKeyText(t, k + "_PLCMODELLIST", p.plcModel);
-  AppendKeyText(t, k + "_PATH", p.path);
-  AppendKeyLong(t, k + "_ID", p.id);
-  AppendKeyLong(t, k + "_PLCID", p.plcId);
-  AppendKeyInt(t, k + "_LEVEL", p.level);
+  AppendFields(t, p, kEntryFields, std::to_string(n), withModel);
 }
 
 std::unique_ptr<CServerProject> ParseProjectKeys(const std::string& text, int n, bool withModel) {
-  std::string k = std::to_string(n);
-  std::string name = GetKeyText(text, k + "_PROJECTS");
-  if (name.empty()) return nullptr;
   auto p = std::make_unique<CServerProject>();
-  p->projectName = name;
-  if (withModel) p->plcModel = GetKeyText(text, k + "_PLCMODELLIST");
-  p->path = GetKeyText(text, k + "_PATH");
-  p->id = GetKeyInt(text, k + "_ID");
-  p->plcId = GetKeyInt(text, k + "_PLCID");
-  p->level = GetKeyInt(text, k + "_LEVEL");
+  ParseFields(text, *p, kEntryFields, std::to_string(n), withModel);
+  if (p->projectName.empty()) return nullptr;
   return p;
 }
 
@@ -98,19 +129,7 @@ CTagRequest& CTagRequest::operator=(const CTagRequest& other) {
 
 std::string CTagRequest::BuildAuditString() const {
   std::string t;
-  AppendKeyText(t, "LN", localName);
-  AppendKeyText(t, "TGRN", serverName);
-  AppendKeyText(t, "OLDTGRN", previousServerName);
-  AppendKeyText(t, "IO", io);
-  AppendKeyText(t, "DATATYPE", device);
-  AppendKeyInt(t, "IOADDR", addressNumber);
-  AppendKeyText(t, "DESCR", description);
-  AppendKeyInt(t, "CTYPE", kind);
-  AppendKeyLong(t, "DTYPE", datatype);
-  AppendKeyLong(t, "M_PLCID", plcId);
-  AppendKeyLong(t, "M_ID", recordId);
-  AppendKeyInt(t, "AUDIT", audit);
-  AppendKeyText(t, "REMARK", remark);
+  AppendFields(t, *this, kAuditFields);
   char stamp[64];
   std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d", time.year, time.month, time.day, time.hour,
                 time.minute, time.second);
@@ -122,19 +141,7 @@ std::string CTagRequest::BuildAuditString() const {
 
 std::unique_ptr<CTagRequest> CTagRequest::ParseAuditString(const std::string& text) {
   auto r = std::make_unique<CTagRequest>();
-  r->localName = GetKeyText(text, "LN");
-  r->serverName = GetKeyText(text, "TGRN");
-  r->previousServerName = GetKeyText(text, "OLDTGRN");
-  r->io = GetKeyText(text, "IO");
-  r->device = GetKeyText(text, "DATATYPE");
-  r->addressNumber = GetKeyInt(text, "IOADDR");
-  r->description = GetKeyText(text, "DESCR");
-  r->kind = GetKeyInt(text, "CTYPE");
-  r->datatype = GetKeyLong(text, "DTYPE");
-  r->plcId = GetKeyLong(text, "M_PLCID");
-  r->recordId = GetKeyLong(text, "M_ID");
-  r->audit = GetKeyInt(text, "AUDIT");
-  r->remark = GetKeyText(text, "REMARK");
+  ParseFields(text, *r, kAuditFields);
   std::string stamp;
   int y, mo, d, h, mi, s;
   if (FindKey(text, "TIME", stamp) && std::sscanf(stamp.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) == 6) {

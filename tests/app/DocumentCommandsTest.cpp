@@ -19,6 +19,7 @@
 
 #include "app/DocumentCommands.h"
 #include "app/Launchers.h"
+#include "drivers/host/dialogs/IONamingDialog.h"
 #include "model/contents/BlockContainer.h"
 #include "model/core/DProject.h"
 #include "model/core/ErrorText.h"
@@ -135,6 +136,17 @@ TEST_F(DocumentCommands, CommandsWhoseWindowIsMissingAreMarkedAndComeBackWithIt)
   EXPECT_TRUE(RunDocumentCommand(32768)) << "a document command, though it opens nothing now";
   EXPECT_EQ(runs, 1);
   EXPECT_FALSE(RunDocumentCommand(ID_FILE_SAVE)) << "not one of the table's";
+}
+
+TEST_F(DocumentCommands, TheIONamingCommandHasItsWindowOnceTheDialogsAreRegistered) {
+  MakeProject(ProjectTestTerminal::kType);
+  RegisterIONamingDialogs();
+  const std::vector<int> missing = DocumentCommandsWithoutWindow();
+  EXPECT_EQ(std::count(missing.begin(), missing.end(), 34025), 0);
+  EXPECT_TRUE(HasDialog(498));
+  for (int id : {461, 498}) RegisterDialog(id, {});
+  const std::vector<int> without = DocumentCommandsWithoutWindow();
+  EXPECT_EQ(std::count(without.begin(), without.end(), 34025), 1);
 }
 
 TEST_F(DocumentCommands, LaunchersRunTheirDialogWithTheirArgument) {

@@ -31,6 +31,8 @@
 #include "support/TerminalSimulatorClock.h"
 #include "terminal/models/TerminalModel.h"
 #include "terminal/setup/DJVPort.h"
+#include "terminal/setup/DSetup.h"
+#include "terminal/setup/DSetupExpansionPorts.h"
 #include "ui/DialogTemplate.h"
 
 namespace {
@@ -230,12 +232,27 @@ class TransferRoundTrip : public testsupport::ShellProjectFixture {
     return tmpl->OpenDocumentFile(nullptr, true);
   }
   // What the user adds before the first send: the main block (a project
-  // without it fails its test), graphic where the terminal draws.
-  static void AddMainBlock(DProject& project) {
+  // without it fails its test), graphic where the terminal draws, and the
+  // two signals of a built-in 64-key card (the VT's), which the terminal
+  // needs and only its user can choose.
+  static void AddWhatTheUserMust(DProject& project) {
     TerminalModel* terminal = project.GetTerminal();
     const bool graphic = terminal->GetDGraphicBlockCodec() != nullptr && !terminal->GetDTextBlockCodec();
     ProjectAccess::Find(&project)->GetBlockContainer()->GetOrCreateBlock(0, graphic);
+    if (DSetupCardXQ64E* card = BuiltInKeyCard(project)) {
+      card->StartIO().FromString("M100");
+      card->StartIOLed().FromString("M200");
+    }
     project.RecomputeSize();
+  }
+  // The 64-key card a new project puts in a slot, or null.
+  static DSetupCardXQ64E* BuiltInKeyCard(DProject& project) {
+    DSetup* setup = ProjectAccess::Find(&project)->GetSetup();
+    DSetupExpansionPorts* ports = setup ? setup->GetExpansionPorts() : nullptr;
+    if (!ports) return nullptr;
+    for (int slot = 1; slot <= 2; ++slot)
+      if (ports->CardType(slot).GetValue() == DSetupExpansionPorts::k64E) return &ports->XQ64E();
+    return nullptr;
   }
   static void Click(TransferDialog& dlg, int id) { FindControlAs<QAbstractButton>(dlg, id)->click(); }
   // The transfer dialog on the document, its buttons pressed in turn, each
@@ -274,11 +291,7 @@ struct KnownFinding {
   const char* finding;  // the start of the finding's line
   const char* cause;
 };
-const KnownFinding kKnownFindings[] = {
-    // The VT's built-in 64-key card needs the two signals only its user can
-    // choose: a new project names none.
-    {33, 40, "test: Setup of XQ64E:card - The object is not connected to an IO", "expansion card of the VT models"},
-};
+const std::vector<KnownFinding> kKnownFindings = {};
 
 // A pattern's '*' stands for any text.
 bool Matches(const std::string& text, const std::string& pattern) {
@@ -298,7 +311,7 @@ bool Matches(const std::string& text, const std::string& pattern) {
 
 // True when a row names the finding; the row counts the hit.
 bool IsKnown(int type, const std::string& finding, std::vector<int>& hits) {
-  for (size_t i = 0; i < std::size(kKnownFindings); ++i) {
+  for (size_t i = 0; i < kKnownFindings.size(); ++i) {
     const KnownFinding& k = kKnownFindings[i];
     if (type < k.firstType || type > k.lastType || !Matches(finding, k.finding)) continue;
     ++hits[i];
@@ -309,7 +322,7 @@ bool IsKnown(int type, const std::string& finding, std::vector<int>& hits) {
 
 TEST_F(TransferRoundTrip, EveryModelSendsVerifiesReceivesAndSendsTheSameAgain) {
   std::vector<std::string> tried;
-  std::vector<int> hits(std::size(kKnownFindings), 0);
+  std::vector<int> hits(kKnownFindings.size(), 0);
   for (int type = kFirstType; type <= kLastType; ++type) {
     GetTransferOptionMemory() = TransferOptionMemory();
     CJVWinDoc* doc = NewDocument(type);
@@ -320,7 +333,7 @@ TEST_F(TransferRoundTrip, EveryModelSendsVerifiesReceivesAndSendsTheSameAgain) {
       tmpl->CloseAllDocumentsWithoutAsking();
       continue;
     }
-    AddMainBlock(*project);
+    AddWhatTheUserMust(*project);
     const std::string name = terminal->GetFullName();
     SCOPED_TRACE(std::to_string(type) + " " + name);
     tried.push_back(name);
@@ -374,17 +387,23 @@ TEST_F(TransferRoundTrip, EveryModelSendsVerifiesReceivesAndSendsTheSameAgain) {
 namespace {
 
 // A new project of every model, those that send no project too (the R50
-// sends parts only), passes its own test: the test is all its user has
-// before a send. Only the known findings may show.
+// sends parts only), passes its own test once its user has added what only
+// a user can: the test is all the user has before a send. A built-in
+// 64-key card without its signals is the one thing the test names before.
 TEST_F(TransferRoundTrip, NewProjectOfEveryModelPassesItsOwnTest) {
-  std::vector<int> hits(std::size(kKnownFindings), 0);
-  int made = 0;
+  std::vector<int> hits(kKnownFindings.size(), 0);
+  int made = 0, cards = 0;
   for (int type = kFirstType; type <= kLastType; ++type) {
     CJVWinDoc* doc = NewDocument(type);
     if (!doc) continue;
     DProject* project = doc->GetProject();
     SCOPED_TRACE(std::to_string(type) + " " + project->GetTerminal()->GetFullName());
-    AddMainBlock(*project);
+    if (BuiltInKeyCard(*project)) {
+      ++cards;
+      ProjectAccess::Find(project)->GetBlockContainer()->GetOrCreateBlock(0, true);
+      EXPECT_EQ(ProjectTestErrors(*project), "Setup of XQ64E:card - The object is not connected to an IO\n");
+    }
+    AddWhatTheUserMust(*project);
     const std::string errors = ProjectTestErrors(*project);
     for (size_t at = 0, next; at < errors.size(); at = next + 1) {
       next = errors.find('\n', at);
@@ -395,6 +414,7 @@ TEST_F(TransferRoundTrip, NewProjectOfEveryModelPassesItsOwnTest) {
     tmpl->CloseAllDocumentsWithoutAsking();
   }
   EXPECT_GE(made, 37);
+  EXPECT_EQ(cards, 2);
 }
 
 }  // namespace

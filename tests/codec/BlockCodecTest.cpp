@@ -516,3 +516,41 @@ TEST_F(BlockCodecs, WhichTerminalsKeepBlockNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text block's header properties are active where its own codec uses
+// them: the block header dialog, the project test, the text file and the
+// printout all ask the property, the send asks the codec, and the two agree
+// on every model (the R50's text blocks carry no signals, status or
+// password).
+TEST_F(BlockCodecs, TextBlockPropertiesAreActiveWhereItsCodecUsesThem) {
+  std::string differences;
+  for (int id = 0; id < kModelCount; ++id) {
+    const auto model = static_cast<ModelId>(id);
+    Use(model);
+    RecordCodec* codec = model_->GetCodecForType(5);
+    if (!codec) continue;
+    DTextBlock block(3);
+    block.VisitProperties([&](Property& p, const PropertyWalkerEntry&) {
+      static const std::vector<std::string> kHeaderOwn = {"IODisplay", "IOPrinter",  "IOPrCompl",
+                                                          "PrComplIOReset", "StatusWord", "Password"};
+      if (std::find(kHeaderOwn.begin(), kHeaderOwn.end(), p.GetKey()) == kHeaderOwn.end()) return DBase::Visit::Next;
+      if (p.IsActive() != codec->IsPropertyActive(p))
+        differences += std::string(GetModelClassName(model)) + " " + p.GetKey() +
+                       (p.IsActive() ? " active\n" : " inactive\n");
+      return DBase::Visit::Next;
+    });
+  }
+  EXPECT_EQ(differences, "");
+  Use(ModelId::R50V1);
+  DTextBlock r50(3);
+  for (Property* p : std::initializer_list<Property*>{&r50.IODisplay(), &r50.IOPrinter(), &r50.IOPrCompl(),
+                                                      &r50.StatusWord()})
+    EXPECT_FALSE(p->IsActive()) << p->GetKey();
+  Use(ModelId::R100V4);
+  DTextBlock r100(3);
+  EXPECT_TRUE(r100.IODisplay().IsActive());
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "terminal/models/CodecAssignment.h"
 #include "model/blocks/DKeyField.h"
 #include "model/contents/Key.h"
+#include "model/contents/KeyContainer.h"
 #include "model/contents/LED.h"
 #include "tests/codec/ListCodecFixture.h"
 
@@ -214,6 +215,43 @@ TEST_F(KeyCodecs, FixedKeysOfTheQOV90_110) {
   EXPECT_EQ(key.No().Get(), 3u);
   EXPECT_EQ(key.Type().GetValue(), 1);
   EXPECT_TRUE(key.IO().IsEmpty());
+}
+
+// The fixed actions are what a new key of those numbers starts with; a user
+// who clears one (I/O without a signal: nothing kept) sends nothing for it,
+// sees nothing for it, and a verify reads back what was sent.
+TEST_F(KeyCodecs, AClearedFixedKeyOfTheQOV90_110GoesOutEmpty) {
+  Use(ModelId::QOV90_110);
+  DKeyContainer keys;
+  for (uint32_t n = 14; n <= 18; ++n) ASSERT_TRUE(keys.SetKey(n, DKey(n)));
+  DKey cleared(16);
+  cleared.Type().SetValue(1);
+  ASSERT_TRUE(keys.SetKey(16, cleared));
+  ASSERT_EQ(keys.FindKey(16), nullptr);
+  DKey shown;
+  keys.CopyKeyTo(16, shown);
+  EXPECT_TRUE(shown.IsEmpty());
+  EXPECT_EQ(shown.No().Get(), 16u);
+
+  frame_.ClearRecords();
+  ASSERT_TRUE(keys.SendRecord(frame_));
+  const std::vector<std::string> fields = SentFields();
+  ASSERT_EQ(fields.size(), 2u * 19);
+  const auto action = [&](uint32_t n) { return fields[2 * (n - 1) + 1]; };
+  EXPECT_EQ(action(14), "ALMACK");
+  EXPECT_EQ(action(15), "ALMLIST");
+  EXPECT_EQ(action(16), "");
+  EXPECT_EQ(action(17), "MAIN");
+  EXPECT_EQ(action(18), "RET");
+  EXPECT_EQ(action(3), "");
+
+  ASSERT_TRUE(frame_.LoadRecord(frame_.GetRecords()[0]));
+  DKeyContainer back;
+  ASSERT_TRUE(back.ReceiveRecord(frame_));
+  EXPECT_EQ(back.GetChildCount(), keys.GetChildCount());
+  EXPECT_EQ(back.FindKey(16), nullptr);
+  ASSERT_NE(back.FindKey(17), nullptr);
+  EXPECT_EQ(back.FindKey(17)->Type().GetValue(), 8);
 }
 
 // A key made for a number takes that number's defaults from the current

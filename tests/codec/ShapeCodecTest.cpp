@@ -254,7 +254,16 @@ TEST_F(ShapeCodecs, FittingToTheScreen) {
   filled.SetRect(DRect(0, 0, 20, 20));
   EXPECT_EQ(filled.GetRect().Left(), 0);
 
+  // A rectangle that starts below the room its line leaves moves back into
+  // it with its size; it never turns over (R300: 64 pixels high).
   Use(ModelId::R300V4);
+  DGrRectangle low;
+  low.LineWidth().Set(34);
+  low.SetRect(DRect(53, 57, 85, 65));
+  EXPECT_EQ(Str(low.GetRect()), Str(DRect(53, 39, 85, 47)));
+  low.SetRect(low.GetRect());
+  EXPECT_EQ(Str(low.GetRect()), Str(DRect(53, 39, 85, 47)));
+
   DGrEllipse ellipse;
   ellipse.SetRect(DRect(10, 10, 29, 20));
   EXPECT_EQ(ellipse.GetRect().Width(), 21);

@@ -711,6 +711,20 @@ TEST_F(TextFieldCodecs, ClockAndPromptPlacing) {
   EXPECT_EQ(fitted.GetRowOrX(), 5);
   fitted.SetRect(DRect(5, 5, 6, 6));
   EXPECT_EQ(fitted.Font().GetSizeText(), "5x5");
+
+  // A window that its own rectangle holds but the screen does not takes a
+  // smaller font, not a place above the screen's top.
+  Use(ModelId::R700V5);
+  const int32_t screenHeight = Model().GetScreenInfo()->GetHeight();
+  DGrTCPIPCmdPrompt tall;
+  tall.m_Rows.Set(23);
+  tall.m_Columns.Set(10);
+  tall.SetRect(DRect(30, 0, 300, 400));
+  EXPECT_GE(tall.GetDrawRect().Top(), 0) << tall.Font().GetSizeText();
+  EXPECT_LT(tall.GetDrawRect().Bottom(), screenHeight);
+  const std::string font = tall.Font().GetSizeText();
+  tall.SetRect(tall.GetRect());
+  EXPECT_EQ(tall.Font().GetSizeText(), font);
 }
 
 // The project's clock formats as the renderers read them.

@@ -160,6 +160,40 @@ TEST_F(ListFixture, HelpersAndSnapshotsNotifyNothing) {
   EXPECT_EQ(list.GetItemTotal(), 5);
 }
 
+TEST_F(ListFixture, SelectOnlyEdgesAndTheProgramsOwnChangesNotifyNothing) {
+  Click(2);
+  codes.clear();
+  EXPECT_EQ(list.SelectOnly(-1), -1);
+  EXPECT_EQ(list.GetSelectedCount(), 0);
+  EXPECT_EQ(list.GetSingleSelection(), -1);
+  ASSERT_EQ(list.SelectOnly(3), 3);
+  EXPECT_EQ(list.SelectOnly(list.GetItemTotal()), -1);
+  EXPECT_EQ(list.GetSingleSelection(), 3);
+  list.addTopLevelItem(new QTreeWidgetItem({QStringLiteral("5"), QStringLiteral("row")}));
+  list.SelectItem(4, true);
+  list.Programmatic([&] { list.SetRowSelected(0, true); });
+  QApplication::processEvents();
+  EXPECT_TRUE(codes.empty());
+  EXPECT_EQ(list.GetItemTotal(), 6);
+}
+
+TEST(FullRowList, TheParentHearsOnceRightAfterAttaching) {
+  uitest::EnsureApplication();
+  static const ControlSpec rows[] = {{700, ControlKind::ListView, nullptr, 5, 5, 100, 60}};
+  static const DialogTemplate tmpl(9701, "List", 110, 70, rows);
+  QWidget dialog;
+  BuildDialogControls(dialog, tmpl);
+  std::vector<int> codes;
+  FullRowListCtrl* list = FullRowListCtrl::Replace(dialog, 700, [&codes](int code) {
+    codes.push_back(code);
+    return 0;
+  });
+  ASSERT_NE(list, nullptr);
+  uitest::ShowActive(dialog);
+  QApplication::processEvents();
+  EXPECT_EQ(codes, (std::vector<int>{FullRowListCtrl::kSelectionChanged}));
+}
+
 TEST_F(ListFixture, GreyedRowsKeepTheGreyTextWhenSelected) {
   list.SetGreyed(1, true);
   EXPECT_TRUE(list.IsGreyed(1));

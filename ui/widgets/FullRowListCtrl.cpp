@@ -120,11 +120,15 @@ FullRowListCtrl::FullRowListCtrl(QWidget* parent) : QTreeWidget(parent) {
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { NoteChanged(); });
 }
 
-FullRowListCtrl* FullRowListCtrl::Replace(QWidget& dialog, int controlId) {
+FullRowListCtrl* FullRowListCtrl::Replace(QWidget& dialog, int controlId, Notify notify) {
   QWidget* placeholder = FindControl(dialog, controlId);
   if (!placeholder) return nullptr;
   if (auto* self = dynamic_cast<FullRowListCtrl*>(placeholder)) return self;
   auto* list = new FullRowListCtrl(placeholder->parentWidget());
+  // The notice of the attaching goes to the parent at the list's next
+  // message (the construction's own messages had no one to hear them).
+  list->notify_ = std::move(notify);
+  list->pending_ = static_cast<bool>(list->notify_);
   list->setGeometry(placeholder->geometry());
   list->setObjectName(placeholder->objectName());
   list->setEnabled(placeholder->isEnabled());

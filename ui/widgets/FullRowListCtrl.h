@@ -21,15 +21,17 @@ class FullRowListCtrl : public QTreeWidget {
   // Item state bit of a greyed row.
   static constexpr int kGreyed = 0x10;
 
-  explicit FullRowListCtrl(QWidget* parent = nullptr);
-
-  // Makes the list control of a template (a QTreeWidget placeholder) this
-  // control; answers it, or null when the dialog has no such control.
-  static FullRowListCtrl* Replace(QWidget& dialog, int controlId);
-
   // The parent's notification: the code, answered non-zero to forbid (only
   // the answer to kSelectionChanging counts).
   using Notify = std::function<int(int code)>;
+
+  explicit FullRowListCtrl(QWidget* parent = nullptr);
+
+  // Makes the list control of a template (a QTreeWidget placeholder) this
+  // control; answers it, or null when the dialog has no such control. A
+  // parent given here hears the one notice that follows the attaching.
+  static FullRowListCtrl* Replace(QWidget& dialog, int controlId, Notify notify = {});
+
   void SetNotify(Notify notify) { notify_ = std::move(notify); }
 
   void SetFullRowDrawing(bool on) { fullRow_ = on; }

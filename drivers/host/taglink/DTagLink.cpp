@@ -27,7 +27,6 @@ TagLinkUiHooks g_hooks;
 bool g_polling = false;
 
 constexpr size_t kMaxText = 255;
-constexpr int kUpdateHintIONames = 11;
 
 // Only S_OK and the other non-negative codes but S_FALSE count as success.
 bool Succeeded(HRESULT hr) { return hr >= 0 && hr != S_FALSE; }
@@ -53,6 +52,37 @@ std::unique_ptr<ProjectTagLink> MakeTagLink(DProject& project) { return std::mak
 }  // namespace
 
 void InstallTagLinkUiHooks(const TagLinkUiHooks& hooks) { g_hooks = hooks; }
+
+namespace {
+bool g_syncAlarmsSwitch = false;
+}  // namespace
+
+void SetAlarmSyncSwitch(bool on) { g_syncAlarmsSwitch = on; }
+
+namespace {
+// The current project's tag-sharing object asked for the alarm import: the
+// module offers no such interface.
+bool TagServerImportsAlarms() {
+  DProject* project = GetCurrentProject();
+  auto* link = project ? dynamic_cast<DTagLink*>(project->GetTagLink()) : nullptr;
+  IJVTagrelay* server = link ? link->GetTagServer() : nullptr;
+  if (!server) return false;
+  void* import = nullptr;
+  if (server->QueryInterface(IID_IJVTagrelay_AlarmImport, &import) != S_OK || !import) return false;
+  static_cast<IUnknown*>(import)->Release();
+  return true;
+}
+}  // namespace
+
+int CanImportTagAlarms() { return g_syncAlarmsSwitch && TagServerImportsAlarms() ? 1 : 0; }
+
+int AlarmTagSync(bool) {
+  if (!g_syncAlarmsSwitch) return 0;
+  // Without the import interface no alarm, project, block or message is
+  // touched.
+  TagServerImportsAlarms();
+  return 1;
+}
 
 void RegisterTagLink() { DProject::SetTagLinkFactory(&MakeTagLink); }
 
@@ -525,7 +555,14 @@ void DTagLink::ApplyNotifications() {
     SetActiveDocumentModified();
     UpdateActiveDocumentViews(kUpdateHintIONames);
   }
-  if (g_hooks.syncAlarms) g_hooks.syncAlarms(*this, true);
+  SyncAlarms();
+}
+
+void DTagLink::SyncAlarms() {
+  if (g_hooks.syncAlarms)
+    g_hooks.syncAlarms(*this, true);
+  else
+    AlarmTagSync(false);
 }
 
 void DTagLink::PollServer() {
@@ -559,7 +596,7 @@ void DTagLink::PollServer() {
   if ((status & 0x08) && tagServer_) ApplyNotifications();
   if (online_ && !alarmSyncDone_) {
     alarmSyncDone_ = 1;
-    if (g_hooks.syncAlarms) g_hooks.syncAlarms(*this, true);
+    SyncAlarms();
   }
   if ((status & 0x10) && g_hooks.showErrors) g_hooks.showErrors(*this);
   if (status & 0x20) {

@@ -32,6 +32,18 @@ struct TagLinkUiHooks {
 };
 void InstallTagLinkUiHooks(const TagLinkUiHooks& hooks);
 
+// The update hint of the views after the I/O names changed.
+constexpr int kUpdateHintIONames = 11;
+
+// The alarm tag synchronisation. It needs the tag-sharing object's alarm
+// import, which the module does not offer: CanImportTagAlarms answers 0, so
+// the alarm view keeps its import buttons hidden, and AlarmTagSync answers 0
+// without the command-line switch "-syncalarms" and 1 with it, touching
+// nothing.
+void SetAlarmSyncSwitch(bool on);
+int CanImportTagAlarms();
+int AlarmTagSync(bool interactive);
+
 // Installs the project's tag link factory (DProject::SetTagLinkFactory).
 void RegisterTagLink();
 
@@ -114,6 +126,8 @@ class DTagLink : public ProjectTagLink {
   void ConnectStored();
   void ApplyNotifications();
   void ReportForeignConfiguration();
+  // The poll's automatic alarm tag synchronisation.
+  void SyncAlarms();
 
   DPLCDriver* driver_ = nullptr;
   ComPtr<IIONaming> nameSource_;

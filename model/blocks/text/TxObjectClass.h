@@ -205,9 +205,13 @@ class TxDynamicClass : public DataLevel<Derived, DTxDynamic> {
   }
   bool Compare(const DBase& other) override { return this->ReportValidation(Level::Compare(other), nullptr); }
   void Serialize(Archive& ar) override {
+    // The signal rule first when storing: the file gets what the object
+    // holds, and the object is the same after the save as before it.
+    if (!ar.IsLoading()) Self().ApplySignalRule();
     Level::Serialize(ar);
+    if (!ar.IsLoading()) return;
     Self().ApplySignalRule();
-    if (ar.IsLoading()) Self().RecomputeLength();
+    Self().RecomputeLength();
   }
   bool ImportLine(TextFileContext& ctx) override {
     bool taken = Level::ImportLine(ctx);

@@ -5,19 +5,29 @@
 
 #include "dialogs/objects/DiagramDialogs.h"
 #include "model/blocks/graphic/DGrDiagram.h"
+#include "model/core/IOProperty.h"
 
 namespace graphicdialogtest {
 namespace {
 
-using DiagramDialogs = GraphicDialogTest;
+class DiagramDialogs : public GraphicDialogTest {
+ protected:
+  // A diagram whose curves have the X and Y signals (X1, Y1, X2, Y2).
+  DGrDiagram& PlaceDiagram(std::initializer_list<const char*> addresses) {
+    auto& diagram = Place(new DGrDiagram);
+    int i = 0;
+    for (const char* address : addresses) {
+      IOProperty* io = i % 2 == 0 ? diagram.m_XIO : diagram.m_YIO;
+      io[i / 2].FromString(address);
+      ++i;
+    }
+    return diagram;
+  }
+};
 
 TEST_F(DiagramDialogs, SteppingKeepsEachCurvesEditsAndOkStoresBoth) {
   ASSERT_TRUE(Use(kR700V4));
-  auto& diagram = Place(new DGrDiagram);
-  diagram.m_XIO[0].FromString("D1");
-  diagram.m_YIO[0].FromString("D2");
-  diagram.m_XIO[1].FromString("D3");
-  diagram.m_YIO[1].FromString("D4");
+  auto& diagram = PlaceDiagram({"D1", "D2", "D3", "D4"});
   EXPECT_EQ(EditWith(diagram, 0, [&](QDialog& dlg) {
               EXPECT_EQ(Text(dlg, 583), "1");
               EXPECT_FALSE(Enabled(dlg, 349));
@@ -46,11 +56,7 @@ TEST_F(DiagramDialogs, SteppingKeepsEachCurvesEditsAndOkStoresBoth) {
 
 TEST_F(DiagramDialogs, AnInvalidSignalOnCurveTwoBringsCurveTwoUp) {
   ASSERT_TRUE(Use(kR700V4));
-  auto& diagram = Place(new DGrDiagram);
-  diagram.m_XIO[0].FromString("D1");
-  diagram.m_YIO[0].FromString("D2");
-  diagram.m_XIO[1].FromString("D3");
-  diagram.m_YIO[1].FromString("M4");  // a bit: no curve value
+  auto& diagram = PlaceDiagram({"D1", "D2", "D3", "M4"});  // a bit: no curve value
   const std::vector<uint8_t> before = Bytes(diagram);
   EXPECT_EQ(EditWith(diagram, 0, [&](QDialog& dlg) {
               ASSERT_EQ(Text(dlg, 583), "1");
@@ -63,11 +69,23 @@ TEST_F(DiagramDialogs, AnInvalidSignalOnCurveTwoBringsCurveTwoUp) {
   EXPECT_EQ(FirstDifference(Bytes(diagram), before), "same");
 }
 
+TEST_F(DiagramDialogs, OneCurveLeavesTheCurveButtonsOff) {
+  ASSERT_TRUE(Use(18));  // one curve
+  auto& diagram = PlaceDiagram({"D1", "D2"});
+  EXPECT_EQ(EditWith(diagram, 0, [&](QDialog& dlg) {
+              EXPECT_EQ(dynamic_cast<CDiaGrDiagram&>(dlg).Curves().GetCount(), 1);
+              for (int id : {349, 350, 583}) EXPECT_FALSE(Enabled(dlg, id)) << id;
+              Type(dlg, 551, "3");
+              Click(dlg, 1);
+            }),
+            1);
+  EXPECT_EQ(diagram.m_RegCount[0].Get(), 3u);
+}
+
 TEST_F(DiagramDialogs, ANewDiagramTakesItsDefaultSize) {
   ASSERT_TRUE(Use(kR700V4));
-  auto& diagram = Place(new DGrDiagram, 5, 5, 9, 9);
-  diagram.m_XIO[0].FromString("D1");
-  diagram.m_YIO[0].FromString("D2");
+  auto& diagram = PlaceDiagram({"D1", "D2"});
+  diagram.SetWidth(9);
   EXPECT_EQ(EditWith(diagram, 1, [&](QDialog& dlg) {
               auto& typed = dynamic_cast<CDiaGrDiagram&>(dlg);
               EXPECT_EQ(typed.Curves().GetCount(), 2);

@@ -143,8 +143,8 @@ TEST_F(ColorConversion, TheImportAsksOnColourTerminalsAndCancelKeepsTheProject) 
       continue;
     }
     EXPECT_EQ(SymbolBytes(), before) << "Cancel leaves the project as it was";
-    ASSERT_EQ(prompt.asked.size(), 1u);
-    EXPECT_EQ(prompt.asked[0].text, "Failed to load symbol");
+    // A cancel is no failure: nothing is reported.
+    EXPECT_TRUE(prompt.asked.empty());
   }
   RegisterDialog(CDiaColorConversion::kTemplateId, {});
   SetColorConversionAsker(nullptr);

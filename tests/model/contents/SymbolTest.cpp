@@ -439,7 +439,7 @@ TEST_F(SymbolTest, LoadsPictureFiles) {
   EXPECT_EQ(s.LoadPictureFile(TempPath("missing.bmp"), false), 0);
   EXPECT_EQ(s.GetDIB(), nullptr);
   SetColorConversionAsker([] { return ColorConversionChoice::Cancel; });
-  EXPECT_EQ(s.LoadPictureFile(path, true), 0);
+  EXPECT_EQ(s.LoadPictureFile(path, true), DSymbol::kPictureCancelled);
   EXPECT_EQ(s.GetDIB(), nullptr);
   SetColorConversionAsker([] { return ColorConversionChoice::ErrorDiffusion; });
   EXPECT_EQ(s.LoadPictureFile(path, true), 1);

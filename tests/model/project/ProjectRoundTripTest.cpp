@@ -28,6 +28,7 @@
 #include "model/contents/TimeChannel.h"
 #include "model/contents/TimeChannelContainer.h"
 #include "model/contents/ProjectAccess.h"
+#include "model/core/BlockObject.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DContainer.h"
 #include "model/core/EnumProperty.h"
@@ -171,42 +172,55 @@ void Generate(DBase& object, uint32_t seed) {
   }
 }
 
-// Causes of a difference that are known and not mended yet, with the
-// terminal types whose generated project they change: such a type is
-// saved without its objects. Each row goes when its mend lands.
-struct KnownCause {
-  const char* what;
-  std::vector<int> types;
-};
-const KnownCause kKnownObjectCauses[] = {
-    {"text-block objects: the binary file's project size and the text file's objects change on reopening",
-     {1, 2, 3, 4, 5, 6, 9, 10, 12, 13}},
-    {"the rectangle a class's own placing gives is fitted again on reading: a line of negative height, a "
-     "command prompt above the screen, a group past its right edge",
-     {16, 20, 27, 34, 36, 40}},
-};
-bool KnownObjectCause(int type) {
-  for (const KnownCause& c : kKnownObjectCauses)
-    if (std::ranges::find(c.types, type) != c.types.end()) return true;
-  return false;
-}
+constexpr int32_t kTextEnd = 60;
 
-// Every class the block takes, each filled from the seed.
+// Every class the block takes that the terminal has, each filled from the
+// seed and placed as an editor places it.
 int FillBlock(DContainer& block, uint32_t& seed) {
   int count = 0;
   const ObjectTypeRow* rows = TypeTableRows(count);
   int placed = 0;
-  for (int i = 0; i < count; ++i) {
-    const int32_t id = rows[i].typeId;
+  // The end of a text closes it: it comes last, as in every block.
+  std::vector<int32_t> ids;
+  for (int i = 0; i < count; ++i)
+    if (rows[i].typeId != kTextEnd) ids.push_back(rows[i].typeId);
+  ids.push_back(kTextEnd);
+  for (const int32_t id : ids) {
     if (!block.AcceptsChildType(id) || !TypeTableHasFactory(id)) continue;
     std::unique_ptr<DBase> object(TypeTableFindFactory(id));
-    if (!object) continue;
-    Generate(*object, seed += 7);
-    // A group holds what it groups: an empty one is dropped on reading.
-    if (auto* group = dynamic_cast<DGrGroup*>(object.get())) {
+    // Only what the terminal has: the editor offers nothing else.
+    if (!object || !object->IsSupported()) continue;
+    // A group is made as the editor's Group command makes it: around its
+    // members as they are placed (an empty one is dropped on reading).
+    if (dynamic_cast<DGrGroup*>(object.get())) {
       auto member = std::make_unique<DGrRectangle>();
       Generate(*member, seed += 7);
+      member->SetRect(member->GetRect());
+      DRect bounds = member->GetRect();
+      bounds.Normalize();
+      auto group = std::make_unique<DGrGroup>(bounds.Left(), bounds.Top(), bounds.Width(), bounds.Height());
       group->AddMember(member.release());
+      if (!block.AddTail(group.get())) continue;
+      group.release();
+      ++placed;
+      continue;
+    }
+    Generate(*object, seed += 7);
+    // As a dialog's OK leaves it: told of its new values (a text field's
+    // length follows its parts).
+    if (auto* fresh = dynamic_cast<DBlockObject*>(object.get())) fresh->NotifyUpdate();
+    // A dialog's OK takes no object its own test refuses (a prompt window
+    // larger than the screen): such a one stays as new.
+    if (!object->Validate(nullptr)) object->Reset();
+    // A text object goes where the editor puts what is typed: at the end of
+    // the block's text, the objects kept in row and column order.
+    if (auto* text = dynamic_cast<DTextBlock*>(&block)) {
+      auto* typed = dynamic_cast<DTxObject*>(object.get());
+      if (!typed) continue;
+      object.release();
+      DTextBlock::Cell end = text->GetContentEnd();
+      if (text->InsertObject(end, std::unique_ptr<DTxObject>(typed))) ++placed;
+      continue;
     }
     if (!block.AddTail(object.get())) continue;
     // Placed as an editor places it: the class's own rules fit the
@@ -246,11 +260,11 @@ TEST_F(ProjectRoundTrip, AProjectWithEveryObjectClassListAndSetupPartFromGenerat
     auto* block = dynamic_cast<DContainer*>(access->GetBlockContainer()->GetOrCreateBlock(2, graphic));
     ASSERT_NE(block, nullptr) << type;
     uint32_t seed = static_cast<uint32_t>(type);
-    if (!KnownObjectCause(type)) EXPECT_GT(FillBlock(*block, seed), graphic ? 10 : 3) << type;
+    EXPECT_GT(FillBlock(*block, seed), graphic ? 10 : 3) << type;
     FillLists(*access, seed);
     if (auto* setup = dynamic_cast<DSetup*>(project.GetMember(DProject::kSetup)))
       for (int m = 1; m <= DSetup::kMemberCount; ++m)
-        if (DBase* part = setup->GetMember(m); part && m != DSetup::kPortSel) {
+        if (DBase* part = setup->GetMember(m)) {
           Generate(*part, seed += 13);
           // The entries of a part that is a list (the network connections).
           if (auto* list = dynamic_cast<DContainer*>(part))

@@ -1,0 +1,22 @@
+#pragma once
+// The engine's dialogs as the module shows them. Each runs modally on the
+// program's active window; without an application of widgets, or off its
+// thread, each answers as its Cancel button does.
+
+#include "modules/taglink/TagLinkDialogs.h"
+
+namespace taglink {
+
+class QtTagLinkDialogs : public TagLinkDialogs {
+ public:
+  bool AskLogin(JVQSBInterface& engine, std::string& user, std::string& password) override;
+  bool SelectServerProject(JVQSBInterface& engine, std::string& projectName) override;
+  bool SelectTagProjects(JVQSBInterface& engine, CTagRequest& request) override;
+  bool ShowQueuedChanges(JVQSBInterface& engine) override;
+  bool Configure(JVQSBInterface& engine) override;
+
+  // Whether a dialog can be shown now.
+  static bool CanShow();
+};
+
+}  // namespace taglink

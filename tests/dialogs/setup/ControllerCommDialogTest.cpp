@@ -1,0 +1,129 @@
+// Controller Communications (112) in its three modes: captions, the serial
+// line radios, the controller and printer never on one line, the fixed port
+// of the 50E card, "Use Z24".
+
+#include "dialogs/setup/ControllerCommDialog.h"
+#include "model/contents/ProjectAccess.h"
+#include "terminal/setup/DCommPort.h"
+#include "terminal/setup/DPortSel.h"
+#include "terminal/setup/DSetup.h"
+#include "tests/dialogs/setup/SetupDialogFixture.h"
+
+namespace {
+
+using namespace setupdialogtest;
+using D = CDiaControllerCommunications;
+using L = SerialLineFields;
+
+class ControllerComm : public SetupDialogTest {
+ protected:
+  DSetup* MakeSetup() {
+    if (!MakeProject(kR700V4)) return nullptr;
+    return GetCurrentSetup();
+  }
+};
+
+TEST_F(ControllerComm, CaptionsByMode) {
+  DSetup* setup = MakeSetup();
+  ASSERT_NE(setup, nullptr);
+  struct Case {
+    int mode;
+    const char* caption;
+  };
+  for (const Case& c : {Case{D::kController, "Controller communication"}, Case{D::kNetwork, "Network"},
+                        Case{D::kPrinter, "Printer/Transp/NoProt"}}) {
+    D dlg(*setup, c.mode);
+    ASSERT_TRUE(dlg.InitDialog());
+    EXPECT_EQ(dlg.windowTitle(), c.caption);
+    EXPECT_EQ(FindControl(dlg, D::kStationChoice)->isHidden(), c.mode != D::kNetwork) << c.mode;
+  }
+}
+
+TEST_F(ControllerComm, TheControllerAndThePrinterNeverShareALine) {
+  DSetup* setup = MakeSetup();
+  ASSERT_NE(setup, nullptr);
+  DPLCPort* plc = setup->GetPLCPort();
+  DPTNPort* printer = setup->GetPTNPort();
+  ASSERT_TRUE(plc && printer && plc->Port().IsActive());
+  struct Case {
+    int controllerBefore, printerBefore;
+    const char* chosen;
+    int printerAfter;
+  };
+  for (const Case& c : {Case{portcode::kRS232, portcode::kRS422, "RS-422", portcode::kRS232},
+                        Case{portcode::kRS422, portcode::kRS232, "RS-232C", portcode::kRS422},
+                        Case{portcode::kNone, portcode::kNone, "None", portcode::kNone}}) {
+    plc->Port().SetValue(c.controllerBefore);
+    printer->Port().SetValue(c.printerBefore);
+    D dlg(*setup, D::kController);
+    ASSERT_TRUE(dlg.InitDialog());
+    // Not every model lets the controller go without a port.
+    if (Combo(dlg, D::kPort)->findText(c.chosen) < 0) continue;
+    ChooseCombo(dlg, D::kPort, c.chosen);
+    Click(dlg, 1);
+    ASSERT_EQ(dlg.result(), QDialog::Accepted) << c.chosen;
+    EXPECT_EQ(plc->Port().ToString(), c.chosen);
+    EXPECT_EQ(printer->Port().GetValue(), c.printerAfter) << c.chosen;
+  }
+}
+
+TEST_F(ControllerComm, ParityRadiosMapAndNoStopBitsRadioKeepsTheValue) {
+  DSetup* setup = MakeSetup();
+  ASSERT_NE(setup, nullptr);
+  DPLCPort* plc = setup->GetPLCPort();
+  ASSERT_TRUE(plc->Parity().IsActive() && plc->StopBits().IsActive());
+  plc->Port().SetValue(portcode::kRS232);
+  plc->Parity().SetValue(3);
+  plc->StopBits().Set(2);
+  D dlg(*setup, D::kController);
+  ASSERT_TRUE(dlg.InitDialog());
+  EXPECT_TRUE(Button(dlg, L::kParityEven)->isChecked());
+  EXPECT_TRUE(Button(dlg, L::kStop2)->isChecked());
+  Click(dlg, L::kParityOdd);
+  setupdialogs::SetRadioChecked(dlg, L::kStop2, false);
+  Click(dlg, 1);
+
+  ASSERT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(plc->Parity().GetValue(), 2);
+  EXPECT_EQ(plc->StopBits().Get(), 2u);  // no radio: kept, never 0
+}
+
+TEST_F(ControllerComm, The50ECardHasNoPortChoiceAndSevenBitsDisabled) {
+  DSetup* setup = MakeSetup();
+  ASSERT_NE(setup, nullptr);
+  DNetPort* net = setup->GetNetPort();
+  ASSERT_NE(net, nullptr);
+  const int before = net->Port().GetValue();
+  D dlg(*setup, D::kNetwork, D::kCard50E);
+  ASSERT_TRUE(dlg.InitDialog());
+  EXPECT_FALSE(Enabled(dlg, D::kPort));
+  EXPECT_FALSE(Enabled(dlg, L::kData7));
+  Click(dlg, 1);
+  EXPECT_EQ(net->Port().GetValue(), before);
+}
+
+TEST_F(ControllerComm, ARefusedOkAndCancelLeaveThePortAsItWas) {
+  DSetup* setup = MakeSetup();
+  ASSERT_NE(setup, nullptr);
+  DPLCPort* plc = setup->GetPLCPort();
+  plc->Port().SetValue(portcode::kRS232);
+  DPLCPort before;
+  before.CopyFrom(*plc);
+  D dlg(*setup, D::kController);
+  ASSERT_TRUE(dlg.InitDialog());
+  QComboBox* baud = Combo(dlg, L::kBaud);
+  ASSERT_GT(baud->count(), 1);
+  baud->setCurrentIndex(baud->currentIndex() == 0 ? 1 : 0);
+  Click(dlg, L::kParityOdd);
+  // A refused OK writes nothing either (the port choice is emptied).
+  Combo(dlg, D::kPort)->setCurrentIndex(-1);
+  Click(dlg, 1);
+  EXPECT_NE(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(dlg.focusWidget(), Combo(dlg, D::kPort));
+  EXPECT_TRUE(before.Compare(*plc));
+  dlg.Tracker().SetModifiedBit(false);
+  Click(dlg, 2);
+  EXPECT_TRUE(before.Compare(*plc));
+}
+
+}  // namespace

@@ -1,0 +1,568 @@
+// The module's own dialogs driven through their widgets, on an engine
+// connected to the test tag server on loopback: login, servers, panel
+// project and new project, the projects of a tag, the queued changes and
+// the connection settings.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <fstream>
+
+#include "modules/taglink/JVQSBInterface.h"
+#include "modules/taglink/ProjectDialogs.h"
+#include "modules/taglink/QtTagLinkDialogs.h"
+#include "modules/taglink/ServerDialogs.h"
+#include "platform/Profile.h"
+#include "support/ModalScript.h"
+#include "support/QtTestApplication.h"
+#include "support/RecordingPrompt.h"
+#include "support/StepClock.h"
+#include "support/TagServer.h"
+
+namespace {
+
+using namespace taglink;
+using tagtest::TagServer;
+using uitest::ModalScript;
+
+std::vector<std::string> Column(const QTreeWidget& list, int column) {
+  std::vector<std::string> out;
+  for (int i = 0; i < list.topLevelItemCount(); ++i) out.push_back(list.topLevelItem(i)->text(column).toStdString());
+  return out;
+}
+
+std::vector<std::string> Headers(const QTreeWidget& list) {
+  std::vector<std::string> out;
+  for (int i = 0; i < list.columnCount(); ++i) out.push_back(list.headerItem()->text(i).toStdString());
+  return out;
+}
+
+int RowOf(const QTreeWidget& list, const std::string& text, int column = 0) {
+  for (int i = 0; i < list.topLevelItemCount(); ++i)
+    if (list.topLevelItem(i)->text(column).toStdString() == text) return i;
+  return -1;
+}
+
+// A user's click on a row (with Ctrl it adds to or takes from the selection).
+void ClickRow(QTreeWidget& list, int row, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  list.scrollToItem(list.topLevelItem(row));
+  const QRect r = list.visualItemRect(list.topLevelItem(row));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, mods, r.center());
+}
+
+std::vector<int> Selected(const FullRowListCtrl& list) {
+  std::vector<int> rows(static_cast<size_t>(list.GetItemTotal()));
+  rows.resize(static_cast<size_t>(list.GetSelectedItems(static_cast<int>(rows.size()), rows.data())));
+  return rows;
+}
+
+void Press(QWidget& dialog, int id) {
+  auto* b = dialog.findChild<QAbstractButton*>(QString::number(id));
+  ASSERT_NE(b, nullptr) << id;
+  b->click();
+}
+
+class DialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    uitest::EnsureApplication();
+    server.AddUser("anna", "secret");
+    plc = server.AddPlcType("PaldorH");
+    otherPlc = server.AddPlcType("Kestrel");
+    engine = std::make_unique<JVQSBInterface>();
+    engine->SetCallTimeout(2000);
+    clock.Hold(engine->WorkerThreadId());
+  }
+  void TearDown() override {
+    clock.Release();
+    engine.reset();
+  }
+  // The engine connected to a project of the server.
+  void Connect(const std::string& project = "LINE1") {
+    engine->PutServerAddress(server.Address());
+    engine->PutUserName("anna");
+    engine->PutPassword("secret");
+    engine->PutJVProjectName(project);
+    engine->PutPLCId(plc);
+    engine->PutShouldBeConnected(1);
+    clock.Step();
+    ASSERT_EQ(engine->TGR_GetStatus() & 0x02, 0x02);
+  }
+  std::vector<std::string> Errors() {
+    std::vector<std::string> all;
+    std::string text;
+    while (engine->TGR_GetNextError(text)) all.push_back(text);
+    return all;
+  }
+  static std::unique_ptr<CTagRequest> Request(int kind, const std::string& name,
+                                              const std::vector<std::string>& projects) {
+    auto r = std::make_unique<CTagRequest>();
+    r->kind = kind;
+    r->localName = name;
+    r->serverName = name;
+    r->io = "D1";
+    r->audit = 1;
+    for (const std::string& p : projects) {
+      auto e = std::make_unique<CServerProject>();
+      e->projectName = p;
+      r->projects.push_back(std::move(e));
+    }
+    return r;
+  }
+  static std::vector<std::string> ProjectsOf(const CTagRequest& r) {
+    std::vector<std::string> out;
+    for (const auto& p : r.projects) out.push_back(p->projectName);
+    return out;
+  }
+  std::vector<std::string> QueueTexts() {
+    std::vector<std::string> out;
+    std::lock_guard g(engine->GetLock());
+    for (const auto& r : engine->Requests()) out.push_back(r->BuildAuditString());
+    return out;
+  }
+
+  StepClock clock;
+  TagServer server;
+  std::unique_ptr<JVQSBInterface> engine;
+  int32_t plc = 0, otherPlc = 0;
+};
+
+// ------------------------------------------------------------ 401
+
+TEST_F(DialogTest, LoginTakesBothTextsOnOkAndNothingOnCancel) {
+  struct {
+    const char* user;
+    const char* password;
+    int button;
+  } cases[] = {{"", "", 1}, {"bob", "pa ss", 1}, {"bob", "x", 2}};
+  for (const auto& c : cases) {
+    CDiaTagrelayLogin dlg;
+    EXPECT_EQ(dlg.windowTitle(), "Login failed try again");
+    auto* password = dlg.Control<QLineEdit>(CDiaTagrelayLogin::kPassword);
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(password->text().isEmpty());
+    dlg.Control<QLineEdit>(CDiaTagrelayLogin::kUser)->setText(c.user);
+    password->setText(c.password);
+    Press(dlg, c.button);
+    EXPECT_EQ(dlg.result(), c.button == 1 ? QDialog::Accepted : QDialog::Rejected);
+    EXPECT_EQ(dlg.UserName(), c.button == 1 ? c.user : "");
+    EXPECT_EQ(dlg.Password(), c.button == 1 ? c.password : "");
+  }
+}
+
+TEST_F(DialogTest, ARefusedLoginAsksAgainAndCancelKeepsTheRefusal) {
+  QtTagLinkDialogs dialogs;
+  TagLinkDialogs::Install(&dialogs);
+  engine->PutUserName("anna");
+  engine->PutPassword("wrong");
+  const std::string address = server.Address();
+  ASSERT_EQ(engine->OpenConnection(nullptr, address.c_str(), 14, "127.0.0.1", 10), 0);
+  ModalScript script;
+  script.Then("Login failed try again", [](QWidget& w) { ModalScript::Later(w, 2); });
+  const int refused = script.Run([&] { return engine->LoginWithDialog(); });
+  EXPECT_TRUE(script.Done());
+  EXPECT_NE(refused, 0);
+  EXPECT_EQ(engine->GetUserName(), "anna");
+  // OK with the right texts logs in.
+  script.Then("Login failed try again", [](QWidget& w) {
+    w.findChild<QLineEdit*>("894")->setText("anna");
+    w.findChild<QLineEdit*>("895")->setText("secret");
+    ModalScript::Later(w, 1);
+  });
+  EXPECT_EQ(script.Run([&] { return engine->LoginWithDialog(); }), 0);
+  EXPECT_TRUE(script.Done());
+  TagLinkDialogs::Install(nullptr);
+}
+
+// ------------------------------------------------------------ 108
+
+TEST_F(DialogTest, ServersFoundAreListedWithTheFirstChosen) {
+  server.SetDiscoveryRecord("PLANT", "plant.local", "MAIN", {"MAIN", "TEST"});
+  CQSBinterface::SetDiscoveryAddress("127.0.0.1:" + std::to_string(server.DiscoveryPort()));
+  CQSBinterface::SetDiscoveryWindowMs(200);
+  CDiaTagrelaySelectServer dlg(*engine);
+  FullRowListCtrl& list = *dlg.List(CDiaTagrelaySelectServer::kServers);
+  EXPECT_EQ(Headers(list), (std::vector<std::string>{"Server name", "Active database"}));
+  EXPECT_EQ(Column(list, 0), (std::vector<std::string>{"PLANT"}));
+  EXPECT_EQ(Column(list, 1), (std::vector<std::string>{"MAIN"}));
+  EXPECT_EQ(list.GetSingleSelection(), 0);
+  Press(dlg, 1);
+  EXPECT_EQ(engine->GetServerAddress(), "PLANT:3294");
+  EXPECT_EQ(engine->GetDatabaseName(), "MAIN");
+}
+
+TEST_F(DialogTest, NoServerFoundIsToldAndOkKeepsTheAddress) {
+  CQSBinterface::SetDiscoveryAddress("127.0.0.1:9");
+  CQSBinterface::SetDiscoveryWindowMs(50);
+  engine->PutServerAddress("old");
+  engine->PutDatabaseName("DB");
+  testsupport::RecordingPrompt prompt;
+  CDiaTagrelaySelectServer dlg(*engine);
+  ASSERT_EQ(prompt.asked.size(), 1u);
+  EXPECT_EQ(prompt.asked[0].text, "Could not find any servers on network.");
+  EXPECT_EQ(prompt.asked[0].caption, "Tagrelay");
+  EXPECT_EQ(dlg.List(CDiaTagrelaySelectServer::kServers)->topLevelItemCount(), 0);
+  Press(dlg, 1);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(engine->GetServerAddress(), "old:3294");
+  EXPECT_EQ(engine->GetDatabaseName(), "DB");
+}
+
+// ------------------------------------------------------------ 109 and 204
+
+TEST_F(DialogTest, OneRowPerPlcTypeAndOkStoresThatRowsPlcId) {
+  server.AddProject("LINE1", "c:\\projects\\line1", {plc, otherPlc});
+  server.AddProject("LINE2", "c:\\projects\\line2", {plc});
+  Connect();
+  engine->PutServerAddress("host");
+  engine->PutPLCId(otherPlc);
+  CDiaTagrelaySelectDBAndProj dlg(*engine);
+  FullRowListCtrl& list = *dlg.List(CDiaTagrelaySelectDBAndProj::kProjects);
+  EXPECT_EQ(Headers(list), (std::vector<std::string>{"JV+ Project name", "JV+ Project location", "PLC Project name"}));
+  EXPECT_EQ(Column(list, 0), (std::vector<std::string>{"LINE1", "LINE1", "LINE2"}));
+  EXPECT_EQ(list.topLevelItem(0)->text(1).toStdString(), "\\\\HOST:3294\\C:\\PROJECTS\\LINE1");
+  // The panel project with the engine's PLC type is chosen.
+  const int chosen = list.GetSingleSelection();
+  ASSERT_GE(chosen, 0);
+  EXPECT_EQ(list.topLevelItem(chosen)->text(2).toStdString(), "KESTREL");
+  const int paldor = RowOf(list, "PALDORH", 2);
+  ClickRow(list, paldor);
+  Press(dlg, 1);
+  EXPECT_EQ(dlg.ChosenProjectName(), "LINE1");
+  EXPECT_EQ(engine->GetJVProjectName(), "LINE1");
+  EXPECT_EQ(engine->GetPLCId(), plc);
+  EXPECT_EQ(engine->GetPLCProjectName(), "PaldorH");
+}
+
+TEST_F(DialogTest, OkWithoutARowStoresEmptyNamesAndPlcIdZero) {
+  server.AddProject("LINE1", "c:\\l1", {plc});
+  Connect();
+  CDiaTagrelaySelectDBAndProj dlg(*engine);
+  FullRowListCtrl& list = *dlg.List(CDiaTagrelaySelectDBAndProj::kProjects);
+  list.SelectOnly(-1);
+  Press(dlg, 1);
+  EXPECT_EQ(engine->GetJVProjectName(), "");
+  EXPECT_EQ(engine->GetPLCProjectName(), "");
+  EXPECT_EQ(engine->GetPLCId(), 0);
+}
+
+TEST_F(DialogTest, AnUnreadableServerLeavesTheListsEmptyWithoutColumns) {
+  TagServer flat(false);  // no root: neither PLC types nor projects can be read
+  flat.AddUser("anna", "secret");
+  flat.AddPlcType("PaldorH");
+  engine->PutServerAddress(flat.Address());
+  engine->PutUserName("anna");
+  engine->PutPassword("secret");
+  engine->PutShouldBeConnected(1);
+  clock.Step();
+  CDiaTagrelaySelectDBAndProj projects(*engine);
+  EXPECT_EQ(projects.List(CDiaTagrelaySelectDBAndProj::kProjects)->topLevelItemCount(), 0);
+  EXPECT_EQ(projects.List(CDiaTagrelaySelectDBAndProj::kProjects)->columnCount(), 0);
+  CDiaNewProj create(*engine);
+  EXPECT_EQ(create.Control<QComboBox>(CDiaNewProj::kPlcType)->count(), 0);
+}
+
+TEST_F(DialogTest, NewCreatesTheProjectAndSelectsIt) {
+  server.AddProject("LINE1", "c:\\l1", {plc});
+  Connect();
+  CDiaTagrelaySelectDBAndProj dlg(*engine);
+  FullRowListCtrl& list = *dlg.List(CDiaTagrelaySelectDBAndProj::kProjects);
+  ModalScript script;
+  script.Then("Create New Project", [](QWidget& w) {
+    EXPECT_TRUE(w.findChild<QCheckBox*>("207")->isChecked());
+    w.findChild<QLineEdit*>("204")->setText("LINE9");
+    w.findChild<QLineEdit*>("205")->setText("c:\\l9");
+    ModalScript::Later(w, 1);
+  });
+  script.Run([&] { Press(dlg, CDiaTagrelaySelectDBAndProj::kNew); });
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(list.columnCount(), 3);
+  EXPECT_EQ(Column(list, 0), (std::vector<std::string>{"LINE1", "LINE9"}));
+  ASSERT_GE(list.GetSingleSelection(), 0);
+  EXPECT_EQ(list.topLevelItem(list.GetSingleSelection())->text(0).toStdString(), "LINE9");
+  EXPECT_EQ(engine->GetJVProjectName(), "LINE9");
+  ASSERT_EQ(server.Tags("LINE9", plc).size(), 0u);
+}
+
+TEST_F(DialogTest, ARefusedNewProjectIsToldAndTheServersTextListed) {
+  server.AddProject("LINE1", "c:\\l1", {plc});
+  Connect();
+  CDiaTagrelaySelectDBAndProj dlg(*engine);
+  const std::vector<std::string> before = Column(*dlg.List(CDiaTagrelaySelectDBAndProj::kProjects), 0);
+  server.FailNext(qsb::wire::kAddNodes, 77, "The name is in use");
+  testsupport::RecordingPrompt prompt;
+  ModalScript script;
+  script.Then("Create New Project", [](QWidget& w) {
+    w.findChild<QLineEdit*>("204")->setText("LINE1");
+    ModalScript::Later(w, 1);
+  });
+  script.Run([&] { Press(dlg, CDiaTagrelaySelectDBAndProj::kNew); });
+  ASSERT_EQ(prompt.asked.size(), 1u);
+  EXPECT_EQ(prompt.asked[0].text, "Project could not be created.");
+  EXPECT_EQ(prompt.asked[0].caption, "Tagrelay");
+  EXPECT_EQ(Errors(), (std::vector<std::string>{"The name is in use"}));
+  EXPECT_EQ(Column(*dlg.List(CDiaTagrelaySelectDBAndProj::kProjects), 0), before);
+}
+
+TEST_F(DialogTest, NewProjectPlcTypeChoiceAndItsId) {
+  Connect();
+  struct {
+    const char* current;  // the engine's PLC project name
+    const char* typed;    // "" keeps the preselected item
+    const char* shown;
+    bool known;
+  } cases[] = {{"kestrel", "", "Kestrel", true}, {"", "", "Kestrel", true}, {"PaldorH", "Unknown PLC", "PaldorH", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.current);
+    engine->PutPLCProjectName(c.current);
+    CDiaNewProj dlg(*engine);
+    auto* box = dlg.Control<QComboBox>(CDiaNewProj::kPlcType);
+    EXPECT_EQ(box->count(), 2);
+    EXPECT_EQ(box->itemText(0).toStdString(), "Kestrel");  // sorted
+    EXPECT_EQ(box->currentText().toStdString(), c.shown);
+    if (*c.typed) box->setEditText(c.typed);
+    Press(dlg, 1);
+    EXPECT_EQ(engine->GetPLCId(), c.known ? (std::string(c.shown) == "Kestrel" ? otherPlc : plc) : 0);
+    EXPECT_EQ(engine->GetPLCProjectName(), *c.typed ? c.typed : c.shown);
+  }
+}
+
+TEST_F(DialogTest, CancelOfTheProjectChoiceCancelsTheConnect) {
+  server.AddProject("LINE1", "c:\\l1", {plc});
+  QtTagLinkDialogs dialogs;
+  TagLinkDialogs::Install(&dialogs);
+  engine->PutUserName("anna");
+  engine->PutPassword("secret");
+  std::string address = server.Address(), user = "anna", password = "secret", project = "LINE1";
+  ModalScript script;
+  script.Then("Select project", [](QWidget& w) { ModalScript::Later(w, 2); });
+  script.Run([&] { return engine->NewConnect(address, user, password, project); });
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(address, "");
+  EXPECT_EQ(project, "");
+  TagLinkDialogs::Install(nullptr);
+}
+
+// ------------------------------------------------------------ 104
+
+TEST_F(DialogTest, TagProjectsOfTheEnginesPlcTypeOnceWithThePanelProjectChosen) {
+  server.AddProject("LINE1", "c:\\l1", {plc});
+  server.AddProject("LINE2", "c:\\l2", {plc, otherPlc});
+  server.AddProject("OTHER", "c:\\o", {otherPlc});
+  server.AddProject("LINE1", "c:\\l1b", {plc});  // the list comes round again
+  Connect("LINE2");
+  CTagRequest request;
+  CDiaTagrelaySelectTagProject dlg(*engine, request);
+  EXPECT_EQ(dlg.windowTitle(), "Select projects to add/delete tag in");
+  FullRowListCtrl& list = *dlg.List(CDiaTagrelaySelectTagProject::kProjects);
+  EXPECT_EQ(Headers(list), (std::vector<std::string>{"Project"}));
+  EXPECT_EQ(Column(list, 0), (std::vector<std::string>{"LINE2", "LINE1"}));  // sorted descending
+  EXPECT_EQ(Selected(list), (std::vector<int>{0}));
+  ClickRow(list, 1, Qt::ControlModifier);
+  Press(dlg, 1);
+  EXPECT_EQ(ProjectsOf(request), (std::vector<std::string>{"LINE2", "LINE1"}));
+  EXPECT_EQ(request.projects[1]->path, "c:\\l1");  // the first entry of the name
+
+  CTagRequest none;
+  CDiaTagrelaySelectTagProject empty(*engine, none);
+  empty.List(CDiaTagrelaySelectTagProject::kProjects)->SelectOnly(-1);
+  Press(empty, 1);
+  EXPECT_TRUE(none.projects.empty());
+}
+
+// ------------------------------------------------------------ 105
+
+class QueuedChangesTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    for (const char* p : {"LINE1", "LINE2", "LINE3"}) server.AddProject(p, "c:\\x", {plc});
+    Connect();
+  }
+  void Queue(std::unique_ptr<CTagRequest> r) {
+    std::lock_guard g(engine->GetLock());
+    engine->MutableRequests().push_back(std::move(r));
+  }
+};
+
+TEST_F(QueuedChangesTest, ColumnsActionsAndTheProjectsOfTheChosenTag) {
+  Queue(Request(1, "add", {"LINE2"}));
+  Queue(Request(3, "upd", {"LINE1"}));
+  Queue(Request(2, "del", {"LINE3"}));
+  Queue(Request(7, "odd", {}));
+  CDiaTagrelaySelectMultTagProject dlg(*engine);
+  FullRowListCtrl& tags = *dlg.List(CDiaTagrelaySelectMultTagProject::kTags);
+  FullRowListCtrl& projects = *dlg.List(CDiaTagrelaySelectMultTagProject::kProjects);
+  EXPECT_EQ(Headers(tags),
+            (std::vector<std::string>{"Action", "Local name", "Tagrelay name", "I/O", "Comment", "Data type"}));
+  EXPECT_EQ(Column(tags, 0), (std::vector<std::string>{"Add", "Upd", "Del", "7"}));
+  EXPECT_EQ(Column(projects, 0), (std::vector<std::string>{"LINE1", "LINE2", "LINE3"}));
+  EXPECT_TRUE(Selected(tags).empty());
+  struct {
+    int tag;
+    std::vector<int> shown;
+  } cases[] = {{0, {1}}, {1, {}}, {2, {2}}, {0, {1}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    ClickRow(tags, c.tag);
+    EXPECT_EQ(Selected(projects), c.shown);
+  }
+}
+
+TEST_F(QueuedChangesTest, ChangedProjectsReachTheFirstRequestOfTheNameOnly) {
+  Queue(Request(1, "speed", {"LINE1"}));
+  Queue(Request(1, "speed", {"LINE1"}));
+  Queue(Request(2, "other", {"LINE3"}));
+  CDiaTagrelaySelectMultTagProject dlg(*engine);
+  FullRowListCtrl& tags = *dlg.List(CDiaTagrelaySelectMultTagProject::kTags);
+  FullRowListCtrl& projects = *dlg.List(CDiaTagrelaySelectMultTagProject::kProjects);
+  ClickRow(tags, 0);
+  ClickRow(projects, 1);
+  ClickRow(projects, 2, Qt::ControlModifier);
+  // Deselecting every project keeps the list just chosen.
+  ClickRow(tags, 2);
+  ClickRow(projects, 2, Qt::ControlModifier);
+  EXPECT_TRUE(Selected(projects).empty());
+  Press(dlg, 1);
+  std::lock_guard g(engine->GetLock());
+  const auto& queue = engine->Requests();
+  ASSERT_EQ(queue.size(), 3u);
+  EXPECT_EQ(ProjectsOf(*queue[0]), (std::vector<std::string>{"LINE2", "LINE3"}));
+  EXPECT_EQ(ProjectsOf(*queue[1]), (std::vector<std::string>{"LINE1"}));
+  EXPECT_EQ(ProjectsOf(*queue[2]), (std::vector<std::string>{"LINE3"}));
+  EXPECT_EQ(engine->GetCommitAuditRequested(), 1);
+}
+
+TEST_F(QueuedChangesTest, CancelLeavesTheQueueAndAnEmptyQueueCommitsNothing) {
+  Queue(Request(1, "speed", {"LINE1"}));
+  const std::vector<std::string> before = QueueTexts();
+  {
+    CDiaTagrelaySelectMultTagProject dlg(*engine);
+    ClickRow(*dlg.List(CDiaTagrelaySelectMultTagProject::kTags), 0);
+    ClickRow(*dlg.List(CDiaTagrelaySelectMultTagProject::kProjects), 2);
+    dlg.reject();
+  }
+  EXPECT_EQ(QueueTexts(), before);
+  EXPECT_EQ(engine->GetCommitAuditRequested(), 0);
+  {
+    std::lock_guard g(engine->GetLock());
+    engine->MutableRequests().clear();
+  }
+  CDiaTagrelaySelectMultTagProject dlg(*engine);
+  Press(dlg, 1);
+  EXPECT_EQ(engine->GetCommitAuditRequested(), 0);
+}
+
+// ------------------------------------------------------------ 110
+
+class ConfigurationTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    Profile profile("Tagrelay");
+    const char* servers[] = {"host:3294", "host:3300", "host:7000", ""};
+    for (int i = 0; i < 4; ++i) profile.WriteProfileString("Server name", std::to_string(i) + "Server", servers[i]);
+    profile.WriteProfileString("Username", "0QSBUsername", "anna");
+    profile.WriteProfileString("Username", "1QSBUsername", "");
+    profile.WriteProfileString("JVProject", "JVProjectName", "LINE1");
+    profile.WriteProfileString("PLCProject name", "PLCProject", "PaldorH");
+    profile.WriteProfileInt("bLocalConnection", "bLocalConnection", 0);
+  }
+  static QComboBox* Server(CDiaTagrelayConfiguration& d) { return d.Control<QComboBox>(CDiaTagrelayConfiguration::kServer); }
+};
+
+TEST_F(ConfigurationTest, RecentServersShowShortAndGoBackAsTheyWere) {
+  engine->PutPassword("secret");
+  struct {
+    const char* shown;
+    const char* stored;
+  } cases[] = {{"host", "host:3294"}, {"host:6", "host:3300"}, {"host:3706", "host:7000"}, {"other:1", "other:3295"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    CDiaTagrelayConfiguration dlg(*engine);
+    std::vector<std::string> items;
+    for (int i = 0; i < Server(dlg)->count(); ++i) items.push_back(Server(dlg)->itemText(i).toStdString());
+    EXPECT_EQ(items, (std::vector<std::string>{"host", "host:3706", "host:6"}));
+    EXPECT_EQ(Server(dlg)->currentText().toStdString(), "host");
+    EXPECT_TRUE(dlg.Control<QLineEdit>(CDiaTagrelayConfiguration::kPassword)->text().isEmpty());
+    auto* plcProject = dlg.Control<QLineEdit>(CDiaTagrelayConfiguration::kPlcProject);
+    auto* panelProject = dlg.Control<QLineEdit>(CDiaTagrelayConfiguration::kPanelProject);
+    EXPECT_TRUE(plcProject->isReadOnly() && panelProject->isReadOnly());
+    EXPECT_EQ(plcProject->text().toStdString(), "PaldorH");
+    EXPECT_EQ(panelProject->text().toStdString(), "LINE1");
+    EXPECT_EQ(dlg.Control<QComboBox>(CDiaTagrelayConfiguration::kUser)->currentText().toStdString(), "anna");
+    Server(dlg)->setEditText(c.shown);
+    dlg.Control<QLineEdit>(CDiaTagrelayConfiguration::kPassword)->setText("typed");
+    Press(dlg, 1);
+    dlg.StoreIntoEngine();
+    EXPECT_EQ(engine->GetServerAddress(), c.stored);
+    EXPECT_EQ(engine->GetJVProjectName(), "LINE1");
+    EXPECT_EQ(engine->GetPLCProjectName(), "PaldorH");
+  }
+  // The password never reaches the profile.
+  Profile profile("Tagrelay");
+  std::ifstream file(profile.GetPath());
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("typed"), std::string::npos);
+  EXPECT_EQ(text.find("secret"), std::string::npos);
+}
+
+TEST_F(ConfigurationTest, LocalConnectionUsesTheComputersNameOnTheDefaultPort) {
+  engine->PutServerAddress("previous");
+  CDiaTagrelayConfiguration dlg(*engine);
+  auto* local = dlg.Control<QCheckBox>(CDiaTagrelayConfiguration::kLocal);
+  local->click();
+  const std::string name = CDiaTagrelayConfiguration::LocalComputerName();
+  EXPECT_EQ(Server(dlg)->currentText().toStdString(), name);
+  EXPECT_FALSE(Server(dlg)->isEnabled());
+  EXPECT_FALSE(dlg.Control<QWidget>(CDiaTagrelayConfiguration::kBrowse)->isEnabled());
+  Press(dlg, 1);
+  dlg.StoreIntoEngine();
+  EXPECT_EQ(engine->GetServerAddress(), name + ":3294");
+  EXPECT_EQ(Profile("Tagrelay").GetProfileInt("bLocalConnection", "bLocalConnection", 0), 1);
+
+  // Unchecked the box is empty, and OK keeps the previous address.
+  CDiaTagrelayConfiguration again(*engine);
+  auto* box = again.Control<QCheckBox>(CDiaTagrelayConfiguration::kLocal);
+  EXPECT_TRUE(box->isChecked());
+  box->click();
+  EXPECT_TRUE(Server(again)->currentText().isEmpty());
+  EXPECT_TRUE(Server(again)->isEnabled());
+  Press(again, 1);
+  again.StoreIntoEngine();
+  EXPECT_EQ(engine->GetServerAddress(), name + ":3294");
+}
+
+TEST_F(ConfigurationTest, CancelLeavesTheEngineAndReportsCancel) {
+  QtTagLinkDialogs dialogs;
+  TagLinkDialogs::Install(&dialogs);
+  engine->PutServerAddress("kept");
+  engine->PutDatabaseName("DB");
+  server.SetDiscoveryRecord("PLANT", "plant.local", "MAIN", {"MAIN"});
+  CQSBinterface::SetDiscoveryAddress("127.0.0.1:" + std::to_string(server.DiscoveryPort()));
+  CQSBinterface::SetDiscoveryWindowMs(200);
+  ModalScript script;
+  script.Then("Tagrelay configuration", [](QWidget& w) { ModalScript::Later(w, CDiaTagrelayConfiguration::kBrowse); })
+      .Then("Select Tagrelay Server", [](QWidget& w) { ModalScript::Later(w, 1); })
+      .Then("Tagrelay configuration", [](QWidget& w) {
+        // Once Browse has come back.
+        QTimer::singleShot(50, &w, [&w] {
+          EXPECT_EQ(w.findChild<QComboBox*>("1012")->currentText().toStdString(), "PLANT");
+          ModalScript::Later(w, 2);
+        });
+      });
+  EXPECT_EQ(script.Run([&] { return engine->TGR_Configure(); }), 0);
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(engine->GetServerAddress(), "kept:3294");
+  EXPECT_EQ(engine->GetDatabaseName(), "DB");
+  EXPECT_EQ(Errors(), (std::vector<std::string>{"Cancel"}));
+  TagLinkDialogs::Install(nullptr);
+}
+
+}  // namespace
