@@ -12,6 +12,7 @@
 #include "app/Commands.h"
 #include "app/Document.h"
 #include "app/MainFrame.h"
+#include "drivers/host/taglink/DTagLink.h"
 #include "editors/BlockClipboard.h"
 #include "model/blocks/BlockServices.h"
 #include "model/blocks/DBlock.h"
@@ -144,6 +145,9 @@ CViewAlarm::CViewAlarm(CJVWinDoc& doc)
   for (int id : {kReset, kPrinter, kHistory})
     if (auto* w = FindControlAs<QAbstractButton>(*this, id))
       connect(w, &QAbstractButton::clicked, this, [this] { EnableUpdateWhenListed(); });
+  for (int id : {kImport, kSynchronise})
+    if (auto* w = FindControlAs<QAbstractButton>(*this, id))
+      connect(w, &QAbstractButton::clicked, this, [] { AlarmTagSync(true); });
   for (int id : {kSignal, kRemoteAck})
     if (auto* e = FindControlAs<QLineEdit>(*this, id))
       connect(e, &QLineEdit::textEdited, this, [this] { EnableUpdateWhenListed(); });
@@ -318,10 +322,11 @@ void CViewAlarm::Init() {
 }
 
 void CViewAlarm::RefreshImportButtons() {
-  // Import and Synchronise belong to the tag-sharing link, which this
-  // build does not have.
+  // Import and Synchronise belong to the tag-sharing link's alarm import:
+  // shown only while it can import (its module offers no such import).
+  const bool shown = CanImportTagAlarms() == 1;
   for (int id : {kImport, kSynchronise})
-    if (QWidget* w = Control(id)) w->setVisible(false);
+    if (QWidget* w = Control(id)) w->setVisible(shown);
 }
 
 std::string CViewAlarm::RowText(DAlarm& alarm) const {

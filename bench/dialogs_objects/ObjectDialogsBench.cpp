@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "BareCost.h"
+#include "bench/BareCost.h"
 #include "app/Document.h"
 #include "app/ProgramSetup.h"
 #include "dialogs/objects/ObjectDialogLaunchers.h"

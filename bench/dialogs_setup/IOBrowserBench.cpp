@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "BareCost.h"
+#include "bench/BareCost.h"
 #include "dialogs/setup/IOBrowserDialog.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/IOProperty.h"
@@ -35,9 +35,13 @@ void EnsureApplication() {
   (void)app;
 }
 
-struct Setting {
+// The application before any widget of the setting.
+struct ApplicationFirst {
+  ApplicationFirst() { EnsureApplication(); }
+};
+
+struct Setting : ApplicationFirst {
   Setting() : names(testsupport::SortedNameSource::Numbered(kEntries)) {
-    EnsureApplication();
     driver = MakeTestDriver();
     context.SetDriver(driver.get());
     context.SetTagLink(&names);

@@ -11,6 +11,7 @@
 #include "dialogs/setup/DateTimeFormatDialog.h"
 #include "dialogs/setup/DiskSettingsDialog.h"
 #include "dialogs/setup/DocumentHeaderDialog.h"
+#include "dialogs/setup/ExpansionSlotsDialog.h"
 #include "dialogs/setup/GraphEditorDialog.h"
 #include "dialogs/setup/GridSettingsDialog.h"
 #include "dialogs/setup/IOBrowserDialog.h"
@@ -24,6 +25,7 @@
 #include "dialogs/setup/NetConnectionDialogs.h"
 #include "dialogs/setup/NetServiceDialogs.h"
 #include "dialogs/setup/OptionDialogs.h"
+#include "dialogs/setup/PasswordDialog.h"
 #include "dialogs/setup/PortDialogs.h"
 #include "dialogs/setup/PrinterSettingsDialog.h"
 #include "model/contents/ProjectAccess.h"
@@ -91,6 +93,8 @@ const SetupDialogRow kSetupDialogs[] = {
     {CDiaTerminalOptions::kTemplateId, &RunOnCurrent<CDiaTerminalOptions, DSetupUI, &GetCurrentSetupUI>},
     {CDiaControllerCommunications::kTemplateId, &CDiaControllerCommunications::Run},
     {CDiaPortParameters::kTemplateId, &CDiaPortParameters::Run},
+    {CDiaExpansionSlots::kTemplateId, &CDiaExpansionSlots::Run},
+    {CDiaPassword::kTemplateId, &RunOnCurrent<CDiaPassword, DPassword, &GetCurrentPassword>},
     {CDiaPrinterSettings::kTemplateId, &RunOnCurrent<CDiaPrinterSettings, DSetupPrinter, &GetCurrentSetupPrinter>},
     {CDiaPortSelections::kTemplateId, &RunOnCurrent<CDiaPortSelections, DPortSel, &CurrentPortSel>},
 };

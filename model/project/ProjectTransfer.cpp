@@ -916,6 +916,23 @@ bool ProjectTransfer::ReceiveParts(TransferFrame& frame, const TransferOptions& 
   return true;
 }
 
+namespace {
+
+// Between the blocks of a merge nothing is waited for: the dialog answers
+// Stop and shows the block without the millisecond that the engine's pump
+// gives the line while it waits for the terminal.
+int PumpWithoutWaiting(TransferFrame& frame) {
+  if (TransferProgressSink* sink = frame.GetProgressSink()) {
+    if (sink->MessagesWaiting())
+      sink->HandleMessages(false);
+    else
+      sink->UpdateTransferStatus(frame);
+  }
+  return frame.IsAborted() ? -1 : 0;
+}
+
+}  // namespace
+
 bool ProjectTransfer::MergeAfterReceive(TransferFrame& frame, DProject& received) {
   frame.SetStatus(TransferStatus::SortingBlock);
   ProjectAccess* theirs = ProjectAccess::Find(&received);
@@ -932,7 +949,7 @@ bool ProjectTransfer::MergeAfterReceive(TransferFrame& frame, DProject& received
       frame.SetDisplayNumber(static_cast<int32_t>(DBlockContainer::GetBlockNumber(block)));
       if (auto* text = dynamic_cast<DTextBlock*>(&block)) {
         text->SortObjects();
-        if (frame.PumpOnce() < 0) {
+        if (PumpWithoutWaiting(frame) < 0) {
           cancelled = true;
           return;
         }
@@ -941,7 +958,7 @@ bool ProjectTransfer::MergeAfterReceive(TransferFrame& frame, DProject& received
         else
           text->AddMissingLineBreaks();
       }
-      if (frame.PumpOnce() < 0) cancelled = true;
+      if (PumpWithoutWaiting(frame) < 0) cancelled = true;
     });
     if (cancelled) return false;
   }

@@ -505,6 +505,7 @@ int JVQSBInterface::TGR_Commit() {
   {
     Guard g(lock_);
     commitResult_ = 1;
+    commitReady_ = 0;
     commitRequested_ = 1;
   }
   // The worker ends a commit in bounded time: every server call has its
@@ -1401,8 +1402,11 @@ void JVQSBInterface::WorkerPass() {
     if (commitAuditsRequested_) {
       commitAuditsRequested_ = 0;
       auditCommit_ = 1;
+      // Nobody waits for an audit commit, but a user's commit that ended in
+      // an earlier pass may not have seen its end yet: keep its flag.
+      int userCommitEnded = commitReady_;
       ThreadCommit(true);
-      commitReady_ = 0;  // nobody waits for this commit
+      commitReady_ = userCommitEnded;
     } else if (pollAdded_.exchange(0)) {
       ReadChanges(1);
     } else if (pollDeleted_.exchange(0)) {

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyleOptionButton>
 #include <QTreeWidget>
 
@@ -67,6 +68,16 @@ int TextWidth(const QWidget& control, const QString& caption) {
   return control.fontMetrics().horizontalAdvance(ShownText(caption)) + 1;
 }
 
+// Where the style draws a titled group box's frame line, from its top.
+int GroupFrameTop(const QGroupBox& group) {
+  QStyleOptionGroupBox option;
+  option.initFrom(&group);
+  option.text = group.title();
+  option.lineWidth = 1;
+  option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  return group.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, &group).top();
+}
+
 // A box too small for its text at our font grows; the text never shrinks.
 void FitText(QWidget& control, const ControlSpec& spec) {
   const QString caption = spec.text ? FromAnsi(spec.text) : QString();
@@ -97,9 +108,15 @@ void FitText(QWidget& control, const ControlSpec& spec) {
                              style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &control));
     box.setWidth(std::max(box.width(), TextWidth(control, caption) + margins));
     box.setHeight(std::max(box.height(), fm.height() + 4));
-  } else if (qobject_cast<QGroupBox*>(&control)) {
+  } else if (auto* group = qobject_cast<QGroupBox*>(&control)) {
     if (caption.isEmpty()) return;
     box.setWidth(std::max(box.width(), TextWidth(control, caption) + 2 * fm.averageCharWidth()));
+    // A template's box has its frame line through the middle of its title,
+    // half a text line below its top; the style draws the title above the
+    // frame instead, so the box moves up by the difference (its bottom
+    // stays) and the frame keeps clear of the first row it holds.
+    const int shift = GroupFrameTop(*group) - fm.height() / 2;
+    if (shift > 0) box.setTop(std::max(0, box.top() - shift));
   } else if (auto* combo = qobject_cast<QComboBox*>(&control)) {
     // The template's height is the dropped-down list's; the closed box is
     // one line high.

@@ -322,6 +322,20 @@ TEST_F(EngineTest, ADeadServerEndsTheCommit) {
   EXPECT_EQ(engine->Requests().front()->audit, 1);
 }
 
+// A reconnect after a dead call commits the audits in the next pass; the
+// user's commit that ended one pass before must still be seen as ended, or
+// its caller waits for ever.
+TEST_F(EngineTest, AnAuditCommitKeepsTheEndOfAUsersCommit) {
+  Link();
+  Queue(1, "Late", "D1");
+  engine->PutCommitRequested(1);
+  engine->WorkerPass();
+  ASSERT_EQ(engine->GetCommitReady(), 1);
+  engine->PutCommitAuditsRequested(1);
+  engine->WorkerPass();
+  EXPECT_EQ(engine->GetCommitReady(), 1);
+}
+
 TEST_F(EngineTest, AuditTextsInOrderAndBack) {
   ASSERT_EQ(engine->TGR_Tag(1, 0, "L1", "S1", "", "d1", "one", 2), 1);
   auto text = engine->Requests().front()->BuildAuditString();

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOption>
 
 #include <climits>
 #include <filesystem>
@@ -141,8 +142,22 @@ TEST_F(DialogLayout, ControlsFitTheirTextsAndNeitherOverlapNorLeaveTheDialog) {
         const int margin = w->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w);
         EXPECT_LE(fm.horizontalAdvance(shown) + 2 * margin, box.width()) << ControlName(spec) << " is cut";
         EXPECT_GE(box.height(), fm.height()) << ControlName(spec);
-      } else if (qobject_cast<QGroupBox*>(w) && !shown.isEmpty()) {
+      } else if (auto* group = qobject_cast<QGroupBox*>(w); group && !shown.isEmpty()) {
         EXPECT_LT(fm.horizontalAdvance(shown), box.width()) << ControlName(spec) << " is cut";
+        // The frame line stands clear of the controls the box holds.
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.lineWidth = 1;
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QStyle& style = *group->style();
+        const int frameTop = style.subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, group).top();
+        for (size_t j = 0; j < controls.size(); ++j) {
+          const QRect held = controls[j]->geometry();
+          if (j == i || (t->controls[j].style & kStyleHidden) || !box.contains(held)) continue;
+          EXPECT_GT(held.top(), box.top() + frameTop + 1)
+              << ControlName(t->controls[j]) << " touches the frame of " << ControlName(spec);
+        }
       } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         // Closed, a combo is one line high whatever its list's height.
         EXPECT_EQ(box.height(), combo->sizeHint().height()) << ControlName(spec);
