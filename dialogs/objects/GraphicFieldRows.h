@@ -7,9 +7,10 @@
 // Field rows several graphic dialogs share.
 namespace graphicrows {
 
-// The frame radios 196, 553, 554 in group 404 (the banner's own ids differ).
-constexpr FieldRow Frame(int group = 404, int none = 196, int raised = 553, int inset = 554) {
-  return {.control = none, .key = "Frame", .kind = FieldKind::Radio, .labels = {group},
+// The frame radios 196, 553, 554 in group 404 (the banner's own ids differ;
+// the numeric table has two frames of other keys).
+constexpr FieldRow Frame(int group = 404, int none = 196, int raised = 553, int inset = 554, const char* key = "Frame") {
+  return {.control = none, .key = key, .kind = FieldKind::Radio, .labels = {group},
           .choices = {none, raised, inset}, .indexToValue = &FrameIndexToValue, .valueToIndex = &FrameValueToIndex};
 }
 // The security level pair: the level list 608, with its label and the name list.

@@ -5,6 +5,7 @@
 
 #include "dialogs/objects/GraphicDialogRules.h"
 #include "dialogs/objects/GraphicDialogTemplates.h"
+#include "dialogs/objects/GraphicFieldRows.h"
 #include "dialogs/objects/ObjectDialogLaunchers.h"
 #include "dialogs/objects/ObjectFieldPieces.h"
 #include "dialogs/objects/OffsetGainDialog.h"
@@ -15,17 +16,8 @@
 
 namespace {
 
-constexpr FieldRow Color(int control, const char* key) {
-  return {.control = control, .key = key, .kind = FieldKind::Color};
-}
-constexpr FieldRow Number(int control, const char* key, int label, FieldKind kind = FieldKind::Unsigned) {
-  return {.control = control, .key = key, .kind = kind, .labels = {label}};
-}
-constexpr FieldRow Frame(int group, int none, int raised, int inset, const char* key = "Frame") {
-  return {.control = none, .key = key, .kind = FieldKind::Radio, .labels = {group}, .choices = {none, raised, inset},
-          .indexToValue = &FrameIndexToValue, .valueToIndex = &FrameValueToIndex};
-}
-constexpr FieldRow kLevel{.control = 608, .key = "SecurityLevel", .kind = FieldKind::NumberAsText, .labels = {573, 609}};
+using namespace graphicrows;
+
 // The pattern is exchanged as its choice text; a text that is no choice
 // fails the property's check.
 constexpr FieldRow Pattern(int combo, int label) {
@@ -36,13 +28,13 @@ constexpr FieldRow Pattern(int combo, int label) {
 
 constexpr FieldRow kLineFields[] = {
     Pattern(425, 424),
-    Number(222, "LineWidth", 158),
+    Unsigned(222, "LineWidth", 158),
     Color(567, "FgColor"),
 };
 constexpr FieldRow kRectangleFields[] = {
-    {.control = 395, .key = "Filled", .kind = FieldKind::Check},
+    Check(395, "Filled"),
     Pattern(415, 157),
-    Number(222, "LineWidth", 158),
+    Unsigned(222, "LineWidth", 158),
     Color(567, "FgColor"),
     Frame(404, 196, 553, 554),
 };
@@ -93,14 +85,14 @@ const ObjectDialogDesc kMonitorDesc{.dialog = &kGrSystemMonitorTemplate, .fields
 // ---- Analog Numeric Table
 
 constexpr FieldRow kTableFields[] = {
-    {.control = 336, .key = "Man", .kind = FieldKind::Check},
-    {.control = 341, .key = "ZeroFill", .kind = FieldKind::Check},
-    Number(223, "Decimals", 152),
-    Number(227, "Gain", 156, FieldKind::Real),
-    Number(225, "MaxValue", 154, FieldKind::Real),
-    Number(224, "MinValue", 153, FieldKind::Real),
-    Number(226, "Offset", 155, FieldKind::Real),
-    Number(222, "Positions", 151),
+    Check(336, "Man"),
+    Check(341, "ZeroFill"),
+    Unsigned(223, "Decimals", 152),
+    Real(227, "Gain", 156),
+    Real(225, "MaxValue", 154),
+    Real(224, "MinValue", 153),
+    Real(226, "Offset", 155),
+    Unsigned(222, "Positions", 151),
     {.control = 566, .key = "Adjust", .kind = FieldKind::Radio, .labels = {410}, .choices = {566, 412},
      .indexToValue = &RightCenterIndexToValue, .valueToIndex = &RightCenterValueToIndex},
     Color(572, "TextColor"),
@@ -108,10 +100,9 @@ constexpr FieldRow kTableFields[] = {
     kLevel,
     Frame(884, 886, 887, 888, "TableFrame"),
     Frame(885, 197, 555, 556, "ItemFrame"),
-    {.control = 567, .key = "Direction", .kind = FieldKind::Radio, .labels = {348}, .choices = {567, 413},
-     .indexToValue = &TwoWayIndexToValue, .valueToIndex = &TwoWayValueToIndex},
-    Number(228, "Columns", 158),
-    Number(229, "Rows", 159),
+    TwoWay(567, 413, "Direction", 348),
+    Unsigned(228, "Columns", 158),
+    Unsigned(229, "Rows", 159),
 };
 constexpr SignalRow kTableSignal[] = {{.label = 337, .edit = 338, .browse = 339, .index = 334, .type = 335,
                                        .comment = 340, .key = "StartIO", .offset = 226, .gain = 227,
@@ -126,9 +117,9 @@ constexpr FieldRow kPromptFields[] = {
     Color(572, "TextColor"),
     Color(570, "BgColor"),
     Frame(404, 1074, 1075, 1076),
-    Number(228, "Columns", 158),
-    Number(229, "Rows", 159),
-    {.control = 1077, .key = "EnableAccKeys", .kind = FieldKind::Check},
+    Unsigned(228, "Columns", 158),
+    Unsigned(229, "Rows", 159),
+    Check(1077, "EnableAccKeys"),
     {.control = 1080, .key = "AccTextField", .element = 0, .kind = FieldKind::Text, .labels = {1079}},
     {.control = 1082, .key = "AccTextField", .element = 1, .kind = FieldKind::Text, .labels = {1081}},
     {.control = 1084, .key = "AccTextField", .element = 2, .kind = FieldKind::Text, .labels = {1083}},

@@ -4,6 +4,7 @@
 
 #include "dialogs/objects/GraphicDialogRules.h"
 #include "dialogs/objects/GraphicDialogTemplates.h"
+#include "dialogs/objects/GraphicFieldRows.h"
 #include "dialogs/objects/ObjectDialogLaunchers.h"
 #include "dialogs/objects/SymbolComboPreview.h"
 #include "dialogs/objects/SymbolPreview.h"
@@ -15,15 +16,13 @@
 
 namespace {
 
-constexpr FieldRow Level(int labels0 = 573) {
-  return {.control = 608, .key = "SecurityLevel", .kind = FieldKind::NumberAsText, .labels = {labels0, 609}};
-}
+using namespace graphicrows;
 
 constexpr FieldRow kDigitalFields[] = {
-    {.control = 336, .key = "Man", .kind = FieldKind::Check},
+    Check(336, "Man"),
     {.control = 419, .key = "SymbolOff", .kind = FieldKind::Text, .labels = {418}},
     {.control = 417, .key = "SymbolOn", .kind = FieldKind::Text, .labels = {416}},
-    Level(),
+    kLevel,
 };
 constexpr SignalRow kDigitalSignal[] = {{.label = 337, .edit = 338, .browse = 339, .index = 334, .comment = 340}};
 const ObjectDialogDesc kDigitalDesc{.dialog = &kDigitalSymbolTemplate, .fields = kDigitalFields,
@@ -60,12 +59,12 @@ const ObjectDialogDesc kStaticDesc{.dialog = &kStaticSymbolTemplate, .fields = k
 
 enum ObcRow { kObcMan, kObcOff, kObcOn, kObcLevel, kObcCodeOn, kObcCodeOff, kObcMask };
 constexpr FieldRow kObcFields[] = {
-    {.control = 336, .key = "Man", .kind = FieldKind::Check},
+    Check(336, "Man"),
     {.control = 639, .key = "SymbolOff", .kind = FieldKind::Text},
     {.control = 640, .key = "SymbolOn", .kind = FieldKind::Text},
-    Level(),
-    {.control = 655, .key = "CodeOn", .kind = FieldKind::Unsigned, .labels = {645}},
-    {.control = 654, .key = "CodeOff", .kind = FieldKind::Unsigned, .labels = {644}},
+    kLevel,
+    Unsigned(655, "CodeOn", 645),
+    Unsigned(654, "CodeOff", 644),
     {.control = 638, .key = "Mask", .kind = FieldKind::Text, .labels = {649}},
 };
 constexpr SignalRow kObcSignals[] = {

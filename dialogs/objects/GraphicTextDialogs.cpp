@@ -5,6 +5,7 @@
 
 #include "dialogs/objects/GraphicDialogRules.h"
 #include "dialogs/objects/GraphicDialogTemplates.h"
+#include "dialogs/objects/GraphicFieldRows.h"
 #include "dialogs/objects/ObjectDialogLaunchers.h"
 #include "dialogs/objects/ObjectFieldPieces.h"
 #include "model/core/CurrentContext.h"
@@ -16,16 +17,12 @@
 
 namespace {
 
-constexpr FieldRow kLevel{.control = 608, .key = "SecurityLevel", .kind = FieldKind::NumberAsText, .labels = {573, 609}};
+using namespace graphicrows;
+
 constexpr FieldRow kAdjust{.control = 411, .key = "Adjust", .kind = FieldKind::Radio, .labels = {410},
                            .choices = {411, 412}, .indexToValue = &LeftCenterIndexToValue,
                            .valueToIndex = &LeftCenterValueToIndex};
-constexpr FieldRow kFrame{.control = 196, .key = "Frame", .kind = FieldKind::Radio, .labels = {404},
-                          .choices = {196, 553, 554}, .indexToValue = &FrameIndexToValue,
-                          .valueToIndex = &FrameValueToIndex};
-constexpr FieldRow Color(int control, const char* key) {
-  return {.control = control, .key = key, .kind = FieldKind::Color};
-}
+constexpr FieldRow kFrame = Frame();
 constexpr FieldRow TerminalText(int control, const char* key, int label) {
   return {.control = control, .key = key, .kind = FieldKind::Text, .labels = {label}, .filter = &AcceptPrintableChar,
           .limit = FieldRow::kLimitOfProperty};
@@ -39,7 +36,7 @@ constexpr uint32_t kTextPieces = kPieceSecurityPair | kPieceFontSize;
 // ---- Digital Text
 
 constexpr FieldRow kDigitalFields[] = {
-    {.control = 336, .key = "Man", .kind = FieldKind::Check},
+    Check(336, "Man"),
     TerminalText(343, "TextOff", 341),
     TerminalText(344, "TextOn", 342),
     kAdjust,
@@ -89,7 +86,7 @@ const ObjectDialogDesc kMessageDesc{.dialog = &kGrMessageTemplate, .fields = kMe
 enum JumpRow { kJumpBlockNo, kJumpPositions, kJumpText };
 constexpr FieldRow kJumpFields[] = {
     {.control = 342, .key = "BlockNo", .kind = FieldKind::Unsigned, .labels = {343}, .filter = &AcceptDigitOrBlank},
-    {.control = 222, .key = "Positions", .kind = FieldKind::Unsigned, .labels = {151}},
+    Unsigned(222, "Positions", 151),
     TerminalText(296, "Text", 304),
     kAdjust,
     Color(572, "TextColor"),
@@ -102,7 +99,7 @@ const ObjectDialogDesc kJumpDesc{.dialog = &kGrJumpTemplate, .fields = kJumpFiel
 // ---- Key Field
 
 constexpr FieldRow kKeyFieldFields[] = {
-    {.control = 625, .key = "Positions", .kind = FieldKind::Unsigned, .labels = {626}},
+    Unsigned(625, "Positions", 626),
     Color(570, "BgColor"),
 };
 const ObjectDialogDesc kKeyFieldDesc{.dialog = &kGrKeyFieldTemplate, .fields = kKeyFieldFields, .signalRows = {}};

@@ -92,7 +92,10 @@ const ControlSpec kJump[] = {
     {157, K::Static, "Fon&t size:", 100, 57, 40, 8},
     {422, K::ComboDropDown, nullptr, 143, 55, 51, 100},
     JV_ADJUST_AND_FRAME(73, "None", "Raised", "Inset"),
-    JV_COLOURS_AND_BUTTONS(77, 54),
+    {570, K::ColorButton, "BG", 140, 73, 54, 14},
+    {572, K::ColorButton, "Text", 140, 90, 54, 14},
+    {1, K::DefPushButton, "OK", 140, 111, 54, 14},
+    {2, K::PushButton, "Cancel", 140, 128, 54, 14},
 };
 
 const ControlSpec kKeyField[] = {

@@ -34,5 +34,13 @@ TEST_F(GraphicDialogWiring, EachClassOpensItsOwnDialogByItsEdit) {
   }
 }
 
+// With both families of graphic dialogs in, no class of the table is left
+// without its launcher.
+TEST_F(GraphicDialogWiring, EveryTypeOfTheTableHasALauncher) {
+  EXPECT_EQ(ObjectDialogClasses().size(), 39u);
+  for (const ObjectDialogEntry& e : ObjectDialogClasses())
+    EXPECT_NE(FindObjectDialogLauncher(e.typeId), nullptr) << e.typeId << " " << e.caption;
+}
+
 }  // namespace
 }  // namespace grdialogtest
