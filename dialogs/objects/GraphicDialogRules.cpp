@@ -12,6 +12,7 @@
 #include "model/core/OemText.h"
 #include "model/core/CurrentContext.h"
 #include "terminal/models/ModelClasses.h"
+#include "terminal/models/ModelTraits.h"
 #include "ui/DialogTemplate.h"
 #include "model/contents/Symbol.h"
 #include "ui/KeyFilters.h"
@@ -109,12 +110,4 @@ uint32_t HoldingBlockNumber(const DBase& object) {
   return 0;
 }
 
-bool TerminalHasIODatatypes() {
-  static constexpr ModelSet kTyped = ModelSetOf({
-      ModelId::R700V4, ModelId::R700V5, ModelId::R710V4, ModelId::R710V5, ModelId::R900V4, ModelId::R900V4_10,
-      ModelId::R900V5, ModelId::R900VT, ModelId::R900VTV5, ModelId::R910V4, ModelId::R910V5, ModelId::R300V4,
-      ModelId::R300V5, ModelId::R600V4, ModelId::R600V5, ModelId::R200V4, ModelId::R100V4, ModelId::R150V4,
-      ModelId::R50V1, ModelId::KELVRA30V1, ModelId::KELVRA20V1});
-  auto* model = dynamic_cast<TerminalQOV50_230*>(GetCurrentTerminal());
-  return model && ModelSetHas(kTyped, model->GetModelId());
-}
+bool TerminalHasIODatatypes() { return modeltraits::HasIODatatypes(GetCurrentTerminal()); }

@@ -4,7 +4,7 @@
 
 #include "app/ChildFrame.h"
 #include "dialogs/setup/SetupDialogs.h"
-#include "dialogs/setup/SetupModelTraits.h"
+#include "terminal/models/ModelTraits.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/OemText.h"
 #include "terminal/setup/DSetupCountry.h"
@@ -238,7 +238,7 @@ void CDiaTerminalOptions::Init() {
       combo->setEditText(FromAnsi(luminance_));
     }
   // Touch keys have no key pad to delay or repeat.
-  if (setuptraits::HasTouchKeys(GetCurrentTerminal()))
+  if (modeltraits::HasTouchKeys(GetCurrentTerminal()))
     for (int id : {kKeyDelay, kRepeat, kKeyDelayLabel})
       if (QWidget* w = Control(id)) w->setEnabled(false);
 }

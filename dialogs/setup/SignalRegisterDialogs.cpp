@@ -6,7 +6,7 @@
 #include <QLineEdit>
 
 #include "app/ChildFrame.h"
-#include "dialogs/setup/SetupModelTraits.h"
+#include "terminal/models/ModelTraits.h"
 #include "model/contents/ProjectAccess.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/IOProperty.h"
@@ -82,7 +82,7 @@ CDiaSignalRows::CDiaSignalRows(const DialogTemplate* tmpl, std::span<const Setup
 CDiaSignalRows::~CDiaSignalRows() = default;
 
 void CDiaSignalRows::AttachRows(const std::vector<IOProperty*>& props) {
-  const bool datatypes = setuptraits::HasIODatatypes(GetCurrentTerminal());
+  const bool datatypes = modeltraits::HasIODatatypes(GetCurrentTerminal());
   for (size_t i = 0; i < rows_.size() && i < props.size(); ++i) {
     const SetupSignalRow& r = rows_[i];
     auto* type = r.type ? FindControlAs<QComboBox>(*this, r.type) : nullptr;

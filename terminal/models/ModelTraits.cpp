@@ -1,4 +1,4 @@
-#include "dialogs/setup/SetupModelTraits.h"
+#include "terminal/models/ModelTraits.h"
 
 #include "terminal/models/ModelClasses.h"
 
@@ -22,7 +22,7 @@ bool InSet(const TerminalModel* terminal, ModelSet set) {
 
 }  // namespace
 
-namespace setuptraits {
+namespace modeltraits {
 bool HasIODatatypes(const TerminalModel* terminal) { return InSet(terminal, kIODatatypes); }
 bool HasTouchKeys(const TerminalModel* terminal) { return InSet(terminal, kTouchKeys); }
-}  // namespace setuptraits
+}  // namespace modeltraits
