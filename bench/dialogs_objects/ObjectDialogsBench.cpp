@@ -107,7 +107,8 @@ void BM_ApplySchemeToProject(benchmark::State& state) {
   constexpr int kBlocks = 200, kObjects = 100;
   std::vector<ColorProperty*> colours;
   for (int n = 1; n <= kBlocks; ++n) {
-    auto* block = dynamic_cast<DGraphicBlock*>(project.blocks->GetOrCreateBlock(static_cast<uint32_t>(500 + n), true));
+    // Past the jump benchmark's text blocks, which may share the document.
+    auto* block = dynamic_cast<DGraphicBlock*>(project.blocks->GetOrCreateBlock(static_cast<uint32_t>(1000 + n), true));
     if (!block) {
       state.SkipWithError("the blocks could not be made");
       return;
