@@ -136,9 +136,14 @@ CViewNameList::CViewNameList(CJVWinDoc& doc)
   del->setShortcutContext(Qt::WidgetShortcut);
   list_->addAction(del);
   connect(del, &QAction::triggered, this, [this] { OnDelete(); });
-  // The tag-sharing editor belongs to the tag-sharing link.
-  EnableForDialog(Control(kTagEditor), -1, false);
+  if (auto* b = FindControlAs<QAbstractButton>(*this, kTagEditor))
+    connect(b, &QAbstractButton::clicked, this, [this] {
+      if (ProjectTagLink* link = TagLink())
+        link->ShowTagEditor(ToAnsi(FindControlAs<QLineEdit>(*this, kTagName)->text()));
+    });
 }
+
+ProjectTagLink* CViewNameList::TagLink() const { return doc_.GetProject() ? doc_.GetProject()->GetTagLink() : nullptr; }
 
 CViewNameList::~CViewNameList() = default;
 
@@ -169,7 +174,7 @@ bool CViewNameList::IsOutsideMode() const {
   CurrentProjectScope scope(doc_.GetProject());
   DPLCDriver* driver = GetCurrentDriver();
   if (driver && driver->ION_IsIONamingEnabled()) return true;
-  ProjectTagLink* link = doc_.GetProject() ? doc_.GetProject()->GetTagLink() : nullptr;
+  ProjectTagLink* link = TagLink();
   return link && link->HasNameFile();
 }
 
@@ -183,11 +188,17 @@ void CViewNameList::Message(int stringId) const {
 }
 
 namespace {
-QTreeWidgetItem* NewRow(const DIONaming& entry) {
+// The data type and tag-sharing name columns come with the server (group
+// not null).
+QTreeWidgetItem* NewRow(const DIONaming& entry, const IOSignalFieldGroup* connected) {
   auto* row = new QTreeWidgetItem;
   row->setText(0, FromAnsi(TerminalOemToAnsi(entry.GetName())));
   row->setText(1, FromAnsi(entry.GetAddress()));
   row->setText(2, FromAnsi(TerminalOemToAnsi(entry.GetComment())));
+  if (connected) {
+    row->setText(3, FromAnsi(connected->DatatypeName(static_cast<int32_t>(entry.GetDatatype()))));
+    row->setText(4, FromAnsi(TerminalOemToAnsi(entry.GetTagrelayName())));
+  }
   row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(const_cast<DIONaming*>(&entry))));
   return row;
 }
@@ -202,7 +213,7 @@ int CViewNameList::InsertRow(DIONaming& entry) {
       row = r;
       break;
     }
-  QTreeWidgetItem* item = NewRow(entry);
+  QTreeWidgetItem* item = NewRow(entry, connected_ ? signal_.get() : nullptr);
   list_->Programmatic([&] { list_->insertTopLevelItem(row, item); });
   return row;
 }
@@ -226,18 +237,18 @@ void CViewNameList::ClearForm() {
 
 void CViewNameList::Refresh() {
   CurrentProjectScope scope(doc_.GetProject());
-  // Until the tag-sharing link is there, the server counts as not
-  // connected: three columns, the five tag-sharing fields off.
-  connected_ = false;
+  // With a tag server: five columns, the data type box and the tag-sharing
+  // fields; without: three.
+  ProjectTagLink* link = TagLink();
+  connected_ = link && link->HasTagServer();
   refreshing_ = true;
   const int unit = (list_->width() - 20) / (connected_ ? 9 : 5);
-  list_->setColumnCount(3);
-  list_->setHeaderLabels({"Name", "I/O", "Comment"});
-  list_->setColumnWidth(0, 2 * unit);
-  list_->setColumnWidth(1, unit);
-  list_->setColumnWidth(2, 2 * unit);
-  signal_->Attach(nullptr, FindControlAs<QLineEdit>(*this, kAddress), nullptr, nullptr, nullptr, nullptr,
-                  signalObject_.get());
+  list_->setColumnCount(connected_ ? 5 : 3);
+  list_->setHeaderLabels(connected_ ? QStringList{"Name", "I/O", "Comment", "Data type", "Tagrelay Name"}
+                                    : QStringList{"Name", "I/O", "Comment"});
+  for (int c = 0; c < list_->columnCount(); ++c) list_->setColumnWidth(c, c == 1 ? unit : 2 * unit);
+  signal_->Attach(nullptr, FindControlAs<QLineEdit>(*this, kAddress), nullptr, nullptr,
+                  connected_ ? FindControlAs<QComboBox>(*this, kDatatype) : nullptr, nullptr, signalObject_.get());
   ClearForm();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   list_->setUpdatesEnabled(false);
@@ -251,7 +262,7 @@ void CViewNameList::Refresh() {
         auto* entry = static_cast<DIONaming*>(&child);
         // Entries the driver refuses stay in the project, unlisted.
         if (!driver || driver->ValidateIO(entry->GetAddress()) == 0) return;
-        rows.push_back(NewRow(*entry));
+        rows.push_back(NewRow(*entry, connected_ ? signal_.get() : nullptr));
       });
     }
   } else if (IONameSource* source = GetCurrentTagLink()) {
@@ -331,6 +342,18 @@ void CViewNameList::ShowSelection() {
   UpdateButtons();
 }
 
+std::string CViewNameList::FormTagName() const {
+  auto* edit = FindControlAs<QLineEdit>(*this, kTagName);
+  return connected_ && edit ? Trimmed(ToAnsi(edit->text())) : std::string();
+}
+
+bool CViewNameList::IsTagNameUnique(const std::string& ansiTag) const {
+  for (int i = 0; !ansiTag.empty() && i < list_->topLevelItemCount(); ++i)
+    if (const DIONaming* entry = EntryOfRow(i); entry && TerminalOemToAnsi(entry->GetTagrelayName()) == ansiTag)
+      return false;
+  return true;
+}
+
 bool CViewNameList::IsNameUnique(const std::string& ansiName) const {
   for (int i = 0; i < list_->topLevelItemCount(); ++i) {
     const std::string shown = ToAnsi(list_->topLevelItem(i)->text(0));
@@ -363,6 +386,8 @@ bool CViewNameList::ReadForm(std::string& name, std::string& address, uint32_t& 
   address = signalObject_->GetAddress();
   if (address.empty()) address = ToAnsi(FindControlAs<QLineEdit>(*this, kAddress)->text());
   datatype = 0;
+  if (auto* box = FindControlAs<QComboBox>(*this, kDatatype); connected_ && box)
+    datatype = static_cast<uint32_t>(signal_->DatatypeByName(ToAnsi(box->currentText())));
   DPLCDriver* driver = GetCurrentDriver();
   if (driver && !address.empty() && driver->IsAnalog(address) == 0) datatype = 1;
   if (address.empty() || name.empty()) {
@@ -385,16 +410,20 @@ void CViewNameList::OnAdd() {
     UpdateButtons();
     return;
   }
-  if (!IsNameUnique(name)) {
-    Message(34022);
+  const std::string tag = FormTagName();
+  if (!IsNameUnique(name) || !IsTagNameUnique(tag)) {
+    Message(IsNameUnique(name) ? 34033 : 34022);
     UpdateButtons();
     return;
   }
+  // The server's answer does not hold back the list.
+  if (!tag.empty()) TagLink()->AddTag(1, 0, name, tag, "", address, comment, static_cast<int32_t>(datatype));
   DIONaming entry;
   entry.SetAddress(address);
   entry.SetName(AnsiToTerminalOem(name));
   entry.SetComment(AnsiToTerminalOem(comment));
   entry.SetDatatype(datatype);
+  entry.SetTagrelayName(AnsiToTerminalOem(tag));
   const int index = FindInsertIndex(entry);
   DIONaming* added = index >= 0 ? names->AddNaming(index, entry) : names->AppendNaming(entry);
   if (!added) return;
@@ -416,11 +445,24 @@ void CViewNameList::OnUpdateEntry() {
   if (!old) return;
   const DIONaming before(*old);
   const bool unique = IsNameUnique(name);
-  if (!(TerminalOemToAnsi(before.GetName()) == name || unique)) {
-    Message(34022);
+  const bool nameOk = TerminalOemToAnsi(before.GetName()) == name || unique;
+  const std::string oldTag = TerminalOemToAnsi(before.GetTagrelayName());
+  const std::string tag = connected_ ? FormTagName() : oldTag;
+  if (!nameOk || !(tag == oldTag || IsTagNameUnique(tag))) {
+    Message(nameOk ? 34033 : 34022);
     cycle_->SelectQuietly(selected);
     ShowSelection();
     return;
+  }
+  if (connected_ && !(tag.empty() && oldTag.empty())) {
+    const auto type = static_cast<int32_t>(datatype);
+    if (oldTag.empty())
+      TagLink()->AddTag(1, 0, name, tag, "", address, comment, type);
+    else if (!tag.empty())
+      TagLink()->AddTag(3, static_cast<int32_t>(before.GetTagID()), name, tag, oldTag, address, comment, type);
+    else
+      TagLink()->AddTag(2, static_cast<int32_t>(before.GetTagID()), TerminalOemToAnsi(before.GetName()), oldTag, oldTag,
+                        address, TerminalOemToAnsi(before.GetComment()), static_cast<int32_t>(before.GetDatatype()));
   }
   names->DeleteAt(names->IndexOf(old));
   list_->Programmatic([&] { delete list_->takeTopLevelItem(selected); });
@@ -429,7 +471,7 @@ void CViewNameList::OnUpdateEntry() {
   entry.SetName(AnsiToTerminalOem(name));
   entry.SetComment(AnsiToTerminalOem(comment));
   entry.SetDatatype(datatype);
-  entry.SetTagrelayName(before.GetTagrelayName());
+  entry.SetTagrelayName(AnsiToTerminalOem(tag));
   entry.SetTagID(before.GetTagID());
   const int index = FindInsertIndex(entry);
   DIONaming* added = index >= 0 ? names->AddNaming(index, entry) : names->AppendNaming(entry);
@@ -451,6 +493,11 @@ void CViewNameList::OnDelete() {
     for (int row : cycle_->SelectedRowsDescending()) {
       DIONaming* entry = EntryOfRow(row);
       if (!entry) continue;
+      if (ProjectTagLink* link = TagLink(); link && !entry->GetTagrelayName().empty()) {
+        const std::string tag = TerminalOemToAnsi(entry->GetTagrelayName());
+        link->AddTag(2, static_cast<int32_t>(entry->GetTagID()), TerminalOemToAnsi(entry->GetName()), tag, tag,
+                     entry->GetAddress(), TerminalOemToAnsi(entry->GetComment()), 0);
+      }
       deletedNames_.push_back(entry->GetName());
       const int index = names->IndexOf(entry);
       if (index < 0) continue;

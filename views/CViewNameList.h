@@ -20,6 +20,7 @@ class DIONamingContainer;
 class FullRowListCtrl;
 class IOProperty;
 class IOSignalFieldGroup;
+class ProjectTagLink;
 class ListEditCycle;
 
 class CViewNameList : public CFormViewGeneral {
@@ -46,6 +47,8 @@ class CViewNameList : public CFormViewGeneral {
   void UpdateButtons();
   void ShowSelection();
   bool IsNameUnique(const std::string& ansiName) const;
+  // An empty tag-sharing name is never a clash.
+  bool IsTagNameUnique(const std::string& ansiTag) const;
   int FindInsertIndex(const DIONaming& entry) const;
   void OnAdd();
   void OnUpdateEntry();
@@ -72,6 +75,9 @@ class CViewNameList : public CFormViewGeneral {
   // datatype from the signal group, the comment.
   bool ReadForm(std::string& name, std::string& address, uint32_t& datatype, std::string& comment);
   void ClearForm();
+  // The tag-sharing name typed (trailing blanks off); empty without a server.
+  std::string FormTagName() const;
+  ProjectTagLink* TagLink() const;
   // The entry's row among the listed ones, in the container's order;
   // answers its row.
   int InsertRow(DIONaming& entry);

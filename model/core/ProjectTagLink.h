@@ -6,6 +6,7 @@
 // at start-up; without one a project has no link, writes an unused link and
 // skips a stored one.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,13 @@ class ProjectTagLink : public IONameSource {
   virtual bool HasTagServer() const = 0;
   // Whether a PLC tool's name file gives the names.
   virtual bool HasNameFile() const = 0;
+  // A tag request to the server (1 add, 2 delete, 3 update), queued until
+  // the next commit; nothing without a server. The link reports its errors.
+  virtual bool AddTag(int16_t request, int32_t tagId, const std::string& localName, const std::string& serverName,
+                      const std::string& oldServerName, const std::string& address, const std::string& description,
+                      int32_t datatype) = 0;
+  // The server's own tag editor on the tag of that name.
+  virtual bool ShowTagEditor(const std::string& serverName) = 0;
 };
 
 using ProjectTagLinkFactory = std::unique_ptr<ProjectTagLink> (*)(DProject& project);

@@ -9,6 +9,7 @@
 #include "model/core/CurrentContext.h"
 #include "model/core/ErrorText.h"
 #include "model/core/IONameSource.h"
+#include "support/EmptyNameSource.h"
 #include "model/core/IOProperty.h"
 #include "support/MinimalTerminal.h"
 #include "support/TestDriver.h"
@@ -23,7 +24,7 @@ class LoadableTerminal : public testsupport::MinimalTerminal {
 };
 
 // One symbolic name: PUMP is D100.
-class Names : public IONameSource {
+class Names : public testsupport::EmptyNameSource<IONameSource> {
  public:
   std::string GetNameFileText() override { return {}; }
   bool HasOwner() override { return true; }
@@ -37,19 +38,6 @@ class Names : public IONameSource {
     a = "D100";
     return true;
   }
-  bool IOToComment(const std::string&, std::string&) override { return false; }
-  bool IOFindGE(const std::string&, std::string&, std::string&) override { return false; }
-  bool IOFindFirst(std::string&, std::string&) override { return false; }
-  bool IOFindNext(std::string&, std::string&) override { return false; }
-  bool IOFindPrev(std::string&, std::string&) override { return false; }
-  bool IOFindLast(std::string&, std::string&) override { return false; }
-  bool IOFindCurr(std::string&, std::string&) override { return false; }
-  bool NameFindGE(const std::string&, std::string&, std::string&) override { return false; }
-  bool NameFindFirst(std::string&, std::string&) override { return false; }
-  bool NameFindNext(std::string&, std::string&) override { return false; }
-  bool NameFindPrev(std::string&, std::string&) override { return false; }
-  bool NameFindLast(std::string&, std::string&) override { return false; }
-  bool NameFindCurr(std::string&, std::string&) override { return false; }
 };
 
 class SignalGroup : public testing::Test {

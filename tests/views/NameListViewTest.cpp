@@ -9,7 +9,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "drivers/host/taglink/DTagLink.h"
 #include "model/contents/IONaming.h"
+#include "model/core/ProjectTagLink.h"
+#include "support/EmptyNameSource.h"
 #include "model/contents/TimeChannel.h"
 #include "model/contents/TimeChannelContainer.h"
 #include "ui/DialogRegistry.h"
@@ -26,6 +29,7 @@ class NameListView : public ListViewTest {
  protected:
   void SetUp() override {
     ListViewTest::SetUp();
+    BeforeOpen();
     OpenDocument(kR700V4);
     names = dynamic_cast<DIONamingContainer*>(project->GetMember(DProject::kIONaming));
     ASSERT_NE(names, nullptr);
@@ -38,6 +42,8 @@ class NameListView : public ListViewTest {
     V::SetFileChooser(nullptr);
     ListViewTest::TearDown();
   }
+  // The project's links are made when the document opens.
+  virtual void BeforeOpen() {}
   void AddName(const char* name, const char* address, const char* comment = "") {
     DIONaming entry;
     entry.SetName(name);
@@ -238,6 +244,161 @@ TEST_F(NameListView, AnImportReplacesTheListAndMarksTheDocument) {
   ASSERT_FALSE(Asked().empty());
   EXPECT_EQ(Asked().back(), "Lines read:\t3\nLines rejected:\t1\n");
   EXPECT_TRUE(doc->IsModified());
+}
+
+// A tag link that answers whether a tag server is connected and records
+// what the view asks of it.
+struct TagRequest {
+  int request;
+  int32_t tagId;
+  std::string name, tag, oldTag, address, comment;
+  bool operator==(const TagRequest&) const = default;
+};
+struct TagServerRecord {
+  bool connected = true;
+  std::vector<TagRequest> requests;
+  std::vector<std::string> editorOpenedOn;
+};
+TagServerRecord g_server;
+
+class FakeTagLink : public testsupport::EmptyNameSource<ProjectTagLink> {
+ public:
+  void Serialize(Archive&) override {}
+  bool ExportText(TextFileContext&) override { return true; }
+  bool ImportText(TextFileContext&) override { return true; }
+  void HardwareChanged(DPLCDriver*, TerminalModel*) override {}
+  void OpenNameFile(const std::string&) override {}
+  bool Commit() override { return true; }
+  bool Rollback() override { return true; }
+  void PollServer() override {}
+  bool IsOnline() const override { return g_server.connected; }
+  bool HasTagServer() const override { return g_server.connected; }
+  bool HasNameFile() const override { return false; }
+  bool AddTag(int16_t request, int32_t tagId, const std::string& name, const std::string& tag, const std::string& oldTag,
+              const std::string& address, const std::string& comment, int32_t) override {
+    g_server.requests.push_back({request, tagId, name, tag, oldTag, address, comment});
+    return true;
+  }
+  bool ShowTagEditor(const std::string& tag) override {
+    g_server.editorOpenedOn.push_back(tag);
+    return true;
+  }
+};
+
+class NameListWithTagServer : public NameListView {
+ protected:
+  void BeforeOpen() override {
+    g_server = {};
+    DProject::SetTagLinkFactory([](DProject&) -> std::unique_ptr<ProjectTagLink> { return std::make_unique<FakeTagLink>(); });
+  }
+  void TearDown() override {
+    NameListView::TearDown();
+    RegisterTagLink();
+  }
+  void AddTagged(const char* name, const char* address, const char* tag, uint32_t id) {
+    AddName(name, address, "c");
+    names->GetChildAt(names->GetChildCount() - 1)->SetTagrelayName(tag);
+    names->GetChildAt(names->GetChildCount() - 1)->SetTagID(id);
+  }
+  std::string TagOf(int i) { return names->GetChildAt(i)->GetTagrelayName(); }
+};
+
+TEST_F(NameListWithTagServer, ColumnsAndTagFieldsFollowTheServer) {
+  struct Case {
+    bool connected;
+    std::vector<int> widths;
+  };
+  const Case cases[] = {{true, {110, 55, 110, 110, 110}}, {false, {200, 100, 200}}};
+  Show();
+  view->List().resize(520, 200);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.connected);
+    g_server.connected = c.connected;
+    view->Refresh();
+    ASSERT_EQ(view->List().columnCount(), int(c.widths.size()));
+    for (int i = 0; i < int(c.widths.size()); ++i) EXPECT_EQ(view->List().columnWidth(i), c.widths[i]) << i;
+    for (int id : {V::kDatatypeLabel, V::kDatatype, V::kTagLabel, V::kTagName, V::kTagEditor})
+      EXPECT_EQ(Enabled(id), c.connected) << id;
+  }
+  EXPECT_EQ(view->List().headerItem()->text(0).toStdString(), "Name");
+  g_server.connected = true;
+  view->Refresh();
+  EXPECT_EQ(view->List().headerItem()->text(3).toStdString(), "Data type");
+  EXPECT_EQ(view->List().headerItem()->text(4).toStdString(), "Tagrelay Name");
+}
+
+TEST_F(NameListWithTagServer, AddQueuesTheTagAndRefusesATagNameInUse) {
+  AddTagged("Pump", "D100", "T1", 7);
+  Show();
+  Type(*view, V::kName, "Fan");
+  Type(*view, V::kAddress, "D2");
+  Type(*view, V::kTagName, "T2");
+  Click(V::kAdd);
+  EXPECT_TRUE(Asked().empty());
+  EXPECT_EQ(g_server.requests, (std::vector<TagRequest>{{1, 0, "Fan", "T2", "", "D2", "c"}}));
+  ASSERT_EQ(EntryNames(), (std::vector<std::string>{"Fan", "Pump"}));
+  EXPECT_EQ(TagOf(0), "T2");
+  EXPECT_EQ(Column(view->List(), 4), (std::vector<std::string>{"T2", "T1"}));
+  Type(*view, V::kName, "Fan2");
+  Type(*view, V::kAddress, "D3");
+  Type(*view, V::kTagName, "T1");
+  Click(V::kAdd);
+  ASSERT_EQ(Asked().size(), 1u);
+  EXPECT_EQ(Asked().back(), "Tagrelay name not unique");
+  EXPECT_EQ(names->GetChildCount(), 2);
+  EXPECT_EQ(g_server.requests.size(), 1u);
+}
+
+TEST_F(NameListWithTagServer, UpdateAddsChangesOrDeletesTheTagByItsNames) {
+  struct Case {
+    const char* oldTag;
+    const char* newTag;
+    std::vector<TagRequest> sent;
+  };
+  const Case cases[] = {
+      {"", "T2", {{1, 0, "Pump", "T2", "", "D100", "c"}}},
+      {"T1", "T2", {{3, 7, "Pump", "T2", "T1", "D100", "c"}}},
+      {"T1", "", {{2, 7, "Pump", "T1", "T1", "D100", "c"}}},
+      {"", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.oldTag) + " -> " + c.newTag);
+    while (names->GetChildCount() > 0) names->DeleteAt(0);
+    g_server.requests.clear();
+    AddTagged("Pump", "D100", c.oldTag, 7);
+    Show();
+    ClickListRow(view->List(), 0);
+    Type(*view, V::kTagName, c.newTag);
+    Click(V::kUpdate);
+    EXPECT_EQ(g_server.requests, c.sent);
+    EXPECT_EQ(TagOf(0), c.newTag);
+  }
+  // Without a server the stored tag-sharing name stays and nothing is sent.
+  g_server.connected = false;
+  g_server.requests.clear();
+  names->GetChildAt(0)->SetTagrelayName("T9");
+  view->Refresh();
+  ClickListRow(view->List(), 0);
+  Type(*view, V::kComment, "other");
+  Click(V::kUpdate);
+  EXPECT_TRUE(g_server.requests.empty());
+  EXPECT_EQ(TagOf(0), "T9");
+}
+
+TEST_F(NameListWithTagServer, TagEditorOpensOnTheShownTagAndDeleteDropsTheTag) {
+  AddTagged("Pump", "D100", "T1", 7);
+  AddName("Fan", "D2");
+  Show();
+  ClickListRow(view->List(), 1);
+  Click(V::kTagEditor);
+  EXPECT_EQ(g_server.editorOpenedOn, (std::vector<std::string>{"T1"}));
+  prompt.answer = PromptAnswer::Yes;
+  Click(V::kDelete);
+  EXPECT_EQ(g_server.requests, (std::vector<TagRequest>{{2, 7, "Pump", "T1", "T1", "D100", "c"}}));
+  ClickListRow(view->List(), 0);
+  Click(V::kDelete);
+  EXPECT_EQ(names->GetChildCount(), 0);
+  EXPECT_EQ(g_server.requests.size(), 1u);
 }
 
 }  // namespace

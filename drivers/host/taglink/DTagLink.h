@@ -98,8 +98,8 @@ class DTagLink : public ProjectTagLink {
   bool SetProjectInfo(DPLCDriver* driver, TerminalModel* terminal);
   bool AddTag(int16_t request, int32_t tagId, const std::string& localName, const std::string& serverName,
               const std::string& oldServerName, const std::string& address, const std::string& description,
-              int32_t datatype);
-  bool ShowTagEditor(const std::string& serverName);
+              int32_t datatype) override;
+  bool ShowTagEditor(const std::string& serverName) override;
   IJVTagrelay* GetTagServer() const { return tagServer_.Get(); }
   IIONaming* GetNameSource() const { return nameSource_.Get(); }
 

@@ -2,6 +2,7 @@
 
 #include "CoreFixtures.h"
 #include "model/core/IONameSource.h"
+#include "support/EmptyNameSource.h"
 #include "model/core/IOReferenceList.h"
 #include "model/core/TextFileContext.h"
 #include "support/TestDriver.h"
@@ -10,7 +11,7 @@ namespace coretest {
 namespace {
 
 // A name source with a fixed table of names (the project's tag link).
-class Names : public IONameSource {
+class Names : public testsupport::EmptyNameSource<IONameSource> {
  public:
   std::map<std::string, std::string> byAddress;
   std::string GetNameFileText() override { return {}; }
@@ -29,19 +30,6 @@ class Names : public IONameSource {
       }
     return false;
   }
-  bool IOToComment(const std::string&, std::string&) override { return false; }
-  bool IOFindGE(const std::string&, std::string&, std::string&) override { return false; }
-  bool IOFindFirst(std::string&, std::string&) override { return false; }
-  bool IOFindNext(std::string&, std::string&) override { return false; }
-  bool IOFindPrev(std::string&, std::string&) override { return false; }
-  bool IOFindLast(std::string&, std::string&) override { return false; }
-  bool IOFindCurr(std::string&, std::string&) override { return false; }
-  bool NameFindGE(const std::string&, std::string&, std::string&) override { return false; }
-  bool NameFindFirst(std::string&, std::string&) override { return false; }
-  bool NameFindNext(std::string&, std::string&) override { return false; }
-  bool NameFindPrev(std::string&, std::string&) override { return false; }
-  bool NameFindLast(std::string&, std::string&) override { return false; }
-  bool NameFindCurr(std::string&, std::string&) override { return false; }
 };
 
 class IOPropertyTest : public CoreTest {
