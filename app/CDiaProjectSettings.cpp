@@ -61,17 +61,6 @@ constexpr const char* kRemovalText =
     "The project contains objects not supported by this terminal. These will be deleted.";
 constexpr const char* kRemovalCaption = "Terminal change";
 
-// The colour scheme list refills when it drops down.
-class DropDownCombo : public QComboBox {
- public:
-  using QComboBox::QComboBox;
-  std::function<void()> onDropDown;
-  void showPopup() override {
-    if (onDropDown) onDropDown();
-    QComboBox::showPopup();
-  }
-};
-
 // The view kinds that show one object type: closed when the new terminal
 // has no codec for it (none has one for the message library, 97).
 struct ViewObjectType {

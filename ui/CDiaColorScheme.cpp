@@ -1,9 +1,12 @@
 #include "ui/CDiaColorScheme.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTextOption>
 
 #include <cerrno>
 #include <cstdio>
@@ -43,7 +46,35 @@ class SwatchDelegate : public QStyledItemDelegate {
     const int side = option.rect.height();
     QStyleOptionViewItem text = option;
     text.rect.setRight(option.rect.right() - side);
-    QStyledItemDelegate::paint(painter, text, index);
+    const std::vector<int>& stops = list_.TabStopPixels();
+    if (stops.empty()) {
+      QStyledItemDelegate::paint(painter, text, index);
+    } else {
+      // The style draws the item without its text, which then goes out at
+      // the list's own stops.
+      initStyleOption(&text, index);
+      const QString shown = text.text;
+      text.text.clear();
+      const QWidget* widget = text.widget;
+      QStyle* style = widget ? widget->style() : QApplication::style();
+      style->drawControl(QStyle::CE_ItemViewItem, &text, painter, widget);
+      const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &text, widget);
+      QTextOption layout(Qt::AlignLeft | Qt::AlignVCenter);
+      layout.setWrapMode(QTextOption::NoWrap);
+      if (stops.size() == 1) {
+        layout.setTabStopDistance(stops.front());
+      } else {
+        QList<QTextOption::Tab> tabs;
+        for (int x : stops) tabs.append(QTextOption::Tab(x, QTextOption::LeftTab));
+        layout.setTabs(tabs);
+      }
+      painter->save();
+      painter->setFont(text.font);
+      painter->setPen(text.palette.color(text.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                              : QPalette::Text));
+      painter->drawText(QRectF(area), shown, layout);
+      painter->restore();
+    }
     const DefaultColorTable* table = list_.GetColorTable();
     if (!table) return;
     const QRect square(option.rect.right() - side + 2, option.rect.top() + 1, side - 2, side - 2);
@@ -124,6 +155,13 @@ int ColorsOf(TerminalModel* terminal) {
 ColorFieldListBox::ColorFieldListBox(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setItemDelegate(new SwatchDelegate(*this));
+}
+
+void ColorFieldListBox::SetTabStops(std::span<const int> dialogUnits) {
+  const DialogUnits units(window()->font());
+  tabStops_.clear();
+  for (int stop : dialogUnits) tabStops_.push_back(units.ToPixelsX(stop));
+  viewport()->update();
 }
 
 void ColorFieldListBox::SetColorTable(const DefaultColorTable* table) {
@@ -221,7 +259,9 @@ CDiaColorScheme::CDiaColorScheme(QWidget* parent)
     : CDiaGeneral(&kTemplate, parent), table_(std::make_unique<DefaultColorTable>()) {
   fields_ = static_cast<ColorFieldListBox*>(ReplaceControl(*this, kFields, new ColorFieldListBox));
   color_ = static_cast<SchemeColorButton*>(ReplaceControl(*this, kColor, new SchemeColorButton(nullptr, "&Color...")));
-  schemes_ = FindControlAs<QComboBox>(*this, kScheme);
+  auto* schemes = static_cast<DropDownCombo*>(ReplaceControl(*this, kScheme, new DropDownCombo));
+  schemes->onDropDown = [this] { OnSchemeDropDown(); };
+  schemes_ = schemes;
   show_ = FindControlAs<QComboBox>(*this, kShow);
   auto button = [this](int id, void (CDiaColorScheme::*handler)()) {
     if (auto* b = FindControlAs<QAbstractButton>(*this, id))
@@ -305,6 +345,16 @@ void CDiaColorScheme::Init() {
   ShowModified(false);
   if (applyDisabled_)
     if (QWidget* b = Control(kApply)) b->setEnabled(false);
+}
+
+void CDiaColorScheme::OnSchemeDropDown() {
+  if (!folderKnown_) return;
+  const std::string chosen = ToAnsi(schemes_->currentText());
+  FillColorSchemeCombo(*schemes_, terminal_);
+  // A scheme deleted meanwhile gives way to the first entry, whose colours
+  // then show.
+  SelectSchemeEntry(chosen);
+  if (schemeName_ != chosen) OnSchemeChosen();
 }
 
 void CDiaColorScheme::OnSchemeChosen() {

@@ -9,7 +9,9 @@
 #include <QListWidget>
 
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "model/core/DefaultColorTable.h"
 #include "ui/CDiaGeneral.h"
@@ -27,10 +29,16 @@ class ColorFieldListBox : public QListWidget {
   // The table whose colours the items show (not owned; null: no swatches).
   void SetColorTable(const DefaultColorTable* table);
   const DefaultColorTable* GetColorTable() const { return table_; }
+  // Tab stops of the item texts in dialog units of the dialog the list
+  // sits in, kept in pixels: one stop repeats at that distance, several
+  // stand where they say; none gives the plain text.
+  void SetTabStops(std::span<const int> dialogUnits);
+  const std::vector<int>& TabStopPixels() const { return tabStops_; }
   static constexpr int kEntryRole = Qt::UserRole;
 
  private:
   const DefaultColorTable* table_ = nullptr;
+  std::vector<int> tabStops_;
 };
 
 // ---- The scheme files ----
@@ -104,6 +112,7 @@ class CDiaColorScheme : public CDiaGeneral, public ColorSchemeRefresh {
   void EnableDelete();
   void SelectSchemeEntry(const std::string& name);
   void OnSchemeChosen();
+  void OnSchemeDropDown();
 
   std::unique_ptr<DefaultColorTable> table_;
   TerminalModel* terminal_ = nullptr;

@@ -16,14 +16,24 @@ constexpr int kLabelIds[kChoices] = {341, 342, 345, 346, 347, 348, 349, 350};
 
 // ---- Three digital signals (132) ----
 
-// Signal k: label, edit, browse, index, an unused type list, comment.
-#define JV_DIGITAL_SIGNAL(k, label, y)                                                   \
-  {351 + 6 * (k), ControlKind::Static, label, 7, (y) + 2, 62, 8},                        \
-      {352 + 6 * (k), ControlKind::Edit, nullptr, 70, (y), 80, 12},                      \
-      {353 + 6 * (k), ControlKind::PushButton, "I/O", 152, (y), 20, 12},                 \
-      {354 + 6 * (k), ControlKind::ComboDropList, nullptr, 175, (y), 30, 80},            \
-      {355 + 6 * (k), ControlKind::ComboDropList, nullptr, 208, (y), 31, 80},            \
-      {356 + 6 * (k), ControlKind::Edit, nullptr, 70, (y) + 14, 169, 12, kStyleReadOnly}
+// Signal k: label, edit, browse, index, an unused type list, comment. The
+// labels step right so that the lines of the signals above pass them on
+// their left; all end where the edits begin.
+constexpr int kBitColumn[3] = {12, 22, 32};  // the middle of each bit column
+constexpr int kLabelLeft[3] = {7, 15, 25};
+constexpr int kLabelEnd = 81;
+#define JV_DIGITAL_SIGNAL(k, label, y)                                                                 \
+  {351 + 6 * (k), ControlKind::Static, label, kLabelLeft[k], (y) + 2, kLabelEnd - kLabelLeft[k], 8},  \
+      {352 + 6 * (k), ControlKind::Edit, nullptr, 83, (y), 67, 12},                                    \
+      {353 + 6 * (k), ControlKind::PushButton, "I/O", 152, (y), 20, 12},                               \
+      {354 + 6 * (k), ControlKind::ComboDropList, nullptr, 175, (y), 30, 80},                          \
+      {355 + 6 * (k), ControlKind::ComboDropList, nullptr, 208, (y), 31, 80},                          \
+      {356 + 6 * (k), ControlKind::Edit, nullptr, 83, (y) + 14, 156, 12, kStyleReadOnly}
+// Signal k's line: under its label from its bit column on, then down to
+// the column's top.
+#define JV_DIGITAL_LINE(k, y)                                                                          \
+  {-1, ControlKind::Frame, nullptr, kBitColumn[k], (y) + 11, kLabelEnd - kBitColumn[k], 1, kStyleBlackFrame}, \
+      {-1, ControlKind::Frame, nullptr, kBitColumn[k], (y) + 13, 1, 106 - (y) - 13, kStyleBlackFrame}
 // Choice r: its bits from the highest (signal 1) to the lowest (signal 3),
 // its text and its "Man." box.
 #define JV_DIGITAL_CHOICE(r, b2, b1, b0)                                                 \
@@ -46,12 +56,16 @@ constexpr ControlSpec kDigitalControls[] = {
     JV_DIGITAL_CHOICE(5, "1", "0", "1"),
     JV_DIGITAL_CHOICE(6, "1", "1", "0"),
     JV_DIGITAL_CHOICE(7, "1", "1", "1"),
+    JV_DIGITAL_LINE(0, 7),
+    JV_DIGITAL_LINE(1, 37),
+    JV_DIGITAL_LINE(2, 67),
     {396, ControlKind::Static, "", 7, 222, 10, 8},
     {1, ControlKind::DefPushButton, "OK", 134, 220, 50, 14},
     {2, ControlKind::PushButton, "Cancel", 189, 220, 50, 14},
 };
 #undef JV_DIGITAL_SIGNAL
 #undef JV_DIGITAL_CHOICE
+#undef JV_DIGITAL_LINE
 const DialogTemplate kDigitalTemplate{CDiaTxMultipleChoiceDigital::kTemplateId, "Multiple Choice", 246, 238,
                                       kDigitalControls};
 

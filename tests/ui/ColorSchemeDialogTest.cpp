@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
+#include <QListWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -27,6 +29,7 @@
 #include "ui/CDiaColorScheme.h"
 #include "ui/ColorSchemeCombo.h"
 #include "ui/DialogRegistry.h"
+#include "ui/DialogTemplate.h"
 #include "ui/SmallDialogs.h"
 
 namespace {
@@ -137,6 +140,59 @@ TEST_F(ColorScheme, SaveAsThenLoadGivesTheSameTable) {
   auto again = Open("MINE");
   for (int i = 0; i < DefaultColorTable::kEntries; ++i) EXPECT_EQ(again->Table().GetColor(i), dlg->Table().GetColor(i)) << i;
   EXPECT_EQ(again->Table().GetColor(EntryAt(*again, 0)), 11u);
+}
+
+TEST_F(ColorScheme, TheSchemeListRefillsWhenItDropsDownKeepingTheChoice) {
+  WriteScheme("ALPHA", "[ColorScheme]\nNumberOfColors=16\nGraphicBlockBgColor=4\n");
+  WriteScheme("OMEGA", "[ColorScheme]\nNumberOfColors=16\nGraphicBlockBgColor=6\n");
+  auto dlg = Open("OMEGA");
+  auto* schemes = FindControlAs<QComboBox>(*dlg, D::kScheme);
+  Pick(*dlg, 9);
+  // Saved meanwhile by another window: listed at the drop-down, while the
+  // chosen scheme and its unsaved picks stay.
+  WriteScheme("BETA", "[ColorScheme]\nNumberOfColors=16\n");
+  schemes->showPopup();
+  schemes->hidePopup();
+  EXPECT_NE(schemes->findText("BETA"), -1);
+  EXPECT_EQ(schemes->currentText(), "OMEGA");
+  EXPECT_EQ(dlg->Table().GetColor(EntryAt(*dlg, 0)), 9u);
+  // Deleted meanwhile: the first entry and its colours take its place.
+  fs::remove(folder_ + "/OMEGA.clr");
+  schemes->showPopup();
+  schemes->hidePopup();
+  EXPECT_EQ(schemes->findText("OMEGA"), -1);
+  EXPECT_EQ(dlg->GetSchemeName(), kCurrentDefaultScheme);
+  EXPECT_EQ(dlg->Table().GetColor(0), DefaultColorTable().GetColor(0));
+  EXPECT_FALSE(Enabled(*dlg, D::kDelete));
+}
+
+TEST_F(ColorScheme, TheFieldListsTabStopsAreTheDialogsUnitsInPixels) {
+  auto dlg = Open(kCurrentDefaultScheme);
+  auto* list = dynamic_cast<ColorFieldListBox*>(FindControl(*dlg, D::kFields));
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->TabStopPixels().empty());
+  const DialogUnits units(dlg->font());
+  const std::vector<std::vector<int>> cases = {{40}, {20, 60, 100}, {}};
+  for (const std::vector<int>& stops : cases) {
+    list->SetTabStops(stops);
+    std::vector<int> expected;
+    for (int stop : stops) expected.push_back(units.ToPixelsX(stop));
+    EXPECT_EQ(list->TabStopPixels(), expected);
+  }
+  // A tab puts the rest of the text at the stop: the same item drawn with a
+  // far stop leaves more of its start blank than with a near one.
+  list->item(0)->setText("A\tB");
+  const auto inkEnd = [&](int stop) {
+    list->SetTabStops(std::vector<int>{stop});
+    const QImage image = list->viewport()->grab(list->visualItemRect(list->item(0))).toImage();
+    int last = -1;
+    const QRgb background = image.pixel(image.width() / 2, 0);
+    for (int x = 0; x < image.width() - image.height(); ++x)
+      for (int y = 0; y < image.height(); ++y)
+        if (image.pixel(x, y) != background) last = x;
+    return last;
+  };
+  EXPECT_GT(inkEnd(120), inkEnd(30) + units.ToPixelsX(60));
 }
 
 TEST_F(ColorScheme, AFailedWriteKeepsTheOldFileAndTheDialog) {

@@ -168,6 +168,12 @@ QWidget* MakeControl(QWidget& parent, const ControlSpec& spec, QButtonGroup*& ra
     case ControlKind::Frame: {
       auto* f = new QFrame(&parent);
       f->setFrameShape(QFrame::NoFrame);
+      if (spec.style & kStyleBlackFrame) {
+        QPalette black = f->palette();
+        black.setColor(QPalette::Window, Qt::black);
+        f->setPalette(black);
+        f->setAutoFillBackground(true);
+      }
       return f;
     }
     case ControlKind::Edit: {

@@ -55,6 +55,7 @@ enum : uint32_t {
   kStyleOemFont = 1u << 6,    // the control shows terminal (OEM) text
   kStyleSorted = 1u << 7,     // a sorted list or combo box
   kStyleHidden = 1u << 8,
+  kStyleBlackFrame = 1u << 9,  // a frame filled black: a drawn line or box
 };
 
 struct ControlSpec {

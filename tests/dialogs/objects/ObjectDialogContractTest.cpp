@@ -5,8 +5,12 @@
 
 #include "ObjectDialogFixture.h"
 
+#include "dialogs/setup/IOBrowserDialog.h"
+#include "dialogs/setup/SetupDialogs.h"
 #include "model/core/ErrorText.h"
 #include "model/core/OemText.h"
+#include "ui/DialogRegistry.h"
+#include "ui/IOSignalFieldGroup.h"
 
 namespace objectdialogtest {
 namespace {
@@ -136,6 +140,34 @@ TEST_P(ObjectDialogContract, TheCopysOwnCheckOnAPropertyWithoutAFieldKeepsTheDia
     prompt.answer = PromptAnswer::Yes;
   });
   EXPECT_EQ(ExportText(object), before);
+}
+
+TEST_P(ObjectDialogContract, TheIOButtonOpensTheBrowserWhoseChoiceOkStores) {
+  const ClassCase& c = GetParam();
+  if (!*c.signal) return;  // no signal, no button
+  RegisterSetupDialogs();
+  IOSignalFieldGroup* browsed = nullptr;
+  ScopedDialog browser(CDiaIOBrowser::kTemplateId, [&](DialogRequest& r) {
+    browsed = static_cast<IOSignalFieldGroup*>(r.object);
+    std::string text, name;
+    uint32_t index = 0;
+    int32_t type = 0;
+    browsed->ReadControls(text, index, type, name);
+    browsed->WriteControls("D200", index, type, name);
+    return static_cast<int>(QDialog::Accepted);
+  });
+  DTxObject& object = MakeObject();
+  const int result = EditWith(object, 0, [&](QDialog& dlg) {
+    // The analog form's button, or the first of the digital form's three.
+    const int browse = FindControl(dlg, 339) ? 339 : 353;
+    EXPECT_TRUE(Enabled(dlg, browse));
+    Click(dlg, browse);
+    ASSERT_NE(browsed, nullptr);
+    EXPECT_EQ(browsed->AddressEdit(), FindControl(dlg, browse - 1));
+    Click(dlg, 1);
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(PropertyOf(object, "IO")->ToString().rfind("D200", 0), 0u) << PropertyOf(object, "IO")->ToString();
 }
 
 INSTANTIATE_TEST_SUITE_P(TextObjects, ObjectDialogContract, ::testing::ValuesIn(kClasses),
