@@ -6,7 +6,7 @@
 #include "dialogs/objects/GraphicDialogSupport.h"
 #include "dialogs/objects/GraphicFieldRows.h"
 #include "dialogs/objects/ObjectDialogLaunchers.h"
-#include "dialogs/objects/ObjectFieldPieces.h"
+#include "dialogs/objects/SharedObjectFields.h"
 #include "dialogs/objects/OffsetGainDialog.h"
 #include "dialogs/objects/TemplateRows.h"
 #include "model/blocks/BlockServices.h"

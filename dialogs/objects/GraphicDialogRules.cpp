@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "dialogs/objects/ObjectFieldPieces.h"
+#include "dialogs/objects/SharedObjectFields.h"
 #include "model/blocks/DBlock.h"
 #include "model/blocks/graphic/Keys.h"
 #include "model/contents/BlockContainer.h"

@@ -2,7 +2,7 @@
 // Field rows several graphic objects' dialogs share.
 
 #include "dialogs/objects/ObjectDialog.h"
-#include "dialogs/objects/ObjectFieldPieces.h"
+#include "dialogs/objects/SharedObjectFields.h"
 
 // Field rows several graphic dialogs share.
 namespace graphicrows {

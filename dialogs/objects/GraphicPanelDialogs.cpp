@@ -7,7 +7,7 @@
 #include "dialogs/objects/GraphicDialogTemplates.h"
 #include "dialogs/objects/GraphicFieldRows.h"
 #include "dialogs/objects/ObjectDialogLaunchers.h"
-#include "dialogs/objects/ObjectFieldPieces.h"
+#include "dialogs/objects/SharedObjectFields.h"
 #include "dialogs/objects/OffsetGainDialog.h"
 #include "model/core/CurrentContext.h"
 #include "terminal/models/TerminalModel.h"

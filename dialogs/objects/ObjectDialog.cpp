@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "dialogs/objects/ObjectFieldPieces.h"
+#include "dialogs/objects/SharedObjectFields.h"
 #include "model/blocks/BlockRules.h"
 #include "model/blocks/BlockServices.h"
 #include "model/core/IOProperty.h"

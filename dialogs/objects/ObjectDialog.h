@@ -12,7 +12,7 @@
 //     browse button, index combo, type combo, comment, the I/O property,
 //     and the offset, gain and calculator controls its HEX types lock);
 //   - the edits and combos that show terminal text (oemControls);
-//   - piece flags for the shared groups of ObjectFieldPieces.h (the
+//   - piece flags for the shared groups of SharedObjectFields.h (the
 //     security-level pair 573/608/609, the font-size combo, the index
 //     register combo) and whether the copy takes the object's owner;
 //   - hooks (the virtuals below) for what a table cannot say.

@@ -1,7 +1,7 @@
 #include <array>
 
 #include "dialogs/objects/ObjectDialogLaunchers.h"
-#include "dialogs/objects/ObjectFieldPieces.h"
+#include "dialogs/objects/SharedObjectFields.h"
 #include "dialogs/objects/TextObjectDialogs.h"
 #include "ui/DialogTemplate.h"
 

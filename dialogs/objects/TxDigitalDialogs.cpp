@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 #include "dialogs/objects/ObjectDialogLaunchers.h"
-#include "dialogs/objects/ObjectFieldPieces.h"
+#include "dialogs/objects/SharedObjectFields.h"
 #include "dialogs/objects/TextObjectDialogs.h"
 #include "model/blocks/DBlock.h"
 #include "model/contents/BlockContainer.h"

@@ -1,7 +1,7 @@
 #include <QComboBox>
 
 #include "dialogs/objects/ObjectDialogLaunchers.h"
-#include "dialogs/objects/ObjectFieldPieces.h"
+#include "dialogs/objects/SharedObjectFields.h"
 #include "dialogs/objects/TextObjectDialogs.h"
 #include "model/contents/ProjectAccess.h"
 #include "model/contents/TextLibrary.h"

@@ -1,4 +1,4 @@
-#include "dialogs/objects/ObjectFieldPieces.h"
+#include "dialogs/objects/SharedObjectFields.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 #include "ObjectDialogFixture.h"
 
 #include "dialogs/objects/ObjectDialog.h"
-#include "dialogs/objects/ObjectFieldPieces.h"
+#include "dialogs/objects/SharedObjectFields.h"
 #include "model/blocks/SharedProperties.h"
 #include "model/core/DataLevel.h"
 #include "model/core/EnumProperty.h"
