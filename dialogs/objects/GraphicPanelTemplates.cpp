@@ -3,168 +3,88 @@
 // TCP/IP Command prompt.
 
 #include "dialogs/objects/GraphicDialogTemplates.h"
+#include "dialogs/objects/TemplateRows.h"
 
 namespace {
 
+using namespace templaterows;
 using K = ControlKind;
 
-const ControlSpec kLine[] = {
-    {424, K::Static, "Line &pattern:", 7, 9, 50, 8},
-    {425, K::ComboDropDown, nullptr, 60, 7, 60, 100, kStyleSorted},
-    {158, K::Static, "&Line width:", 7, 25, 50, 8},
-    {222, K::Edit, nullptr, 60, 23, 30, 12},
-    {567, K::ColorButton, "FG", 60, 41, 30, 14},
-    {1, K::DefPushButton, "OK", 125, 7, 40, 14},
-    {2, K::PushButton, "Cancel", 125, 24, 40, 14},
-};
+// The pattern combo and the line width edit of the drawing primitives, the
+// controls at controlX.
+constexpr auto PatternAndWidth(int label, const char* text, int combo, int labelWidth, int controlX,
+                               int comboWidth) {
+  return Join(Field(label, text, 7, labelWidth, combo, K::ComboDropDown, controlX, 7, comboWidth, kStyleSorted),
+              Field(158, "&Line width:", 7, labelWidth, 222, K::Edit, controlX, 23, 30));
+}
 
-const ControlSpec kRectangle[] = {
-    {157, K::Static, "&Pattern:", 7, 9, 45, 8},
-    {415, K::ComboDropDown, nullptr, 55, 7, 70, 100, kStyleSorted},
-    {158, K::Static, "&Line width:", 7, 25, 45, 8},
-    {222, K::Edit, nullptr, 55, 23, 30, 12},
-    {395, K::CheckBox, "Filled", 7, 41, 45, 10},
-    {567, K::ColorButton, "FG", 55, 39, 30, 14},
-    {404, K::GroupBox, "&Frame", 7, 57, 130, 26},
-    {196, K::RadioButton, "&None", 13, 69, 36, 10, kStyleGroup},
-    {553, K::RadioButton, "&Raised", 52, 69, 42, 10},
-    {554, K::RadioButton, "&Inset", 97, 69, 36, 10},
-    {1, K::DefPushButton, "OK", 141, 7, 44, 14},
-    {2, K::PushButton, "Cancel", 141, 24, 44, 14},
-};
+constexpr auto kLine = Join(PatternAndWidth(424, "Line &pattern:", 425, 50, 60, 60), Own(Colour(567, "FG", 60, 41, 30)),
+                            OkCancelColumn(125, 7, 40));
 
-const ControlSpec kEllipse[] = {
-    {157, K::Static, "&Pattern:", 7, 9, 45, 8},
-    {415, K::ComboDropDown, nullptr, 55, 7, 65, 100, kStyleSorted},
-    {158, K::Static, "&Line width:", 7, 25, 45, 8},
-    {222, K::Edit, nullptr, 55, 23, 30, 12},
-    {395, K::CheckBox, "&Filled", 7, 43, 45, 10},
-    {567, K::ColorButton, "FG", 55, 41, 30, 14},
-    {1, K::DefPushButton, "OK", 127, 7, 44, 14},
-    {2, K::PushButton, "Cancel", 127, 24, 44, 14},
-};
+constexpr auto kRectangle =
+    Join(PatternAndWidth(157, "&Pattern:", 415, 45, 55, 70),
+         Own(Check(395, "Filled", 7, 41, 45), Colour(567, "FG", 55, 39, 30), Group(404, "&Frame", 7, 57, 130, 26),
+             Radio(196, "&None", 13, 69, true, 36), Radio(553, "&Raised", 52, 69, false, 42),
+             Radio(554, "&Inset", 97, 69, false, 36)),
+         OkCancelColumn(141, 7, 44));
 
-#define JV_CHOICE_ROW(k, label, edit, check)                                   \
-  {label, K::Static, "&" #k ":", 7, 49 + 14 * (k), 14, 8},                       \
-      {edit, K::Edit, nullptr, 23, 47 + 14 * (k), 100, 12, kStyleOemFont},       \
-      {check, K::CheckBox, "Man. ", 127, 48 + 14 * (k), 38, 10}
+constexpr auto kEllipse = Join(PatternAndWidth(157, "&Pattern:", 415, 45, 55, 65),
+                               Own(Check(395, "&Filled", 7, 43, 45), Colour(567, "FG", 55, 41, 30)),
+                               OkCancelColumn(127, 7, 44));
 
-const ControlSpec kMultipleChoice[] = {
-    {337, K::Static, "&Analog signal:", 7, 9, 58, 8},
-    {338, K::Edit, nullptr, 66, 7, 80, 12},
-    {339, K::PushButton, "I/O", 149, 7, 24, 12},
-    {334, K::ComboDropList, nullptr, 176, 7, 48, 80},
-    {335, K::ComboDropList, nullptr, 176, 7, 48, 80, kStyleHidden},
-    {340, K::Edit, nullptr, 66, 21, 158, 12, kStyleReadOnly},
-    {304, K::Static, "Text:", 23, 37, 30, 8},
-    JV_CHOICE_ROW(0, 341, 343, 395),
-    JV_CHOICE_ROW(1, 342, 344, 397),
-    JV_CHOICE_ROW(2, 345, 398, 399),
-    JV_CHOICE_ROW(3, 346, 400, 401),
-    JV_CHOICE_ROW(4, 347, 402, 403),
-    JV_CHOICE_ROW(5, 348, 404, 405),
-    JV_CHOICE_ROW(6, 349, 406, 407),
-    JV_CHOICE_ROW(7, 350, 408, 409),
-    {412, K::GroupBox, "&Adjustment", 170, 37, 54, 40},
-    {413, K::RadioButton, "Le&ft", 176, 49, 44, 10, kStyleGroup},
-    {414, K::RadioButton, "&Center", 176, 62, 44, 10},
-    {416, K::GroupBox, "&Frame", 170, 80, 54, 52},
-    {196, K::RadioButton, "&None", 176, 92, 44, 10, kStyleGroup},
-    {553, K::RadioButton, "&Raised", 176, 105, 44, 10},
-    {554, K::RadioButton, "&Inset", 176, 118, 44, 10},
-    {570, K::ColorButton, "BG", 170, 137, 54, 14},
-    {572, K::ColorButton, "Text", 170, 155, 54, 14},
-    {157, K::Static, "Fon&t size:", 7, 165, 55, 8},
-    {422, K::ComboDropDown, nullptr, 66, 163, 50, 100},
-    {573, K::Static, "Security Level:", 7, 181, 55, 8},
-    {608, K::ComboDropList, nullptr, 66, 179, 26, 100},
-    {609, K::ComboDropList, nullptr, 95, 179, 70, 100},
-    {1, K::DefPushButton, "OK", 120, 202, 50, 14},
-    {2, K::PushButton, "Cancel", 174, 202, 50, 14},
-};
-#undef JV_CHOICE_ROW
+// Choice k: its label "&k:", the text edit and its "Man. " check.
+constexpr std::array<ControlSpec, 3> ChoiceRow(int k, int label, int edit, int check) {
+  constexpr const char* kTexts[] = {"&0:", "&1:", "&2:", "&3:", "&4:", "&5:", "&6:", "&7:"};
+  return {{{label, K::Static, kTexts[k], 7, 49 + 14 * k, 14, 8},
+           {edit, K::Edit, nullptr, 23, 47 + 14 * k, 100, 12, kStyleOemFont},
+           Check(check, "Man. ", 127, 48 + 14 * k, 38)}};
+}
 
-const ControlSpec kSystemMonitor[] = {
-    {572, K::ColorButton, "Text", 7, 7, 40, 14},
-    {570, K::ColorButton, "BG", 7, 24, 40, 14},
-    {1, K::DefPushButton, "OK", 58, 7, 50, 14},
-    {2, K::PushButton, "Cancel", 58, 24, 50, 14},
-};
+constexpr auto kMultipleChoice =
+    Join(SignalGroup("&Analog signal:", 58, 66, 80, 48), Own(Static(304, "Text:", 23, 37, 30)),
+         ChoiceRow(0, 341, 343, 395), ChoiceRow(1, 342, 344, 397), ChoiceRow(2, 345, 398, 399),
+         ChoiceRow(3, 346, 400, 401), ChoiceRow(4, 347, 402, 403), ChoiceRow(5, 348, 404, 405),
+         ChoiceRow(6, 349, 406, 407), ChoiceRow(7, 350, 408, 409),
+         RadioGroup(412, "&Adjustment", 170, 37, 54, 40, 44, {{413, "Le&ft"}, {414, "&Center"}}),
+         FrameRadios(416, "&Frame", 170, 80, 54, 44),
+         Own(Colour(570, "BG", 170, 137, 54), Colour(572, "Text", 170, 155, 54)), FontSizeRow(7, 163, 55, 66),
+         SecurityLevelRow(7, 179, 55, 66, 70), OkCancel(224, 202));
+
+constexpr auto kSystemMonitor =
+    Join(Own(Colour(572, "Text", 7, 7, 40), Colour(570, "BG", 7, 24, 40)), OkCancelColumn(58, 7, 50));
 
 // A label and its number edit in the left (x 7) or right (x 105) column.
-#define JV_NUMBER(label, text, edit, x, y) \
-  {label, K::Static, text, x, (y) + 2, 55, 8}, {edit, K::Edit, nullptr, (x) + 57, y, 35, 12}
+constexpr auto Number(int label, const char* text, int edit, int x, int y) {
+  return Field(label, text, x, 55, edit, K::Edit, x + 57, y, 35);
+}
 
-const ControlSpec kNumericTable[] = {
-    {337, K::Static, "Analog &signal:", 7, 9, 58, 8},
-    {338, K::Edit, nullptr, 66, 7, 70, 12},
-    {339, K::PushButton, "I/O", 139, 7, 24, 12},
-    {334, K::ComboDropList, nullptr, 166, 7, 30, 80},
-    {335, K::ComboDropList, nullptr, 199, 7, 30, 80},
-    {340, K::Edit, nullptr, 66, 21, 163, 12, kStyleReadOnly},
-    JV_NUMBER(158, "&X-size:", 228, 7, 37),
-    JV_NUMBER(159, "&Y-size", 229, 105, 37),
-    JV_NUMBER(151, "&Positions:", 222, 7, 53),
-    JV_NUMBER(152, "&Decimals:", 223, 105, 53),
-    JV_NUMBER(153, "M&inimum value:", 224, 7, 69),
-    JV_NUMBER(154, "M&aximum value:", 225, 105, 69),
-    JV_NUMBER(155, "&Offset:", 226, 7, 85),
-    JV_NUMBER(156, "&Gain:", 227, 105, 85),
-    {342, K::PushButton, "OGC", 201, 85, 30, 12},
-    {157, K::Static, "Fon&t size:", 7, 103, 55, 8},
-    {422, K::ComboDropDown, nullptr, 64, 101, 38, 100},
-    {573, K::Static, "Security Level:", 105, 103, 55, 8},
-    {608, K::ComboDropList, nullptr, 162, 101, 26, 100},
-    {609, K::ComboDropList, nullptr, 191, 101, 40, 100},
-    {336, K::CheckBox, "&Manoeuverable", 7, 119, 70, 10},
-    {341, K::CheckBox, "&Zero fill", 80, 119, 50, 10},
-    {348, K::GroupBox, "&Direction", 7, 133, 62, 40},
-    {567, K::RadioButton, "&Vertical", 13, 145, 52, 10, kStyleGroup},
-    {413, K::RadioButton, "&Horizontal", 13, 158, 52, 10},
-    {884, K::GroupBox, "Ta&ble frame", 73, 133, 62, 52},
-    {886, K::RadioButton, "&None", 79, 145, 52, 10, kStyleGroup},
-    {887, K::RadioButton, "&Raised", 79, 158, 52, 10},
-    {888, K::RadioButton, "&Inset", 79, 171, 52, 10},
-    {410, K::GroupBox, "&Adjustment", 139, 133, 62, 40},
-    {566, K::RadioButton, "&Right", 145, 145, 52, 10, kStyleGroup},
-    {412, K::RadioButton, "&Center", 145, 158, 52, 10},
-    {885, K::GroupBox, "&Item frame", 205, 133, 62, 52},
-    {197, K::RadioButton, "&None", 211, 145, 52, 10, kStyleGroup},
-    {555, K::RadioButton, "&Raised", 211, 158, 52, 10},
-    {556, K::RadioButton, "&Inset", 211, 171, 52, 10},
-    {570, K::ColorButton, "BG", 236, 53, 48, 14},
-    {572, K::ColorButton, "Text", 236, 70, 48, 14},
-    {1, K::DefPushButton, "OK", 236, 7, 48, 14},
-    {2, K::PushButton, "Cancel", 236, 24, 48, 14},
-};
-#undef JV_NUMBER
+constexpr auto kNumericTable = Join(
+    SignalGroup("Analog &signal:", 58, 66, 70, 30, 30), Number(158, "&X-size:", 228, 7, 37),
+    Number(159, "&Y-size", 229, 105, 37), Number(151, "&Positions:", 222, 7, 53), Number(152, "&Decimals:", 223, 105, 53),
+    Number(153, "M&inimum value:", 224, 7, 69), Number(154, "M&aximum value:", 225, 105, 69),
+    Number(155, "&Offset:", 226, 7, 85), Number(156, "&Gain:", 227, 105, 85),
+    Own(ControlSpec{342, K::PushButton, "OGC", 201, 85, 30, 12}), FontSizeRow(7, 101, 55, 64, 38),
+    SecurityLevelRow(105, 101, 55, 162, 40),
+    Own(Check(336, "&Manoeuverable", 7, 119, 70), Check(341, "&Zero fill", 80, 119, 50)),
+    RadioGroup(348, "&Direction", 7, 133, 62, 40, 52, {{567, "&Vertical"}, {413, "&Horizontal"}}),
+    FrameRadios(884, "Ta&ble frame", 73, 133, 62, 52, 886, 887, 888),
+    RadioGroup(410, "&Adjustment", 139, 133, 62, 40, 52, {{566, "&Right"}, {412, "&Center"}}),
+    FrameRadios(885, "&Item frame", 205, 133, 62, 52, 197, 555, 556),
+    Own(Colour(570, "BG", 236, 53, 48), Colour(572, "Text", 236, 70, 48)), OkCancelColumn(236, 7, 48));
 
-#define JV_ACC_ROW(k, label, edit, text) \
-  {label, K::Static, text, 13, 103 + 15 * (k), 18, 8}, {edit, K::Edit, nullptr, 34, 101 + 15 * (k), 230, 12}
+// Accelerator key k: its label and the text edit.
+constexpr auto AcceleratorRow(int k, int label, int edit, const char* text) {
+  return Own(ControlSpec{label, K::Static, text, 13, 103 + 15 * k, 18, 8}, EditAt(edit, 34, 101 + 15 * k, 230));
+}
 
-const ControlSpec kCommandPrompt[] = {
-    {158, K::Static, "No. of &columns:", 7, 9, 60, 8},
-    {228, K::Edit, nullptr, 70, 7, 30, 12},
-    {159, K::Static, "No. of &rows:", 7, 25, 60, 8},
-    {229, K::Edit, nullptr, 70, 23, 30, 12},
-    {157, K::Static, "Fon&t size:", 7, 41, 60, 8},
-    {422, K::ComboDropDown, nullptr, 70, 39, 50, 100},
-    {404, K::GroupBox, "&Frame", 130, 7, 70, 52},
-    {1074, K::RadioButton, "&None", 136, 19, 58, 10, kStyleGroup},
-    {1075, K::RadioButton, "&Raised", 136, 32, 58, 10},
-    {1076, K::RadioButton, "&Inset", 136, 45, 58, 10},
-    {570, K::ColorButton, "BG", 7, 57, 40, 14},
-    {572, K::ColorButton, "Text", 50, 57, 40, 14},
-    {1077, K::CheckBox, "&Enable accelerator keys", 7, 77, 120, 10},
-    {1078, K::GroupBox, "&Accelerator keys", 7, 91, 263, 72},
-    JV_ACC_ROW(0, 1079, 1080, "F&1:"),
-    JV_ACC_ROW(1, 1081, 1082, "F&2:"),
-    JV_ACC_ROW(2, 1083, 1084, "F&3:"),
-    JV_ACC_ROW(3, 1085, 1086, "F&4:"),
-    {1, K::DefPushButton, "OK", 220, 7, 50, 14},
-    {2, K::PushButton, "Cancel", 220, 24, 50, 14},
-};
-#undef JV_ACC_ROW
+constexpr auto kCommandPrompt =
+    Join(Field(158, "No. of &columns:", 7, 60, 228, K::Edit, 70, 7, 30),
+         Field(159, "No. of &rows:", 7, 60, 229, K::Edit, 70, 23, 30), FontSizeRow(7, 39, 60, 70),
+         FrameRadios(404, "&Frame", 130, 7, 70, 58, 1074, 1075, 1076),
+         Own(Colour(570, "BG", 7, 57, 40), Colour(572, "Text", 50, 57, 40),
+             Check(1077, "&Enable accelerator keys", 7, 77, 120), Group(1078, "&Accelerator keys", 7, 91, 263, 72)),
+         AcceleratorRow(0, 1079, 1080, "F&1:"), AcceleratorRow(1, 1081, 1082, "F&2:"),
+         AcceleratorRow(2, 1083, 1084, "F&3:"), AcceleratorRow(3, 1085, 1086, "F&4:"), OkCancelColumn(220, 7, 50));
 
 }  // namespace
 

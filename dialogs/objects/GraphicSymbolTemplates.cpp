@@ -2,102 +2,59 @@
 // Static Symbol and OBC.
 
 #include "dialogs/objects/GraphicDialogTemplates.h"
+#include "dialogs/objects/TemplateRows.h"
 
 namespace {
 
+using namespace templaterows;
 using K = ControlKind;
 
-const ControlSpec kDigitalSymbol[] = {
-    {337, K::Static, "Digital &signal:", 7, 9, 60, 8},
-    {338, K::Edit, nullptr, 70, 7, 100, 12},
-    {339, K::PushButton, "I/O", 173, 7, 24, 12},
-    {334, K::ComboDropList, nullptr, 200, 7, 36, 80},
-    {335, K::ComboDropList, nullptr, 239, 7, 40, 80},
-    {340, K::Edit, nullptr, 70, 22, 209, 12, kStyleReadOnly},
-    {418, K::Static, "Symbol O&FF:", 7, 42, 50, 8},
-    {419, K::ComboDropDown, nullptr, 60, 40, 80, 100, kStyleSorted},
-    {416, K::Static, "Symbol &ON:", 7, 58, 50, 8},
-    {417, K::ComboDropDown, nullptr, 60, 56, 80, 100, kStyleSorted},
-    {336, K::CheckBox, "&Manoeuverable", 7, 74, 80, 10},
-    {573, K::Static, "Security Level:", 7, 92, 55, 8},
-    {608, K::ComboDropList, nullptr, 64, 90, 26, 100},
-    {609, K::ComboDropList, nullptr, 93, 90, 58, 100},
-    {514, K::Frame, nullptr, 156, 40, 123, 72},
-    {1, K::DefPushButton, "OK", 175, 117, 50, 14},
-    {2, K::PushButton, "Cancel", 229, 117, 50, 14},
-};
+// A symbol's label and its (sorted, editable) combo box.
+constexpr auto SymbolField(int label, const char* text, int x, int labelWidth, int combo, int comboX, int y,
+                           int width) {
+  return Field(label, text, x, labelWidth, combo, K::ComboDropDown, comboX, y, width, kStyleSorted);
+}
 
-#define JV_SYMBOL_ROW(k, label, combo) \
-  {label, K::Static, "Symbol &" #k ":", 7, 101 + 14 * (k), 40, 8}, \
-      {combo, K::ComboDropDown, nullptr, 50, 99 + 14 * (k), 70, 100, kStyleSorted}
+constexpr auto kDigitalSymbol = Join(
+    SignalGroup("Digital &signal:", 60, 70, 100, 36, 40, 7, 15),
+    SymbolField(418, "Symbol O&FF:", 7, 50, 419, 60, 40, 80), SymbolField(416, "Symbol &ON:", 7, 50, 417, 60, 56, 80),
+    Own(Check(336, "&Manoeuverable", 7, 74, 80)), SecurityLevelRow(7, 90, 55, 64, 58),
+    Own(ControlSpec{514, K::Frame, nullptr, 156, 40, 123, 72}), OkCancel(279, 117));
 
-const ControlSpec kMultisymbol[] = {
-    {337, K::Static, "Analog &signal:", 7, 9, 62, 8},
-    {338, K::Edit, nullptr, 72, 7, 100, 12},
-    {339, K::PushButton, "I/O", 175, 7, 24, 12},
-    {334, K::ComboDropList, nullptr, 202, 7, 52, 80},
-    {335, K::ComboDropList, nullptr, 202, 7, 52, 80, kStyleHidden},
-    {340, K::Edit, nullptr, 72, 21, 182, 12, kStyleReadOnly},
-    {341, K::Static, "Mo&ve signal:", 7, 39, 62, 8},
-    {342, K::Edit, nullptr, 72, 37, 100, 12},
-    {343, K::PushButton, "I/O", 175, 37, 24, 12},
-    {1059, K::ComboDropList, nullptr, 202, 37, 52, 80, kStyleHidden},
-    {345, K::Edit, nullptr, 72, 51, 182, 12, kStyleReadOnly},
-    {344, K::Static, "Move &Y signal:", 7, 69, 62, 8},
-    {346, K::Edit, nullptr, 72, 67, 100, 12},
-    {347, K::PushButton, "I/O", 175, 67, 24, 12},
-    {1351, K::ComboDropList, nullptr, 202, 67, 52, 80, kStyleHidden},
-    {349, K::Edit, nullptr, 72, 81, 182, 12, kStyleReadOnly},
-    JV_SYMBOL_ROW(0, 416, 417),
-    JV_SYMBOL_ROW(1, 419, 418),
-    JV_SYMBOL_ROW(2, 421, 420),
-    JV_SYMBOL_ROW(3, 423, 422),
-    JV_SYMBOL_ROW(4, 425, 424),
-    JV_SYMBOL_ROW(5, 427, 426),
-    JV_SYMBOL_ROW(6, 429, 428),
-    JV_SYMBOL_ROW(7, 431, 430),
-    {514, K::Frame, nullptr, 128, 99, 126, 92},
-    {1, K::DefPushButton, "OK", 150, 197, 50, 14},
-    {2, K::PushButton, "Cancel", 204, 197, 50, 14},
-};
-#undef JV_SYMBOL_ROW
+// A move signal's lines at y: its address, the data-type list hidden after
+// "I/O" and the comment below.
+constexpr auto MoveSignal(int label, const char* text, int edit, int browse, int type, int comment, int y) {
+  return Join(SignalAddress(label, text, 7, 62, edit, browse, 72, 100, y),
+              Own(ControlSpec{type, K::ComboDropList, nullptr, 202, y, 52, 80, kStyleHidden},
+                  ReadOnlyEdit(comment, 72, y + 14, 182)));
+}
+// Symbol k of the multisymbol: "Symbol &k:" and its combo box.
+constexpr auto SymbolRow(int k, int label, int combo) {
+  constexpr const char* kTexts[] = {"Symbol &0:", "Symbol &1:", "Symbol &2:", "Symbol &3:",
+                                    "Symbol &4:", "Symbol &5:", "Symbol &6:", "Symbol &7:"};
+  return SymbolField(label, kTexts[k], 7, 40, combo, 50, 99 + 14 * k, 70);
+}
 
-const ControlSpec kStaticSymbol[] = {
-    {420, K::Static, "&Symbol:", 7, 9, 36, 8},
-    {421, K::ComboDropDown, nullptr, 46, 7, 80, 100, kStyleSorted},
-    {514, K::Frame, nullptr, 134, 7, 98, 79},
-    {1, K::DefPushButton, "OK", 239, 7, 50, 14},
-    {2, K::PushButton, "Cancel", 239, 24, 50, 14},
-};
+constexpr auto kMultisymbol = Join(
+    SignalGroup("Analog &signal:", 62, 72, 100, 52), MoveSignal(341, "Mo&ve signal:", 342, 343, 1059, 345, 37),
+    MoveSignal(344, "Move &Y signal:", 346, 347, 1351, 349, 67), SymbolRow(0, 416, 417), SymbolRow(1, 419, 418),
+    SymbolRow(2, 421, 420), SymbolRow(3, 423, 422), SymbolRow(4, 425, 424), SymbolRow(5, 427, 426),
+    SymbolRow(6, 429, 428), SymbolRow(7, 431, 430), Own(ControlSpec{514, K::Frame, nullptr, 128, 99, 126, 92}),
+    OkCancel(254, 197));
 
-const ControlSpec kObc[] = {
-    {337, K::Static, "Signal:", 7, 9, 40, 8},
-    {338, K::Edit, nullptr, 76, 7, 85, 12},
-    {339, K::PushButton, "I/O", 164, 7, 24, 12},
-    {340, K::Edit, nullptr, 76, 21, 112, 12, kStyleReadOnly},
-    {649, K::Static, "Signal Mask (hex):", 7, 39, 66, 8},
-    {638, K::Edit, nullptr, 76, 37, 40, 12},
-    {648, K::Static, "Symbol OFF:", 7, 55, 66, 8},
-    {639, K::ComboDropDown, nullptr, 76, 53, 70, 100, kStyleSorted},
-    {647, K::Static, "Symbol ON:", 7, 71, 66, 8},
-    {640, K::ComboDropDown, nullptr, 76, 69, 70, 100, kStyleSorted},
-    {573, K::Static, "Security Level:", 7, 87, 66, 8},
-    {608, K::ComboDropList, nullptr, 76, 85, 26, 100},
-    {609, K::ComboDropList, nullptr, 105, 85, 83, 100},
-    {646, K::GroupBox, "Manouver options", 7, 101, 181, 94},
-    {336, K::CheckBox, "Manouverable:", 13, 113, 80, 10},
-    {643, K::Static, "Command Signal:", 13, 129, 60, 8},
-    {651, K::Edit, nullptr, 76, 127, 80, 12},
-    {652, K::PushButton, "I/O", 159, 127, 24, 12},
-    {653, K::Edit, nullptr, 76, 141, 107, 12, kStyleReadOnly},
-    {644, K::Static, "Code OFF:", 13, 159, 60, 8},
-    {654, K::Edit, nullptr, 76, 157, 40, 12},
-    {645, K::Static, "Code ON:", 13, 175, 60, 8},
-    {655, K::Edit, nullptr, 76, 173, 40, 12},
-    {514, K::Frame, nullptr, 193, 101, 51, 94},
-    {1, K::DefPushButton, "OK", 194, 7, 50, 14},
-    {2, K::PushButton, "Cancel", 194, 24, 50, 14},
-};
+constexpr auto kStaticSymbol = Join(SymbolField(420, "&Symbol:", 7, 36, 421, 46, 7, 80),
+                                    Own(ControlSpec{514, K::Frame, nullptr, 134, 7, 98, 79}),
+                                    OkCancelColumn(239, 7, 50));
+
+constexpr auto kObc = Join(
+    SignalAddress(337, "Signal:", 7, 40, 338, 339, 76, 85, 7), Own(ReadOnlyEdit(340, 76, 21, 112)),
+    Field(649, "Signal Mask (hex):", 7, 66, 638, K::Edit, 76, 37, 40),
+    SymbolField(648, "Symbol OFF:", 7, 66, 639, 76, 53, 70), SymbolField(647, "Symbol ON:", 7, 66, 640, 76, 69, 70),
+    SecurityLevelRow(7, 85, 66, 76, 83),
+    Own(Group(646, "Manouver options", 7, 101, 181, 94), Check(336, "Manouverable:", 13, 113, 80)),
+    SignalAddress(643, "Command Signal:", 13, 60, 651, 652, 76, 80, 127), Own(ReadOnlyEdit(653, 76, 141, 107)),
+    Field(644, "Code OFF:", 13, 60, 654, K::Edit, 76, 157, 40), Field(645, "Code ON:", 13, 60, 655, K::Edit, 76, 173, 40),
+    Own(ControlSpec{514, K::Frame, nullptr, 193, 101, 51, 94}), OkCancelColumn(194, 7, 50));
 
 }  // namespace
 

@@ -2,140 +2,74 @@
 // Text, Static Text, Message) and of the jump, key field and touch key.
 
 #include "dialogs/objects/GraphicDialogTemplates.h"
+#include "dialogs/objects/TemplateRows.h"
 
 namespace {
 
+using namespace templaterows;
 using K = ControlKind;
 
-// A signal row: label, edit, "I/O", index list, a data-type list hidden at
-// the index list's place, the comment below.
-#define JV_SIGNAL_ROWS(label, right)                                              \
-  {337, K::Static, label, 7, 9, 58, 8}, {338, K::Edit, nullptr, 66, 7, 70, 12},    \
-      {339, K::PushButton, "I/O", 139, 7, 24, 12},                                 \
-      {334, K::ComboDropList, nullptr, 166, 7, (right) - 166, 80},                  \
-      {335, K::ComboDropList, nullptr, 166, 7, (right) - 166, 80, kStyleHidden},    \
-      {340, K::Edit, nullptr, 66, 21, (right) - 66, 12, kStyleReadOnly}
+// The adjustment and frame groups side by side from (7, y).
+constexpr auto AdjustAndFrame(int y, const Choice (&frame)[3]) {
+  return Join(RadioGroup(410, "&Adjustment", 7, y, 60, 40, 50, {{411, "Le&ft"}, {412, "&Center"}}),
+              RadioGroup(404, "&Frame", 72, y, 60, 52, 50, frame));
+}
+constexpr Choice kFrameChoices[] = {{196, "&None"}, {553, "&Raised"}, {554, "&Inset"}};
 
-// Adjustment and frame groups side by side from (7, y).
-#define JV_ADJUST_AND_FRAME(y, none, raised, inset)                             \
-  {410, K::GroupBox, "&Adjustment", 7, y, 60, 40},                               \
-      {411, K::RadioButton, "Le&ft", 13, (y) + 12, 50, 10, kStyleGroup},         \
-      {412, K::RadioButton, "&Center", 13, (y) + 25, 50, 10},                    \
-      {404, K::GroupBox, "&Frame", 72, y, 60, 52},                               \
-      {196, K::RadioButton, none, 78, (y) + 12, 50, 10, kStyleGroup},            \
-      {553, K::RadioButton, raised, 78, (y) + 25, 50, 10},                       \
-      {554, K::RadioButton, inset, 78, (y) + 38, 50, 10}
+// The colour buttons side by side and OK / Cancel below them in the right
+// column from (140, y).
+constexpr auto ColoursAndButtons(int y, int width) {
+  const int half = (width - 4) / 2;
+  return Join(Own(Colour(570, "BG", 140, y, half), Colour(572, "Text", 140 + width - half, y, half)),
+              OkCancelColumn(140, y + 21, width));
+}
 
-// Colour buttons and OK / Cancel in the right column from (140, y).
-#define JV_COLOURS_AND_BUTTONS(y, width)                                               \
-  {570, K::ColorButton, "BG", 140, y, ((width) - 4) / 2, 14},                           \
-      {572, K::ColorButton, "Text", 140 + (width) - ((width) - 4) / 2, y, ((width) - 4) / 2, 14}, \
-      {1, K::DefPushButton, "OK", 140, (y) + 21, width, 14},                            \
-      {2, K::PushButton, "Cancel", 140, (y) + 38, width, 14}
+constexpr auto kDigitalText = Join(
+    SignalGroup("Digital &signal:", 58, 66, 70, 38),
+    Field(341, "Text &0:", 7, 30, 343, K::Edit, 40, 37, 164, kStyleOemFont),
+    Field(342, "Text &1:", 7, 30, 344, K::Edit, 40, 51, 164, kStyleOemFont), FontSizeRow(7, 67, 40, 50),
+    Own(Check(336, "&Manoeuverable", 110, 68, 80)), SecurityLevelRow(7, 83, 55, 64, 70),
+    AdjustAndFrame(99, kFrameChoices), ColoursAndButtons(103, 64));
 
-const ControlSpec kDigitalText[] = {
-    JV_SIGNAL_ROWS("Digital &signal:", 204),
-    {341, K::Static, "Text &0:", 7, 39, 30, 8},
-    {343, K::Edit, nullptr, 40, 37, 164, 12, kStyleOemFont},
-    {342, K::Static, "Text &1:", 7, 53, 30, 8},
-    {344, K::Edit, nullptr, 40, 51, 164, 12, kStyleOemFont},
-    {157, K::Static, "Fon&t size:", 7, 69, 40, 8},
-    {422, K::ComboDropDown, nullptr, 50, 67, 50, 100},
-    {336, K::CheckBox, "&Manoeuverable", 110, 68, 80, 10},
-    {573, K::Static, "Security Level:", 7, 85, 55, 8},
-    {608, K::ComboDropList, nullptr, 64, 83, 26, 100},
-    {609, K::ComboDropList, nullptr, 93, 83, 70, 100},
-    JV_ADJUST_AND_FRAME(99, "&None", "&Raised", "&Inset"),
-    JV_COLOURS_AND_BUTTONS(103, 64),
-};
+constexpr auto kStaticText =
+    Join(Field(304, "&Text:", 7, 40, 296, K::Edit, 50, 7, 203, kStyleOemFont), FontSizeRow(7, 25, 40, 50),
+         Own(Colour(572, "Text", 110, 24, 40)), OkCancelColumn(260, 7, 50, 18));
 
-const ControlSpec kStaticText[] = {
-    {304, K::Static, "&Text:", 7, 9, 40, 8},
-    {296, K::Edit, nullptr, 50, 7, 203, 12, kStyleOemFont},
-    {157, K::Static, "Fon&t size:", 7, 27, 40, 8},
-    {422, K::ComboDropDown, nullptr, 50, 25, 50, 100},
-    {572, K::ColorButton, "Text", 110, 24, 40, 14},
-    {1, K::DefPushButton, "OK", 260, 7, 50, 14},
-    {2, K::PushButton, "Cancel", 260, 25, 50, 14},
-};
+constexpr auto kMessage = Join(
+    SignalGroup("&Analog signal:", 58, 66, 70, 48),
+    Field(719, "&Library:", 7, 55, 721, K::ComboDropDown, 66, 37, 30),
+    Own(ComboList(720, 99, 37, 115, kStyleSorted | kStyleOemFont)), FontSizeRow(7, 53, 55, 66),
+    Field(151, "&Positions:", 125, 40, 222, K::Edit, 168, 53, 24), SecurityLevelRow(7, 69, 55, 66, 70),
+    Field(1083, "&Manoeuverable range:", 7, 80, 223, K::Edit, 90, 85, 30),
+    Field(1084, "to:", 125, 12, 224, K::Edit, 140, 85, 30), AdjustAndFrame(101, kFrameChoices),
+    ColoursAndButtons(105, 74));
 
-const ControlSpec kMessage[] = {
-    JV_SIGNAL_ROWS("&Analog signal:", 214),
-    {719, K::Static, "&Library:", 7, 39, 55, 8},
-    {721, K::ComboDropDown, nullptr, 66, 37, 30, 100},
-    {720, K::ComboDropList, nullptr, 99, 37, 115, 100, kStyleSorted | kStyleOemFont},
-    {157, K::Static, "Fon&t size:", 7, 55, 55, 8},
-    {422, K::ComboDropDown, nullptr, 66, 53, 50, 100},
-    {151, K::Static, "&Positions:", 125, 55, 40, 8},
-    {222, K::Edit, nullptr, 168, 53, 24, 12},
-    {573, K::Static, "Security Level:", 7, 71, 55, 8},
-    {608, K::ComboDropList, nullptr, 66, 69, 26, 100},
-    {609, K::ComboDropList, nullptr, 95, 69, 70, 100},
-    {1083, K::Static, "&Manoeuverable range:", 7, 87, 80, 8},
-    {223, K::Edit, nullptr, 90, 85, 30, 12},
-    {1084, K::Static, "to:", 125, 87, 12, 8},
-    {224, K::Edit, nullptr, 140, 85, 30, 12},
-    JV_ADJUST_AND_FRAME(101, "&None", "&Raised", "&Inset"),
-    JV_COLOURS_AND_BUTTONS(105, 74),
-};
+// The jump's frame radios have no mnemonics.
+constexpr Choice kJumpFrameChoices[] = {{196, "None"}, {553, "Raised"}, {554, "Inset"}};
 
-const ControlSpec kJump[] = {
-    {344, K::Static, "Current block:", 7, 9, 55, 8, kStyleDisabled},
-    {223, K::Edit, nullptr, 65, 7, 30, 12, kStyleDisabled},
-    {343, K::Static, "&Jump to block:", 7, 25, 55, 8},
-    {342, K::ComboDropDown, nullptr, 65, 23, 30, 100},
-    {312, K::ComboDropList, nullptr, 98, 23, 96, 100, kStyleSorted | kStyleOemFont},
-    {304, K::Static, "&Text:", 7, 41, 55, 8},
-    {296, K::Edit, nullptr, 65, 39, 129, 12, kStyleOemFont},
-    {151, K::Static, "&Positions:", 7, 57, 55, 8},
-    {222, K::Edit, nullptr, 65, 55, 30, 12},
-    {157, K::Static, "Fon&t size:", 100, 57, 40, 8},
-    {422, K::ComboDropDown, nullptr, 143, 55, 51, 100},
-    JV_ADJUST_AND_FRAME(73, "None", "Raised", "Inset"),
-    {570, K::ColorButton, "BG", 140, 73, 54, 14},
-    {572, K::ColorButton, "Text", 140, 90, 54, 14},
-    {1, K::DefPushButton, "OK", 140, 111, 54, 14},
-    {2, K::PushButton, "Cancel", 140, 128, 54, 14},
-};
+constexpr auto kJump = Join(
+    Own(ControlSpec{344, K::Static, "Current block:", 7, 9, 55, 8, kStyleDisabled}, EditAt(223, 65, 7, 30, kStyleDisabled)),
+    Field(343, "&Jump to block:", 7, 55, 342, K::ComboDropDown, 65, 23, 30),
+    Own(ComboList(312, 98, 23, 96, kStyleSorted | kStyleOemFont)),
+    Field(304, "&Text:", 7, 55, 296, K::Edit, 65, 39, 129, kStyleOemFont),
+    Field(151, "&Positions:", 7, 55, 222, K::Edit, 65, 55, 30), FontSizeRow(100, 55, 40, 143, 51),
+    AdjustAndFrame(73, kJumpFrameChoices), Own(Colour(570, "BG", 140, 73, 54), Colour(572, "Text", 140, 90, 54)),
+    OkCancelColumn(140, 111, 54));
 
-const ControlSpec kKeyField[] = {
-    {626, K::Static, "&Nbr of fields:", 7, 9, 55, 8},
-    {625, K::Edit, nullptr, 65, 7, 30, 12},
-    {570, K::ColorButton, "BG", 65, 25, 30, 14},
-    {1, K::DefPushButton, "OK", 124, 7, 50, 14},
-    {2, K::PushButton, "Cancel", 124, 24, 50, 14},
-};
+constexpr auto kKeyField = Join(Field(626, "&Nbr of fields:", 7, 55, 625, K::Edit, 65, 7, 30),
+                                Own(Colour(570, "BG", 65, 25, 30)), OkCancelColumn(124, 7, 50));
 
-const ControlSpec kTouchKey[] = {
-    {517, K::Static, "Action:", 7, 9, 60, 8},
-    {1000, K::ComboDropList, nullptr, 70, 7, 127, 150},
-    {337, K::Static, "Digital Signal:", 7, 25, 60, 8},
-    {1001, K::Edit, nullptr, 70, 23, 100, 12},
-    {339, K::PushButton, "I/O", 173, 23, 24, 12},
-    {340, K::Edit, nullptr, 70, 37, 127, 12, kStyleReadOnly},
-    {333, K::Static, "Block:", 7, 55, 60, 8},
-    {630, K::ComboDropDown, nullptr, 70, 53, 30, 100},
-    {1005, K::ComboDropList, nullptr, 103, 53, 94, 100, kStyleSorted | kStyleOemFont},
-    {573, K::Static, "Security level:", 7, 71, 60, 8},
-    {629, K::ComboDropDown, nullptr, 70, 69, 30, 100, kStyleSorted},
-    {609, K::ComboDropList, nullptr, 103, 69, 94, 100},
-    {627, K::GroupBox, "Button type", 7, 87, 80, 52},
-    {1008, K::RadioButton, "Circular", 13, 99, 70, 10, kStyleGroup},
-    {1009, K::RadioButton, "Rectangular", 13, 112, 70, 10},
-    {1010, K::RadioButton, "Invisible", 13, 125, 70, 10},
-    {671, K::GroupBox, "IO-event", 92, 87, 70, 65},
-    {672, K::RadioButton, "Momentary", 98, 99, 60, 10, kStyleGroup},
-    {673, K::RadioButton, "Toggle", 98, 112, 60, 10},
-    {674, K::RadioButton, "On", 98, 125, 60, 10},
-    {675, K::RadioButton, "Off", 98, 138, 60, 10},
-    {570, K::ColorButton, "BG", 7, 141, 40, 14},
-    {1, K::DefPushButton, "OK", 204, 7, 50, 14},
-    {2, K::PushButton, "Cancel", 204, 24, 50, 14},
-};
-
-#undef JV_SIGNAL_ROWS
-#undef JV_ADJUST_AND_FRAME
-#undef JV_COLOURS_AND_BUTTONS
+constexpr auto kTouchKey = Join(
+    Own(Static(517, "Action:", 7, 9), ControlSpec{1000, K::ComboDropList, nullptr, 70, 7, 127, 150}),
+    SignalAddress(337, "Digital Signal:", 7, 60, 1001, 339, 70, 100, 23), Own(ReadOnlyEdit(340, 70, 37, 127)),
+    Field(333, "Block:", 7, 60, 630, K::ComboDropDown, 70, 53, 30),
+    Own(ComboList(1005, 103, 53, 94, kStyleSorted | kStyleOemFont)),
+    Field(573, "Security level:", 7, 60, 629, K::ComboDropDown, 70, 69, 30, kStyleSorted),
+    Own(ComboList(609, 103, 69, 94)),
+    RadioGroup(627, "Button type", 7, 87, 80, 52, 70,
+               {{1008, "Circular"}, {1009, "Rectangular"}, {1010, "Invisible"}}),
+    RadioGroup(671, "IO-event", 92, 87, 70, 65, 60, {{672, "Momentary"}, {673, "Toggle"}, {674, "On"}, {675, "Off"}}),
+    Own(Colour(570, "BG", 7, 141, 40)), OkCancelColumn(204, 7, 50));
 
 }  // namespace
 

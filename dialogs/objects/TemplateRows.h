@@ -114,4 +114,81 @@ constexpr std::array<ControlSpec, 3> SecurityRow(const char* text, int x, int y)
            {609, ControlKind::ComboDropList, nullptr, x + 90, y, 76, 100}}};
 }
 
+// A label and its control on one line, each at its own x: the label 2
+// units lower and 8 high, an edit 12 high, a combo box dropping 100.
+constexpr std::array<ControlSpec, 2> Field(int label, const char* text, int x, int labelWidth, int control,
+                                           ControlKind kind, int controlX, int y, int width,
+                                           uint32_t style = kStyleNone) {
+  return {{{label, ControlKind::Static, text, x, y + 2, labelWidth, 8},
+           {control, kind, nullptr, controlX, y, width, kind == ControlKind::Edit ? 12 : 100, style}}};
+}
+constexpr ControlSpec ReadOnlyEdit(int id, int x, int y, int width) {
+  return {id, ControlKind::Edit, nullptr, x, y, width, 12, kStyleReadOnly};
+}
+
+// A signal's address line at y: its label at x, the address edit at editX
+// and "I/O" 3 units after it.
+constexpr std::array<ControlSpec, 3> SignalAddress(int label, const char* text, int x, int labelWidth, int edit,
+                                                   int browse, int editX, int editWidth, int y) {
+  return {{{label, ControlKind::Static, text, x, y + 2, labelWidth, 8},
+           {edit, ControlKind::Edit, nullptr, editX, y, editWidth, 12},
+           {browse, ControlKind::PushButton, "I/O", editX + editWidth + 3, y, 24, 12}}};
+}
+// The signal group of the graphic objects (337 to 340) at y: the address
+// line from x 7, the index list 334 after "I/O" and the data-type list 335
+// beside it (typeWidth wide) or, when typeWidth is 0, hidden in the index
+// list's place; the read-only comment commentDy below, from the edit to the
+// lists' right edge.
+constexpr std::array<ControlSpec, 6> SignalGroup(const char* text, int labelWidth, int editX, int editWidth,
+                                                 int indexWidth, int typeWidth = 0, int y = 7, int commentDy = 14) {
+  const auto address = SignalAddress(337, text, 7, labelWidth, 338, 339, editX, editWidth, y);
+  const int index = editX + editWidth + 30;
+  const ControlSpec type = typeWidth ? ControlSpec{335, ControlKind::ComboDropList, nullptr, index + indexWidth + 3, y,
+                                                   typeWidth, 80}
+                                     : ControlSpec{335, ControlKind::ComboDropList, nullptr, index, y, indexWidth, 80,
+                                                   kStyleHidden};
+  return {{address[0], address[1], address[2], {334, ControlKind::ComboDropList, nullptr, index, y, indexWidth, 80},
+           type, ReadOnlyEdit(340, editX, y + commentDy, type.x + type.width - editX)}};
+}
+
+// A group of radio buttons: the group box, then one radio a line 13 units
+// apart from 12 below its top, the first starting the group.
+struct Choice {
+  int id;
+  const char* text;
+};
+template <size_t N>
+constexpr std::array<ControlSpec, N + 1> RadioGroup(int group, const char* text, int x, int y, int width, int height,
+                                                    int radioWidth, const Choice (&choices)[N]) {
+  std::array<ControlSpec, N + 1> rows{};
+  rows[0] = {group, ControlKind::GroupBox, text, x, y, width, height};
+  for (size_t k = 0; k < N; ++k)
+    rows[k + 1] = {choices[k].id, ControlKind::RadioButton, choices[k].text, x + 6, y + 12 + 13 * static_cast<int>(k),
+                   radioWidth, 10, k == 0 ? kStyleGroup : kStyleNone};
+  return rows;
+}
+// A frame group of "&None", "&Raised" and "&Inset", 52 high.
+constexpr std::array<ControlSpec, 4> FrameRadios(int group, const char* text, int x, int y, int width, int radioWidth,
+                                                 int none = 196, int raised = 553, int inset = 554) {
+  return RadioGroup(group, text, x, y, width, 52, radioWidth, {{none, "&None"}, {raised, "&Raised"}, {inset, "&Inset"}});
+}
+
+// OK above Cancel at x, Cancel pitch units lower.
+constexpr std::array<ControlSpec, 2> OkCancelColumn(int x, int y, int width, int pitch = 17) {
+  return {{{1, ControlKind::DefPushButton, "OK", x, y, width, 14},
+           {2, ControlKind::PushButton, "Cancel", x, y + pitch, width, 14}}};
+}
+
+// The font size label 157 and its combo box 422.
+constexpr std::array<ControlSpec, 2> FontSizeRow(int x, int y, int labelWidth, int comboX, int comboWidth = 50) {
+  return Field(157, "Fon&t size:", x, labelWidth, 422, ControlKind::ComboDropDown, comboX, y, comboWidth);
+}
+// The security level label 573, the level list 608 at levelX and the name
+// list 609 after it.
+constexpr std::array<ControlSpec, 3> SecurityLevelRow(int x, int y, int labelWidth, int levelX, int nameWidth) {
+  return {{{573, ControlKind::Static, "Security Level:", x, y + 2, labelWidth, 8},
+           {608, ControlKind::ComboDropList, nullptr, levelX, y, 26, 100},
+           {609, ControlKind::ComboDropList, nullptr, levelX + 29, y, nameWidth, 100}}};
+}
+
 }  // namespace templaterows
