@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -48,6 +49,42 @@ struct DialogDriving {
     b->click();
     QApplication::processEvents();
   }
+  static bool Checked(const QWidget& dlg, int id) { return Button(dlg, id) && Button(dlg, id)->isChecked(); }
+  // An edit's text, or a combo box's current text.
+  static QString Text(const QWidget& dlg, int id) {
+    if (QLineEdit* e = Edit(dlg, id)) return e->text();
+    if (QComboBox* c = Combo(dlg, id)) return c->currentText();
+    return {};
+  }
+  // Replaces an edit's (or editable combo's) text key by key, each key
+  // through the edit's key filter.
+  static void Type(const QWidget& dlg, int id, const QString& text) {
+    QLineEdit* e = Edit(dlg, id);
+    if (!e)
+      if (QComboBox* c = Combo(dlg, id)) e = c->lineEdit();
+    ASSERT_NE(e, nullptr) << id;
+    e->setFocus();
+    e->selectAll();
+    e->del();
+    QTest::keyClicks(e, text);
+    QApplication::processEvents();
+  }
+  // Chooses a combo box's item by index, or by its text, as the user does.
+  static void Choose(const QWidget& dlg, int id, int index) {
+    QComboBox* c = Combo(dlg, id);
+    ASSERT_NE(c, nullptr) << id;
+    c->setCurrentIndex(index);
+    emit c->activated(index);
+    QApplication::processEvents();
+  }
+  static void Choose(const QWidget& dlg, int id, const QString& text) {
+    QComboBox* c = Combo(dlg, id);
+    ASSERT_NE(c, nullptr) << id;
+    const int index = c->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    Choose(dlg, id, index);
+  }
+  static int FocusId(const QWidget& dlg) { return ControlId(dlg.focusWidget()); }
 };
 
 }  // namespace uitest

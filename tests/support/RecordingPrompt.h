@@ -1,6 +1,7 @@
 #pragma once
 // A prompt that records every question a test's code asks.
 
+#include <string>
 #include <vector>
 
 #include "platform/UserPrompt.h"
@@ -18,6 +19,12 @@ class RecordingPrompt : public UserPrompt {
   PromptAnswer Ask(const PromptRequest& r) override {
     asked.push_back(r);
     return answerWithDefault ? r.defaultAnswer : answer;
+  }
+  // The texts of the questions asked so far, in order.
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const PromptRequest& r : asked) texts.push_back(r.text);
+    return texts;
   }
   std::vector<PromptRequest> asked;
   PromptAnswer answer = PromptAnswer::Yes;

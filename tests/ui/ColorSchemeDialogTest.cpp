@@ -73,11 +73,7 @@ class ColorScheme : public testsupport::ShellProjectFixture, protected uitest::D
   void WriteScheme(const std::string& name, const std::string& text) {
     std::ofstream(folder_ + "/" + name + ".clr") << text;
   }
-  std::vector<std::string> Asked() const {
-    std::vector<std::string> texts;
-    for (const PromptRequest& r : prompt.asked) texts.push_back(r.text);
-    return texts;
-  }
+  std::vector<std::string> Asked() const { return prompt.Texts(); }
   std::string folder_;
 };
 

@@ -11,6 +11,7 @@
 #include "model/contents/ListPartServices.h"
 #include "model/contents/ProjectAccess.h"
 #include "model/core/IONameSource.h"
+#include "support/EmptyNameSource.h"
 #include "views/CDiaAlarmImport.h"
 
 namespace {
@@ -19,7 +20,7 @@ using listviewtest::ListViewFixture;
 using D = CDiaAlarmImport;
 
 // A name file of bit addresses in their order (M1 < M2 < ...).
-class NameFile : public IONameSource {
+class NameFile : public testsupport::EmptyNameSource<IONameSource> {
  public:
   struct Entry {
     std::string address, name, comment;
@@ -34,14 +35,11 @@ class NameFile : public IONameSource {
     name = entries[i].name;
     return true;
   }
-  std::string GetNameFileText() override { return {}; }
-  bool HasOwner() override { return true; }
   bool IOToName(const std::string& a, std::string& n) override {
     for (auto& e : entries)
       if (e.address == a) return n = e.name, true;
     return false;
   }
-  bool NameToIO(const std::string&, std::string&) override { return false; }
   bool IOToComment(const std::string& a, std::string& c) override {
     for (auto& e : entries)
       if (e.address == a) return c = e.comment, true;
@@ -54,15 +52,7 @@ class NameFile : public IONameSource {
   }
   bool IOFindFirst(std::string& a, std::string& n) override { return Set(0, a, n); }
   bool IOFindNext(std::string& a, std::string& n) override { return Set(cursor + 1, a, n); }
-  bool IOFindPrev(std::string&, std::string&) override { return false; }
-  bool IOFindLast(std::string&, std::string&) override { return false; }
   bool IOFindCurr(std::string& a, std::string& n) override { return Set(cursor, a, n); }
-  bool NameFindGE(const std::string&, std::string&, std::string&) override { return false; }
-  bool NameFindFirst(std::string&, std::string&) override { return false; }
-  bool NameFindNext(std::string&, std::string&) override { return false; }
-  bool NameFindPrev(std::string&, std::string&) override { return false; }
-  bool NameFindLast(std::string&, std::string&) override { return false; }
-  bool NameFindCurr(std::string&, std::string&) override { return false; }
   size_t cursor = 0;
 };
 

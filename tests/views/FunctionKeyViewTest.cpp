@@ -129,7 +129,7 @@ TEST_F(FunctionKeyView, UpdateStoresTheEditorAndSendsAddedOrChanged) {
   Show();
   ClickListRow(List(), 2);
   Click(*view, E::kOtherRadio);
-  ChooseCombo(*view, E::kOther, "Logout");
+  Choose(*view, E::kOther, "Logout");
   Click(*view, E::kUpdate);
   ASSERT_NE(keys->FindKey(3), nullptr);
   EXPECT_EQ(keys->FindKey(3)->Type().GetValue(), 14);
@@ -137,7 +137,7 @@ TEST_F(FunctionKeyView, UpdateStoresTheEditorAndSendsAddedOrChanged) {
   EXPECT_EQ(List().GetFirstSelected(), 3);
   ClickListRow(List(), 2);
   Click(*view, E::kOtherRadio);
-  ChooseCombo(*view, E::kOther, "Show alarm list");
+  Choose(*view, E::kOther, "Show alarm list");
   Click(*view, E::kUpdate);
   EXPECT_EQ(keys->FindKey(3)->Type().GetValue(), 6);
   EXPECT_EQ(Hints(), (std::vector<int>{23, 25}));

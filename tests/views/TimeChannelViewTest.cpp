@@ -142,8 +142,8 @@ TEST_F(TimeChannelView, TimesTakeFourDigitsUpTo2400) {
   Show();
   ClickRow(view->List(), 0);
   const std::vector<uint8_t> before = Bytes(DProject::kTimeChannels);
-  ChooseCombo(*view, V::kStartDay[0], "Monday");
-  ChooseCombo(*view, V::kEndDay[0], "Friday");
+  Choose(*view, V::kStartDay[0], "Monday");
+  Choose(*view, V::kEndDay[0], "Friday");
   Type(*view, V::kStartTime[0], "2401");
   Click(*view, V::kUpdate);
   EXPECT_EQ(Bytes(DProject::kTimeChannels), before);

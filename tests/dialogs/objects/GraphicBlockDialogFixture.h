@@ -88,40 +88,8 @@ class GraphicBlockDialogTest : public testsupport::ShellProjectFixture, protecte
     return ar.GetData();
   }
 
-  static QString Text(const QWidget& dlg, int id) {
-    if (QLineEdit* e = Edit(dlg, id)) return e->text();
-    if (QComboBox* c = Combo(dlg, id)) return c->currentText();
-    return {};
-  }
-  static bool Checked(const QWidget& dlg, int id) { return Button(dlg, id) && Button(dlg, id)->isChecked(); }
-  // Replaces an edit's (or editable combo's) text key by key.
-  static void Type(const QWidget& dlg, int id, const QString& text) {
-    QLineEdit* e = Edit(dlg, id);
-    if (!e)
-      if (QComboBox* c = Combo(dlg, id)) e = c->lineEdit();
-    ASSERT_NE(e, nullptr) << id;
-    e->setFocus();
-    e->selectAll();
-    e->del();
-    QTest::keyClicks(e, text);
-    QApplication::processEvents();
-  }
-  static void Choose(const QWidget& dlg, int id, const QString& text) {
-    QComboBox* c = Combo(dlg, id);
-    ASSERT_NE(c, nullptr) << id;
-    const int index = c->findText(text);
-    ASSERT_GE(index, 0) << text.toStdString();
-    c->setCurrentIndex(index);
-    emit c->activated(index);
-    QApplication::processEvents();
-  }
   // The texts of the questions and messages shown so far.
-  std::vector<std::string> Asked() const {
-    std::vector<std::string> texts;
-    for (const PromptRequest& r : prompt.asked) texts.push_back(r.text);
-    return texts;
-  }
-  static int FocusId(const QWidget& dlg) { return ControlId(dlg.focusWidget()); }
+  std::vector<std::string> Asked() const { return prompt.Texts(); }
 
   CJVWinDoc* doc = nullptr;
   DProject* project = nullptr;

@@ -66,21 +66,6 @@ class GraphicDialogTest : public testsupport::ShellProjectFixture, protected uit
     return *object;
   }
 
-  // Runs the object's Edit with the flag; the script acts on the dialog
-  // once it runs modally. A script that leaves it open has it cancelled.
-  static int EditWith(DGrObject& object, int flag, const std::function<void(QDialog&)>& script) {
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-      auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(dlg, nullptr);
-      ran = true;
-      script(*dlg);
-      if (dlg->isVisible()) dlg->done(QDialog::Rejected);
-    });
-    const int result = object.Edit(flag);
-    EXPECT_TRUE(ran);
-    return result;
-  }
   // The object's archived bytes: what Cancel must leave as it was. A copy
   // without an owner is written, so that the bytes are the object's own
   // and not those of the block and project its owner pointer leads to.
@@ -103,24 +88,6 @@ class GraphicDialogTest : public testsupport::ShellProjectFixture, protected uit
            (i < a.size() && i < b.size() ? ": " + std::to_string(a[i]) + " vs " + std::to_string(b[i]) : "");
   }
 
-  static bool Checked(const QWidget& dlg, int id) { return Button(dlg, id) && Button(dlg, id)->isChecked(); }
-  static QString Text(const QWidget& dlg, int id) { return Edit(dlg, id) ? Edit(dlg, id)->text() : QString(); }
-  static void Type(const QWidget& dlg, int id, const QString& text) {
-    QLineEdit* e = Edit(dlg, id);
-    ASSERT_NE(e, nullptr) << id;
-    e->setFocus();
-    e->selectAll();
-    e->del();
-    QTest::keyClicks(e, text);
-  }
-  static void Choose(const QWidget& dlg, int id, int index) {
-    QComboBox* c = Combo(dlg, id);
-    ASSERT_NE(c, nullptr) << id;
-    c->setCurrentIndex(index);
-    emit c->activated(index);
-    QApplication::processEvents();
-  }
-  static int FocusId(const QDialog& dlg) { return ControlId(dlg.focusWidget()); }
 
   DProject* project = nullptr;
   DGraphicBlock* block = nullptr;

@@ -83,31 +83,9 @@ class ObjectDialogTest : public blocktest::TextTest, protected uitest::DialogDri
     return *object;
   }
 
-  static bool Checked(const QWidget& dlg, int id) { return Button(dlg, id) && Button(dlg, id)->isChecked(); }
-  static QString Text(const QWidget& dlg, int id) { return Edit(dlg, id) ? Edit(dlg, id)->text() : QString(); }
-  // Replaces an edit's text key by key (through its key filter).
-  static void Type(const QWidget& dlg, int id, const QString& text) {
-    QLineEdit* e = Edit(dlg, id);
-    ASSERT_NE(e, nullptr) << id;
-    e->setFocus();
-    e->selectAll();
-    e->del();
-    QTest::keyClicks(e, text);
-  }
-  static void Choose(const QWidget& dlg, int id, int index) {
-    QComboBox* c = Combo(dlg, id);
-    ASSERT_NE(c, nullptr) << id;
-    c->setCurrentIndex(index);
-    emit c->activated(index);
-    QApplication::processEvents();
-  }
   contentstest::FakeProject project;
 
-  std::vector<std::string> Asked() const {
-    std::vector<std::string> texts;
-    for (const PromptRequest& r : prompt.asked) texts.push_back(r.text);
-    return texts;
-  }
+  std::vector<std::string> Asked() const { return prompt.Texts(); }
 };
 
 }  // namespace objectdialogtest

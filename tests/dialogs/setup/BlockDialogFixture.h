@@ -33,7 +33,6 @@ class BlockDialogTest : public SetupDialogTest {
     Blocks().ForEachChild([&](const DBase&) { ++n; });
     return n;
   }
-  static bool Checked(const QWidget& dlg, int id) { return Button(dlg, id) && Button(dlg, id)->isChecked(); }
   static bool Shown(const QWidget& dlg, int id) {
     QWidget* w = FindControl(dlg, id);
     return w && !w->isHidden();

@@ -59,7 +59,7 @@ TEST_F(ControllerComm, TheControllerAndThePrinterNeverShareALine) {
     ASSERT_TRUE(dlg.InitDialog());
     // Not every model lets the controller go without a port.
     if (Combo(dlg, D::kPort)->findText(c.chosen) < 0) continue;
-    ChooseCombo(dlg, D::kPort, c.chosen);
+    Choose(dlg, D::kPort, c.chosen);
     Click(dlg, 1);
     ASSERT_EQ(dlg.result(), QDialog::Accepted) << c.chosen;
     EXPECT_EQ(plc->Port().ToString(), c.chosen);

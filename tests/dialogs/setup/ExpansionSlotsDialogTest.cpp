@@ -55,7 +55,7 @@ TEST_F(ExpansionSlots, SettingsOpenTheCardsDialogOnTheCopyAndCancelDropsIt) {
     static_cast<DSetupCardXQ128E*>(r.object)->NumberOfKeys().Set(99);
     return int(QDialog::Accepted);
   });
-  ChooseCombo(dlg, D::kSlot1, "XQB 128E");
+  Choose(dlg, D::kSlot1, "XQB 128E");
   EXPECT_TRUE(Enabled(dlg, D::kSettings1));
   Click(dlg, D::kSettings1);
   EXPECT_EQ(opened, &dlg.Copy().XQ128E());

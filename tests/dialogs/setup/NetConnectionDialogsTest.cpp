@@ -51,7 +51,7 @@ TEST_F(ConnectionDialogs, TheHostConfigurationEnablesTheAddresses) {
     ASSERT_EQ(combo->count(), 4);
     EXPECT_EQ(combo->itemText(1), "DHCP") << "listed Manual, DHCP, RARP, BOOTP";
     for (const Case& c : cases) {
-      ChooseCombo(*dlg, d.combo, c.configuration);
+      Choose(*dlg, d.combo, c.configuration);
       EXPECT_EQ(Enabled(*dlg, d.address), c.address) << c.configuration;
       for (int id : {d.subnet, d.gateway, d.dns1, d.dns2}) EXPECT_EQ(Enabled(*dlg, id), c.others) << c.configuration << id;
     }
@@ -111,7 +111,7 @@ TEST_F(ConnectionDialogs, ABadAddressIsRefusedWithTheFocusOnItsEdit) {
     auto dlg = d.make(connection);
     uitest::ShowActive(*dlg);
     ASSERT_TRUE(dlg->InitDialog());
-    ChooseCombo(*dlg, d.combo, "DHCP");
+    Choose(*dlg, d.combo, "DHCP");
     Edit(*dlg, d.subnet)->setText("");
     prompt.asked.clear();
     Click(*dlg, 1);
@@ -140,7 +140,7 @@ TEST_F(ConnectionDialogs, TheNetworkConnectionCopiesIntoItsConnectionOnOkOnly) {
   EXPECT_EQ(dlg.windowTitle(), "TCP/IP Network Connection");
   Type(dlg, CDiaTCPIPNetworkConnection::kName, "office");
   Type(dlg, 1088, "10.1.1.9");
-  ChooseCombo(dlg, CDiaTCPIPNetworkConnection::kConfiguration, "RARP");
+  Choose(dlg, CDiaTCPIPNetworkConnection::kConfiguration, "RARP");
   Click(dlg, 1);
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(two.TerminalAddress().Get(), "10.1.1.9");

@@ -160,14 +160,14 @@ TEST_F(NetEntryLists, TheDefaultServerComboListsNoneAndTheServersAndOkStoresIt) 
     EXPECT_EQ(items, (QStringList{"None", "1", "3", "5"}));
     EXPECT_EQ(defaults->currentText(), "3");
     EXPECT_EQ(Combo(dlg, CDiaSetupVNTPClientService::kClockServer)->count(), 3);
-    ChooseCombo(dlg, CDiaSetupVNTPClientService::kDefaultServer, "5");
+    Choose(dlg, CDiaSetupVNTPClientService::kDefaultServer, "5");
     Click(dlg, 2);
     EXPECT_EQ(project->DefaultVNTPStation().Get(), 3u) << "Cancel stores nothing";
   }
   CDiaSetupVNTPClientService dlg(*vntp);
   uitest::ShowActive(dlg);
   ASSERT_TRUE(dlg.InitDialog());
-  ChooseCombo(dlg, CDiaSetupVNTPClientService::kDefaultServer, "5");
+  Choose(dlg, CDiaSetupVNTPClientService::kDefaultServer, "5");
   Click(dlg, 1);
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(project->DefaultVNTPStation().Get(), 5u);

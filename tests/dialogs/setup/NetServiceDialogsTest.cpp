@@ -225,7 +225,7 @@ TEST_F(NetServiceDialogs, TheWebServersAccountListStartsEmpty) {
   EXPECT_EQ(combo->itemText(1), "ops");
   EXPECT_EQ(combo->itemText(2), "adm");
   EXPECT_EQ(combo->currentText(), "adm");
-  ChooseCombo(dlg, CDiaSetupWWWServerService::kAccount, "");
+  Choose(dlg, CDiaSetupWWWServerService::kAccount, "");
   Click(dlg, 1);
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(web.UserName().Get(), "");

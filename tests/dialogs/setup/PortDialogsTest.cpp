@@ -84,7 +84,7 @@ TEST_F(PortDialogs, TakingThePrintersPortMovesThePrinterAtOnceAndCancelDropsIt) 
   before.CopyFrom(*live);
   S dlg(*live);
   ASSERT_TRUE(dlg.InitDialog());
-  ChooseCombo(dlg, ComboOf(portfunction::kController), "RS-232C");
+  Choose(dlg, ComboOf(portfunction::kController), "RS-232C");
   EXPECT_EQ(dlg.Copy().GetPort(portfunction::kController), portcode::kRS232);
   EXPECT_NE(dlg.Copy().GetPort(portfunction::kPrinter), portcode::kRS232);
   EXPECT_EQ(ToAnsi(Combo(dlg, ComboOf(portfunction::kPrinter))->currentText()),
@@ -106,7 +106,7 @@ TEST_F(PortDialogs, ATcpIpConnectionOnRs232ResetsItsLineOnOk) {
   rs232->StopBits().Set(2);
   S dlg(*live);
   ASSERT_TRUE(dlg.InitDialog());
-  ChooseCombo(dlg, ComboOf(portfunction::kTCPIP1), "RS-232C");
+  Choose(dlg, ComboOf(portfunction::kTCPIP1), "RS-232C");
   Click(dlg, 1);
   ASSERT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(live->GetPort(portfunction::kTCPIP1), portcode::kRS232);

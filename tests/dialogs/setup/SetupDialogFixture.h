@@ -52,15 +52,6 @@ class SetupDialogTest : public testsupport::ShellProjectFixture, protected uites
     e->del();
     QTest::keyClicks(e, text);
   }
-  static void ChooseCombo(const QWidget& dlg, int id, const QString& text) {
-    QComboBox* c = Combo(dlg, id);
-    ASSERT_NE(c, nullptr) << id;
-    const int index = c->findText(text);
-    ASSERT_GE(index, 0) << text.toStdString();
-    c->setCurrentIndex(index);
-    emit c->activated(index);
-    QApplication::processEvents();
-  }
   // A click on a row of a report list, as the user makes it.
   static void ClickRow(QTreeWidget& list, int row) {
     QTreeWidgetItem* item = list.topLevelItem(row);
@@ -70,11 +61,7 @@ class SetupDialogTest : public testsupport::ShellProjectFixture, protected uites
   }
   static int Accepted(QDialog& dlg) { return dlg.result(); }
   // The texts of the asked questions, in order.
-  std::vector<std::string> Asked() const {
-    std::vector<std::string> texts;
-    for (const PromptRequest& r : prompt.asked) texts.push_back(r.text);
-    return texts;
-  }
+  std::vector<std::string> Asked() const { return prompt.Texts(); }
 };
 
 }  // namespace setupdialogtest
