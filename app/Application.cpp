@@ -218,6 +218,7 @@ bool CJVWinApp::InitInstance(const QStringList& arguments) {
     mainFrame_->resize(std::min(1024, desk.width()), std::min(768, desk.height()));
     mainFrame_->show();
   }
+  mainFrame_->PlaceToolWindows();
   if (!commandLine_.empty && !commandLine_.saveSplash && commandLine_.IsPrint()) mainFrame_->hide();
   if (splash_) splash_->raise();
 
@@ -265,7 +266,7 @@ void CJVWinApp::ShowTipAtStartup() {
   // The tip has no owner window, so closing it hands the keyboard to no one:
   // the main window takes it back, or the first keys a user types are lost.
   if (mainFrame_) {
-    mainFrame_->raise();
+    mainFrame_->RaiseWithToolWindows();
     mainFrame_->activateWindow();
   }
 }

@@ -18,6 +18,7 @@
 #include "ui/ColorButton.h"
 #include "ui/ComboBinding.h"
 #include "ui/DialogTemplate.h"
+#include "ui/PalettePlacement.h"
 #include "ui/ToolBarEx.h"
 #include "ui/ToolWindows.h"
 
@@ -301,9 +302,7 @@ int FrameOption(const char* key) {
 GraphicPalettes::GraphicPalettes() = default;
 
 GraphicPalettes::~GraphicPalettes() {
-  delete graphic_;
-  delete floating_;
-  delete align_;
+  for (PaletteBar* bar : {graphic_, floating_, align_, diagram_}) delete bar;
 }
 
 const std::vector<uint32_t>& GraphicPalettes::GraphicBlockButtons() {
@@ -424,25 +423,29 @@ bool GraphicPalettes::Create(QWidget* frame, ToolBarOwner* owner, bool useSavedP
     if (GraphicAttributeTarget* t = Target(); t && i >= 0) t->OnFontSizeCombo(fontSize_->itemText(i).toStdString());
   });
 
-  // Places: saved ones when the screen is the one they were saved on, else
-  // right-aligned on the desktop.
-  QPoint at;
-  if (useSavedPlaces && SavedPlace("GraphicBlockPalette", at))
-    graphic_->move(at);
-  else
-    graphic_->move(desk.right() + 1 - graphic_->width(), desk.top() + (desk.height() - graphic_->height()) / 2);
-  if (useSavedPlaces && SavedPlace("AlignPalette", at)) {
-    align_->move(at);
-  } else {
-    const int right = graphic_->geometry().right() + 40 >= desk.right() ? graphic_->x() : desk.right() + 1;
-    align_->move(right - align_->width(), desk.top() + desk.height() / 3 - align_->height() / 2);
-  }
-  if (useSavedPlaces && SavedPlace("DiagramPalette", at))
-    diagram_->move(at);
-  else
-    diagram_->move(desk.right() + 1 - diagram_->width(), desk.top() + desk.height() / 3 - diagram_->height() / 2);
+  // Placed against the desktop until the main frame has its own place.
+  Place(desk, desk, useSavedPlaces);
   floating_->move(0, 0);
   return true;
+}
+
+void GraphicPalettes::Place(const QRect& area, const QRect& screen, bool useSavedPlaces) {
+  if (!graphic_) return;
+  // Saved places when the screen is the one they were saved on (never off
+  // it), else right-aligned in the area.
+  auto put = [&](PaletteBar* bar, const char* key, QPoint wanted) {
+    QPoint at;
+    if (useSavedPlaces && SavedPlace(key, at))
+      bar->move(KeptWithin(screen, at, bar->size()));
+    else
+      bar->move(KeptWithin(area, wanted, bar->size()));
+  };
+  put(graphic_, "GraphicBlockPalette",
+      {area.right() + 1 - graphic_->width(), area.top() + (area.height() - graphic_->height()) / 2});
+  const int right = graphic_->geometry().right() + 40 >= area.right() ? graphic_->x() : area.right() + 1;
+  put(align_, "AlignPalette", {right - align_->width(), area.top() + area.height() / 3 - align_->height() / 2});
+  put(diagram_, "DiagramPalette",
+      {area.right() + 1 - diagram_->width(), area.top() + area.height() / 3 - diagram_->height() / 2});
 }
 
 void GraphicPalettes::SavePlaces() const {
@@ -513,6 +516,11 @@ void GraphicPalettes::ShowGraphicPalette(bool show) {
 void GraphicPalettes::ShowDiagramTools(bool show) {
   if (AreToolWindowsSuspended() || !diagram_) return;
   SetShown(diagram_, show && FrameOption("ShowDiagramPalette") && ActiveFrameShown());
+}
+
+void GraphicPalettes::RaiseShown() {
+  for (PaletteBar* bar : {graphic_, floating_, align_, diagram_})
+    if (bar && bar->isVisible()) bar->raise();
 }
 
 void GraphicPalettes::HideAll() {

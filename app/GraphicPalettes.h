@@ -19,6 +19,7 @@ class PaletteBar;
 class PaletteColorButton;
 class QComboBox;
 class QPushButton;
+class QRect;
 class QWidget;
 class ToolBarOwner;
 
@@ -79,6 +80,11 @@ class GraphicPalettes : public QObject {
   PaletteColorButton* BackgroundButton() const { return background_; }
   QPushButton* LibraryButton() const { return library_; }
 
+  // Moves the graphic block, align and diagram palettes to their places:
+  // saved ones when useSavedPlaces (kept on the screen), else by their
+  // default rules in the area (the main window's part of the screen).
+  void Place(const QRect& area, const QRect& screen, bool useSavedPlaces);
+
   // The wanted visibility of the graphic block and align palettes (show,
   // the frame's options, an active child frame that is not minimised, the
   // editor's selection) and of the floating palette.
@@ -88,6 +94,8 @@ class GraphicPalettes : public QObject {
   // while an active child frame is not minimised.
   void ShowDiagramTools(bool show);
   void HideAll();
+  // The shown palettes above the main frame again, after it was raised.
+  void RaiseShown();
   // The font size choices of the current terminal.
   void FillFontSizes();
   // The selection's attributes on the combos and buttons.

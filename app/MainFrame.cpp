@@ -32,6 +32,7 @@
 #include "ui/DialogTemplate.h"
 #include "ui/ColorButton.h"
 #include "ui/OemControls.h"
+#include "ui/PalettePlacement.h"
 #include "ui/ToolWindows.h"
 
 namespace {
@@ -157,11 +158,8 @@ bool CMainFrame::OnCreate() {
   BuildStatusBar();
   statusBar()->setVisible(showStatusBar);
   BuildTextPalette();
-  // The palettes keep their saved places only on the screen they were
-  // saved on.
   graphicPalettes_ = std::make_unique<GraphicPalettes>();
-  const bool samePlaces = profile.GetProfileString(kGeneral, "ScreenSize") == ScreenSizeText(Desktop());
-  if (!graphicPalettes_->Create(this, this, samePlaces)) return false;
+  if (!graphicPalettes_->Create(this, this, SamePalettePlaces())) return false;
   ToolWindowHost::Install(this);
   setWindowIcon(QIcon(QPixmap::fromImage(ProgramIcon(64))));
   if (CJVWinApp* app = GetApplication()) {
@@ -374,17 +372,44 @@ void CMainFrame::BuildTextPalette() {
     });
   }
   textPalette_->setFixedSize(bar.width(), y + 2);
-  // Centred on the desktop unless a place was saved.
-  Profile& profile = Profile::App();
-  int x = 0, top = 0;
-  const std::string saved = profile.GetProfileString(kGeneral, "TextBlockPalette");
+  // Placed against the desktop until the frame has its own place.
   const QRect desk = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-  if (saved.empty() || std::sscanf(saved.c_str(), "%d,%d", &x, &top) != 2) {
-    x = desk.right() - textPalette_->width();
-    top = desk.center().y() - textPalette_->height() / 2;
-  }
-  textPalette_->move(x, top);
+  PlaceTextPalette(desk, desk, SamePalettePlaces());
   textPalette_->hide();
+}
+
+bool CMainFrame::SamePalettePlaces() {
+  // The palettes keep their saved places only on the screen they were
+  // saved on.
+  return Profile::App().GetProfileString(kGeneral, "ScreenSize") == ScreenSizeText(Desktop());
+}
+
+void CMainFrame::PlaceTextPalette(const QRect& area, const QRect& screenArea, bool useSavedPlace) {
+  if (!textPalette_) return;
+  // Centred at the right edge unless a place was saved.
+  int x = 0, top = 0;
+  const std::string saved = Profile::App().GetProfileString(kGeneral, "TextBlockPalette");
+  if (useSavedPlace && std::sscanf(saved.c_str(), "%d,%d", &x, &top) == 2) {
+    textPalette_->move(KeptWithin(screenArea, {x, top}, textPalette_->size()));
+    return;
+  }
+  x = area.right() - textPalette_->width();
+  top = area.center().y() - textPalette_->height() / 2;
+  textPalette_->move(KeptWithin(area, {x, top}, textPalette_->size()));
+}
+
+void CMainFrame::RaiseWithToolWindows() {
+  raise();
+  if (textPalette_ && textPalette_->isVisible()) textPalette_->raise();
+  if (graphicPalettes_) graphicPalettes_->RaiseShown();
+}
+
+void CMainFrame::PlaceToolWindows() {
+  const QRect screenArea = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+  const QRect area = PaletteArea(frameGeometry(), screenArea);
+  const bool same = SamePalettePlaces();
+  PlaceTextPalette(area, screenArea, same);
+  if (graphicPalettes_) graphicPalettes_->Place(area, screenArea, same);
 }
 
 void CMainFrame::ForwardToView(int id, int kind) {

@@ -54,6 +54,14 @@ class CMainFrame : public CMDIFrameWndEx, public CommandTarget, public ToolWindo
 
   // The creation steps that read the profile and make bars and menus.
   bool OnCreate();
+  // Moves the palettes to their places once the frame has its own: saved
+  // ones (kept on the screen), else their default places within the
+  // frame's part of its screen.
+  void PlaceToolWindows();
+  // Raises the frame and then its shown palettes above it: without a window
+  // manager keeping owned windows above their owner, a raised frame would
+  // cover them.
+  void RaiseWithToolWindows();
   QMdiArea& MdiArea() { return *mdi_; }
   MdiBackground& Background() { return *mdi_; }
   QAction* Action(int id) const;
@@ -140,6 +148,8 @@ class CMainFrame : public CMDIFrameWndEx, public CommandTarget, public ToolWindo
   void BuildToolbar();
   void BuildStatusBar();
   void BuildTextPalette();
+  static bool SamePalettePlaces();
+  void PlaceTextPalette(const QRect& area, const QRect& screenArea, bool useSavedPlace);
   // A palette control's command goes to the active view of a kind.
   void ForwardToView(int id, int kind);
   void UpdateProjectLine();

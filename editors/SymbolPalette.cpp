@@ -14,6 +14,7 @@
 #include "app/MainFrame.h"
 #include "editors/CSymbolView.h"
 #include "ui/ColorButton.h"
+#include "ui/PalettePlacement.h"
 #include "ui/ToolWindows.h"
 
 namespace {
@@ -183,9 +184,13 @@ void SymbolPalette::Install() {
   CMainFrame* main = GetMainFrame();
   if (!main || g_palette) return;
   g_palette = new SymbolPalette(main);
-  // Centred on the right edge of the desktop, as the palettes open.
+  // Centred on the right edge of the main window's part of its screen, as
+  // the palettes open.
   const QRect screen = main->screen() ? main->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-  g_palette->move(screen.right() - g_palette->width() - 8, screen.center().y() - g_palette->height() / 2);
+  const QRect area = PaletteArea(main->frameGeometry(), screen);
+  g_palette->move(KeptWithin(area,
+                             {area.right() - g_palette->width() - 8, area.center().y() - g_palette->height() / 2},
+                             g_palette->size()));
   QObject::connect(&main->MdiArea(), &QMdiArea::subWindowActivated, g_palette,
                    [](QMdiSubWindow*) { g_palette->UpdateVisibility(); });
   if (!ToolWindowHost::Installed()) ToolWindowHost::Install(&g_host);

@@ -291,7 +291,7 @@ bool CToolBarEx::eventFilter(QObject* watched, QEvent* event) {
 // ------------------------------------------------------------ PaletteBar
 
 PaletteBar::PaletteBar(QWidget* owner)
-    : CToolBarEx(nullptr), owner_(owner) {
+    : CToolBarEx(owner), owner_(owner) {
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
   setAttribute(Qt::WA_ShowWithoutActivating);
   leftBorder_ = 3;

@@ -103,7 +103,8 @@ class CToolBarEx : public COldToolBar {
 };
 
 // A floating palette: buttons in columns under a caption strip, dragged by
-// that strip; it never takes the activation from the frame.
+// that strip; it never takes the activation from the frame. A window of its
+// own owned by the owner window: it stays above it and goes with it.
 class PaletteBar : public CToolBarEx {
  public:
   explicit PaletteBar(QWidget* owner = nullptr);

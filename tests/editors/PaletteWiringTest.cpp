@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "ui/ColorButton.h"
@@ -179,6 +180,39 @@ TEST_F(PaletteWiring, CombosAndColourButtonsEditTheSelection) {
   ClickButton(*palettes->GraphicBlockPalette(), 32805);
   EXPECT_EQ(view->Editor().GetTool(), CGraphEditor::kCreateObject);
   EXPECT_EQ(view->Editor().GetObjectType(), 51);
+}
+
+// The palettes open within the main window's part of its screen, not at
+// the desktop's edge beyond a smaller window; a saved place off the screen
+// comes back onto it. They are windows of the frame's own, above it.
+TEST_F(PaletteWiring, ThePalettesOpenWithinTheMainWindowAndStayOnTheScreen) {
+  const QRect screen = main->screen()->availableGeometry();
+  main->setGeometry(screen.left() + 10, screen.top() + 10, screen.width() - 60, screen.height() - 20);
+  main->PlaceToolWindows();
+  const QRect frame = main->frameGeometry();
+  // (The text block palette is there when its editor registered buttons.)
+  for (PaletteBar* bar : {palettes->GraphicBlockPalette(), palettes->AlignPalette(), palettes->DiagramPalette(),
+                          main->TextPalette()}) {
+    if (!bar) continue;
+    EXPECT_TRUE(frame.contains(bar->frameGeometry())) << bar->objectName().toStdString();
+    EXPECT_EQ(bar->parentWidget(), main) << bar->objectName().toStdString();
+    EXPECT_TRUE(bar->isWindow()) << bar->objectName().toStdString();
+  }
+  // The diagram palette's default: its right edge at the window's, its
+  // centre at a third of the window's height.
+  const QRect diagram = palettes->DiagramPalette()->frameGeometry();
+  EXPECT_EQ(diagram.right(), frame.right());
+  EXPECT_EQ(diagram.top(), frame.top() + frame.height() / 3 - diagram.height() / 2);
+
+  // Saved places on the screen they were saved on: kept, but never off it.
+  Profile::App().WriteProfileString("General", "ScreenSize", ScreenSizeText(QGuiApplication::primaryScreen()->geometry()));
+  Profile::App().WriteProfileString("General", "DiagramPalette", "30,40");
+  Profile::App().WriteProfileString("General", "AlignPalette", "50000,-300");
+  main->PlaceToolWindows();
+  EXPECT_EQ(palettes->DiagramPalette()->pos(), QPoint(30, 40));
+  const QRect align = palettes->AlignPalette()->frameGeometry();
+  EXPECT_EQ(align.topRight(), QPoint(screen.right(), screen.top()));
+  for (const char* key : {"ScreenSize", "DiagramPalette", "AlignPalette"}) Profile::App().DeleteProfileKey("General", key);
 }
 
 }  // namespace
