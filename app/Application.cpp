@@ -266,7 +266,7 @@ void CJVWinApp::ShowTipAtStartup() {
   // The tip has no owner window, so closing it hands the keyboard to no one:
   // the main window takes it back, or the first keys a user types are lost.
   if (mainFrame_) {
-    mainFrame_->RaiseWithToolWindows();
+    mainFrame_->raise();
     mainFrame_->activateWindow();
   }
 }

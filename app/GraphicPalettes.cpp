@@ -518,11 +518,6 @@ void GraphicPalettes::ShowDiagramTools(bool show) {
   SetShown(diagram_, show && FrameOption("ShowDiagramPalette") && ActiveFrameShown());
 }
 
-void GraphicPalettes::RaiseShown() {
-  for (PaletteBar* bar : {graphic_, floating_, align_, diagram_})
-    if (bar && bar->isVisible()) bar->raise();
-}
-
 void GraphicPalettes::HideAll() {
   for (QWidget* w : {static_cast<QWidget*>(graphic_), static_cast<QWidget*>(align_), static_cast<QWidget*>(floating_),
                      static_cast<QWidget*>(diagram_)})

@@ -94,8 +94,6 @@ class GraphicPalettes : public QObject {
   // while an active child frame is not minimised.
   void ShowDiagramTools(bool show);
   void HideAll();
-  // The shown palettes above the main frame again, after it was raised.
-  void RaiseShown();
   // The font size choices of the current terminal.
   void FillFontSizes();
   // The selection's attributes on the combos and buttons.

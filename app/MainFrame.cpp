@@ -398,10 +398,13 @@ void CMainFrame::PlaceTextPalette(const QRect& area, const QRect& screenArea, bo
   textPalette_->move(KeptWithin(area, {x, top}, textPalette_->size()));
 }
 
-void CMainFrame::RaiseWithToolWindows() {
-  raise();
-  if (textPalette_ && textPalette_->isVisible()) textPalette_->raise();
-  if (graphicPalettes_) graphicPalettes_->RaiseShown();
+void CMainFrame::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  // Without a window manager that keeps owned windows above their owner,
+  // activating the frame raises it over its palettes: they go back on top.
+  if (e->type() == QEvent::ActivationChange && isActiveWindow())
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (w->isWindow() && w->windowType() == Qt::Tool && w->isVisible()) w->raise();
 }
 
 void CMainFrame::PlaceToolWindows() {
@@ -550,9 +553,17 @@ void CMainFrame::AdjustMenu() {
   if (!frame) return;
   if (!documentMenu_) FillMenuBar(DocumentMenu(), true);
   const std::vector<int> kept = PopupsKeptForViewKind(frame->GetViewKind());
+  const MenuTable& table = DocumentMenu();
   for (int popup : kOptionalPopups) {
     const bool keep = std::find(kept.begin(), kept.end(), popup) != kept.end();
-    if (QMenu* m = documentPopups_[popup]) m->menuAction()->setVisible(keep);
+    QMenu* m = documentPopups_[popup];
+    if (!m) continue;
+    m->menuAction()->setVisible(keep);
+    // A hidden popup gives up its mnemonic: the three Object popups share
+    // "&Object", and the menu bar hands Alt+O to the first of them, shown or
+    // not.
+    const QString title = FromAnsi(table.popups[static_cast<size_t>(popup)]);
+    m->setTitle(keep ? title : ShownText(title));
   }
   if (CJVWinApp* app = GetApplication())
     if (QAction* about = Action(ID_APP_ABOUT)) about->setText(FromAnsi("About " + app->GetFileDescription()));

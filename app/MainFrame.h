@@ -58,10 +58,6 @@ class CMainFrame : public CMDIFrameWndEx, public CommandTarget, public ToolWindo
   // ones (kept on the screen), else their default places within the
   // frame's part of its screen.
   void PlaceToolWindows();
-  // Raises the frame and then its shown palettes above it: without a window
-  // manager keeping owned windows above their owner, a raised frame would
-  // cover them.
-  void RaiseWithToolWindows();
   QMdiArea& MdiArea() { return *mdi_; }
   MdiBackground& Background() { return *mdi_; }
   QAction* Action(int id) const;
@@ -138,6 +134,7 @@ class CMainFrame : public CMDIFrameWndEx, public CommandTarget, public ToolWindo
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
  private:
   // A command's status and tool tip: the reason it is disabled, or its

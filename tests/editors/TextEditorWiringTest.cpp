@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenuBar>
 #include <QStatusBar>
+
+#include <set>
 
 #include "app/Application.h"
 #include "app/ChildFrame.h"
@@ -86,6 +90,18 @@ TEST_F(TextEditorWiring, OpenOnATextBlockOfTheBlockListShowsItsEditorMenuPalette
   // The second Object popup, the palette with its character combo and
   // colour buttons showing the block's colours.
   EXPECT_TRUE(main->IsPopupShown(7));
+  // Each shown popup's mnemonic is its own, and a hidden one has none: Alt+O
+  // opens the Object popup that shows, not a hidden one of the same title.
+  std::set<QString> mnemonics;
+  for (QAction* popup : main->menuBar()->actions()) {
+    const QString mnemonic = QKeySequence::mnemonic(popup->text()).toString();
+    if (!popup->isVisible()) {
+      EXPECT_TRUE(mnemonic.isEmpty()) << popup->text().toStdString();
+    } else if (!mnemonic.isEmpty()) {
+      EXPECT_TRUE(mnemonics.insert(mnemonic).second) << popup->text().toStdString();
+    }
+  }
+  EXPECT_TRUE(mnemonics.count("Alt+O"));
   ASSERT_NE(main->Action(32790), nullptr);
   EXPECT_TRUE(main->Action(32790)->isEnabled());
   ASSERT_NE(main->TextPalette(), nullptr);
