@@ -127,6 +127,9 @@ void CGraphEditor::Press(const QPoint& windowPoint, Keys keys) {
       if (!object || IsPrimitive(object.get())) break;  // primitives are made by dragging
       object->SetRowOrX(point.x);
       object->SetColOrY(point.y);
+      // Its dialog asks after the block it goes into (the jump shows it as
+      // the current block), before the block holds it.
+      object->SetOwner(block_);
       if (GraphEditorView* v = View()) v->ReleaseCapture();
       if (object->Edit(1) != 0) {
         object->RecomputeSize();

@@ -5,13 +5,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTimer>
+
+#include <functional>
 
 #include "dialogs/objects/ObjectDialogLaunchers.h"
 #include "editors/GraphEditorFixture.h"
 #include "ui/DialogTemplate.h"
 #include "model/blocks/graphic/AnalogInstruments.h"
 #include "model/blocks/graphic/Clocks.h"
+#include "model/blocks/graphic/TextFields.h"
 
 namespace editortest {
 namespace {
@@ -27,13 +31,15 @@ class GraphEditorPlacement : public GraphEditorTest {
     GraphEditorTest::TearDown();
   }
   // Places an object of the type with a click; the dialog that opens is
-  // ended with the button (1 OK, 2 Cancel). Answers whether a dialog ran.
-  bool PlaceAndEnd(int type, int button) {
+  // looked at, then ended with the button (1 OK, 2 Cancel). Answers whether
+  // a dialog ran.
+  bool PlaceAndEnd(int type, int button, const std::function<void(QDialog&)>& look = {}) {
     bool ran = false;
     QTimer::singleShot(0, [&] {
       auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (!dlg) return;
       ran = true;
+      if (look) look(*dlg);
       if (auto* b = FindControlAs<QAbstractButton>(*dlg, button)) b->click();
       if (dlg->isVisible()) dlg->done(QDialog::Rejected);
     });
@@ -61,6 +67,17 @@ TEST_F(GraphEditorPlacement, CancelTakesTheNewObjectAwayAndOkKeepsItAtItsDefault
     editor.ClearSelection();
     block->DeleteAt(block->FindPosition(placed));
   }
+}
+
+// The dialog of an object being placed knows the block it goes into: the
+// jump shows that block as its current block.
+TEST_F(GraphEditorPlacement, ANewObjectsDialogKnowsTheBlockItIsPlacedIn) {
+  QString current;
+  ASSERT_TRUE(PlaceAndEnd(DGrJump::kTypeId, 2, [&](QDialog& dlg) {
+    if (auto* edit = FindControlAs<QLineEdit>(dlg, 223)) current = edit->text();
+  }));
+  EXPECT_EQ(current.toStdString(), std::to_string(block->GetNumber()));
+  EXPECT_EQ(block->GetChildCount(), 0);
 }
 
 }  // namespace
