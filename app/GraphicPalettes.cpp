@@ -503,12 +503,13 @@ void GraphicPalettes::ShowGraphicPalette(bool show) {
   if (AreToolWindowsSuspended() || !floating_) return;
   const bool wanted = show && FrameOption("ShowGraphicBlockPalette") && ActiveFrameShown();
   if (wanted && !floating_->isVisible()) {
-    // Beside the graphic block palette: right of it when it fits on the
-    // screen, else left of it.
+    // Beside the graphic block palette: right of it when it fits in the
+    // main window's part of the screen (where the palettes open), else left
+    // of it.
     const QRect a = graphic_->frameGeometry();
     const int w = floating_->width();
-    const int screenWidth = Desktop().right() + 1;
-    floating_->move(a.right() + w + 1 < screenWidth ? a.right() + 1 : a.left() - w - 1, a.top());
+    const QRect area = frame_ ? PaletteArea(frame_->frameGeometry(), Desktop()) : Desktop();
+    floating_->move(a.right() + w + 1 < area.right() + 1 ? a.right() + 1 : a.left() - w - 1, a.top());
   }
   SetShown(floating_, wanted);
 }

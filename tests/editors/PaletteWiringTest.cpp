@@ -187,7 +187,7 @@ TEST_F(PaletteWiring, CombosAndColourButtonsEditTheSelection) {
 // comes back onto it. They are windows of the frame's own, above it.
 TEST_F(PaletteWiring, ThePalettesOpenWithinTheMainWindowAndStayOnTheScreen) {
   const QRect screen = main->screen()->availableGeometry();
-  main->setGeometry(screen.left() + 10, screen.top() + 10, screen.width() - 60, screen.height() - 20);
+  main->setGeometry(screen.left() + 10, screen.top() + 10, screen.width() - 200, screen.height() - 20);
   main->PlaceToolWindows();
   const QRect frame = main->frameGeometry();
   // (The text block palette is there when its editor registered buttons.)
@@ -203,6 +203,14 @@ TEST_F(PaletteWiring, ThePalettesOpenWithinTheMainWindowAndStayOnTheScreen) {
   const QRect diagram = palettes->DiagramPalette()->frameGeometry();
   EXPECT_EQ(diagram.right(), frame.right());
   EXPECT_EQ(diagram.top(), frame.top() + frame.height() / 3 - diagram.height() / 2);
+  // The decorations palette opens beside the graphic block palette, on the
+  // side where it stays within the window.
+  view->OnCommand(32823);
+  view->UpdateToolbarState();
+  ASSERT_TRUE(palettes->FloatingPalette()->isVisible());
+  EXPECT_TRUE(frame.contains(palettes->FloatingPalette()->frameGeometry()));
+  view->OnCommand(32797);
+  view->UpdateToolbarState();
 
   // Saved places on the screen they were saved on: kept, but never off it.
   Profile::App().WriteProfileString("General", "ScreenSize", ScreenSizeText(QGuiApplication::primaryScreen()->geometry()));
