@@ -53,6 +53,48 @@ class ExpansionCards : public SetupDialogTest {
   }
 };
 
+// Each card dialog runs from the registry on its own card's setup; a
+// request with another card's setup opens nothing.
+TEST_F(ExpansionCards, EachCardsDialogIsRegisteredAndOpensOnItsCardOnly) {
+  E* cards = Slots(kR900VT);
+  ASSERT_NE(cards, nullptr);
+  struct Case {
+    int dialog;
+    DBase* own;
+    DBase* other;
+  };
+  for (const Case& c : {Case{CDiaXQBMC::kTemplateId, &cards->Memory(), &cards->XQ64E()},
+                        Case{CDiaXQB64E::kTemplateId, &cards->XQ64E(), &cards->XQ128E()},
+                        Case{CDiaXQB128E::kTemplateId, &cards->XQ128E(), &cards->PBDP(1)},
+                        Case{CDiaXQBPBDPSettings::kTemplateId, &cards->PBDP(2), &cards->Memory()}}) {
+    ASSERT_TRUE(HasDialog(c.dialog)) << c.dialog;
+    int opened = 0;
+    QTimer::singleShot(0, [&] {
+      if (auto* dlg = dynamic_cast<CDiaGeneral*>(QApplication::activeModalWidget())) {
+        opened = dlg->GetTemplateId();
+        dlg->done(QDialog::Rejected);
+      }
+    });
+    DialogRequest own;
+    own.object = c.own;
+    EXPECT_EQ(RunDialog(c.dialog, own), QDialog::Rejected);
+    EXPECT_EQ(opened, c.dialog);
+    // Should one open after all, it is closed and counted.
+    bool openedOther = false;
+    QTimer::singleShot(0, [&] {
+      if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        openedOther = true;
+        dlg->done(QDialog::Rejected);
+      }
+    });
+    DialogRequest other;
+    other.object = c.other;
+    EXPECT_EQ(RunDialog(c.dialog, other), QDialog::Rejected);
+    QApplication::processEvents();
+    EXPECT_FALSE(openedOther) << c.dialog;
+  }
+}
+
 TEST_F(ExpansionCards, TheMemoryCardsUseShowsAsItsRadioAndStoresBack) {
   E* cards = Slots(kR700V4);
   ASSERT_NE(cards, nullptr);
