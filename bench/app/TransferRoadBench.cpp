@@ -247,6 +247,8 @@ void Road(benchmark::State& state, Channel channel) {
         return state.SkipWithError("the bare engine cannot open the line");
       frame.SetIO(std::move(sio));
     }
+    const double plain = PlainLoop(frame.GetIO()->GetReadDescriptor(), kept, simulator);
+    if (plain < 0) return state.SkipWithError("the plain loop got no answer");
     simulator.ClearReceived();
     const double bare = BareSend(frame, kept);
     if (bare < 0) return state.SkipWithError("the bare engine's record was refused");
@@ -255,9 +257,7 @@ void Road(benchmark::State& state, Channel channel) {
     size_t bareAnswers = 0;
     const double bareReceive =
         PhaseSeconds(simulator.GetReceived(), TerminalSimulator::Entry::Form::Answer, bareAnswers);
-    const double plain = PlainLoop(frame.GetIO()->GetReadDescriptor(), kept, simulator);
     if (tcp) frame.CloseTcpSession();
-    if (plain < 0) return state.SkipWithError("the plain loop got no answer");
 
     const double records = static_cast<double>(kept.size());
     const double ceiling = WireBytes(kept, frame.GetHeaderLength()) / kLineBytesPerSecond;
