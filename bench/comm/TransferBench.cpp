@@ -118,6 +118,14 @@ void Report(benchmark::State& state, const char* channel, bool paced, const Tota
       "records/s; engine CPU %.1f us/record\n",
       channel, kRecords, 1e6 / engineUs, bareUs, overheadUs, bareUs / engineUs * 100, share * 100, 1e6 / lineUs,
       totals.cpu * 1e6 / kRecords);
+  if (paced) {
+    // The simulated line's own turn (two hops through the pseudo-terminal
+    // and the terminal's wake-ups) is beyond any program on it.
+    state.counters["channel_alone_share_of_115200_ceiling"] = lineUs / bareUs;
+    std::printf("  the channel alone reaches %.2f %% of that ceiling (%.1f us a record of the simulated line's own "
+                "turnaround)\n",
+                lineUs / bareUs * 100, bareUs - lineUs);
+  }
   std::fflush(stdout);
 }
 
