@@ -259,6 +259,7 @@ int CDiaPeripheralConfiguration::Run(DialogRequest& request) {
 void CDiaPeripheralConfiguration::Init() {
   EnableForDialog(Control(kPorts), 409);
   Rebuild();
+  view_->setFocus(Qt::OtherFocusReason);
 }
 
 void CDiaPeripheralConfiguration::OnCancel() {

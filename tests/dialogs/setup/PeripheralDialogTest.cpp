@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/DocumentCommands.h"
+#include "dialogs/setup/ControllerCommDialog.h"
 #include "dialogs/setup/PeripheralDialog.h"
 #include "model/contents/ProjectAccess.h"
 #include "platform/Archive.h"
@@ -88,6 +89,7 @@ TEST_F(PeripheralDialog, ShowsTheTreeAndExitLeavesTheProjectByteForByte) {
   D dlg;
   Open(dlg);
   EXPECT_EQ(dlg.windowTitle(), "Peripheral configuration");
+  EXPECT_EQ(dlg.focusWidget(), dlg.Tree());
   QTreeWidget* view = dlg.Tree();
   ASSERT_EQ(view->topLevelItemCount(), 4);
   EXPECT_EQ(view->topLevelItem(0)->text(0), "RS-232C");
@@ -207,6 +209,33 @@ TEST_F(PeripheralDialog, TheNetworkAndTheTransparentModeOpenTheirDialogsOnAStati
                        {FunctionRole(portfunction::kNetwork), 112, 1, nullptr, 0, false},
                        {FunctionRole(portfunction::kTransparentMode), 514, 0, nullptr, 0, false},
                    });
+}
+
+TEST_F(PeripheralDialog, TheFiftyECardOpensTheNetworkPortOfThatCard) {
+  ASSERT_NE(MakeProject(kR700V4), nullptr);
+  GetCurrentSetup()->GetExpansionPorts()->CardType(1).SetValue(E::k50E);
+  const std::vector<uint8_t> before = ProjectBytes();
+  D dlg;
+  Open(dlg);
+  ClickItem(dlg, dlg.Model().Find({T::Kind::Port, T::kCard, 1, E::k50E}));
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    auto* comm = dynamic_cast<CDiaControllerCommunications*>(modal);
+    if (!comm) {
+      if (modal) modal->done(QDialog::Rejected);
+      return;
+    }
+    opened = true;
+    EXPECT_EQ(comm->windowTitle(), "Network");
+    // The card's network port has no port choice.
+    EXPECT_FALSE(Enabled(*comm, CDiaControllerCommunications::kPort));
+    comm->done(QDialog::Rejected);
+  });
+  Click(dlg, D::kEdit);
+  EXPECT_TRUE(opened);
+  Click(dlg, D::kExit);
+  EXPECT_EQ(ProjectBytes(), before);
 }
 
 TEST_F(PeripheralDialog, ASlotsDialogThatChangesTheCardShowsTheNewCard) {
