@@ -183,7 +183,11 @@ void PeripheralTree::Build(DSetup& setup, TerminalModel& terminal, const std::st
       const Role& r = items_[i].role;
       if (r.kind != Kind::Port) continue;
       if (r.portKind == kCardPort && PortCodeOf(i) == code) return i;
-      if (r.portKind == kCard && items_[i].children.empty())
+      // A card without port items holds the functions on its ports itself
+      // (its children are the functions placed so far).
+      const bool cardPorts = std::ranges::any_of(
+          items_[i].children, [this](int child) { return items_[child].role.portKind == kCardPort; });
+      if (r.portKind == kCard && !cardPorts)
         for (int position = 1; position <= 3; ++position)
           if (ports->GetSlotCapability(r.slot, position) == code) return i;
     }

@@ -113,8 +113,36 @@ TEST_F(PeripheralTreeTest, ACardWithOneUsablePortIsTheTargetItself) {
   EXPECT_EQ(tree.DropCode(card, f), portcode::kXQB50E_RS422);
   ASSERT_TRUE(tree.Drop(card, f));
   EXPECT_EQ(Selection().GetPort(f), portcode::kXQB50E_RS422);
-  Build();
-  EXPECT_EQ(ParentOf(tree.FindFunction(f)), tree.Find({T::Kind::Port, T::kCard, 1, E::k50E}));
+}
+
+TEST_F(PeripheralTreeTest, FunctionsSharingACardsOnlyPortAllHangUnderTheCard) {
+  ASSERT_NE(MakeProject(kR700V4), nullptr);
+  // Without a driver the controller may take a card's port, and shares it
+  // with a TCP/IP connection.
+  DProject* project = GetCurrentProject();
+  TerminalModel* terminal = GetCurrentTerminal();
+  FixedContext context;
+  context.SetProject(project);
+  context.SetTerminal(terminal);
+  E& cards = *TheSetup().GetExpansionPorts();
+  int shared = 0;
+  for (int kind : {E::k50E, E::kEthernetTP, E::kEthernetCX}) {
+    SCOPED_TRACE(kind);
+    cards.CardType(1).SetValue(kind);
+    Build();
+    const int card = tree.Find({T::Kind::Port, T::kCard, 1, kind});
+    const int code = tree.OnlyPortOfCard(card);
+    ASSERT_NE(code, 0);
+    if (!Selection().SetPortForFunction(portfunction::kTCPIP1, code) ||
+        !Selection().SetPortForFunction(portfunction::kController, code) ||
+        Selection().GetPort(portfunction::kTCPIP1) != code)
+      continue;
+    ++shared;
+    Build();
+    for (int f : {portfunction::kTCPIP1, portfunction::kController})
+      EXPECT_EQ(ParentOf(tree.FindFunction(f)), tree.Find({T::Kind::Port, T::kCard, 1, kind})) << f;
+  }
+  EXPECT_GT(shared, 0);
 }
 
 TEST_F(PeripheralTreeTest, AFunctionWhosePortHasNoItemIsUnderUnusedFunctions) {
