@@ -346,10 +346,13 @@ TEST_F(PeripheralDialog, TheTipsSayHowToEditAndDrag) {
   EXPECT_EQ(dlg.TipAt(viewport, At(dlg, tree.UnusedItem())), "");
   // A mouse move over the button shows its tip through the bubble.
   dlg.activateWindow();
-  if (QTest::qWaitForWindowActive(&dlg) && CToolBarEx::TipsEnabled()) {
-    QTest::mouseMove(dlg.Control(D::kPorts), QPoint(5, 5));
-    EXPECT_EQ(dlg.Bubble().Text(), "An alternative to drag and drop.");
-  }
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  ASSERT_TRUE(CToolBarEx::TipsEnabled());
+  QTest::mouseMove(dlg.Control(D::kPorts), QPoint(5, 5));
+  EXPECT_EQ(dlg.Bubble().Text(), "An alternative to drag and drop.");
+  // Over a row of the tree the row's tip replaces it.
+  QTest::mouseMove(viewport, At(dlg, tree.FindPort(T::kRS422)));
+  EXPECT_EQ(dlg.Bubble().Text(), "Right-click to edit.");
 }
 
 }  // namespace
