@@ -27,6 +27,7 @@
 #include "dialogs/setup/NetServiceDialogs.h"
 #include "dialogs/setup/OptionDialogs.h"
 #include "dialogs/setup/PasswordDialog.h"
+#include "dialogs/setup/PeripheralDialog.h"
 #include "dialogs/setup/PortDialogs.h"
 #include "dialogs/setup/PrinterSettingsDialog.h"
 #include "model/contents/ProjectAccess.h"
@@ -103,6 +104,7 @@ const SetupDialogRow kSetupDialogs[] = {
     {CDiaPassword::kTemplateId, &RunOnCurrent<CDiaPassword, DPassword, &GetCurrentPassword>},
     {CDiaPrinterSettings::kTemplateId, &RunOnCurrent<CDiaPrinterSettings, DSetupPrinter, &GetCurrentSetupPrinter>},
     {CDiaPortSelections::kTemplateId, &RunOnCurrent<CDiaPortSelections, DPortSel, &CurrentPortSel>},
+    {CDiaPeripheralConfiguration::kTemplateId, &CDiaPeripheralConfiguration::Run},
 };
 
 }  // namespace
