@@ -47,10 +47,6 @@ class ExpansionCards : public SetupDialogTest {
     return data;
   }
   std::string LastMessage() const { return Asked().empty() ? std::string() : Asked().back(); }
-  static bool Checked(const QWidget& dlg, int id) {
-    QAbstractButton* b = Button(dlg, id);
-    return b && b->isChecked();
-  }
 };
 
 // Each card dialog runs from the registry on its own card's setup; a
@@ -120,7 +116,7 @@ TEST_F(ExpansionCards, TheMemoryCardsUseShowsAsItsRadioAndStoresBack) {
     Click(dlg, radio);
     QComboBox* size = Combo(dlg, CDiaXQBMC::kSize);
     ASSERT_GE(size->count(), 2);
-    ChooseCombo(dlg, CDiaXQBMC::kSize, size->itemText(size->count() - 1));
+    Choose(dlg, CDiaXQBMC::kSize, size->itemText(size->count() - 1));
     const std::string sizeText = size->currentText().toStdString();
     Click(dlg, 1);
     ASSERT_EQ(dlg.result(), QDialog::Accepted);
@@ -252,7 +248,7 @@ TEST_F(ExpansionCards, SlotSettingsEditTheCopyThatOkAssignsAndCancelDrops) {
       const std::vector<uint8_t> before = ProjectBytes();
       CDiaExpansionSlots dlg(*setup, 0);
       ASSERT_TRUE(dlg.InitDialog());
-      ChooseCombo(dlg, CDiaExpansionSlots::kSlot1, c.kind);
+      Choose(dlg, CDiaExpansionSlots::kSlot1, c.kind);
       ASSERT_TRUE(Enabled(dlg, CDiaExpansionSlots::kSettings1)) << c.kind;
       // The registered dialog runs on what 322 hands it; the script types
       // into it and presses its OK.
