@@ -103,7 +103,15 @@ void CDiaFieldRows::StoreIntoEdited() {
   for (auto& group : groups_) group->Exchange(true);
 }
 
-bool CDiaFieldRows::ValidateCopy(Property** failing) { return copy_->Validate(failing); }
+bool CDiaFieldRows::ValidateCopy(Property** failing) {
+  // The copy checks itself where the object stands, among the setup around
+  // it (transparent mode asks the port selection); it is no part of that
+  // setup otherwise, so that nothing it does reaches the project.
+  copy_->SetOwner(object_.GetOwner());
+  const bool ok = copy_->Validate(failing);
+  copy_->SetOwner(nullptr);
+  return ok;
+}
 
 bool CDiaFieldRows::Validate() {
   for (int i = 0;; ++i) {

@@ -13,6 +13,7 @@
 #include "model/core/IOProperty.h"
 #include "platform/Archive.h"
 #include "terminal/setup/DCommPort.h"
+#include "terminal/setup/DPortSel.h"
 #include "terminal/setup/DSetup.h"
 #include "terminal/setup/DSetupOnline.h"
 #include "terminal/setup/DSetupPeripherals.h"
@@ -140,11 +141,22 @@ TEST_F(PortFunctionDialogs, TransparentModeShowsTheProtocolAsRadiosAndStoresThro
     DSetupNetServiceTranspMode* service = TransparentService();
     ASSERT_NE(service, nullptr);
     service->Protocol().SetValue(DSetupNetServiceTranspMode::kTCP);
+    // Switched on, as it is while transparent mode shares TCP/IP connection
+    // 1's port.
+    DPortSel* ports = GetCurrentSetup()->GetPortSel();
+    ports->SetPortForFunction(portfunction::kTCPIP1, portcode::kRS232);
+    ports->SetPortForFunction(portfunction::kTransparentMode, portcode::kRS232);
+    ASSERT_TRUE(ports->IsTransparentModeOnTCPIP());
+    service->SetEnabled(true);
     service->SetModified(false);
     {
       TM dlg(*service);
       ASSERT_TRUE(dlg.InitDialog());
       EXPECT_EQ(dlg.windowTitle(), "Setup Transparent Mode");
+      // A port the service refuses.
+      Type(dlg, TM::kPort, "10000");
+      Click(dlg, 1);
+      ExpectRefusedOn(dlg, TM::kPort);
       EXPECT_TRUE(Button(dlg, TM::kTCP)->isChecked());
       EXPECT_FALSE(Button(dlg, TM::kUDP)->isChecked());
       Click(dlg, TM::kUDP);
@@ -156,12 +168,29 @@ TEST_F(PortFunctionDialogs, TransparentModeShowsTheProtocolAsRadiosAndStoresThro
     EXPECT_EQ(service->Protocol().GetValue(), DSetupNetServiceTranspMode::kUDP);
     EXPECT_EQ(service->NetServicePort().Get(), 2001u);
     EXPECT_TRUE(service->IsModified());
-    // A value no radio stands for checks none.
+    // Switched on without a TCP/IP connection's port under it: refused.
+    ports->SetPortForFunction(portfunction::kTransparentMode, portcode::kNone);
+    ASSERT_FALSE(ports->IsTransparentModeOnTCPIP());
+    service->SetEnabled(true);
+    {
+      TM dlg(*service);
+      ASSERT_TRUE(dlg.InitDialog());
+      Click(dlg, 1);
+      EXPECT_NE(dlg.result(), QDialog::Accepted);
+      EXPECT_EQ(prompt.asked.back().text, DSetupNetServiceTranspMode::kNotAttachedText);
+      CancelQuietly(dlg);
+    }
+    // A value no radio stands for checks none; Cancel leaves the project.
     service->Protocol().SetValue(0);
+    const std::vector<uint8_t> before = ProjectBytes();
     TM none(*service);
     ASSERT_TRUE(none.InitDialog());
     EXPECT_FALSE(Button(none, TM::kTCP)->isChecked());
     EXPECT_FALSE(Button(none, TM::kUDP)->isChecked());
+    Click(none, TM::kTCP);
+    Type(none, TM::kPort, "80");
+    CancelQuietly(none);
+    EXPECT_EQ(ProjectBytes(), before);
   }
 }
 
