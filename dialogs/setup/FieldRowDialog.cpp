@@ -98,8 +98,17 @@ void CDiaFieldRows::Init() {
   }
 }
 
+bool CDiaFieldRows::KeepsValue(size_t row) const {
+  // A choice's radios with none checked: the value they cannot show stays.
+  return spec_.fields[row].indexToValue && spec_.fields[row].dataKind == kDataInt && variables_[row].number < 0;
+}
+
 void CDiaFieldRows::StoreIntoEdited() {
-  StoreAllFields();
+  for (int i = 0;; ++i) {
+    FieldDesc field;
+    if (!GetField(i, field)) break;
+    if (!KeepsValue(static_cast<size_t>(i))) field.StoreToProperty();
+  }
   for (auto& group : groups_) group->Exchange(true);
 }
 
@@ -117,7 +126,7 @@ bool CDiaFieldRows::Validate() {
   for (int i = 0;; ++i) {
     FieldDesc field;
     if (!GetField(i, field)) break;
-    if (field.Validate()) continue;
+    if (KeepsValue(static_cast<size_t>(i)) || field.Validate()) continue;
     if (skipDisabledFailures_ && field.GetWindow() && !field.GetWindow()->isEnabled()) continue;
     if (field.GetWindow()) field.GetWindow()->setFocus();
     return false;

@@ -3,8 +3,9 @@
 // property bound to a control through a dialog variable) and signal rows
 // (a signal field group). It edits either a private copy of the object,
 // which checks itself after the fields and signals and is assigned back on
-// store, or the object itself, which is then written only on store. The
-// network services' dialogs and the port function dialogs are such tables
+// store, or the object itself, which is then written only on store. A
+// choice shown as radios with none checked keeps its value. The network
+// services' dialogs and the port function dialogs are such tables
 // plus what each adds.
 
 #include <array>
@@ -102,6 +103,7 @@ class CDiaFieldRows : public CDiaGeneral {
     uint32_t unsignedNumber = 0;
   };
   size_t RowOf(int control) const;
+  bool KeepsValue(size_t row) const;
   Property* RowProperty(const SetupFieldRow& row) const;
 
   const FieldRowDialogSpec& spec_;

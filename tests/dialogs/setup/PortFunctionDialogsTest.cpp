@@ -181,6 +181,7 @@ TEST_F(PortFunctionDialogs, TransparentModeShowsTheProtocolAsRadiosAndStoresThro
       CancelQuietly(dlg);
     }
     // A value no radio stands for checks none; Cancel leaves the project.
+    service->SetEnabled(false);
     service->Protocol().SetValue(0);
     const std::vector<uint8_t> before = ProjectBytes();
     TM none(*service);
@@ -191,6 +192,12 @@ TEST_F(PortFunctionDialogs, TransparentModeShowsTheProtocolAsRadiosAndStoresThro
     Type(none, TM::kPort, "80");
     CancelQuietly(none);
     EXPECT_EQ(ProjectBytes(), before);
+    // OK with no radio checked keeps the value.
+    TM kept(*service);
+    ASSERT_TRUE(kept.InitDialog());
+    Click(kept, 1);
+    ASSERT_EQ(kept.result(), QDialog::Accepted);
+    EXPECT_EQ(service->Protocol().GetValue(), 0);
   }
 }
 
