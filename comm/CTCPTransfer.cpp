@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -280,7 +281,13 @@ void CTCPTransfer::WipePassword() {
   password_.clear();
 }
 
+void CTCPTransfer::DropBuffered() {
+  Wipe(input_, inputEnd_);
+  inputAt_ = inputEnd_ = 0;
+}
+
 bool CTCPTransfer::CloseSocket() {
+  DropBuffered();
   if (socket_ < 0) return true;
   const bool closed = ::close(socket_) == 0;
   socket_ = -1;
@@ -311,6 +318,12 @@ bool CTCPTransfer::Connect(const std::string& address, uint16_t port) {
     return false;
   }
   socket_ = fd;
+  // Every frame goes out in one write and is answered before the next:
+  // nothing is gained by holding a small write back for the peer's
+  // acknowledgement of the one before (the login writes two frames in a
+  // row), only the peer's delayed acknowledgement waited for.
+  int noDelay = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
   if (::connect(fd, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0) return true;
   if (errno != EINPROGRESS && errno != EINTR) {
     lastError_ = errno == ECONNREFUSED ? kCannotConnect : kConnectionLost;
@@ -352,6 +365,7 @@ bool CTCPTransfer::Connect(const std::string& address, uint16_t port) {
 }
 
 int CTCPTransfer::WaitReadable(uint32_t timeoutMs) {
+  if (Buffered() > 0) return 1;
   Stopwatch watch;
   for (;;) {
     short revents = 0;
@@ -374,28 +388,18 @@ bool CTCPTransfer::RecvByte(uint8_t& byte) {
   }
   const int ready = WaitReadable(WaitTimeout());
   if (ready < 0) return false;
-  if (ready == 0 || ::recv(socket_, &byte, 1, 0) != 1) {
+  const int taken = ready > 0 ? TakeByte() : -1;
+  if (taken < 0) {
     lastError_ = kConnectionLost;
     return false;
   }
+  byte = static_cast<uint8_t>(taken);
   return true;
 }
 
 bool CTCPTransfer::RecvExact(uint8_t* buffer, size_t count) {
-  size_t done = 0;
-  while (done < count) {
-    if (socket_ < 0) {
-      lastError_ = kConnectionLost;
-      return false;
-    }
-    const int ready = WaitReadable(WaitTimeout());
-    if (ready < 0) return false;
-    const ssize_t n = ready > 0 ? ::recv(socket_, buffer + done, count - done, 0) : 0;
-    if (n <= 0) {
-      lastError_ = kConnectionLost;
-      return false;
-    }
-    done += static_cast<size_t>(n);
+  for (size_t done = 0; done < count; ++done) {
+    if (!RecvByte(buffer[done])) return false;
   }
   return true;
 }
@@ -429,14 +433,17 @@ bool CTCPTransfer::Write(const uint8_t* bytes, size_t count) { return SendAll(by
 
 int CTCPTransfer::TakeByte() {
   if (socket_ < 0) return -2;
-  short revents = 0;
-  if (PollNow(socket_, POLLIN, revents) == 0) return -1;
-  uint8_t byte;
-  if (::recv(socket_, &byte, 1, 0) != 1) {
-    lastError_ = kConnectionLost;
-    return -2;
+  if (Buffered() == 0) {
+    inputAt_ = inputEnd_ = 0;
+    const ssize_t n = ::recv(socket_, input_, sizeof input_, MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return -1;
+    if (n <= 0) {
+      lastError_ = kConnectionLost;
+      return -2;
+    }
+    inputEnd_ = static_cast<size_t>(n);
   }
-  return byte;
+  return input_[inputAt_++];
 }
 
 // A silent terminal ends a read after the time-out; a frame cut short ends
@@ -454,6 +461,7 @@ int CTCPTransfer::ReadUntil(uint8_t* buffer, size_t count, uint8_t terminator, u
 
 void CTCPTransfer::PurgeInput() {
   // After a refused frame its rest must not be read as the next frame.
+  DropBuffered();
   uint8_t chunk[512];
   short revents = 0;
   while (socket_ >= 0 && PollNow(socket_, POLLIN, revents) > 0) {
@@ -462,6 +470,7 @@ void CTCPTransfer::PurgeInput() {
 }
 
 size_t CTCPTransfer::GetInputAvailable() {
+  if (Buffered() > 0) return Buffered();
   if (socket_ < 0) return 0;
   short revents = 0;
   return PollNow(socket_, POLLIN, revents) > 0 ? 1 : 0;

@@ -100,6 +100,8 @@ class CTCPTransfer : public BaseIO {
   static constexpr uint32_t kInterCharTimeoutMs = 1000;
   // The answer time-out of the switch back to run mode after a Stop.
   static constexpr uint32_t kRunSwitchAfterStopMs = 1000;
+  // The most one receive takes in: more than the largest frame.
+  static constexpr size_t kReceiveChunk = 4096;
 
   CTCPTransfer() = default;
   ~CTCPTransfer() override;
@@ -148,7 +150,11 @@ class CTCPTransfer : public BaseIO {
 
  private:
   // The next byte when one is waiting (-1: none, -2: connection lost).
+  // Whatever the socket holds comes in with one receive; the reads take it
+  // from there byte by byte.
   int TakeByte();
+  size_t Buffered() const { return inputEnd_ - inputAt_; }
+  void DropBuffered();
   // The owner's answer time-out, or the default without an owner.
   uint32_t WaitTimeout() const;
   bool Connect(const std::string& address, uint16_t port);
@@ -168,6 +174,10 @@ class CTCPTransfer : public BaseIO {
   uint16_t controlPort_ = 0;
   uint16_t transferPort_ = 0;
   int lastError_ = kNoError;
+  // Received and not yet read.
+  uint8_t input_[kReceiveChunk] = {};
+  size_t inputAt_ = 0;
+  size_t inputEnd_ = 0;
 };
 
 // The message the dialog shows for an error code of the channel.

@@ -269,7 +269,11 @@ void ComPort::PurgeInput() {
 void ComPort::PurgeOutput() {
   if (fd_ < 0) return;
   Drain();
-  ::tcflush(fd_, TCOFLUSH);
+  // Drained, a line holds nothing of ours any more. A pseudo-terminal never
+  // holds anything: its driver flushes the far side's unread input instead,
+  // and with it bytes the terminal has not read yet (the answer to its
+  // last record).
+  if (GetOutputQueued() > 0) ::tcflush(fd_, TCOFLUSH);
 }
 
 bool ComPort::SetBreak() { return fd_ >= 0 && ::ioctl(fd_, TIOCSBRK) == 0; }

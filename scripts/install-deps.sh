@@ -10,7 +10,7 @@ PACKAGES="
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   liblzo2-dev libmspack-dev libsqlite3-dev libsodium-dev libssl-dev
   poppler-utils xauth zlib1g-dev
-  xfonts-base console-setup-linux
+  xfonts-base console-setup-linux fonts-urw-base35
 "
 
 missing=""

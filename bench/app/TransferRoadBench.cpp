@@ -3,9 +3,23 @@
 // progress and message pump, the engine) to the terminal simulator over a
 // pseudo-terminal, the same paced at 115200 baud, and loopback TCP/IP, and
 // received back. Beside each figure the bare engine sends the very records
-// the terminal kept (the same kinds, bodies and number) on the same channel
-// in the same run, so that what the road adds per record shows; on the paced
-// line the share of the line's stop-and-wait ceiling is reported too.
+// the terminal kept (the same kinds, bodies and number) and receives them
+// back on the same channel in the same run, so that what the road adds per
+// record shows.
+//
+// On the paced line each record is a frame one way and its six-byte answer
+// the other, the next frame only after the answer: the line's stop-and-wait
+// ceiling is those bytes at 11,520 bytes/s. The simulated line adds what a
+// pseudo-terminal and the terminal's thread add to every turn of the line
+// (two hops through the pseudo-terminal's driver, the terminal's wake-ups);
+// a plain loop on the channel's descriptor, no engine, measures that line as
+// it is in the same run, and its share of the ceiling is what any program can
+// reach on it.
+//
+// Over TCP/IP with the login, the road waits 500 ms before each of its three
+// connects (the control port, the transfer port, the control port again to
+// switch back to run mode); those 1.5 s are printed beside what the road
+// spent beyond its record phase, and the best whole-road rate they leave.
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +35,8 @@
 #include "app/Document.h"
 #include "app/ProgramSetup.h"
 #include "app/TransferDialog.h"
+#include "bench/comm/PlainExchange.h"
+#include "comm/CTCPTransfer.h"
 #include "comm/SIO.h"
 #include "comm/TransferFrame.h"
 #include "model/contents/AlarmContainer.h"
@@ -108,8 +124,38 @@ double BareSend(TransferFrame& frame, const std::vector<TerminalSimulator::KeptR
   for (const auto& r : records) {
     frame.BeginRecord(TransferFrame::GetKindFromName(r.kindName));
     frame.SetRecordNumber(r.number);
-    if (!r.body.empty()) frame.WriteBytes(reinterpret_cast<const uint8_t*>(r.body.data()), r.body.size());
+    if (!r.body.empty() && !frame.WriteBytes(reinterpret_cast<const uint8_t*>(r.body.data()), r.body.size()))
+      return -1;
     if (!frame.EndRecord(0, false)) return -1;
+  }
+  return SecondsSince(start);
+}
+
+// The bare engine receives the terminal's project: "JV", then every record
+// answered until the end of transmission. False when one failed.
+bool BareReceive(TransferFrame& frame) {
+  frame.Reset();
+  frame.SetTimeout(4000);
+  frame.SetMaxRetries(3);
+  frame.BeginRecord(RecordKind::JV);
+  frame.BuildFrame();
+  if (frame.SendRecord() != AnswerCode::Good) return false;
+  for (;;) {
+    if (frame.ReceiveAndAnswer() != AnswerCode::Good) return false;
+    if (frame.GetReceivedKind() == RecordKind::EOT) return true;
+  }
+}
+
+// A plain loop on the channel's descriptor, no engine: each record's frame
+// written, its six-byte answer read as soon as the descriptor has it; the
+// seconds, negative when the terminal stopped answering. What the simulated
+// line itself gives a stop-and-wait exchange of these records.
+double PlainLoop(int fd, const std::vector<TerminalSimulator::KeptRecord>& records,
+                 const TerminalSimulator& simulator) {
+  const auto start = std::chrono::steady_clock::now();
+  for (const auto& r : records) {
+    const std::string frame = simulator.BuildRecord(r.kindName, r.number, r.body);
+    if (!PlainExchange(fd, reinterpret_cast<const uint8_t*>(frame.data()), frame.size())) return -1;
   }
   return SecondsSince(start);
 }
@@ -186,9 +232,11 @@ void Road(benchmark::State& state, Channel channel) {
     if (dlg.Session().Form().Text(kStatus) != "Ready") return state.SkipWithError("the receive failed");
     const double receivePhase = PhaseSeconds(simulator.GetReceived(), TerminalSimulator::Entry::Form::Answer, answers);
 
-    // The bare engine on the same channel.
-    double bare = 0;
-    TransferFrameStandard frame;
+    // The bare engine on the same channel: the same records sent, then
+    // received back; and the plain loop on the channel's descriptor.
+    // The terminal's own frame variant, as the road has it.
+    std::unique_ptr<TransferFrame> bareFrame = project->GetTerminal()->CreateTransferFrame();
+    TransferFrame& frame = *bareFrame;
     if (tcp) {
       if (frame.OpenTcp("127.0.0.1", static_cast<uint16_t>(project->TCPIPTransferPort().Get()),
                         static_cast<uint16_t>(project->TCPIPQOVCtrlPort().Get()), true, "operator", "secret") != 0)
@@ -199,37 +247,80 @@ void Road(benchmark::State& state, Channel channel) {
         return state.SkipWithError("the bare engine cannot open the line");
       frame.SetIO(std::move(sio));
     }
-    bare = BareSend(frame, kept);
-    if (tcp) frame.CloseTcpSession();
+    const double plain = PlainLoop(frame.GetIO()->GetReadDescriptor(), kept, simulator);
+    if (plain < 0) return state.SkipWithError("the plain loop got no answer");
+    simulator.ClearReceived();
+    const double bare = BareSend(frame, kept);
     if (bare < 0) return state.SkipWithError("the bare engine's record was refused");
+    simulator.ClearReceived();
+    if (!BareReceive(frame)) return state.SkipWithError("the bare engine's receive failed");
+    size_t bareAnswers = 0;
+    const double bareReceive =
+        PhaseSeconds(simulator.GetReceived(), TerminalSimulator::Entry::Form::Answer, bareAnswers);
+    if (tcp) frame.CloseTcpSession();
 
     const double records = static_cast<double>(kept.size());
     const double ceiling = WireBytes(kept, frame.GetHeaderLength()) / kLineBytesPerSecond;
+    const double sendRate = sendPhase > 0 ? static_cast<double>(sentFrames) / sendPhase : 0.0;
+    const double receiveRate = receivePhase > 0 ? static_cast<double>(answers) / receivePhase : 0.0;
+    const double bareReceiveRate = bareReceive > 0 ? static_cast<double>(bareAnswers) / bareReceive : 0.0;
     state.counters["records"] = records;
     state.counters["send_records_per_s"] = records / send;
     state.counters["receive_records_per_s"] = records / receive;
     state.counters["bare_records_per_s"] = records / bare;
+    state.counters["bare_receive_records_per_s"] = bareReceiveRate;
+    state.counters["plain_loop_records_per_s"] = records / plain;
     state.counters["send_us_per_record_beyond_bare"] = (send - bare) * 1e6 / records;
     // Without the connect, login and fixed waits of the dialog's road.
-    if (sendPhase > 0) state.counters["send_phase_records_per_s"] = static_cast<double>(sentFrames) / sendPhase;
-    if (receivePhase > 0) state.counters["receive_phase_records_per_s"] = static_cast<double>(answers) / receivePhase;
+    if (sendRate > 0) state.counters["send_phase_records_per_s"] = sendRate;
+    if (receiveRate > 0) state.counters["receive_phase_records_per_s"] = receiveRate;
+    const char* name = tcp ? "loopback TCP/IP" : channel == Channel::PacedLine ? "paced line 115200" : "pseudo-terminal";
+    std::printf("%s: %zu records: send %.3f s (%.0f records/s), receive %.3f s (%.0f records/s); bare engine: send "
+                "%.3f s (%.0f records/s), receive %.0f records/s; plain loop %.3f s (%.0f records/s); the road adds "
+                "%.1f us a record to the send\n",
+                name, kept.size(), send, records / send, receive, records / receive, bare, records / bare,
+                bareReceiveRate, plain, records / plain, (send - bare) * 1e6 / records);
+    std::printf("  record phases (without connect, login and fixed waits): send %.3f s (%.0f records/s), receive "
+                "%.3f s (%.0f records/s)\n",
+                sendPhase, sendRate, receivePhase, receiveRate);
+    if (tcp) {
+      // Three connects with the login, 500 ms before each.
+      const double waits = 3 * CTCPTransfer::kConnectPauseMs / 1000.0;
+      const double sendBeyond = send - sendPhase, receiveBeyond = receive - receivePhase;
+      state.counters["send_s_beyond_record_phase"] = sendBeyond;
+      state.counters["receive_s_beyond_record_phase"] = receiveBeyond;
+      std::printf("  fixed waits of a logged-in road: %.3f s; spent beyond the record phase: send %.3f s, receive "
+                  "%.3f s; with those waits %zu records at the record phase's rate allow at most %.0f records/s "
+                  "(send) and %.0f records/s (receive) for the whole road\n",
+                  waits, sendBeyond, receiveBeyond, kept.size(), sendRate > 0 ? records / (waits + records / sendRate) : 0.0,
+                  receiveRate > 0 ? records / (waits + records / receiveRate) : 0.0);
+    }
     if (channel == Channel::PacedLine) {
       state.counters["send_share_of_ceiling"] = ceiling / send;
+      state.counters["receive_share_of_ceiling"] = ceiling / receive;
       state.counters["bare_share_of_ceiling"] = ceiling / bare;
+      state.counters["plain_share_of_ceiling"] = ceiling / plain;
+      state.counters["send_share_of_plain_loop"] = plain / send;
+      state.counters["receive_share_of_plain_loop"] = plain / receive;
+      const double turn = (plain - ceiling) * 1e6 / records;
+      std::printf("  stop-and-wait ceiling of these records on 115200 baud: %.0f wire bytes = %.3f s (%.1f us a "
+                  "record); the simulated line as the plain loop finds it: %.3f s, %.1f %% of the ceiling (%.1f us "
+                  "a record of its own turnaround)\n",
+                  WireBytes(kept, frame.GetHeaderLength()) * 1.0, ceiling, ceiling * 1e6 / records, plain,
+                  ceiling / plain * 100, turn);
+      // 98 % of the ceiling leaves this much a record for every turn of the
+      // line: the PC's and the terminal's together, the line's own included.
+      const double budget = ceiling * (1 / 0.98 - 1) * 1e6 / records;
+      state.counters["turnaround_budget_us_at_98"] = budget;
+      state.counters["line_turnaround_us"] = turn;
+      std::printf("  98 %% of the ceiling leaves %.1f us a record for all turnarounds together; the simulated line "
+                  "alone takes %.1f us, so at most %.1f %% of the ceiling can be reached on it\n",
+                  budget, turn, ceiling / plain * 100);
+      std::printf("  share of the ceiling: send %.1f %%, receive %.1f %%, bare engine %.1f %%; share of the line as "
+                  "it is (plain loop): send %.1f %%, receive %.1f %%, bare engine %.1f %%\n",
+                  ceiling / send * 100, ceiling / receive * 100, ceiling / bare * 100, plain / send * 100,
+                  plain / receive * 100, plain / bare * 100);
     }
-    std::printf("%s: %zu records: send %.3f s (%.0f records/s), receive %.3f s (%.0f records/s); bare engine %.3f s "
-                "(%.0f records/s); the road adds %.1f us a record to the send",
-                tcp ? "loopback TCP/IP" : channel == Channel::PacedLine ? "paced line 115200" : "pseudo-terminal",
-                kept.size(), send, records / send, receive, records / receive, bare, records / bare,
-                (send - bare) * 1e6 / records);
-    std::printf("; record phases (without connect, login and fixed waits): send %.3f s (%.0f records/s), receive "
-                "%.3f s (%.0f records/s)",
-                sendPhase, sendPhase > 0 ? static_cast<double>(sentFrames) / sendPhase : 0.0, receivePhase,
-                receivePhase > 0 ? static_cast<double>(answers) / receivePhase : 0.0);
-    if (channel == Channel::PacedLine)
-      std::printf("; %.1f %% (bare %.1f %%) of the line's stop-and-wait ceiling of %.3f s", ceiling / send * 100,
-                  ceiling / bare * 100, ceiling);
-    std::printf("\n");
     std::fflush(stdout);
   }
 }

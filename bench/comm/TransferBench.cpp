@@ -12,9 +12,7 @@
 // time to build one record's frame on its own.
 
 #include <benchmark/benchmark.h>
-#include <poll.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/comm/PlainExchange.h"
 #include "comm/SIO.h"
 #include "comm/TransferFrame.h"
 #include "support/TerminalSimulator.h"
@@ -59,26 +58,9 @@ std::vector<uint8_t> RecordFrame() {
 // answer read as soon as the descriptor has it. Seconds for `records`
 // records, negative when the terminal stopped answering.
 double ChannelSeconds(int fd, const std::vector<uint8_t>& frame, int records) {
-  uint8_t answer[64];
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < records; ++i) {
-    size_t sent = 0;
-    while (sent < frame.size()) {
-      const ssize_t n = ::write(fd, frame.data() + sent, frame.size() - sent);
-      if (n > 0) {
-        sent += static_cast<size_t>(n);
-        continue;
-      }
-      pollfd entry{fd, POLLOUT, 0};
-      if (::poll(&entry, 1, 4000) <= 0) return -1;
-    }
-    size_t got = 0;
-    while (got < kAnswerBytes) {
-      pollfd entry{fd, POLLIN, 0};
-      if (::poll(&entry, 1, 4000) <= 0) return -1;
-      const ssize_t n = ::read(fd, answer, sizeof answer);
-      if (n > 0) got += static_cast<size_t>(n);
-    }
+    if (!PlainExchange(fd, frame.data(), frame.size())) return -1;
   }
   return SecondsSince(start);
 }
@@ -136,6 +118,14 @@ void Report(benchmark::State& state, const char* channel, bool paced, const Tota
       "records/s; engine CPU %.1f us/record\n",
       channel, kRecords, 1e6 / engineUs, bareUs, overheadUs, bareUs / engineUs * 100, share * 100, 1e6 / lineUs,
       totals.cpu * 1e6 / kRecords);
+  if (paced) {
+    // The simulated line's own turn (two hops through the pseudo-terminal
+    // and the terminal's wake-ups) is beyond any program on it.
+    state.counters["channel_alone_share_of_115200_ceiling"] = lineUs / bareUs;
+    std::printf("  the channel alone reaches %.2f %% of that ceiling (%.1f us a record of the simulated line's own "
+                "turnaround)\n",
+                lineUs / bareUs * 100, bareUs - lineUs);
+  }
   std::fflush(stdout);
 }
 

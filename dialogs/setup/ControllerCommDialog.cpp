@@ -77,7 +77,8 @@ CDiaControllerCommunications::CDiaControllerCommunications(DSetup& setup, int mo
 int CDiaControllerCommunications::Run(DialogRequest& request) {
   DSetup* setup = GetCurrentSetup();
   if (!setup) return QDialog::Rejected;
-  CDiaControllerCommunications dlg(*setup, request.number, 1, request.parent);
+  const int cardKind = request.context ? *static_cast<const int*>(request.context) : 1;
+  CDiaControllerCommunications dlg(*setup, request.number, cardKind, request.parent);
   if (!dlg.port_) return QDialog::Rejected;
   return dlg.DoModal();
 }

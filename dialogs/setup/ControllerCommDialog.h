@@ -30,7 +30,9 @@ class CDiaControllerCommunications : public CDiaGeneral {
 
   CDiaControllerCommunications(DSetup& setup, int mode, int cardKind = 1, QWidget* parent = nullptr);
 
-  // The request's number is the mode; nothing opens without a setup.
+  // The request's number is the mode; a context, when given, points to the
+  // card kind (an int) whose network port it is. Nothing opens without a
+  // setup.
   static int Run(DialogRequest& request);
 
   void PreInitDialog() override;

@@ -125,12 +125,8 @@ void CDiaExpansionSlots::RefreshSettingsButtons() {
   StoreAllFields();
   for (int slot = 1; slot <= 2; ++slot) {
     if (selector_ != 0 && selector_ != slot) continue;
-    const CardDialog* card = DialogOfKind(copy_->CardType(slot).GetValue());
-    QWidget* button = Control(kSlots[slot - 1].settings);
-    if (card)
-      EnableForDialog(button, card->dialog);
-    else if (button)
-      button->setEnabled(false);
+    if (QWidget* button = Control(kSlots[slot - 1].settings))
+      button->setEnabled(DialogOfKind(copy_->CardType(slot).GetValue()) != nullptr);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "dialogs/setup/DateTimeFormatDialog.h"
 #include "dialogs/setup/DiskSettingsDialog.h"
 #include "dialogs/setup/DocumentHeaderDialog.h"
+#include "dialogs/setup/ExpansionCardDialogs.h"
 #include "dialogs/setup/ExpansionSlotsDialog.h"
 #include "dialogs/setup/GraphEditorDialog.h"
 #include "dialogs/setup/GridSettingsDialog.h"
@@ -26,12 +27,14 @@
 #include "dialogs/setup/NetServiceDialogs.h"
 #include "dialogs/setup/OptionDialogs.h"
 #include "dialogs/setup/PasswordDialog.h"
+#include "dialogs/setup/PeripheralDialog.h"
 #include "dialogs/setup/PortDialogs.h"
 #include "dialogs/setup/PortFunctionDialogs.h"
 #include "dialogs/setup/PrinterSettingsDialog.h"
 #include "model/contents/ProjectAccess.h"
 #include "terminal/setup/DCommPort.h"
 #include "terminal/setup/DSetup.h"
+#include "terminal/setup/DSetupExpansionPorts.h"
 #include "terminal/setup/DSetupOnline.h"
 #include "terminal/setup/DSetupPeripherals.h"
 #include "terminal/setup/network/DSetupNetConnections.h"
@@ -98,6 +101,10 @@ const SetupDialogRow kSetupDialogs[] = {
     {CDiaControllerCommunications::kTemplateId, &CDiaControllerCommunications::Run},
     {CDiaPortParameters::kTemplateId, &CDiaPortParameters::Run},
     {CDiaExpansionSlots::kTemplateId, &CDiaExpansionSlots::Run},
+    {CDiaXQBMC::kTemplateId, &RunOnObject<CDiaXQBMC, DSetupCardMemory>},
+    {CDiaXQB64E::kTemplateId, &RunOnObject<CDiaXQB64E, DSetupCardXQ64E>},
+    {CDiaXQB128E::kTemplateId, &RunOnObject<CDiaXQB128E, DSetupCardXQ128E>},
+    {CDiaXQBPBDPSettings::kTemplateId, &RunOnObject<CDiaXQBPBDPSettings, DSetupCardPBDP>},
     {CDiaPassword::kTemplateId, &RunOnCurrent<CDiaPassword, DPassword, &GetCurrentPassword>},
     {CDiaPrinterSettings::kTemplateId, &RunOnCurrent<CDiaPrinterSettings, DSetupPrinter, &GetCurrentSetupPrinter>},
     {CDiaPortSelections::kTemplateId, &RunOnCurrent<CDiaPortSelections, DPortSel, &CurrentPortSel>},
@@ -105,6 +112,7 @@ const SetupDialogRow kSetupDialogs[] = {
     {CDiaSetupTransparentMode::kTemplateId, &RunOnObject<CDiaSetupTransparentMode, DSetupNetServiceTranspMode>},
     {CDiaStationNumber::kTemplateId, &RunOnCurrent<CDiaStationNumber, DPTNPort, &CDiaStationNumber::Current>},
     {CDiaModemSetting::kTemplateId, &RunOnCurrent<CDiaModemSetting, DSetupModem, &CDiaModemSetting::Current>},
+    {CDiaPeripheralConfiguration::kTemplateId, &CDiaPeripheralConfiguration::Run},
 };
 
 }  // namespace

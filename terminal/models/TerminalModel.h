@@ -448,6 +448,8 @@ class TerminalModel {
   // ports of the terminal, and a card port while a card of the current
   // expansion-port setup offers it.
   bool IsPortAvailable(int code) const;
+  // Whether the terminal can use the port of an expansion-card port code.
+  bool SupportsPortCode(int code) const { return IsExpansionPortFunction(code); }
   // The function's fixed port: the first available code 2-13 that carries
   // 0x200 for it; 0 when none.
   int GetFixedPort(int function) const;

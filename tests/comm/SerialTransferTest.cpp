@@ -4,7 +4,10 @@
 // short while the simulator answers in real time.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -137,6 +140,37 @@ TEST_F(SerialTransfer, TheLastBytesWrittenArriveBeforeThePortOpensAgain) {
   ASSERT_EQ(received.size(), 2u);
   EXPECT_EQ(received[0].kindName, "TX");
   EXPECT_EQ(received[1].kindName, "EOT");
+}
+
+// A purge of the output discards only what the line has not taken. On a
+// pseudo-terminal every byte written is taken at once and waits on the far
+// side until the terminal reads it; a purge there must not reach across and
+// take what the terminal has not read yet (the answer to the last record of
+// a receive, lost so, left the terminal waiting for it, and the next
+// receive ran into a time-out right after its "JV").
+TEST(SerialChannel, APurgeOfTheOutputKeepsWhatWasWritten) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  SIO sio;
+  ASSERT_TRUE(sio.OpenDevice(::ptsname(master), 921600, 'N', 8, 1));
+  // More than the far side's read buffer holds: the rest waits in the
+  // pseudo-terminal's own buffers, where a purge would find it.
+  const std::vector<uint8_t> written(6000, 'R');
+  ASSERT_TRUE(sio.Write(written.data(), written.size()));
+  sio.PurgeOutput();
+  size_t arrived = 0;
+  uint8_t chunk[8192];
+  for (;;) {
+    pollfd entry{master, POLLIN, 0};
+    if (::poll(&entry, 1, 200) <= 0) break;
+    const ssize_t n = ::read(master, chunk, sizeof chunk);
+    if (n <= 0) break;
+    arrived += static_cast<size_t>(n);
+  }
+  EXPECT_EQ(arrived, written.size());
+  ::close(master);
 }
 
 TEST_F(SerialTransfer, AnswersGiveTheirCodes) {

@@ -237,6 +237,28 @@ TEST_F(TcpTransfer, ACutFrameEndsItsReadAndTheRepeatIsReadWhole) {
   EXPECT_EQ(frame_.GetUnexpectedAnswers(), 1u);
 }
 
+// The channel takes in whatever the socket holds at once: what came behind
+// a frame (here the terminal's first record, in one write with its answer
+// to "JV") waits in the channel for the next read, and counts as waiting
+// input.
+TEST_F(TcpTransfer, WhatComesBehindAFrameIsTheNextRead) {
+  const uint16_t port = simulator_.OpenTransferPort();
+  ASSERT_EQ(frame_.OpenTcp("127.0.0.1", port, 1, false, "", ""), 0);
+  const std::string ack = std::string{'\x06', '0', '1', '6', '7', '\x03'};
+  simulator_.QueueReplyFrame(ack + simulator_.BuildRecord("PR", 0, "1000\n0\n0\n0\n0\n") +
+                             simulator_.BuildRecord("AO", 0, std::string(300, 'x')));
+  frame_.BeginRecord(RecordKind::JV);
+  ASSERT_EQ(frame_.SendRecord(), AnswerCode::Good);
+  EXPECT_EQ(frame_.GetReceivedKind(), RecordKind::ACK);
+  EXPECT_GT(Channel()->GetInputAvailable(), 0u);
+  ASSERT_EQ(frame_.ReceiveAndAnswer(), AnswerCode::Good);
+  EXPECT_EQ(frame_.GetReceivedKind(), RecordKind::PR);
+  ASSERT_EQ(frame_.ReceiveAndAnswer(), AnswerCode::Good);
+  EXPECT_EQ(frame_.GetReceivedKind(), RecordKind::AO);
+  EXPECT_EQ(frame_.GetReceiveRecord().bodyLength, 300);
+  EXPECT_EQ(frame_.GetUnexpectedAnswers() + frame_.GetBadFrames(), 0u);
+}
+
 TEST_F(TcpTransfer, PurgeDropsWhatIsAlreadyReadable) {
   const uint16_t port = simulator_.OpenTransferPort();
   ASSERT_EQ(frame_.OpenTcp("127.0.0.1", port, 1, false, "", ""), 0);

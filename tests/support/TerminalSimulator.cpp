@@ -3,7 +3,9 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -371,6 +373,20 @@ void TerminalSimulator::CrossLine(size_t bytes) {
   std::this_thread::sleep_until(lineFreeAt_);
 }
 
+std::chrono::steady_clock::time_point TerminalSimulator::LineStart() const {
+  return replying_ ? lineFreeAt_ : std::max(lineFreeAt_, std::chrono::steady_clock::now());
+}
+
+void TerminalSimulator::WritePaced(Link& link, const std::string& bytes) {
+  if (lineRate_ != 0) {
+    // What the terminal sends reaches the PC once it has crossed the line:
+    // its last byte, which ends the PC's read, comes that much later.
+    lineFreeAt_ = LineStart() + LineTime(bytes.size());
+    std::this_thread::sleep_until(lineFreeAt_);
+  }
+  WriteAll(link.fd, bytes);
+}
+
 void TerminalSimulator::Answer(Link& link, const ScriptedReply& scripted, bool loaderByte) {
   if (!scripted.frame.empty()) {
     WriteAll(link.fd, scripted.frame);
@@ -394,7 +410,7 @@ void TerminalSimulator::Answer(Link& link, const ScriptedReply& scripted, bool l
   }
   // On a paced line the PC sees the answer byte by byte, each at its time
   // (a late wake-up does not delay the bytes after it).
-  const auto start = std::max(lineFreeAt_, std::chrono::steady_clock::now());
+  const auto start = LineStart();
   for (size_t i = 0; i < bytes.size(); ++i) {
     lineFreeAt_ = start + LineTime(i + 1);
     std::this_thread::sleep_until(lineFreeAt_);
@@ -407,7 +423,7 @@ void TerminalSimulator::SendNextOutgoing(Link& link) {
       static_cast<int32_t>(Clock::Get().NowMs() - repeatAtMs_) >= 0) {
     // No answer to the cut frame: the terminal sends it again whole.
     repeatPending_ = false;
-    WriteAll(link.fd, outgoing_.front());
+    WritePaced(link, outgoing_.front());
     return;
   }
   if (awaitingAnswer_ || outgoing_.empty()) return;
@@ -419,7 +435,7 @@ void TerminalSimulator::SendNextOutgoing(Link& link) {
     repeatAtMs_ = Clock::Get().NowMs() + kRepeatAfterMs;
   }
   if (cutFrame_ != static_cast<size_t>(-1)) --cutFrame_;
-  WriteAll(link.fd, frame);
+  WritePaced(link, frame);
   awaitingAnswer_ = true;
 }
 
@@ -458,18 +474,18 @@ void TerminalSimulator::CutPlaybackFrame(size_t n) {
 bool TerminalSimulator::AnswerProjectRecord(Link& link, const Entry& entry) {
   const std::string& kind = entry.kindName;
   if (kind == "VQ") {
-    WriteAll(link.fd, BuildRecord("VQ", 0, project_.name + '\n' + project_.version + '\n'));
+    WritePaced(link, BuildRecord("VQ", 0, project_.name + '\n' + project_.version + '\n'));
     return true;
   }
   if (kind == "DD" && !project_.driverReport.empty()) {
-    WriteAll(link.fd, BuildRecord("DR", 0, project_.driverReport));
+    WritePaced(link, BuildRecord("DR", 0, project_.driverReport));
     return true;
   }
   if (kind == "PM") {
     keeping_ = true;
     kept_.clear();
   } else if (kind == "JV") {
-    WriteAll(link.fd, AnswerFrame(kAck));
+    WritePaced(link, AnswerFrame(kAck));
     outgoing_.push_back(BuildRecord("PR", 0, std::to_string(project_.projectSize) + "\n0\n0\n0\n0\n"));
     for (const KeptRecord& record : kept_) outgoing_.push_back(BuildRecord(record.kindName, record.number, record.body));
     outgoing_.push_back(AnswerFrame(kEot));
@@ -721,6 +737,7 @@ void TerminalSimulator::ReadLink(std::unique_ptr<Link>& link) {
     if (n > 0) {
       link->input.append(chunk, static_cast<size_t>(n));
       CrossLine(static_cast<size_t>(n));
+      replying_ = true;
       continue;
     }
     // A socket whose peer closed goes; the pseudo-terminal stays (its slave
@@ -738,15 +755,24 @@ void TerminalSimulator::ReadLink(std::unique_ptr<Link>& link) {
 void TerminalSimulator::Accept(int listenFd, std::unique_ptr<Link>& link, bool control) {
   const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
   if (fd < 0) return;
+  // A terminal answers a frame as soon as it has it, in writes of its own
+  // (the answer to "JV" and the first record behind it).
+  int noDelay = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
   link = std::make_unique<Link>(control ? Link::Kind::Control : Link::Kind::Transfer, fd);
 }
 
 void TerminalSimulator::Run() {
+  // The paced line wakes the terminal at each byte's time: without the
+  // system's default slack of 50 us a wake-up, so that the line's own
+  // timing is what a transfer on it measures.
+  ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   for (;;) {
     std::vector<pollfd> fds;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (stop_) return;
+      replying_ = false;
       if (transferOpenPending_ && static_cast<int32_t>(Clock::Get().NowMs() - transferOpenAtMs_) >= 0) {
         ::listen(transferListen_, 4);
         transferListening_ = true;

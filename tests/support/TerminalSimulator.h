@@ -95,8 +95,9 @@ class TerminalSimulator {
   void SetMode(Mode mode);
   // A serial line of this many baud (ten bits a byte) between the PC and the
   // terminal; 0, the default, for none. A received frame is handled only once
-  // it would have crossed the line, and an answer goes out one byte at a time
-  // at the line's pace. (The terminal's thread sleeps meanwhile.)
+  // it would have crossed the line, an answer goes out one byte at a time at
+  // the line's pace, and a record the terminal sends reaches the PC once it
+  // would have crossed the line. (The terminal's thread sleeps meanwhile.)
   void SetLineRate(uint32_t baud);
   // Replies to the next received records, in order; afterwards Ack.
   void QueueReplies(const std::vector<Reply>& replies);
@@ -223,6 +224,13 @@ class TerminalSimulator {
   std::chrono::microseconds LineTime(size_t bytes) const;
   // Sleeps while `bytes` that just came cross the paced line.
   void CrossLine(size_t bytes);
+  // Writes what the terminal sends, on a paced line once it has crossed it.
+  void WritePaced(Link& link, const std::string& bytes);
+  // Where what the terminal sends next starts on the paced line: while it
+  // answers what just came, right behind it, however late its thread woke
+  // (bytes whose time has passed go at once); otherwise not before now.
+  std::chrono::steady_clock::time_point LineStart() const;
+  bool replying_ = false;
 
   LoginConfig login_;
   std::vector<Entry> received_;
