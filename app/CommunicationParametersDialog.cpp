@@ -60,24 +60,14 @@ const SerialGroup kSerialGroups[] = {
     {[](DJVPort& p) -> Property* { return &p.StopBits(); }, {204, 199, 200}},
 };
 
-// Parity values (1 none, 2 odd, 3 even, 0 unset) and the radio order
-// (None, Even, Odd).
-int32_t ParityIndex(int32_t value) {
-  switch (value) {
-    case 1: return 0;
-    case 2: return 2;
-    case 3: return 1;
-    default: return -1;
-  }
-}
-int32_t ParityValue(int32_t index) {
-  switch (index) {
-    case 0: return 1;
-    case 1: return 3;
-    case 2: return 2;
-    default: return 0;
-  }
-}
+// The port dialogs' parity and stop bits; the transfer always has eight
+// data bits.
+using L = SerialLineFields;
+const L::RadioGroups kTransferRadios = {
+    L::kPortRadios[L::kParity],
+    {L::kDataGroup, {L::kData8}, 1, {8}, "Databits", {"&8"}},
+    L::kPortRadios[L::kStopBits],
+};
 
 bool TerminalHasTcpIp() {
   TerminalModel* t = GetCurrentTerminal();
@@ -95,7 +85,7 @@ bool IsSpeedSetManually() { return g_speedSetManually; }
 void SetSpeedSetManually(bool on) { g_speedSetManually = on; }
 
 CDiaCommunicationParameters::CDiaCommunicationParameters(DJVPort& port, QWidget* parent)
-    : CDiaGeneral(&kTemplate, parent), port_(port) {
+    : CDiaGeneral(&kTemplate, parent), port_(port), line_(kTransferRadios) {
   for (int id : {1064, 1065}) {
     if (auto* b = qobject_cast<QAbstractButton*>(Control(id)))
       connect(b, &QAbstractButton::clicked, this, [this] { ApplyEnableRule(); });
@@ -108,16 +98,11 @@ void CDiaCommunicationParameters::PreInitDialog() {
     for (int id : g.ids)
       if (QWidget* w = id ? Control(id) : nullptr) w->setEnabled(false);
   }
-  if (port_.Baudrate().IsActive()) {
-    port_.SelectFastestBaudrate();
-    baudText_ = port_.Baudrate().GetText();
-  }
+  if (port_.Baudrate().IsActive()) port_.SelectFastestBaudrate();
+  line_.Load(Line());
   if (port_.JVPort().IsActive()) portText_ = port_.JVPort().GetText();
   if (port_.Timeout().IsActive()) timeout_ = port_.Timeout().Get();
   if (port_.Retries().IsActive()) retries_ = port_.Retries().Get();
-  if (port_.Parity().IsActive()) parityIndex_ = ParityIndex(port_.Parity().GetValue());
-  if (port_.DataBits().IsActive()) dataBitsIndex_ = static_cast<int32_t>(port_.DataBits().Get()) - 8;
-  if (port_.StopBits().IsActive()) stopBitsIndex_ = static_cast<int32_t>(port_.StopBits().Get()) - 1;
   transferIndex_ = port_.IsTCPIP() ? 0 : 1;
   speedManual_ = IsSpeedSetManually() ? 1 : 0;
 }
@@ -152,13 +137,9 @@ void CDiaCommunicationParameters::ApplyEnableRule() {
 }
 
 bool CDiaCommunicationParameters::DoDataExchange(bool save) {
-  if (!CDiaGeneral::DoDataExchange(save)) return false;
+  if (!CDiaGeneral::DoDataExchange(save) || !line_.Exchange(*this, save)) return false;
   return ExchangeControls(*this,
-                          {{189, kDataText, &baudText_},
-                           {188, kDataText, &portText_},
-                           {199, kDataInt, &stopBitsIndex_},
-                           {198, kDataInt, &dataBitsIndex_},
-                           {196, kDataInt, &parityIndex_},
+                          {{188, kDataText, &portText_},
                            {1064, kDataInt, &transferIndex_},
                            {453, kDataUnsigned, &retries_},
                            {526, kDataUnsigned, &timeout_},
@@ -166,30 +147,24 @@ bool CDiaCommunicationParameters::DoDataExchange(bool save) {
                           save);
 }
 
+SerialLineProperties CDiaCommunicationParameters::Line() const {
+  return {&port_.Baudrate(), &port_.Parity(), &port_.DataBits(), &port_.StopBits()};
+}
+
 bool CDiaCommunicationParameters::Validate() {
-  struct Check {
-    Property& property;
-    const std::string& text;
-    int id;
-  };
-  const Check checks[] = {{port_.Baudrate(), baudText_, 189}, {port_.JVPort(), portText_, 188}};
-  for (const Check& c : checks) {
-    if (c.property.IsActive() && !c.property.IsValidText(c.text)) {
-      if (QWidget* w = Control(c.id)) w->setFocus(Qt::OtherFocusReason);
-      return false;
-    }
+  if (!line_.Validate(*this, Line())) return false;
+  if (port_.JVPort().IsActive() && !port_.JVPort().IsValidText(portText_)) {
+    if (QWidget* w = Control(188)) w->setFocus(Qt::OtherFocusReason);
+    return false;
   }
   return true;
 }
 
 void CDiaCommunicationParameters::Store() {
-  if (port_.Baudrate().IsActive()) port_.Baudrate().SetText(baudText_);
+  line_.Store(Line());
   if (port_.JVPort().IsActive()) port_.JVPort().SetText(portText_);
   if (port_.Timeout().IsActive()) port_.Timeout().Set(timeout_);
   if (port_.Retries().IsActive()) port_.Retries().Set(retries_);
-  if (port_.Parity().IsActive()) port_.Parity().SetValue(ParityValue(parityIndex_));
-  if (port_.DataBits().IsActive()) port_.DataBits().Set(static_cast<uint32_t>(dataBitsIndex_ + 8));
-  if (port_.StopBits().IsActive()) port_.StopBits().Set(static_cast<uint32_t>(stopBitsIndex_ + 1));
   if (TerminalNegotiatesSpeed()) SetSpeedSetManually(speedManual_ != 0);
   port_.SetTCPIP(transferIndex_ == 0);
 }

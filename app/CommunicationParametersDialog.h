@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/CDiaGeneral.h"
+#include "ui/SerialLineFields.h"
 
 class DJVPort;
 
@@ -34,14 +35,14 @@ class CDiaCommunicationParameters : public CDiaGeneral {
   void ApplyEnableRule();
 
  private:
+  SerialLineProperties Line() const;
+
   DJVPort& port_;
-  std::string baudText_;
+  // Baud rate and the radios: parity, data bits 8 only, stop bits.
+  SerialLineFields line_;
   std::string portText_;
   uint32_t timeout_ = 0;
   uint32_t retries_ = 0;
-  int32_t parityIndex_ = -1;    // radios 196 "&None", 193 "&Even", 195 "&Odd"
-  int32_t dataBitsIndex_ = -1;  // radio 198 "&8"
-  int32_t stopBitsIndex_ = -1;  // radios 199 "&1", 200 "&2"
   int32_t transferIndex_ = 1;   // radios 1064 TCP/IP, 1065 serial
   int32_t speedManual_ = 0;     // check box 752
 };

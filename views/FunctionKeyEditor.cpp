@@ -33,6 +33,7 @@
 #include "ui/FullRowListCtrl.h"
 #include "ui/IOSignalFieldGroup.h"
 #include "ui/OemControls.h"
+#include "ui/UpDownArrows.h"
 
 namespace {
 
@@ -148,18 +149,7 @@ std::string BlockName(DBlock& block) { return block.Name().Get(); }
 class UpDown : public QWidget {
  public:
   explicit UpDown(QWidget* buddy) : buddy_(buddy) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    for (auto [arrow, delta] : {std::pair{Qt::UpArrow, 1}, std::pair{Qt::DownArrow, -1}}) {
-      auto* b = new QToolButton(this);
-      b->setArrowType(arrow);
-      b->setAutoRepeat(true);
-      b->setFocusPolicy(Qt::NoFocus);
-      b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-      layout->addWidget(b);
-      connect(b, &QToolButton::clicked, this, [this, d = delta] { Step(d); });
-    }
+    AddUpDownArrows(*this, [this](int delta) { Step(delta); });
   }
   void Step(int delta) {
     auto* edit = qobject_cast<QLineEdit*>(buddy_);

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "dialogs/setup/SerialLineFields.h"
+#include "ui/SerialLineFields.h"
 #include "ui/CDiaGeneral.h"
 
 class DCommPort;

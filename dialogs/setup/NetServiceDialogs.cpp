@@ -4,8 +4,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 #include "dialogs/setup/NetEntryList.h"
 #include "model/contents/ProjectAccess.h"
@@ -21,6 +19,7 @@
 #include "ui/ComboBinding.h"
 #include "ui/DialogRegistry.h"
 #include "ui/IOSignalFieldGroup.h"
+#include "ui/UpDownArrows.h"
 
 namespace {
 
@@ -286,102 +285,17 @@ CDiaSetupService::CDiaSetupService(DSetupNetService& service, QWidget* parent)
     : CDiaSetupService(kServiceSpec, service, parent) {}
 
 CDiaSetupService::CDiaSetupService(const ServiceDialogSpec& spec, DSetupNetService& service, QWidget* parent)
-    : CDiaGeneral(&spec.tmpl, parent), spec_(spec), service_(service), variables_(spec.fields.size()) {
-  copy_.reset(static_cast<DSetupNetService*>(service.CreateSameType()));
-  copy_->CopyFrom(service);
-  for (size_t i = 0; i < spec_.signalRows.size(); ++i) groups_.push_back(std::make_unique<IOSignalFieldGroup>());
-}
+    : CDiaFieldRows(spec, service, Editing::Copy, parent) {}
 
-CDiaSetupService::~CDiaSetupService() = default;
+DSetupNetService& CDiaSetupService::Copy() const { return static_cast<DSetupNetService&>(Edited()); }
 
-int CDiaSetupService::RowOf(int control) const {
-  for (size_t i = 0; i < spec_.fields.size(); ++i)
-    if (spec_.fields[i].control == control) return static_cast<int>(i);
-  return -1;
-}
-
-std::string& CDiaSetupService::TextOf(int control) { return variables_[static_cast<size_t>(RowOf(control))].text; }
-int32_t& CDiaSetupService::IntOf(int control) { return variables_[static_cast<size_t>(RowOf(control))].number; }
-
-bool CDiaSetupService::GetField(int index, FieldDesc& field) {
-  if (index < 0 || static_cast<size_t>(index) >= spec_.fields.size()) return false;
-  const ServiceFieldRow& row = spec_.fields[static_cast<size_t>(index)];
-  Variable& v = variables_[static_cast<size_t>(index)];
-  field.SetPropertyKind(row.propertyKind, FindObjectProperty(*copy_, row.key));
-  switch (row.dataKind) {
-    case kDataText: field.SetTextData(&v.text); break;
-    case kDataUnsigned: field.SetUnsignedData(&v.unsignedNumber); break;
-    default: field.SetIntData(&v.number); break;
-  }
-  field.SetWindow(Control(row.control));
-  field.SetDialog(this);
-  if (row.label) field.AddDependentControlId(row.label);
-  if (row.textLimit) field.SetTextLimit(row.textLimit);
-  return true;
-}
-
-bool CDiaSetupService::DoDataExchange(bool save) {
-  if (!CDiaGeneral::DoDataExchange(save)) return false;
-  if (!save) return true;
-  for (size_t i = 0; i < spec_.fields.size(); ++i) {
-    const ServiceFieldRow& row = spec_.fields[i];
-    if (row.minValue == 0 && row.maxValue == 0) continue;
-    const int32_t v = variables_[i].number;
-    if (v >= row.minValue && v <= row.maxValue) continue;
-    ShowMessage("Please enter an integer between " + std::to_string(row.minValue) + " and " +
-                    std::to_string(row.maxValue) + ".",
-                {}, PromptIcon::Warning);
-    FocusAndSelect(Control(row.control));
-    return false;
-  }
-  return true;
-}
-
-void CDiaSetupService::PreInitDialog() { LoadAllFields(); }
-
-void CDiaSetupService::Init() {
-  PrepareAllFields();
-  for (size_t i = 0; i < spec_.signalRows.size(); ++i) {
-    const ServiceSignalRow& row = spec_.signalRows[i];
-    groups_[i]->AttachAndLoad(Control(row.label), FindControlAs<QLineEdit>(*this, row.edit), Control(row.button),
-                              nullptr, nullptr, Control(row.name),
-                              dynamic_cast<IOProperty*>(FindObjectProperty(*copy_, row.key)));
-  }
-}
-
-void CDiaSetupService::StoreIntoCopy() {
-  StoreAllFields();
-  for (auto& group : groups_) group->Exchange(true);
-}
-
-bool CDiaSetupService::Validate() {
-  for (int i = 0;; ++i) {
-    FieldDesc field;
-    if (!GetField(i, field)) break;
-    if (field.Validate()) continue;
-    if (skipDisabledFailures_ && field.GetWindow() && !field.GetWindow()->isEnabled()) continue;
-    if (field.GetWindow()) field.GetWindow()->setFocus();
-    return false;
-  }
-  for (auto& group : groups_)
-    if (!group->Check(true)) return false;
-  StoreIntoCopy();
-  // A service that is switched off is checked as it would be switched on.
-  const bool enabled = copy_->IsEnabled();
-  copy_->SetEnabled(true);
-  Property* failing = nullptr;
-  const bool ok = copy_->Validate(&failing);
-  copy_->SetEnabled(enabled);
-  if (ok) return true;
-  FieldDesc field;
-  if (failing && FindFieldByProperty(failing, field) && field.GetWindow()) field.GetWindow()->setFocus();
-  return false;
-}
-
-void CDiaSetupService::Store() {
-  StoreIntoCopy();
-  service_.CopyFrom(*copy_);
-  service_.SetModified(true);
+bool CDiaSetupService::ValidateCopy(Property** failing) {
+  DSetupNetService& copy = Copy();
+  const bool enabled = copy.IsEnabled();
+  copy.SetEnabled(true);
+  const bool ok = CDiaFieldRows::ValidateCopy(failing);
+  copy.SetEnabled(enabled);
+  return ok;
 }
 
 // ------------------------------------------------------------ web server
@@ -412,20 +326,7 @@ CDiaSetupTerminalControllerService::CDiaSetupTerminalControllerService(DSetupNet
 CDiaSetupVNTPServerService::CDiaSetupVNTPServerService(DSetupNetServiceVNTPServer& service, QWidget* parent)
     : CDiaSetupService(kVNTPServerSpec, service, parent) {
   // The up-down: two arrow buttons in the template's place.
-  if (QWidget* place = Control(kUpDown)) {
-    auto* layout = new QVBoxLayout(place);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    for (auto [arrow, delta] : {std::pair{Qt::UpArrow, 1}, std::pair{Qt::DownArrow, -1}}) {
-      auto* b = new QToolButton(place);
-      b->setArrowType(arrow);
-      b->setAutoRepeat(true);
-      b->setFocusPolicy(Qt::NoFocus);
-      b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-      layout->addWidget(b);
-      connect(b, &QToolButton::clicked, this, [this, d = delta] { Step(d); });
-    }
-  }
+  if (QWidget* place = Control(kUpDown)) AddUpDownArrows(*place, [this](int delta) { Step(delta); });
 }
 
 void CDiaSetupVNTPServerService::PreInitDialog() {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/CDiaGeneral.h"
+#include "dialogs/setup/FieldRowDialog.h"
 
 class DSetupNetService;
 class DSetupNetServiceFTPServer;
@@ -57,75 +57,24 @@ class CDiaSetupNetServices : public CDiaGeneral {
   QListWidget* list_;
 };
 
-// One field of a service dialog.
-struct ServiceFieldRow {
-  const char* key;   // the service property
-  int propertyKind;  // FieldPropertyKind
-  int dataKind;      // FieldDataKind
-  int control;
-  int label = 0;      // a control enabled with the field
-  int textLimit = 0;  // 0: the data kind's
-  // The range the data exchange holds a number to (both 0: none).
-  int minValue = 0;
-  int maxValue = 0;
-};
-
-// A signal row: the property and the label, address edit, "I/O" button and
-// name of its group.
-struct ServiceSignalRow {
-  const char* key;
-  int label, edit, button, name;
-};
-
-struct ServiceDialogSpec {
-  const DialogTemplate& tmpl;
-  std::span<const ServiceFieldRow> fields;
-  std::span<const ServiceSignalRow> signalRows = {};
-};
+// The rows of a service dialog.
+using ServiceFieldRow = SetupFieldRow;
+using ServiceSignalRow = SetupSignalFieldRow;
+using ServiceDialogSpec = FieldRowDialogSpec;
 
 // The generic service dialog (443, the port only) and the base of the others.
-class CDiaSetupService : public CDiaGeneral {
+class CDiaSetupService : public CDiaFieldRows {
  public:
   static constexpr int kTemplateId = 443;
 
   explicit CDiaSetupService(DSetupNetService& service, QWidget* parent = nullptr);
-  ~CDiaSetupService() override;
 
-  bool GetField(int index, FieldDesc& field) override;
-  bool DoDataExchange(bool save) override;
-  void PreInitDialog() override;
-  void Init() override;
-  bool Validate() override;
-  void Store() override;
-
-  DSetupNetService& Copy() const { return *copy_; }
-  IOSignalFieldGroup& Group(int i) const { return *groups_[static_cast<size_t>(i)]; }
+  DSetupNetService& Copy() const;
 
  protected:
   CDiaSetupService(const ServiceDialogSpec& spec, DSetupNetService& service, QWidget* parent);
-
-  // The fields and signals into the copy.
-  void StoreIntoCopy();
-  // The variable of a field row, by its control.
-  std::string& TextOf(int control);
-  int32_t& IntOf(int control);
-
-  // A failing field whose control is disabled does not stop validation.
-  bool skipDisabledFailures_ = false;
-
- private:
-  struct Variable {
-    std::string text;
-    int32_t number = 0;
-    uint32_t unsignedNumber = 0;
-  };
-  int RowOf(int control) const;
-
-  const ServiceDialogSpec& spec_;
-  DSetupNetService& service_;
-  std::unique_ptr<DSetupNetService> copy_;
-  std::vector<Variable> variables_;
-  std::vector<std::unique_ptr<IOSignalFieldGroup>> groups_;
+  // A service that is switched off is checked as it would be switched on.
+  bool ValidateCopy(Property** failing) override;
 };
 
 class CDiaSetupWWWServerService : public CDiaSetupService {

@@ -29,10 +29,14 @@
 #include "dialogs/setup/PasswordDialog.h"
 #include "dialogs/setup/PeripheralDialog.h"
 #include "dialogs/setup/PortDialogs.h"
+#include "dialogs/setup/PortFunctionDialogs.h"
 #include "dialogs/setup/PrinterSettingsDialog.h"
 #include "model/contents/ProjectAccess.h"
+#include "terminal/setup/DCommPort.h"
 #include "terminal/setup/DSetup.h"
 #include "terminal/setup/DSetupExpansionPorts.h"
+#include "terminal/setup/DSetupOnline.h"
+#include "terminal/setup/DSetupPeripherals.h"
 #include "terminal/setup/network/DSetupNetConnections.h"
 #include "terminal/setup/network/NetServiceKinds.h"
 #include "ui/CDiaGeneral.h"
@@ -104,6 +108,10 @@ const SetupDialogRow kSetupDialogs[] = {
     {CDiaPassword::kTemplateId, &RunOnCurrent<CDiaPassword, DPassword, &GetCurrentPassword>},
     {CDiaPrinterSettings::kTemplateId, &RunOnCurrent<CDiaPrinterSettings, DSetupPrinter, &GetCurrentSetupPrinter>},
     {CDiaPortSelections::kTemplateId, &RunOnCurrent<CDiaPortSelections, DPortSel, &CurrentPortSel>},
+    {CDiaNoProtocolMode::kTemplateId, &RunOnCurrent<CDiaNoProtocolMode, DSetupNoProt, &CDiaNoProtocolMode::Current>},
+    {CDiaSetupTransparentMode::kTemplateId, &RunOnObject<CDiaSetupTransparentMode, DSetupNetServiceTranspMode>},
+    {CDiaStationNumber::kTemplateId, &RunOnCurrent<CDiaStationNumber, DPTNPort, &CDiaStationNumber::Current>},
+    {CDiaModemSetting::kTemplateId, &RunOnCurrent<CDiaModemSetting, DSetupModem, &CDiaModemSetting::Current>},
     {CDiaPeripheralConfiguration::kTemplateId, &CDiaPeripheralConfiguration::Run},
 };
 

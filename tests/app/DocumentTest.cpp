@@ -21,6 +21,7 @@
 #include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
 #include "platform/Profile.h"
+#include "support/DamagedFile.h"
 #include "support/ModelTestState.h"
 #include "support/ProjectTestHardware.h"
 #include "support/RecordingPrompt.h"
@@ -97,6 +98,33 @@ TEST_F(Documents, SavedFilesOpenAgainInTheirKind) {
     EXPECT_FALSE(again->IsModified());
     EXPECT_EQ(GetCurrentProject(), again->GetProject());
   }
+}
+
+// Every save counts the sizes as opening the file counts them. A text
+// project without its setup lets its ports follow the driver only when it
+// is saved. Saved as a binary file, saved again in place and opened again,
+// it gives the same file, and the memory check answers the same after the
+// reopen as after the save.
+TEST_F(Documents, TheFirstBinarySaveIsWhatASecondSaveAndAReopenGive) {
+  const std::string text = testsupport::RoundTripFilePath("setup_without_its_ports.jva");
+  CJVWinDoc* doc = tmpl->OpenDocumentFile(&text, true);
+  ASSERT_NE(doc, nullptr);
+  g_savePath = Scratch("sized.jvb");
+  g_saveKind = kFileBinary;
+  ASSERT_TRUE(doc->DoSave(nullptr));
+  const std::string first = testsupport::ReadFileText(g_savePath);
+  ASSERT_FALSE(first.empty());
+  const int32_t size = doc->GetProject()->GetSize();
+  doc->SetModifiedFlag(true);
+  doc->OnFileSave();
+  EXPECT_TRUE(testsupport::ReadFileText(g_savePath) == first) << "the save in place differs";
+  tmpl->CloseDocument(doc);
+  const std::string path = g_savePath;
+  CJVWinDoc* again = tmpl->OpenDocumentFile(&path, true);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetProject()->GetSize(), size);
+  ASSERT_TRUE(again->WriteFile(Scratch("again.jvb"), kFileBinary));
+  EXPECT_TRUE(testsupport::ReadFileText(Scratch("again.jvb")) == first) << "the reopened project's save differs";
 }
 
 TEST_F(Documents, TheOldKindIsNotWrittenAndAReadOnlyFileSavesAsSaveAs) {

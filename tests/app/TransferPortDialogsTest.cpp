@@ -143,6 +143,22 @@ TEST_F(PortDialogs, ParityRadiosFollowTheValues) {
   }
 }
 
+// Stop bits or data bits that no radio stands for show none and stay as
+// they are: a line is never stored with 0 stop bits.
+TEST_F(PortDialogs, LineValuesWithoutARadioAreKept) {
+  ASSERT_NE(MakeProject(kNetworkTerminal), nullptr);
+  DJVPort& port = Port();
+  port.StopBits().Set(3);
+  port.DataBits().Set(7);
+  CDiaCommunicationParameters dlg(port);
+  ASSERT_TRUE(dlg.InitDialog());
+  for (int id : {198, 199, 200}) EXPECT_FALSE(Button(dlg, id)->isChecked()) << id;
+  dlg.OnOK();
+  ASSERT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(port.StopBits().Get(), 3u);
+  EXPECT_EQ(port.DataBits().Get(), 7u);
+}
+
 TEST_F(PortDialogs, TcpIpOnlyWhereTheTerminalHasConnections) {
   struct Case {
     int terminal;

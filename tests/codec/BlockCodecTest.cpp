@@ -26,6 +26,7 @@
 #include "model/contents/Key.h"
 #include "model/contents/KeyContainer.h"
 #include "model/core/ObjectTypeTable.h"
+#include "support/DamagedFile.h"
 #include "terminal/models/CodecAssignment.h"
 #include "tests/codec/ListCodecFixture.h"
 
@@ -272,16 +273,16 @@ TEST_F(BlockCodecs, GraphicEntriesReadBackReversedAndUnknownCodesSkipped) {
 }
 
 // Any code the terminal knows makes an object: a text-block record naming
-// a graphic object (the static symbol "SB") is refused and counted, on the
-// entries reader of every generation, and the block stays a list of text
-// objects.
+// a graphic object (the static symbol "SB", the received record kept in
+// tests/data/damaged) is refused and counted, on the entries reader of
+// every generation, and the block stays a list of text objects.
 TEST_F(BlockCodecs, ATextBlockRecordNamingAGraphicObjectIsSkipped) {
+  const std::string body = testsupport::ReadDamagedText("text_block_record_static_symbol.rec");
+  ASSERT_FALSE(body.empty());
   for (ModelId id : {ModelId::R700V1, ModelId::R700V1_10, ModelId::R700V4}) {
     Use(id);
     ASSERT_NE(model_->GetTypeIdFromMnemonic("SB"), 0) << GetModelClassName(id);
     RecordingFrame frame;
-    const std::string marker(1, static_cast<char>(frame.GetMarker()));
-    const std::string body = "SB\n" + marker;
     ASSERT_TRUE(frame.LoadRecord(RecordKind::TX, body, 1));
     DTextBlock block(2);
     block.Blockwidth().Set(40);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "codec/framework/FieldHelpers.h"
+#include "support/DamagedFile.h"
 #include "terminal/setup/DCommPort.h"
 #include "terminal/setup/DPortConfig.h"
 #include "terminal/setup/DPortSel.h"
@@ -363,6 +364,14 @@ TEST_F(SetupRecord, R50WritesItsShortListAndReadsItBack) {
   EXPECT_EQ(received.GetRS422()->Baudrate().Get(), 19200u);
   EXPECT_EQ(received.GetPortSel()->PLCPort().GetValue(), portcode::kRS422);
   EXPECT_EQ(Fields(received), f);
+  // The same record as the R50 sent it, kept in tests/data/roundtrip: read
+  // and written again, it is the record that came.
+  const std::string kept = testsupport::ReadRoundTripText("r50_setup_record.rec");
+  ASSERT_FALSE(kept.empty());
+  DSetup fromFile;
+  ASSERT_TRUE(Receive(fromFile, RecordKind::SU, kept));
+  EXPECT_EQ(fromFile.GetRS422()->Baudrate().Get(), 19200u);
+  EXPECT_EQ(Written(fromFile).body, kept);
 }
 
 TEST_F(SetupRecord, ARecordThatEndsEarlyChangesOnlyWhatItHolds) {

@@ -18,6 +18,7 @@
 #include "model/blocks/text/DTxStaticText.h"
 #include "model/core/EnumProperty.h"
 #include "model/core/ObjectTypeTable.h"
+#include "support/DamagedFile.h"
 #include "terminal/models/ObjectProperties.h"
 #include "tests/codec/ObjectCodecFixture.h"
 
@@ -387,15 +388,19 @@ TEST_F(TextObjectCodecs, StaticCharactersAndStrings) {
   EXPECT_EQ(read.GetChar(), '\0');
   EXPECT_EQ(read.Row().Get(), 0u);
   EXPECT_EQ(read.Col().Get(), 3u);
-  // A character written without its field comes back as written, never as
-  // a blank.
+  // A character written without its field (the received record kept in
+  // tests/data/damaged) comes back as written, never as a blank.
+  const std::string received = testsupport::ReadDamagedText("static_character_without_its_character.rec");
+  ASSERT_FALSE(received.empty());
   for (ModelId id : {ModelId::QOV90_100, ModelId::R700V1, ModelId::R700V4}) {
     Use(id);
     DTxStaticChar nul('\0', 1, 2);
     const std::vector<std::string> written = Entry(nul);
     ASSERT_EQ(written, (std::vector<std::string>{"1", "2"})) << GetModelClassName(id);
+    EXPECT_EQ(frame_.GetRecords().front().body, received) << GetModelClassName(id);
     DTxStaticChar back(' ', 0, 0);
-    ASSERT_TRUE(ReadEntry(back, written));
+    ASSERT_TRUE(frame_.LoadRecord(RecordKind::TX, received));
+    ASSERT_TRUE(Codec(63).Read(frame_, back));
     EXPECT_EQ(back.GetChar(), '\0') << GetModelClassName(id);
     EXPECT_EQ(Entry(back), written) << GetModelClassName(id);
   }

@@ -11,6 +11,7 @@
 #include "model/contents/LEDContainer.h"
 #include "model/contents/ProjectAccess.h"
 #include "model/core/ErrorText.h"
+#include "support/DamagedFile.h"
 #include "support/TestDriver.h"
 #include "terminal/setup/DCommPort.h"
 #include "terminal/setup/DPortSel.h"
@@ -181,6 +182,21 @@ TEST_F(ProjectTest, OldTextProjectOpensWithItsBlocksListsAndSetup) {
   // Saved again, the project reads back the same from the text kind.
   std::string text = ProjectFileBytes(*p, ProjectFileKind::ImportExport);
   EXPECT_TRUE(OpenProjectBytes(text, "new.jva")->CompareMembers(*p));
+}
+
+// The old text project kept in tests/data/roundtrip: opened, it leaves the
+// project that was current before current, as the open promises.
+TEST_F(ProjectTest, AnOldTextProjectFileLeavesThePreviousProjectCurrent) {
+  DProject& previous = NewProject();
+  ProjectFileKind kind = ProjectFileKind::Binary;
+  std::unique_ptr<DProject> p =
+      OpenProjectBytes(testsupport::ReadRoundTripText("old_text_project.prj"), "old_text_project.prj", &kind);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(kind, ProjectFileKind::OldText);
+  EXPECT_EQ(GetCurrentProject(), &previous);
+  auto* block = dynamic_cast<DBlock*>(ProjectAccess::Find(p.get())->GetBlockContainer()->FindBlock(3));
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->Name().Get(), "Start");
 }
 
 TEST_F(ProjectTest, OldTextProjectWithUnknownControllerNamesWhatFailed) {

@@ -10,6 +10,7 @@
 
 #include "modules/support/NameFileWriter.h"
 #include "platform/TempFolder.h"
+#include "support/DamagedFile.h"
 
 namespace {
 
@@ -249,6 +250,23 @@ TEST_F(NameFileReaderTest, LeavesLinkedInACircleAreADamagedFile) {
   ASSERT_EQ(step.Open(Write(pieces, "pieces.dat")), 0);
   ASSERT_EQ(step.Find(1, Key(2), 0, record, 100), 0);
   EXPECT_EQ(step.Next(1, record, 100), namefile::kDamagedTree);
+
+  // The two as files of tests/data/damaged, each as small as the fault
+  // allows: two leaves, the second linking back to the first; and a second
+  // leaf of pieces only that is its own right sibling, walked from a find.
+  struct Kept {
+    const char* file;
+    bool fromFind;
+  };
+  for (const Kept k : {Kept{"name_file_leaves_in_a_circle.dat", false}, Kept{"name_file_pieces_in_a_circle.dat", true}}) {
+    Reader kept;
+    ASSERT_EQ(kept.Open(testsupport::DamagedFilePath(k.file)), 0) << k.file;
+    ASSERT_EQ(k.fromFind ? kept.Find(1, Key(2), 0, record, 100) : kept.First(1, record, 100), 0) << k.file;
+    int keptStatus = 0, keptSteps = 0;
+    for (; keptStatus == 0 && keptSteps < 1000; ++keptSteps) keptStatus = kept.Next(1, record, 100);
+    EXPECT_EQ(keptStatus, namefile::kDamagedTree) << k.file;
+    EXPECT_LT(keptSteps, 100) << k.file;
+  }
 
   // A sound file walked to its end and back many times.
   ASSERT_EQ(Open(Build(Numbered(12), kDeep)), 0);

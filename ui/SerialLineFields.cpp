@@ -1,4 +1,4 @@
-#include "dialogs/setup/SerialLineFields.h"
+#include "ui/SerialLineFields.h"
 
 #include <QComboBox>
 
@@ -12,22 +12,6 @@ namespace {
 
 using S = SerialLineFields;
 
-// One radio group: its box, its radios in index order, and the values of
-// the indexes.
-struct RadioGroup {
-  int box;
-  int radios[3];
-  int count;
-  int values[3];
-  const char* caption;
-  const char* texts[3];
-};
-constexpr RadioGroup kRadioGroups[S::kGroups] = {
-    {S::kParityGroup, {S::kParityNone, S::kParityEven, S::kParityOdd}, 3, {1, 3, 2}, "Parity", {"&None", "&Even", "&Odd"}},
-    {S::kDataGroup, {S::kData7, S::kData8}, 2, {7, 8}, "Databits", {"&7", "&8"}},
-    {S::kStopGroup, {S::kStop1, S::kStop2}, 2, {1, 2}, "Stopbits", {"&1", "&2"}},
-};
-
 Property* GroupProperty(const SerialLineProperties& p, int group) {
   switch (group) {
     case S::kParity: return p.parity;
@@ -40,11 +24,17 @@ bool Active(const Property* p) { return p && p->IsActive(); }
 
 }  // namespace
 
+const SerialLineFields::RadioGroups SerialLineFields::kPortRadios = {
+    {S::kParityGroup, {S::kParityNone, S::kParityEven, S::kParityOdd}, 3, {1, 3, 2}, "Parity", {"&None", "&Even", "&Odd"}},
+    {S::kDataGroup, {S::kData7, S::kData8}, 2, {7, 8}, "Databits", {"&7", "&8"}},
+    {S::kStopGroup, {S::kStop1, S::kStop2}, 2, {1, 2}, "Stopbits", {"&1", "&2"}},
+};
+
 void SerialLineFields::AppendControls(std::vector<ControlSpec>& c, int x, int y) {
   c.push_back({kBaudLabel, ControlKind::Static, "&Baudrate:", x, y + 2, 40, 8});
   c.push_back({kBaud, ControlKind::ComboDropList, nullptr, x + 42, y, 60, 120});
   int gx = x;
-  for (const RadioGroup& g : kRadioGroups) {
+  for (const SerialRadioGroup& g : kPortRadios) {
     c.push_back({g.box, ControlKind::GroupBox, g.caption, gx, y + 18, 46, 16 + 12 * g.count});
     for (int i = 0; i < g.count; ++i)
       c.push_back({g.radios[i], ControlKind::RadioButton, g.texts[i], gx + 6, y + 29 + 12 * i, 36, 10,
@@ -53,15 +43,15 @@ void SerialLineFields::AppendControls(std::vector<ControlSpec>& c, int x, int y)
   }
 }
 
-int SerialLineFields::ToIndex(int group, int value) {
-  const RadioGroup& g = kRadioGroups[group];
+int SerialLineFields::ToIndex(int group, int value) const {
+  const SerialRadioGroup& g = groups_[group];
   for (int i = 0; i < g.count; ++i)
     if (g.values[i] == value) return i;
   return -1;
 }
 
-int SerialLineFields::ToValue(int group, int index) {
-  const RadioGroup& g = kRadioGroups[group];
+int SerialLineFields::ToValue(int group, int index) const {
+  const SerialRadioGroup& g = groups_[group];
   return index >= 0 && index < g.count ? g.values[index] : 0;
 }
 
@@ -101,7 +91,7 @@ void SerialLineFields::Init(QWidget& dialog, const SerialLineProperties& p) cons
   }
   for (int g = 0; g < kGroups; ++g)
     if (!Active(GroupProperty(p, g)))
-      for (int id : {kRadioGroups[g].box, kRadioGroups[g].radios[0]})
+      for (int id : {groups_[g].box, groups_[g].radios[0]})
         if (QWidget* w = FindControl(dialog, id)) w->setEnabled(false);
 }
 
@@ -109,9 +99,9 @@ bool SerialLineFields::Exchange(QWidget& dialog, bool save) {
   if (auto* combo = FindControlAs<QComboBox>(dialog, kBaud); combo && save)
     baudrate = AnsiToTerminalOem(ToAnsi(combo->currentText()));
   return ExchangeControls(dialog,
-                          {{kParityNone, kDataInt, &index[kParity]},
-                           {kData7, kDataInt, &index[kDataBits]},
-                           {kStop1, kDataInt, &index[kStopBits]}},
+                          {{groups_[kParity].radios[0], kDataInt, &index[kParity]},
+                           {groups_[kDataBits].radios[0], kDataInt, &index[kDataBits]},
+                           {groups_[kStopBits].radios[0], kDataInt, &index[kStopBits]}},
                           save);
 }
 
@@ -124,10 +114,10 @@ bool SerialLineFields::Validate(QWidget& dialog, const SerialLineProperties& p) 
     const Property* prop = GroupProperty(p, g);
     if (!Active(prop)) continue;
     // Stop bits take any radio; no radio checked keeps the stored value.
-    const bool ok = g == kStopBits ? index[g] >= -1 && index[g] < kRadioGroups[g].count
+    const bool ok = g == kStopBits ? index[g] >= -1 && index[g] < groups_[g].count
                                    : index[g] < 0 || IsValidValue(prop, ToValue(g, index[g]));
     if (!ok) {
-      FocusAndSelect(FindControl(dialog, kRadioGroups[g].box));
+      FocusAndSelect(FindControl(dialog, groups_[g].box));
       return false;
     }
   }

@@ -3,7 +3,8 @@
 // baud rate as a choice text, parity, data bits and stop bits as radio
 // groups. The radio mappings are data; a property the terminal does not use
 // keeps its radios disabled and its value. Checks run on probes, so nothing
-// reaches the port before Store.
+// reaches the port before Store. The port dialogs show the whole table;
+// a dialog with fewer radios gives its own table.
 
 #include <string>
 #include <vector>
@@ -23,6 +24,17 @@ struct SerialLineProperties {
   UIntProperty* stopBits;
 };
 
+// One radio group: its box, its radios in index order, and the value each
+// index stands for.
+struct SerialRadioGroup {
+  int box;
+  int radios[3];
+  int count;
+  int values[3];
+  const char* caption;
+  const char* texts[3];
+};
+
 class SerialLineFields {
  public:
   enum : int {
@@ -31,14 +43,21 @@ class SerialLineFields {
   };
   // The three radio groups in this order.
   enum Group : int { kParity, kDataBits, kStopBits, kGroups };
+  using RadioGroups = SerialRadioGroup[kGroups];
+  // The port dialogs' radios: parity None, Even, Odd; data bits 7, 8; stop
+  // bits 1, 2.
+  static const RadioGroups kPortRadios;
 
-  // The controls, the baud rate from (x, y) and the three groups below it.
+  explicit SerialLineFields(const RadioGroups& groups = kPortRadios) : groups_(groups) {}
+
+  // The controls of the port dialogs' table, the baud rate from (x, y) and
+  // the three groups below it.
   static void AppendControls(std::vector<ControlSpec>& controls, int x, int y);
 
   // The radio index a stored value shows, and the value an index stores
   // (index -1: no radio checked).
-  static int ToIndex(int group, int value);
-  static int ToValue(int group, int index);
+  int ToIndex(int group, int value) const;
+  int ToValue(int group, int index) const;
 
   // The state from the active properties.
   void Load(const SerialLineProperties& p);
@@ -54,4 +73,7 @@ class SerialLineFields {
 
   std::string baudrate;
   int32_t index[kGroups] = {-1, -1, -1};
+
+ private:
+  const RadioGroups& groups_;
 };
