@@ -10,6 +10,8 @@
 #include <QAbstractButton>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +26,7 @@
 #include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
 #include "model/core/ErrorText.h"
+#include "model/project/ProjectFile.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "support/ShellProjectFixture.h"
@@ -310,9 +313,10 @@ bool Matches(const std::string& text, const std::string& pattern) {
 }
 
 // True when a row names the finding; the row counts the hit.
-bool IsKnown(int type, const std::string& finding, std::vector<int>& hits) {
-  for (size_t i = 0; i < kKnownFindings.size(); ++i) {
-    const KnownFinding& k = kKnownFindings[i];
+bool IsKnown(int type, const std::string& finding, std::vector<int>& hits,
+             const std::vector<KnownFinding>& known = kKnownFindings) {
+  for (size_t i = 0; i < known.size(); ++i) {
+    const KnownFinding& k = known[i];
     if (type < k.firstType || type > k.lastType || !Matches(finding, k.finding)) continue;
     ++hits[i];
     return true;
@@ -415,6 +419,88 @@ TEST_F(TransferRoundTrip, NewProjectOfEveryModelPassesItsOwnTest) {
   }
   EXPECT_GE(made, 37);
   EXPECT_EQ(cards, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The project's text file without its setup section, as files of programs
+// that wrote none are.
+std::string WithoutSetupSection(const std::string& text) {
+  const std::string open = "    [[Setup]]\n";
+  const size_t from = text.find(open);
+  if (from == std::string::npos) return text;
+  size_t to = from + open.size();
+  while (to < text.size()) {
+    const size_t end = text.find('\n', to);
+    const std::string line = text.substr(to, end == std::string::npos ? std::string::npos : end - to);
+    if (line.rfind("    [[", 0) == 0 && line.rfind("    [[[", 0) != 0) break;
+    to = end == std::string::npos ? text.size() : end + 1;
+  }
+  return text.substr(0, from) + text.substr(to);
+}
+
+// What a verify right after a send still shows for a project whose file
+// has no setup section: the setup is then as its classes make it, never set
+// to the terminal's defaults, and holds values its record cannot carry.
+const std::vector<KnownFinding> kFindingsWithoutSetup = {
+    {1, 58, "verify: Setup of printer settings: *:[] != [*]",
+     "a printer choice never set (0, no choice) goes out as the first choice's code and comes back as that choice"},
+    {1, 58, "verify: Setup of disk: Extension:[] != [SKV]",
+     "an empty disk extension travels as an empty field, which the receive leaves at a new project's default"},
+    {1, 58, "verify: Port selection: *", "a port selection never assigned comes back assigned"},
+    {1, 58, "verify: Setup: Difference found", "the sum of the setup differences above"},
+    {1, 58, "verify: Project: Project differs", "the sum of the differences above"},
+};
+
+// A project opened from a text file without a setup section (as files of
+// programs that wrote none are) is sent and verified: the verify must find
+// nothing but the causes named above.
+TEST_F(TransferRoundTrip, AProjectOpenedWithoutItsSetupVerifiesAfterASend) {
+  const char* tmp = std::getenv("JV_TEST_TMP");
+  const std::string folder = tmp ? tmp : "/tmp";
+  std::vector<int> hits(kFindingsWithoutSetup.size(), 0);
+  int tried = 0;
+  for (int type = kFirstType; type <= kLastType; ++type) {
+    GetTransferOptionMemory() = TransferOptionMemory();
+    CJVWinDoc* made = NewDocument(type);
+    if (!made) continue;
+    DProject* project = made->GetProject();
+    TerminalModel* terminal = project->GetTerminal();
+    if (!terminal || !terminal->GetDBlockCodec() || !ReadTransferCapabilities(*terminal).canSendProject) {
+      tmpl->CloseAllDocumentsWithoutAsking();
+      continue;
+    }
+    AddWhatTheUserMust(*project);
+    const std::string name = terminal->GetFullName();
+    const bool loadable = terminal->SupportsLoadableDrivers();
+    SCOPED_TRACE(std::to_string(type) + " " + name);
+    const std::string path = folder + "/without-setup-" + std::to_string(type) + ".jva";
+    std::ofstream(path, std::ios::binary) << WithoutSetupSection(ProjectFileBytes(*project, ProjectFileKind::ImportExport));
+    tmpl->CloseAllDocumentsWithoutAsking();
+    prompt.answer = PromptAnswer::Yes;
+    CJVWinDoc* doc = tmpl->OpenDocumentFile(&path, true);
+    ASSERT_NE(doc, nullptr);
+    ++tried;
+    std::unique_ptr<TransferFrame> probe = doc->GetProject()->GetTerminal()->CreateTransferFrame();
+    TerminalSimulator simulator(probe->GetRecordNumberWidth());
+    TerminalSimulator::ProjectTerminal identity;
+    identity.name = name;
+    if (loadable) identity.driverReport = DriverReport();
+    simulator.PlayProjectTerminal(identity);
+    Profile::App().WriteProfileString("Serial ports", "COM1", simulator.OpenPseudoTerminal());
+    CollectingViewer viewer;
+    Records sent;
+    ASSERT_TRUE(Press(doc, simulator, {kSend, kVerify}, sent));
+    for (const std::string& line : viewer.lines)
+      EXPECT_TRUE(IsKnown(type, "verify: " + line, hits, kFindingsWithoutSetup)) << line;
+    tmpl->CloseAllDocumentsWithoutAsking();
+  }
+  for (size_t i = 0; i < hits.size(); ++i)
+    std::printf("%s: %s (%d times)\n", hits[i] ? "known" : "gone, the row can go", kFindingsWithoutSetup[i].cause,
+                hits[i]);
+  EXPECT_GE(tried, 16);
 }
 
 }  // namespace
