@@ -257,6 +257,33 @@ class TransferRoundTrip : public testsupport::ShellProjectFixture {
       if (ports->CardType(slot).GetValue() == DSetupExpansionPorts::k64E) return &ports->XQ64E();
     return nullptr;
   }
+  // A new document of the terminal type, with what the user adds before a
+  // first send; null (and no document left) for a model that sends no
+  // project.
+  CJVWinDoc* SendingDocument(int type) {
+    GetTransferOptionMemory() = TransferOptionMemory();
+    CJVWinDoc* doc = NewDocument(type);
+    if (!doc) return nullptr;
+    TerminalModel* terminal = doc->GetProject()->GetTerminal();
+    if (!terminal || !terminal->GetDBlockCodec() || !ReadTransferCapabilities(*terminal).canSendProject) {
+      tmpl->CloseAllDocumentsWithoutAsking();
+      return nullptr;
+    }
+    AddWhatTheUserMust(*doc->GetProject());
+    return doc;
+  }
+  // The terminal simulator playing the model on a pseudo-terminal, which
+  // the transfer port's COM1 names.
+  static std::unique_ptr<TerminalSimulator> SimulatedTerminal(TerminalModel& terminal) {
+    std::unique_ptr<TransferFrame> probe = terminal.CreateTransferFrame();
+    auto simulator = std::make_unique<TerminalSimulator>(probe->GetRecordNumberWidth());
+    TerminalSimulator::ProjectTerminal identity;
+    identity.name = terminal.GetFullName();
+    if (terminal.SupportsLoadableDrivers()) identity.driverReport = DriverReport();
+    simulator->PlayProjectTerminal(identity);
+    Profile::App().WriteProfileString("Serial ports", "COM1", simulator->OpenPseudoTerminal());
+    return simulator;
+  }
   static void Click(TransferDialog& dlg, int id) { FindControlAs<QAbstractButton>(dlg, id)->click(); }
   // The transfer dialog on the document, its buttons pressed in turn, each
   // road ending "Ready"; `sent` takes what the terminal kept of a send.
@@ -328,28 +355,17 @@ TEST_F(TransferRoundTrip, EveryModelSendsVerifiesReceivesAndSendsTheSameAgain) {
   std::vector<std::string> tried;
   std::vector<int> hits(kKnownFindings.size(), 0);
   for (int type = kFirstType; type <= kLastType; ++type) {
-    GetTransferOptionMemory() = TransferOptionMemory();
-    CJVWinDoc* doc = NewDocument(type);
+    CJVWinDoc* doc = SendingDocument(type);
     if (!doc) continue;
     DProject* project = doc->GetProject();
     TerminalModel* terminal = project->GetTerminal();
-    if (!terminal || !terminal->GetDBlockCodec() || !ReadTransferCapabilities(*terminal).canSendProject) {
-      tmpl->CloseAllDocumentsWithoutAsking();
-      continue;
-    }
-    AddWhatTheUserMust(*project);
     const std::string name = terminal->GetFullName();
     SCOPED_TRACE(std::to_string(type) + " " + name);
     tried.push_back(name);
 
-    std::unique_ptr<TransferFrame> probe = terminal->CreateTransferFrame();
-    const char marker = static_cast<char>(probe->GetMarker());
-    TerminalSimulator simulator(probe->GetRecordNumberWidth());
-    TerminalSimulator::ProjectTerminal identity;
-    identity.name = name;
-    if (terminal->SupportsLoadableDrivers()) identity.driverReport = DriverReport();
-    simulator.PlayProjectTerminal(identity);
-    Profile::App().WriteProfileString("Serial ports", "COM1", simulator.OpenPseudoTerminal());
+    const char marker = static_cast<char>(terminal->CreateTransferFrame()->GetMarker());
+    std::unique_ptr<TerminalSimulator> played = SimulatedTerminal(*terminal);
+    TerminalSimulator& simulator = *played;
 
     std::vector<std::string> findings;
     const std::string testErrors = ProjectTestErrors(*project);
@@ -463,36 +479,21 @@ TEST_F(TransferRoundTrip, AProjectOpenedWithoutItsSetupVerifiesAfterASend) {
   std::vector<int> hits(kFindingsWithoutSetup.size(), 0);
   int tried = 0;
   for (int type = kFirstType; type <= kLastType; ++type) {
-    GetTransferOptionMemory() = TransferOptionMemory();
-    CJVWinDoc* made = NewDocument(type);
+    CJVWinDoc* made = SendingDocument(type);
     if (!made) continue;
-    DProject* project = made->GetProject();
-    TerminalModel* terminal = project->GetTerminal();
-    if (!terminal || !terminal->GetDBlockCodec() || !ReadTransferCapabilities(*terminal).canSendProject) {
-      tmpl->CloseAllDocumentsWithoutAsking();
-      continue;
-    }
-    AddWhatTheUserMust(*project);
-    const std::string name = terminal->GetFullName();
-    const bool loadable = terminal->SupportsLoadableDrivers();
-    SCOPED_TRACE(std::to_string(type) + " " + name);
+    SCOPED_TRACE(std::to_string(type) + " " + made->GetProject()->GetTerminal()->GetFullName());
     const std::string path = folder + "/without-setup-" + std::to_string(type) + ".jva";
-    std::ofstream(path, std::ios::binary) << WithoutSetupSection(ProjectFileBytes(*project, ProjectFileKind::ImportExport));
+    std::ofstream(path, std::ios::binary)
+        << WithoutSetupSection(ProjectFileBytes(*made->GetProject(), ProjectFileKind::ImportExport));
     tmpl->CloseAllDocumentsWithoutAsking();
     prompt.answer = PromptAnswer::Yes;
     CJVWinDoc* doc = tmpl->OpenDocumentFile(&path, true);
     ASSERT_NE(doc, nullptr);
     ++tried;
-    std::unique_ptr<TransferFrame> probe = doc->GetProject()->GetTerminal()->CreateTransferFrame();
-    TerminalSimulator simulator(probe->GetRecordNumberWidth());
-    TerminalSimulator::ProjectTerminal identity;
-    identity.name = name;
-    if (loadable) identity.driverReport = DriverReport();
-    simulator.PlayProjectTerminal(identity);
-    Profile::App().WriteProfileString("Serial ports", "COM1", simulator.OpenPseudoTerminal());
+    std::unique_ptr<TerminalSimulator> simulator = SimulatedTerminal(*doc->GetProject()->GetTerminal());
     CollectingViewer viewer;
     Records sent;
-    ASSERT_TRUE(Press(doc, simulator, {kSend, kVerify}, sent));
+    ASSERT_TRUE(Press(doc, *simulator, {kSend, kVerify}, sent));
     for (const std::string& line : viewer.lines)
       EXPECT_TRUE(IsKnown(type, "verify: " + line, hits, kFindingsWithoutSetup)) << line;
     tmpl->CloseAllDocumentsWithoutAsking();
