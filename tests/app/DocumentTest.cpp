@@ -144,7 +144,7 @@ TEST_F(Documents, AnOldTextProjectThatDoesNotReadSaysWhy) {
   ASSERT_NE(first, nullptr);
   TerminalListEntry known;
   ASSERT_TRUE(FindTerminalListEntryByType(10, known));
-  const std::string path = Scratch("old.jv");
+  const std::string path = Scratch("unreadable.jv");
   const struct {
     std::string terminal, controller;
     bool driverLoads;
@@ -167,6 +167,7 @@ TEST_F(Documents, AnOldTextProjectThatDoesNotReadSaysWhy) {
     EXPECT_EQ(GetCurrentProject(), first->GetProject());
   }
   hardware.loadsLegacy = loads;
+  fs::remove(path);
 }
 
 TEST_F(Documents, ClosingAModifiedDocumentAsks) {
