@@ -721,6 +721,7 @@ bool DProject::ImportText(TextFileContext& ctx) {
   // The terminal is bound here (the stored key is known), the driver as the
   // attributes say.
   BindStoredHardware(true);
+  const DBase* setupBefore = members_[kSetup].get();
   bool ok = true;
   while (ok && !ctx.IsAtEnd()) {
     if (!ctx.IsSectionLine()) {
@@ -737,6 +738,15 @@ bool DProject::ImportText(TextFileContext& ctx) {
       if (ctx.IsSectionLine() && !ctx.IsDeeperSection()) break;
     ctx.LeaveSection();
   }
+  // A file without a setup section reads as one with an empty section: the
+  // setup is this terminal's new one, not the one made for the terminal the
+  // project had before its file named its own.
+  if (ok && setupBefore && members_[kSetup].get() == setupBefore)
+    if (DBase* setup = TypeTableFindFactory(kMembers[kSetup].typeId)) {
+      setup->SetOwner(this);
+      members_[kSetup].reset(setup);
+      if (services_) services_->RecheckPortSelection();
+    }
   if (!m_SupportsLoadable.Get()) SyncDriverAndPorts(1);
   if (tagLink_) tagLink_->OpenNameFile(m_IONaming.Get());
   RecomputeSize();

@@ -164,6 +164,40 @@ TEST_F(Documents, AFileThatCannotBeReadFailsTheOpenAndKeepsTheCurrentProject) {
   EXPECT_EQ(GetCurrentProject(), first->GetProject());
 }
 
+// An old text project that does not read tells the user which terminal or
+// controller the program does not know, or that the file failed to load,
+// each in its own words; the current project stays.
+TEST_F(Documents, AnOldTextProjectThatDoesNotReadSaysWhy) {
+  CJVWinDoc* first = tmpl->OpenDocumentFile(nullptr, true);
+  ASSERT_NE(first, nullptr);
+  TerminalListEntry known;
+  ASSERT_TRUE(FindTerminalListEntryByType(10, known));
+  const std::string path = Scratch("unreadable.jv");
+  const struct {
+    std::string terminal, controller;
+    bool driverLoads;
+    std::string text;
+  } cases[] = {
+      {"NOSUCHTERMINAL", "PaldorH", true, "JV+ does not support .jv file with 'NOSUCHTERMINAL' Terminal"},
+      {known.name, "NOSUCHPLC", false, "JV+ does not support .jv file with 'NOSUCHPLC' PLC"},
+      {known.name, "PaldorH", false, "Failed to load jv file " + path},
+  };
+  const bool loads = hardware.loadsLegacy;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::ofstream(path) << "; Velodan Project file\n[Project]\nProjectName=Demo\nQOVType=" << c.terminal
+                        << "\nPLCType=" << c.controller << "\n[Alarms]\n[[Alarm]]\nIO=M5\nText=Overheat\n";
+    hardware.loadsLegacy = c.driverLoads;
+    prompt.asked.clear();
+    EXPECT_EQ(tmpl->OpenDocumentFile(&path, true), nullptr);
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].text, c.text);
+    EXPECT_EQ(GetCurrentProject(), first->GetProject());
+  }
+  hardware.loadsLegacy = loads;
+  fs::remove(path);
+}
+
 TEST_F(Documents, ClosingAModifiedDocumentAsks) {
   CJVWinDoc* doc = tmpl->OpenDocumentFile(nullptr, true);
   ASSERT_NE(doc, nullptr);

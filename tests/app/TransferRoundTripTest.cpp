@@ -10,6 +10,8 @@
 #include <QAbstractButton>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +26,7 @@
 #include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
 #include "model/core/ErrorText.h"
+#include "model/project/ProjectFile.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "support/ShellProjectFixture.h"
@@ -254,6 +257,33 @@ class TransferRoundTrip : public testsupport::ShellProjectFixture {
       if (ports->CardType(slot).GetValue() == DSetupExpansionPorts::k64E) return &ports->XQ64E();
     return nullptr;
   }
+  // A new document of the terminal type, with what the user adds before a
+  // first send; null (and no document left) for a model that sends no
+  // project.
+  CJVWinDoc* SendingDocument(int type) {
+    GetTransferOptionMemory() = TransferOptionMemory();
+    CJVWinDoc* doc = NewDocument(type);
+    if (!doc) return nullptr;
+    TerminalModel* terminal = doc->GetProject()->GetTerminal();
+    if (!terminal || !terminal->GetDBlockCodec() || !ReadTransferCapabilities(*terminal).canSendProject) {
+      tmpl->CloseAllDocumentsWithoutAsking();
+      return nullptr;
+    }
+    AddWhatTheUserMust(*doc->GetProject());
+    return doc;
+  }
+  // The terminal simulator playing the model on a pseudo-terminal, which
+  // the transfer port's COM1 names.
+  static std::unique_ptr<TerminalSimulator> SimulatedTerminal(TerminalModel& terminal) {
+    std::unique_ptr<TransferFrame> probe = terminal.CreateTransferFrame();
+    auto simulator = std::make_unique<TerminalSimulator>(probe->GetRecordNumberWidth());
+    TerminalSimulator::ProjectTerminal identity;
+    identity.name = terminal.GetFullName();
+    if (terminal.SupportsLoadableDrivers()) identity.driverReport = DriverReport();
+    simulator->PlayProjectTerminal(identity);
+    Profile::App().WriteProfileString("Serial ports", "COM1", simulator->OpenPseudoTerminal());
+    return simulator;
+  }
   static void Click(TransferDialog& dlg, int id) { FindControlAs<QAbstractButton>(dlg, id)->click(); }
   // The transfer dialog on the document, its buttons pressed in turn, each
   // road ending "Ready"; `sent` takes what the terminal kept of a send.
@@ -310,9 +340,10 @@ bool Matches(const std::string& text, const std::string& pattern) {
 }
 
 // True when a row names the finding; the row counts the hit.
-bool IsKnown(int type, const std::string& finding, std::vector<int>& hits) {
-  for (size_t i = 0; i < kKnownFindings.size(); ++i) {
-    const KnownFinding& k = kKnownFindings[i];
+bool IsKnown(int type, const std::string& finding, std::vector<int>& hits,
+             const std::vector<KnownFinding>& known = kKnownFindings) {
+  for (size_t i = 0; i < known.size(); ++i) {
+    const KnownFinding& k = known[i];
     if (type < k.firstType || type > k.lastType || !Matches(finding, k.finding)) continue;
     ++hits[i];
     return true;
@@ -324,28 +355,17 @@ TEST_F(TransferRoundTrip, EveryModelSendsVerifiesReceivesAndSendsTheSameAgain) {
   std::vector<std::string> tried;
   std::vector<int> hits(kKnownFindings.size(), 0);
   for (int type = kFirstType; type <= kLastType; ++type) {
-    GetTransferOptionMemory() = TransferOptionMemory();
-    CJVWinDoc* doc = NewDocument(type);
+    CJVWinDoc* doc = SendingDocument(type);
     if (!doc) continue;
     DProject* project = doc->GetProject();
     TerminalModel* terminal = project->GetTerminal();
-    if (!terminal || !terminal->GetDBlockCodec() || !ReadTransferCapabilities(*terminal).canSendProject) {
-      tmpl->CloseAllDocumentsWithoutAsking();
-      continue;
-    }
-    AddWhatTheUserMust(*project);
     const std::string name = terminal->GetFullName();
     SCOPED_TRACE(std::to_string(type) + " " + name);
     tried.push_back(name);
 
-    std::unique_ptr<TransferFrame> probe = terminal->CreateTransferFrame();
-    const char marker = static_cast<char>(probe->GetMarker());
-    TerminalSimulator simulator(probe->GetRecordNumberWidth());
-    TerminalSimulator::ProjectTerminal identity;
-    identity.name = name;
-    if (terminal->SupportsLoadableDrivers()) identity.driverReport = DriverReport();
-    simulator.PlayProjectTerminal(identity);
-    Profile::App().WriteProfileString("Serial ports", "COM1", simulator.OpenPseudoTerminal());
+    const char marker = static_cast<char>(terminal->CreateTransferFrame()->GetMarker());
+    std::unique_ptr<TerminalSimulator> played = SimulatedTerminal(*terminal);
+    TerminalSimulator& simulator = *played;
 
     std::vector<std::string> findings;
     const std::string testErrors = ProjectTestErrors(*project);
@@ -415,6 +435,73 @@ TEST_F(TransferRoundTrip, NewProjectOfEveryModelPassesItsOwnTest) {
   }
   EXPECT_GE(made, 37);
   EXPECT_EQ(cards, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The project's text file without its setup section, as files of programs
+// that wrote none are.
+std::string WithoutSetupSection(const std::string& text) {
+  const std::string open = "    [[Setup]]\n";
+  const size_t from = text.find(open);
+  if (from == std::string::npos) return text;
+  size_t to = from + open.size();
+  while (to < text.size()) {
+    const size_t end = text.find('\n', to);
+    const std::string line = text.substr(to, end == std::string::npos ? std::string::npos : end - to);
+    if (line.rfind("    [[", 0) == 0 && line.rfind("    [[[", 0) != 0) break;
+    to = end == std::string::npos ? text.size() : end + 1;
+  }
+  return text.substr(0, from) + text.substr(to);
+}
+
+// What the verify below still shows, with its cause.
+const std::vector<KnownFinding> kFindingsWithoutSetup = {
+    {5, 5, "verify: Port selection: *",
+     "the QOV 50 230 brings its serial ports and its port selection in step before a send, and they disagree"},
+    {5, 5, "verify: Setup: Difference found", "the sum of the port selection's differences"},
+    {5, 5, "verify: Project: Project differs", "the sum of the port selection's differences"},
+};
+
+// A project opened from a text file without a setup section (as files of
+// programs that wrote none are) is sent and verified: the verify finds
+// nothing, whichever terminal the program last used.
+TEST_F(TransferRoundTrip, AProjectOpenedWithoutItsSetupVerifiesEqualAfterASend) {
+  const char* tmp = std::getenv("JV_TEST_TMP");
+  const std::string folder = tmp ? tmp : "/tmp";
+  std::vector<int> hits(kFindingsWithoutSetup.size(), 0);
+  int tried = 0;
+  for (int type = kFirstType; type <= kLastType; ++type) {
+    CJVWinDoc* made = SendingDocument(type);
+    if (!made) continue;
+    SCOPED_TRACE(std::to_string(type) + " " + made->GetProject()->GetTerminal()->GetFullName());
+    const std::string path = folder + "/without-setup-" + std::to_string(type) + ".jva";
+    std::ofstream(path, std::ios::binary)
+        << WithoutSetupSection(ProjectFileBytes(*made->GetProject(), ProjectFileKind::ImportExport));
+    tmpl->CloseAllDocumentsWithoutAsking();
+    // The program last used another terminal.
+    TerminalListEntry other;
+    ASSERT_TRUE(GetTerminalListEntry(0, other));
+    if (other.typeNumber == type) ASSERT_TRUE(GetTerminalListEntry(1, other));
+    Profile::App().WriteProfileString("General", "Terminal", other.name);
+    prompt.answer = PromptAnswer::Yes;
+    CJVWinDoc* doc = tmpl->OpenDocumentFile(&path, true);
+    ASSERT_NE(doc, nullptr);
+    ++tried;
+    std::unique_ptr<TerminalSimulator> simulator = SimulatedTerminal(*doc->GetProject()->GetTerminal());
+    CollectingViewer viewer;
+    Records sent;
+    ASSERT_TRUE(Press(doc, *simulator, {kSend, kVerify}, sent));
+    for (const std::string& line : viewer.lines)
+      EXPECT_TRUE(IsKnown(type, "verify: " + line, hits, kFindingsWithoutSetup)) << line;
+    tmpl->CloseAllDocumentsWithoutAsking();
+  }
+  for (size_t i = 0; i < hits.size(); ++i)
+    std::printf("%s: %s (%d times)\n", hits[i] ? "known" : "gone, the row can go", kFindingsWithoutSetup[i].cause,
+                hits[i]);
+  EXPECT_GE(tried, 16);
 }
 
 }  // namespace

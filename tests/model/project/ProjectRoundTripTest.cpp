@@ -100,6 +100,28 @@ TEST_F(ProjectRoundTrip, ANewProjectOfEveryTerminalType) {
   }
 }
 
+// A file without its setup section (as programs that wrote none left them)
+// opens as one whose setup section is empty: with the setup its own
+// terminal makes, not the one of the terminal the opening project was made
+// for first (the program's last one).
+TEST_F(ProjectRoundTrip, AFileWithoutItsSetupSectionReadsAsAnEmptySection) {
+  for (int type : Types()) {
+    DProject& project = NewProjectFor(type);
+    const std::string text = ProjectFileBytes(project, ProjectFileKind::ImportExport);
+    const std::string open = "    [[Setup]]\n";
+    const size_t from = text.find(open);
+    ASSERT_NE(from, std::string::npos) << type;
+    const size_t to = text.find("\n    [[", from + 1);
+    ASSERT_NE(to, std::string::npos) << type;
+    std::unique_ptr<DProject> without = OpenProjectBytes(text.substr(0, from) + text.substr(to + 1), "a.jva");
+    std::unique_ptr<DProject> empty = OpenProjectBytes(text.substr(0, from) + open + text.substr(to + 1), "b.jva");
+    ASSERT_TRUE(without && empty) << type;
+    const std::string a = ProjectFileBytes(*without, ProjectFileKind::ImportExport);
+    const std::string b = ProjectFileBytes(*empty, ProjectFileKind::ImportExport);
+    EXPECT_TRUE(a == b) << "type " << type << " " << FirstDifference(b, a);
+  }
+}
+
 // A new text block is as reading a file on its terminal leaves it: a width
 // and a screen size the terminal takes (the QOV 10 takes no width 0).
 TEST_F(ProjectRoundTrip, ANewTextBlockTakesAWidthAndScreenSizeItsTerminalHas) {

@@ -146,6 +146,29 @@ TEST_F(PortSelTest, AFunctionTheTerminalLacksHasNoPort) {
   EXPECT_EQ(s.GetPort(kNetwork), portcode::kNone);
 }
 
+// A port the terminal does not have for a function is never assigned to
+// it, by the user or by the driver: the QOV 10 and QOV 12 have no RS-232C
+// for the controller, whose port stays where it is.
+TEST_F(PortSelTest, APortTheTerminalLacksIsNotAssigned) {
+  PortTerminal<TerminalQOV10> qov10;
+  PortTerminal<TerminalQOV12> qov12;
+  for (TerminalModel* model : {static_cast<TerminalModel*>(&qov10), static_cast<TerminalModel*>(&qov12)}) {
+    SCOPED_TRACE(model->GetFullName());
+    DPortSel& s = *Project(*model).GetPortSel();
+    ASSERT_TRUE(s.PLCPort().IsActive());
+    ASSERT_FALSE(s.PLCPort().IsValidValue(portcode::kRS232));
+    ASSERT_TRUE(s.PLCPort().IsValidValue(portcode::kRS422));
+    s.PLCPort().SetValue(portcode::kRS422);
+    const std::vector<int32_t> before = PortsOf(s);
+    EXPECT_EQ(s.AssignPort(&s.PLCPort(), portcode::kRS232), 0);
+    EXPECT_EQ(PortsOf(s), before);
+    // A driver asking for RS-232C gets the terminal's first port instead.
+    Answers().port = 1;
+    EXPECT_EQ(s.ApplyDriverDefaultPort(), 1);
+    EXPECT_TRUE(s.PLCPort().IsValidValue(s.GetPort(kController))) << s.GetPort(kController);
+  }
+}
+
 TEST_F(PortSelTest, AnAssignmentThatDoesNotSettleInFivePassesIsGivenUp) {
   PortTerminal<TerminalR700V4> r700;
   DPortSel& s = *Project(r700).GetPortSel();
