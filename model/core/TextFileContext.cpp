@@ -13,6 +13,15 @@
 #include "platform/CRuntime.h"
 #include "platform/FileException.h"
 
+namespace {
+
+uint64_t NextSerial() {
+  thread_local uint64_t last = 0;
+  return ++last;
+}
+
+}  // namespace
+
 TextFileContext::~TextFileContext() {
   // A context destroyed while writing has not been closed on purpose: an
   // exception is on its way, so nothing half-written reaches the file.
@@ -30,6 +39,7 @@ void TextFileContext::Reset() {
   line_.clear();
   atEnd_ = false;
   parsed_ = false;
+  serial_ = NextSerial();
 }
 
 bool TextFileContext::Open(const std::string& fileName, bool forReading) {
@@ -143,6 +153,7 @@ bool TextFileContext::WriteDouble(std::string_view key, double value, int arrayI
 
 bool TextFileContext::NextLine() {
   parsed_ = false;
+  serial_ = NextSerial();
   line_.clear();
   if (readPos_ >= readBuf_.size()) {
     atEnd_ = true;
@@ -172,25 +183,33 @@ void TextFileContext::Parse() const {
   parsed_ = true;
   isSection_ = isKey_ = false;
   section_ = key_ = value_ = {};
-  std::string_view s = line_;
+  const char* s = line_.data();
+  const size_t n = line_.size();
   size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  if (i == s.size()) return;
+  // The indentation comes in steps of four blanks: taken four at a time.
+  while (i + 4 <= n && std::memcmp(s + i, "    ", 4) == 0) i += 4;
+  while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
+  if (i == n) return;
   if (s[i] == '[') {
-    size_t close = s.find(']', i);
-    section_ = s.substr(i, close == std::string_view::npos ? std::string_view::npos : close - i);
+    const void* close = std::memchr(s + i, ']', n - i);
+    const size_t end = close ? static_cast<size_t>(static_cast<const char*>(close) - s) : n;
+    section_ = std::string_view(s + i, end - i);
     isSection_ = true;
     return;
   }
+  // The key runs to the first blank, tab or '='; only blanks and tabs may
+  // stand between it and the '='.
+  const void* equals = std::memchr(s + i, '=', n - i);
+  if (!equals) return;
+  const size_t e = static_cast<size_t>(static_cast<const char*>(equals) - s);
   size_t k = i;
-  while (k < s.size() && s[k] != ' ' && s[k] != '\t' && s[k] != '=') ++k;
-  size_t e = k;
-  while (e < s.size() && (s[e] == ' ' || s[e] == '\t')) ++e;
-  if (e >= s.size() || s[e] != '=') return;
-  key_ = s.substr(i, k - i);
-  ++e;
-  while (e < s.size() && s[e] == '\t') ++e;
-  value_ = s.substr(e);
+  while (k < e && s[k] != ' ' && s[k] != '\t') ++k;
+  for (size_t b = k; b < e; ++b)
+    if (s[b] != ' ' && s[b] != '\t') return;
+  key_ = std::string_view(s + i, k - i);
+  size_t v = e + 1;
+  while (v < n && s[v] == '\t') ++v;
+  value_ = std::string_view(s + v, n - v);
   isKey_ = true;
 }
 
