@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "codec/RecordCodec.h"
-#include "model/core/CachedCast.h"
+#include "platform/CachedCast.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DBase.h"
 #include "terminal/models/TerminalModel.h"

@@ -127,15 +127,28 @@ void TextFileContext::WriteSectionHeader(std::string_view keyword) {
 }
 
 bool TextFileContext::WriteKeyValue(std::string_view key, std::string_view value, int arrayIndex) {
-  for (int i = 0; i < depth_; ++i) text_.append("    ");
-  text_.append(key);
+  // The line is measured first and written in one piece.
+  char digits[16];
+  size_t indexLength = 0;
   if (arrayIndex >= 0) {
-    text_.push_back('_');
-    text_.append(std::to_string(arrayIndex));
+    digits[0] = '_';
+    indexLength = static_cast<size_t>(std::to_chars(digits + 1, digits + sizeof digits, arrayIndex).ptr - digits);
   }
-  text_.push_back('=');
-  text_.append(value);
-  text_.push_back('\n');
+  const size_t indent = 4 * static_cast<size_t>(depth_);
+  const size_t at = text_.size();
+  text_.resize(at + indent + key.size() + indexLength + 1 + value.size() + 1);
+  char* p = text_.data() + at;
+  auto put = [&p](std::string_view part) {
+    if (!part.empty()) std::memcpy(p, part.data(), part.size());
+    p += part.size();
+  };
+  std::memset(p, ' ', indent);
+  p += indent;
+  put(key);
+  put(std::string_view(digits, indexLength));
+  put("=");
+  put(value);
+  put("\n");
   return true;
 }
 
