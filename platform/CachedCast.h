@@ -6,6 +6,10 @@
 // classes spend most of their time there. For one dynamic type, seen through
 // the same subobject, the cast always ends the same way at the same offset,
 // so that answer is kept in a small table per target class and reused.
+// A type is known by the address of its type record, so the classes cast
+// this way are the program's own: none of a library that is unloaded while
+// the program runs (the driver and component libraries hand no C++ objects
+// across).
 
 #include <cstddef>
 #include <cstdint>
