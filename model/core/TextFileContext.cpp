@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -15,9 +16,11 @@
 
 namespace {
 
+// One count for every context of every thread, so that no two lines share a
+// number whichever thread reads them.
 uint64_t NextSerial() {
-  thread_local uint64_t last = 0;
-  return ++last;
+  static std::atomic<uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 }  // namespace

@@ -86,8 +86,8 @@ class TextFileContext {
   void SkipSection();
   // The current line as read.
   const std::string& GetLine() const { return line_; }
-  // A number of the current line that no other line read in this thread
-  // shares, so that what a reader works out about a line can be kept for it.
+  // A number of the current line that no other line read shares, so that
+  // what a reader works out about a line can be kept for it.
   uint64_t GetLineSerial() const { return serial_; }
   size_t GetReadPosition() const { return readPos_; }
   size_t GetReadLength() const { return readBuf_.size(); }
