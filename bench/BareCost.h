@@ -19,11 +19,12 @@
 #include <string>
 #include <string_view>
 
-// As below, with `prepare` run before each run of the work, outside every
-// timing (a fresh object for work that changes it).
-template <class Prepare, class Work, class Bare>
+// As below, with `prepare` run before each run of the work and
+// `prepareBare` before each run of the bare work, outside every timing (a
+// fresh object for work that changes it).
+template <class Prepare, class Work, class PrepareBare, class Bare>
 void RunBesideBareCost(benchmark::State& state, const std::string& unit, double unitsPerRun, Prepare&& prepare,
-                       Work&& work, Bare&& bare) {
+                       Work&& work, PrepareBare&& prepareBare, Bare&& bare) {
   using Clock = std::chrono::steady_clock;
   double workSeconds = 0, bareSeconds = 0;
   long runs = 0;
@@ -35,6 +36,7 @@ void RunBesideBareCost(benchmark::State& state, const std::string& unit, double 
     work();
     workSeconds += std::chrono::duration<double>(Clock::now() - start).count();
     state.PauseTiming();
+    prepareBare();
     const auto bareStart = Clock::now();
     bare();
     bareSeconds += std::chrono::duration<double>(Clock::now() - bareStart).count();
@@ -48,6 +50,12 @@ void RunBesideBareCost(benchmark::State& state, const std::string& unit, double 
   }
   state.counters["bare ms"] = bareSeconds * 1000.0 / static_cast<double>(runs);
   if (bareSeconds > 0) state.counters["x bare"] = workSeconds / bareSeconds;
+}
+
+template <class Prepare, class Work, class Bare>
+void RunBesideBareCost(benchmark::State& state, const std::string& unit, double unitsPerRun, Prepare&& prepare,
+                       Work&& work, Bare&& bare) {
+  RunBesideBareCost(state, unit, unitsPerRun, prepare, work, [] {}, bare);
 }
 
 template <class Work, class Bare>

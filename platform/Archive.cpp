@@ -123,22 +123,7 @@ void Archive::Fail(ArchiveException::Cause cause, const std::string& detail) con
   throw ArchiveException(cause, fileName_, detail);
 }
 
-void Archive::Need(size_t n) const {
-  if (n > data_.size() - pos_) Fail(ArchiveException::Cause::EndOfFile, "unexpected end of file");
-}
-
-void Archive::WriteU8(uint8_t v) { data_.push_back(v); }
-
-void Archive::WriteU16(uint16_t v) {
-  data_.push_back(static_cast<uint8_t>(v));
-  data_.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Archive::WriteU32(uint32_t v) {
-  uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
-                  static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
-  data_.insert(data_.end(), b, b + 4);
-}
+void Archive::FailEndOfFile() const { Fail(ArchiveException::Cause::EndOfFile, "unexpected end of file"); }
 
 void Archive::WriteDouble(double v) {
   uint64_t bits;
@@ -146,32 +131,6 @@ void Archive::WriteDouble(double v) {
   std::memcpy(&bits, &v, sizeof bits);
   WriteU32(static_cast<uint32_t>(bits));
   WriteU32(static_cast<uint32_t>(bits >> 32));
-}
-
-void Archive::WriteBytes(const void* p, size_t n) {
-  const uint8_t* b = static_cast<const uint8_t*>(p);
-  data_.insert(data_.end(), b, b + n);
-}
-
-uint8_t Archive::ReadU8() {
-  Need(1);
-  return data_[pos_++];
-}
-
-uint16_t Archive::ReadU16() {
-  Need(2);
-  uint16_t v = static_cast<uint16_t>(data_[pos_] | (data_[pos_ + 1] << 8));
-  pos_ += 2;
-  return v;
-}
-
-uint32_t Archive::ReadU32() {
-  Need(4);
-  uint32_t v = static_cast<uint32_t>(data_[pos_]) | (static_cast<uint32_t>(data_[pos_ + 1]) << 8) |
-               (static_cast<uint32_t>(data_[pos_ + 2]) << 16) |
-               (static_cast<uint32_t>(data_[pos_ + 3]) << 24);
-  pos_ += 4;
-  return v;
 }
 
 double Archive::ReadDouble() {

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/CachedCast.h"
 #include "platform/FileException.h"
 
 class Archive;
@@ -88,16 +89,42 @@ class Archive {
   const std::vector<uint8_t>& GetData() const { return data_; }
 
   // Primitive values.
-  void WriteU8(uint8_t v);
-  void WriteU16(uint16_t v);
-  void WriteU32(uint32_t v);
+  // The primitives are inline: an object of a few fields makes a dozen of
+  // these calls, and their bodies are a few instructions each.
+  void WriteU8(uint8_t v) { data_.push_back(v); }
+  void WriteU16(uint16_t v) {
+    const uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+    data_.insert(data_.end(), b, b + 2);
+  }
+  void WriteU32(uint32_t v) {
+    const uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+                          static_cast<uint8_t>(v >> 24)};
+    data_.insert(data_.end(), b, b + 4);
+  }
   void WriteI16(int16_t v) { WriteU16(static_cast<uint16_t>(v)); }
   void WriteI32(int32_t v) { WriteU32(static_cast<uint32_t>(v)); }
   void WriteDouble(double v);
-  void WriteBytes(const void* p, size_t n);
-  uint8_t ReadU8();
-  uint16_t ReadU16();
-  uint32_t ReadU32();
+  void WriteBytes(const void* p, size_t n) {
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    data_.insert(data_.end(), b, b + n);
+  }
+  uint8_t ReadU8() {
+    Need(1);
+    return data_[pos_++];
+  }
+  uint16_t ReadU16() {
+    Need(2);
+    const uint16_t v = static_cast<uint16_t>(data_[pos_] | (data_[pos_ + 1] << 8));
+    pos_ += 2;
+    return v;
+  }
+  uint32_t ReadU32() {
+    Need(4);
+    const uint32_t v = static_cast<uint32_t>(data_[pos_]) | (static_cast<uint32_t>(data_[pos_ + 1]) << 8) |
+                       (static_cast<uint32_t>(data_[pos_ + 2]) << 16) | (static_cast<uint32_t>(data_[pos_ + 3]) << 24);
+    pos_ += 4;
+    return v;
+  }
   int16_t ReadI16() { return static_cast<int16_t>(ReadU16()); }
   int32_t ReadI32() { return static_cast<int32_t>(ReadU32()); }
   double ReadDouble();
@@ -126,7 +153,8 @@ class Archive {
     ArchiveObject* obj = ReadObject(&isNew);
     if (created) *created = isNew;
     if (!obj) return nullptr;
-    T* typed = dynamic_cast<T*>(obj);
+    // A file holds thousands of objects of a few classes.
+    T* typed = CachedCast<T>(obj);
     if (!typed) {
       if (isNew) delete obj;
       Fail(ArchiveException::Cause::BadClass, "object of an unexpected class");
@@ -142,7 +170,10 @@ class Archive {
   static constexpr int kMaxObjectDepth = 200;
 
  private:
-  void Need(size_t n) const;
+  void Need(size_t n) const {
+    if (n > data_.size() - pos_) FailEndOfFile();
+  }
+  [[noreturn]] void FailEndOfFile() const;
   uint32_t NextNumber() { return ++counter_; }
   const ClassInfo* ReadClass(uint16_t tag);
 

@@ -9,7 +9,7 @@
 // stop-and-wait ceiling the engine reaches (on the paced line as measured, so
 // the simulated line's own delays count against it; unpaced, the ceiling with
 // the overhead added), and the engine's processor time per record; plus the
-// time to build one record's frame on its own.
+// time to build records' frames on their own, beside copying the same bytes.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BareCost.h"
 #include "bench/comm/PlainExchange.h"
 #include "comm/SIO.h"
 #include "comm/TransferFrame.h"
@@ -165,16 +166,39 @@ void BM_SendRecordsOverLoopbackTcp(benchmark::State& state) {
 }
 BENCHMARK(BM_SendRecordsOverLoopbackTcp)->Iterations(1)->Unit(benchmark::kSecond);
 
+// 1,000 records' frames built; beside them, the bare cost of the same bytes:
+// as many copies of the frame's header and body into a buffer, with a sum of
+// its bytes.
 void BM_BuildRecord(benchmark::State& state) {
+  constexpr int kBuilt = 1000;
   TransferFrameStandard frame;
-  for (auto _ : state) {
-    frame.BeginRecord(RecordKind::TX);
-    frame.WriteText(kBody);
-    frame.BuildFrame();
-    benchmark::DoNotOptimize(frame.GetSendFrame());
-  }
+  const std::vector<uint8_t> sample = RecordFrame();
+  const size_t header = static_cast<size_t>(frame.GetHeaderLength());
+  std::vector<uint8_t> plain;
+  plain.reserve(sample.size());
+  RunBesideBareCost(
+      state, "records", kBuilt,
+      [&] {
+        for (int i = 0; i < kBuilt; ++i) {
+          frame.BeginRecord(RecordKind::TX);
+          frame.WriteText(kBody);
+          frame.BuildFrame();
+          benchmark::DoNotOptimize(frame.GetSendFrame());
+        }
+      },
+      [&] {
+        for (int i = 0; i < kBuilt; ++i) {
+          plain.assign(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(header));
+          plain.insert(plain.end(), kBody.begin(), kBody.end());
+          plain.push_back('\n');
+          uint8_t sum = 0;
+          for (uint8_t byte : plain) sum = static_cast<uint8_t>(sum + byte);
+          plain.push_back(sum);
+          benchmark::DoNotOptimize(plain.data());
+        }
+      });
 }
-BENCHMARK(BM_BuildRecord);
+BENCHMARK(BM_BuildRecord)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

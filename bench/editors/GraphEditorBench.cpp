@@ -1,9 +1,10 @@
 // The graphic block editor on a 640 x 480 terminal with 1,000 mixed objects
 // (rectangles, ellipses, lines, static texts): a full repaint at zoom 2, a
 // move step of 50 selected objects, a press (its undo snapshot), and copy
-// and paste of 500 objects. Each has a bare case beside it in the same
-// run: the same work on an empty block (repaint, snapshot), the rubber band
-// (move step), one object (copy and paste).
+// and paste of 500 objects. Each reports beside it the bare cost of the same
+// work in the same run: clearing and copying the same canvas (repaint), the
+// rubber band (move step), the snapshot of an empty block (press), one
+// object (copy and paste).
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,9 @@
 #include <QPainter>
 
 #include <memory>
+#include <utility>
+
+#include "bench/BareCost.h"
 
 #include "app/ProgramSetup.h"
 #include "editors/CGraphEditor.h"
@@ -104,82 +108,126 @@ World& TheWorld() {
   return world;
 }
 
-void Repaint(benchmark::State& state, bool withObjects) {
+// A full repaint at zoom 2; beside it, the bare cost of the same canvas:
+// clearing a picture of the zoomed terminal and copying it into the window.
+void BM_FullRepaintZoom2(benchmark::State& state) {
   World& w = TheWorld();
-  Editor e(*w.project, withObjects ? *w.full : *w.empty);
+  Editor e(*w.project, *w.full);
   QPainter painter(&e.view.image);
   e.canvas.SetDevice(&painter);
   const DRect all(0, 0, e.canvas.GetTerminalWidth() - 1, e.canvas.GetTerminalHeight() - 1);
-  for (auto _ : state) {
-    CanvasScope scope(e.canvas, true);
-    e.canvas.DrawArea(all, false);
-    e.canvas.CopyToWindow(&all);
-  }
+  QImage canvas(e.canvas.GetTerminalWidth() * 2, e.canvas.GetTerminalHeight() * 2, QImage::Format_RGB32);
+  QPainter window(&e.view.image);
+  RunBesideBareCost(
+      state, "", 0,
+      [&] {
+        CanvasScope scope(e.canvas, true);
+        e.canvas.DrawArea(all, false);
+        e.canvas.CopyToWindow(&all);
+      },
+      [&] {
+        canvas.fill(Qt::white);
+        window.drawImage(QPoint(10, 10), canvas);
+        benchmark::DoNotOptimize(e.view.image.constBits());
+      });
   e.canvas.SetDevice(nullptr);
 }
-void BM_FullRepaintZoom2(benchmark::State& state) { Repaint(state, true); }
-void BM_FullRepaintZoom2_Bare(benchmark::State& state) { Repaint(state, false); }
 BENCHMARK(BM_FullRepaintZoom2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FullRepaintZoom2_Bare)->Unit(benchmark::kMillisecond);
 
-void MoveStep(benchmark::State& state, bool selection) {
-  World& w = TheWorld();
-  Editor e(*w.project, *w.full);
+// Selects the first `count` objects of the block.
+void SelectFirst(Editor& e, DGraphicBlock& block, int count) {
+  e.editor.ClearSelection();
   int n = 0;
   DContainer::Position pos;
-  if (selection)
-    for (DBase* c = w.full->GetFirstChild(pos); c && n < 50; c = w.full->GetNextChild(pos), ++n)
-      e.editor.AddToSelection(dynamic_cast<DGrObject*>(c));
-  const DRect r = e.editor.GetFirstSelected() ? e.editor.GetFirstSelected()->GetRect() : DRect(600, 460, 600, 460);
-  const QPoint start = e.canvas.ToWindowPoint(DPoint(r.Left() + 1, r.Top() + 1));
-  CanvasScope scope(e.canvas);
-  e.editor.Press(start);
-  e.editor.Move(start + QPoint(4, 4));
-  int step = 0;
-  for (auto _ : state) e.editor.Move(start + QPoint(6 + (++step % 2) * 2, 6));
-  e.editor.Release(start);
-  e.editor.Undo();
+  for (DBase* c = block.GetFirstChild(pos); c && n < count; c = block.GetNextChild(pos), ++n)
+    e.editor.AddToSelection(dynamic_cast<DGrObject*>(c));
 }
-void BM_MoveStep50Selected(benchmark::State& state) { MoveStep(state, true); }
-void BM_MoveStep50Selected_Bare(benchmark::State& state) { MoveStep(state, false); }
-BENCHMARK(BM_MoveStep50Selected)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MoveStep50Selected_Bare)->Unit(benchmark::kMillisecond);
 
-void Press(benchmark::State& state, bool withObjects) {
+// A move step of 50 selected objects; beside it, the same step of the
+// rubber band over the same block (nothing selected).
+void BM_MoveStep50Selected(benchmark::State& state) {
   World& w = TheWorld();
-  Editor e(*w.project, withObjects ? *w.full : *w.empty);
-  for (auto _ : state) {
-    e.editor.PushUndo();
-    e.editor.DropLastUndo();
+  Editor moving(*w.project, *w.full);
+  Editor band(*w.project, *w.full);
+  SelectFirst(moving, *w.full, 50);
+  const DRect r = moving.editor.GetFirstSelected()->GetRect();
+  const QPoint start = moving.canvas.ToWindowPoint(DPoint(r.Left() + 1, r.Top() + 1));
+  const QPoint empty = band.canvas.ToWindowPoint(DPoint(600, 460));
+  auto begin = [](Editor& e, QPoint at) {
+    CanvasScope scope(e.canvas);
+    e.editor.Press(at);
+    e.editor.Move(at + QPoint(4, 4));
+  };
+  begin(moving, start);
+  begin(band, empty);
+  int step = 0;
+  RunBesideBareCost(
+      state, "", 0,
+      [&] {
+        CanvasScope scope(moving.canvas);
+        moving.editor.Move(start + QPoint(6 + (++step % 2) * 2, 6));
+      },
+      [&] {
+        CanvasScope scope(band.canvas);
+        band.editor.Move(empty + QPoint(6 + (step % 2) * 2, 6));
+      });
+  for (auto [e, at] : {std::pair{&moving, start}, std::pair{&band, empty}}) {
+    CanvasScope scope(e->canvas);
+    e->editor.Release(at);
   }
+  moving.editor.Undo();
 }
-void BM_PressSnapshot(benchmark::State& state) { Press(state, true); }
-void BM_PressSnapshot_Bare(benchmark::State& state) { Press(state, false); }
-BENCHMARK(BM_PressSnapshot)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PressSnapshot_Bare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveStep50Selected)->Unit(benchmark::kMillisecond);
 
-void CopyPaste(benchmark::State& state, int count) {
+// A press's undo snapshot of the block; beside it, the same snapshot of an
+// empty block.
+void BM_PressSnapshot(benchmark::State& state) {
+  World& w = TheWorld();
+  Editor full(*w.project, *w.full);
+  Editor empty(*w.project, *w.empty);
+  RunBesideBareCost(
+      state, "", 0,
+      [&] {
+        full.editor.PushUndo();
+        full.editor.DropLastUndo();
+      },
+      [&] {
+        empty.editor.PushUndo();
+        empty.editor.DropLastUndo();
+      });
+}
+BENCHMARK(BM_PressSnapshot)->Unit(benchmark::kMillisecond);
+
+// Copy and paste of 500 objects; beside it, the same of one object (the
+// selection and the clipboard's own cost). Each paste is undone outside the
+// timing.
+void BM_CopyPaste500(benchmark::State& state) {
   World& w = TheWorld();
   Editor e(*w.project, *w.full);
-  const int before = w.full->GetChildCount();
-  for (auto _ : state) {
-    e.editor.ClearSelection();
-    int n = 0;
-    DContainer::Position pos;
-    for (DBase* c = w.full->GetFirstChild(pos); c && n < count; c = w.full->GetNextChild(pos), ++n)
-      e.editor.AddToSelection(dynamic_cast<DGrObject*>(c));
+  auto copyPaste = [&](int count) {
+    SelectFirst(e, *w.full, count);
     e.editor.Copy();
     e.editor.Paste();
-    state.PauseTiming();
-    e.editor.Undo();
-    state.ResumeTiming();
-  }
-  benchmark::DoNotOptimize(before);
+  };
+  bool pasted = false;
+  auto undo = [&] {
+    if (pasted) e.editor.Undo();
+    pasted = false;
+  };
+  RunBesideBareCost(
+      state, "", 0, undo,
+      [&] {
+        copyPaste(500);
+        pasted = true;
+      },
+      undo,
+      [&] {
+        copyPaste(1);
+        pasted = true;
+      });
+  undo();
 }
-void BM_CopyPaste500(benchmark::State& state) { CopyPaste(state, 500); }
-void BM_CopyPaste500_Bare(benchmark::State& state) { CopyPaste(state, 1); }
 BENCHMARK(BM_CopyPaste500)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopyPaste500_Bare)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

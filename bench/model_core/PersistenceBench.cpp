@@ -132,8 +132,14 @@ enum class Way { WriteRead, Write, Read };
 void ArchiveBytes(benchmark::State& state, Way way) {
   auto list = MakeList();
   const std::vector<PlainItem> plain = PlainItems(*list);
-  Archive written;
-  written.WriteObject(list.get());
+  // The bytes a read starts from, written by an archive of their own that is
+  // gone before the timed writes, as a save's archive is.
+  std::vector<uint8_t> written;
+  {
+    Archive first;
+    first.WriteObject(list.get());
+    written = first.GetData();
+  }
   const std::string plainBytes = PlainWrite(plain);
   RunBesideBareCost(
       state, "objects", kObjects,
@@ -144,7 +150,7 @@ void ArchiveBytes(benchmark::State& state, Way way) {
           benchmark::DoNotOptimize(out.GetLength());
           return;
         }
-        Archive in(way == Way::Read ? written.GetData() : out.GetData());
+        Archive in(way == Way::Read ? written : out.GetData());
         std::unique_ptr<ArchiveObject> back(in.ReadObject());
         benchmark::DoNotOptimize(back.get());
       },

@@ -11,12 +11,13 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
+
+#include "bench/BareCost.h"
 
 #include "app/Document.h"
 #include "app/ProgramSetup.h"
@@ -77,20 +78,18 @@ void BM_FillSymbolNameCombo(benchmark::State& state) {
   CurrentProjectScope current(project.doc->GetProject());
   QStringList names;
   for (int i = 0; i < 2000; ++i) names << FromAnsi("SYM" + std::to_string(i));
-  double bare = 0;
-  for (auto _ : state) {
-    QComboBox combo;
-    FillSymbolNameCombo(combo);
-    benchmark::DoNotOptimize(combo.count());
-    state.PauseTiming();
-    QElapsedTimer t;
-    t.start();
-    QComboBox plain;
-    plain.addItems(names);
-    bare += static_cast<double>(t.nsecsElapsed());
-    state.ResumeTiming();
-  }
-  state.counters["bare_ms"] = bare / 1e6 / static_cast<double>(state.iterations());
+  RunBesideBareCost(
+      state, "", 0,
+      [&] {
+        QComboBox combo;
+        FillSymbolNameCombo(combo);
+        benchmark::DoNotOptimize(combo.count());
+      },
+      [&] {
+        QComboBox plain;
+        plain.addItems(names);
+        benchmark::DoNotOptimize(plain.count());
+      });
 }
 BENCHMARK(BM_FillSymbolNameCombo)->Unit(benchmark::kMillisecond);
 
@@ -114,21 +113,18 @@ void BM_DrawSymbolPreview(benchmark::State& state) {
   context.SetTerminal(&terminal);
   const Dib* picture = project.symbols->FindByName("BIG")->GetDIB();
   SymbolPreview preview;
-  double bare = 0;
-  for (auto _ : state) {
-    DrawSymbolPreview("BIG", preview);
-    benchmark::DoNotOptimize(preview.Picture().bits());
-    state.PauseTiming();
-    QElapsedTimer t;
-    t.start();
-    long sum = 0;
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) sum += picture->GetPixel(x, y);
-    benchmark::DoNotOptimize(sum);
-    bare += static_cast<double>(t.nsecsElapsed());
-    state.ResumeTiming();
-  }
-  state.counters["bare_ms"] = bare / 1e6 / static_cast<double>(state.iterations());
+  RunBesideBareCost(
+      state, "", 0,
+      [&] {
+        DrawSymbolPreview("BIG", preview);
+        benchmark::DoNotOptimize(preview.Picture().bits());
+      },
+      [&] {
+        long sum = 0;
+        for (int y = 0; y < 480; ++y)
+          for (int x = 0; x < 640; ++x) sum += picture->GetPixel(x, y);
+        benchmark::DoNotOptimize(sum);
+      });
 }
 BENCHMARK(BM_DrawSymbolPreview)->Unit(benchmark::kMillisecond);
 
@@ -136,28 +132,25 @@ void BM_CompressionRoundTrip(benchmark::State& state) {
   constexpr size_t kSize = 307200;
   std::vector<uint8_t> bitmap(kSize), back(kSize);
   for (size_t i = 0; i < kSize; ++i) bitmap[i] = static_cast<uint8_t>((i / 640) % 16 + (i % 640 > 320));
-  double bare = 0;
-  for (auto _ : state) {
-    CompressionBuffers pack(kSize);
-    std::memcpy(pack.Input(), bitmap.data(), kSize);
-    size_t packed = 0, unpacked = 0;
-    pack.Compress(kSize, packed);
-    CompressionBuffers unpack(kSize);
-    std::memcpy(unpack.Output(), pack.Output(), packed);
-    if (!unpack.Decompress(packed, unpacked) || unpacked != kSize) state.SkipWithError("the round trip failed");
-    std::memcpy(back.data(), unpack.Input(), kSize);
-    state.PauseTiming();
-    QElapsedTimer t;
-    t.start();
-    std::vector<uint8_t> in(kSize), out(kSize);
-    std::memcpy(in.data(), bitmap.data(), kSize);
-    std::memcpy(out.data(), in.data(), kSize);
-    std::memcpy(back.data(), out.data(), kSize);
-    benchmark::DoNotOptimize(back.data());
-    bare += static_cast<double>(t.nsecsElapsed());
-    state.ResumeTiming();
-  }
-  state.counters["bare_ms"] = bare / 1e6 / static_cast<double>(state.iterations());
+  RunBesideBareCost(
+      state, "", 0,
+      [&] {
+        CompressionBuffers pack(kSize);
+        std::memcpy(pack.Input(), bitmap.data(), kSize);
+        size_t packed = 0, unpacked = 0;
+        pack.Compress(kSize, packed);
+        CompressionBuffers unpack(kSize);
+        std::memcpy(unpack.Output(), pack.Output(), packed);
+        if (!unpack.Decompress(packed, unpacked) || unpacked != kSize) state.SkipWithError("the round trip failed");
+        std::memcpy(back.data(), unpack.Input(), kSize);
+      },
+      [&] {
+        std::vector<uint8_t> in(kSize), out(kSize);
+        std::memcpy(in.data(), bitmap.data(), kSize);
+        std::memcpy(out.data(), in.data(), kSize);
+        std::memcpy(back.data(), out.data(), kSize);
+        benchmark::DoNotOptimize(back.data());
+      });
 }
 BENCHMARK(BM_CompressionRoundTrip)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "codec/RecordCodec.h"
+#include "platform/CachedCast.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DBase.h"
 #include "terminal/models/TerminalModel.h"
@@ -94,7 +95,7 @@ RecordCodec* CurrentCodecForType(int typeId);
 // null or does not implement it.
 template <class Rules>
 Rules* RulesOf(RecordCodec* codec) {
-  return dynamic_cast<Rules*>(codec);
+  return CachedCast<Rules>(codec);
 }
 
 // The current terminal's screen in pixels (1 without a terminal or a screen)

@@ -380,9 +380,9 @@ int DBlock::CountDynamicObjects() {
   AppendChildrenTo(objects);
   int n = 0;
   for (DBase* o : objects) {
-    if (auto* g = dynamic_cast<DGrObject*>(o)) {
+    if (auto* g = CachedCast<DGrObject>(o)) {
       if (!g->IsStatic()) ++n;
-    } else if (auto* t = dynamic_cast<DTxObject*>(o)) {
+    } else if (auto* t = CachedCast<DTxObject>(o)) {
       if (!t->IsStatic() && !t->IsEndOfBlock()) ++n;
     } else {
       ++n;
@@ -393,7 +393,7 @@ int DBlock::CountDynamicObjects() {
 
 bool DBlock::NotifyObjects() {
   ForEachChild([](DBase& child) {
-    if (auto* object = dynamic_cast<DBlockObject*>(&child)) object->NotifyUpdate();
+    if (auto* object = CachedCast<DBlockObject>(&child)) object->NotifyUpdate();
   });
   return true;
 }

@@ -32,7 +32,7 @@ bool DGraphicBlock::AcceptsChildType(int typeId) const {
 
 void DGraphicBlock::AppendChildrenTo(std::vector<DBase*>& list) {
   ForEachChild([&](DBase& child) {
-    auto* object = dynamic_cast<DGrObject*>(&child);
+    auto* object = CachedCast<DGrObject>(&child);
     if (object && object->IsGroup())
       static_cast<DGrGroup*>(object)->CollectObjects(list);
     else
@@ -45,7 +45,7 @@ std::vector<DGrObject*> DGraphicBlock::GetExpandedObjects() {
   AppendChildrenTo(all);
   std::vector<DGrObject*> objects;
   for (DBase* o : all)
-    if (auto* g = dynamic_cast<DGrObject*>(o)) objects.push_back(g);
+    if (auto* g = CachedCast<DGrObject>(o)) objects.push_back(g);
   return objects;
 }
 
@@ -63,7 +63,7 @@ template <class Test>
 DGrObject* DGraphicBlock::FindBackwards(Position& pos, bool fromTop, Test test) const {
   DBase* child = fromTop ? GetLastChild(pos) : GetPrevChild(pos);
   for (; child; child = GetPrevChild(pos)) {
-    auto* object = dynamic_cast<DGrObject*>(child);
+    auto* object = CachedCast<DGrObject>(child);
     if (object && test(*object)) return object;
   }
   return nullptr;
@@ -226,7 +226,7 @@ bool DGraphicBlock::RemoveUnsupported(bool remove) {
   while (child) {
     Position here = pos;
     DBase* next = GetNextChild(pos);
-    auto* object = dynamic_cast<DGrObject*>(child);
+    auto* object = CachedCast<DGrObject>(child);
     if (object && object->IsGroup() && static_cast<DGrGroup*>(object)->CountObjects() == 0) {
       DeleteAt(here);
       answer = true;

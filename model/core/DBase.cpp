@@ -1,5 +1,6 @@
 #include "model/core/DBase.h"
 
+#include <cstdint>
 #include <iterator>
 #include <vector>
 
@@ -33,18 +34,34 @@ RecordCodec* CurrentCodecOf(int typeId) {
 
 bool WalkRowTable(const WalkerRow* rows, size_t count, DBase* object, int index, PropertyWalkerEntry& entry) {
   if (index < 0) return false;
-  int remaining = index;
-  for (size_t r = 0; r < count; ++r) {
+  // Walkers are asked index after index (a scan, a write, a compare, a walk
+  // through every property), so the search starts at the row that answered
+  // the previous question on the same table when that row lies before: a
+  // walk through a level stays linear in its length.
+  thread_local const WalkerRow* lastRows = nullptr;
+  thread_local size_t lastRow = 0;
+  thread_local int lastFirst = 0;
+  size_t r = 0;
+  int first = 0;  // the walker index of row r's first element
+  if (rows == lastRows && index >= lastFirst) {
+    r = lastRow;
+    first = lastFirst;
+  }
+  for (; r < count; ++r) {
     const WalkerRow& row = rows[r];
-    if (remaining < row.count) {
-      entry.property = row.get(object, row.first + remaining);
+    if (index - first < row.count) {
+      const int element = row.first + (index - first);
+      entry.property = row.get(object, element);
       entry.exportFlag = row.exportFlag;
       entry.serialise = row.serialise;
       entry.compare = row.compare;
-      entry.arrayIndex = row.array ? row.first + remaining : -1;
+      entry.arrayIndex = row.array ? element : -1;
+      lastRows = rows;
+      lastRow = r;
+      lastFirst = first;
       return true;
     }
-    remaining -= row.count;
+    first += row.count;
   }
   return false;
 }
@@ -282,13 +299,18 @@ bool TryEntry(TextFileContext& ctx, DBase& object, PropertyWalker walker, int in
 // offered to the most derived level first, so every line of a lower level
 // is tried against the whole of each level above it: these lists spare
 // walking those levels again for every line, and their keys turn most
-// lines away at once. A list stands until its level takes a line (which may
-// change what the level yields) and is checked against the walker's count
-// of entries before it is used.
+// lines away at once, and offer a line only to the entries that may take
+// it. A list stands until its level takes a line (which may change what the
+// level yields) and is checked against the walker's count of entries before
+// it is used.
+struct ScannedEntry {
+  PropertyWalkerEntry entry;
+  uint64_t keys = 0;  // the entry's keys, folded (ImportKeyFilter::Folded)
+};
 struct ScannedLevel {
   const DBase* object = nullptr;
   PropertyWalker walker = nullptr;
-  std::vector<PropertyWalkerEntry> entries;
+  std::vector<ScannedEntry> entries;
   ImportKeyFilter keys;
 };
 ScannedLevel g_scanned[8];
@@ -305,15 +327,35 @@ ScannedLevel* FindScanned(const DBase& object, PropertyWalker walker) {
 bool StillValid(const ScannedLevel& level, DBase& object) {
   const int n = static_cast<int>(level.entries.size());
   PropertyWalkerEntry e;
-  if (n > 0 && (!level.walker(&object, n - 1, e) || e.property != level.entries.back().property)) return false;
+  if (n > 0 && (!level.walker(&object, n - 1, e) || e.property != level.entries.back().entry.property)) return false;
   e.Init();
   return !level.walker(&object, n, e);
 }
 
+// The current line as the key lists see it: whether it is a key line, and
+// its key's bit. A line is offered to every level of its object above the
+// one that takes it, so this is worked out once per line.
+struct LineKey {
+  bool isKey = false;
+  uint32_t bit = 0;
+};
+LineKey KeyOfLine(const TextFileContext& ctx) {
+  thread_local uint64_t serial = 0;
+  thread_local LineKey key;
+  if (serial != ctx.GetLineSerial()) {
+    serial = ctx.GetLineSerial();
+    key.isKey = ctx.IsKeyLine();
+    key.bit = key.isKey ? ImportKeyFilter::BitOf(ctx.GetKey()) : 0;
+  }
+  return key;
+}
+
 // Whether some entry of the level may take the line: a key line whose key
 // the entries marked.
-bool MayTake(const ScannedLevel& level, const TextFileContext& ctx) {
-  return ctx.IsKeyLine() && level.keys.MayTake(ctx.GetKey());
+bool MayTake(const ScannedLevel& level, const LineKey& line) { return line.isKey && level.keys.MayTakeBit(line.bit); }
+
+bool Offer(TextFileContext& ctx, const PropertyWalkerEntry& e) {
+  return e.exportFlag && e.property && e.property->ImportText(ctx, e.arrayIndex);
 }
 
 void Forget(const DBase& object, PropertyWalker walker) {
@@ -334,16 +376,21 @@ void DBase::ResetImportCache() {
 bool DBase::ImportWalkerLine(TextFileContext& ctx, DBase& object, PropertyWalker walker) {
   bool held = false;
   ImportCacheSlot& slot = CacheSlot(walker, held);
+  const LineKey line = KeyOfLine(ctx);
+  // A level none of whose keys the line carries is passed at once: the entry
+  // the cache expects is one of them.
+  ScannedLevel* scanned = FindScanned(object, walker);
+  const bool valid = scanned && StillValid(*scanned, object);
+  if (valid && !MayTake(*scanned, line)) return false;
   if (held && TryEntry(ctx, object, walker, slot.next)) {
     ++slot.next;
     Forget(object, walker);
     return true;
   }
-  if (ScannedLevel* level = FindScanned(object, walker); level && StillValid(*level, object)) {
-    if (!MayTake(*level, ctx)) return false;
-    for (size_t i = 0; i < level->entries.size(); ++i) {
-      const PropertyWalkerEntry& e = level->entries[i];
-      if (e.exportFlag && e.property && e.property->ImportText(ctx, e.arrayIndex)) {
+  if (valid) {
+    for (size_t i = 0; i < scanned->entries.size(); ++i) {
+      const ScannedEntry& s = scanned->entries[i];
+      if (ImportKeyFilter::FoldedMayTake(s.keys, line.bit) && Offer(ctx, s.entry)) {
         g_importCache[0].next = static_cast<int>(i) + 1;
         Forget(object, walker);
         return true;
@@ -351,7 +398,7 @@ bool DBase::ImportWalkerLine(TextFileContext& ctx, DBase& object, PropertyWalker
     }
     return false;
   }
-  ScannedLevel* level = FindScanned(object, walker);
+  ScannedLevel* level = scanned;
   if (!level) {
     level = &g_scanned[g_nextScanned];
     g_nextScanned = (g_nextScanned + 1) % std::size(g_scanned);
@@ -364,13 +411,21 @@ bool DBase::ImportWalkerLine(TextFileContext& ctx, DBase& object, PropertyWalker
   for (int i = 0;; ++i) {
     e.Init();
     if (!walker(&object, i, e)) break;
-    if (e.exportFlag && e.property && e.property->ImportText(ctx, e.arrayIndex)) {
+    ScannedEntry s{e, 0};
+    if (e.exportFlag && e.property) {
+      ImportKeyFilter own;
+      e.property->MarkImportKeys(own);
+      level->keys.Merge(own);
+      s.keys = own.Folded();
+    }
+    // A line other than a key line is offered to every entry, as it always
+    // was; a key line only to those that marked its key.
+    if ((!line.isKey || ImportKeyFilter::FoldedMayTake(s.keys, line.bit)) && Offer(ctx, e)) {
       g_importCache[0].next = i + 1;
       level->entries.clear();
       return true;
     }
-    if (e.exportFlag && e.property) e.property->MarkImportKeys(level->keys);
-    level->entries.push_back(e);
+    level->entries.push_back(s);
   }
   level->object = &object;
   level->walker = walker;

@@ -1,5 +1,7 @@
 #include "model/core/IOProperty.h"
 
+#include <cstring>
+
 #include "codec/RecordCodec.h"
 #include "drivers/host/DPLCDriver.h"
 #include "model/core/CurrentContext.h"
@@ -85,7 +87,11 @@ bool IOProperty::ImportText(TextFileContext& ctx, int arrayIndex) {
     const size_t length = std::char_traits<char>::length(key);
     if (line.size() < length + 5 || line.compare(0, length, key) != 0 || line.compare(length, 5, "_Name") != 0)
       return false;
-    return ctx.KeyMatches(std::string(key) + "_Name", arrayIndex);
+    char name[96];
+    if (length + 5 > sizeof name) return ctx.KeyMatches(std::string(key) + "_Name", arrayIndex);
+    std::memcpy(name, key, length);
+    std::memcpy(name + length, "_Name", 5);
+    return ctx.KeyMatches(std::string_view(name, length + 5), arrayIndex);
   };
   if (nameLine(GetKey()) || (GetOldKey() && nameLine(GetOldKey()))) {
     name_.assign(ctx.GetValue());

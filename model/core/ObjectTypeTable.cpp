@@ -1,7 +1,9 @@
 #include "model/core/ObjectTypeTable.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "model/core/DBase.h"
 #include "platform/CRuntime.h"
@@ -135,7 +137,37 @@ std::map<int32_t, TypeFactory>& Factories() {
   return factories;
 }
 
+// The table looked up by type id and by keyword. Every object written or
+// read asks it once or twice (its keyword, its factory), so it is indexed
+// once: the first row of an id, and the rows sorted by keyword without case
+// (equal keywords in table order, so the first row still wins).
+struct RowIndex {
+  std::vector<const ObjectTypeRow*> byId;  // by type id; null where none
+  std::vector<const ObjectTypeRow*> byKeyword;
+  RowIndex() {
+    for (const ObjectTypeRow& row : kRows) {
+      if (row.typeId >= 0 && row.typeId < 4096) {
+        if (static_cast<size_t>(row.typeId) >= byId.size()) byId.resize(static_cast<size_t>(row.typeId) + 1);
+        if (!byId[static_cast<size_t>(row.typeId)]) byId[static_cast<size_t>(row.typeId)] = &row;
+      }
+      if (row.keyword) byKeyword.push_back(&row);
+    }
+    std::stable_sort(byKeyword.begin(), byKeyword.end(), [](const ObjectTypeRow* a, const ObjectTypeRow* b) {
+      return crt::Stricmp(a->keyword, b->keyword) < 0;
+    });
+  }
+};
+
+const RowIndex& Index() {
+  static const RowIndex index;
+  return index;
+}
+
 const ObjectTypeRow* FindRow(int32_t typeId) {
+  const RowIndex& index = Index();
+  if (typeId >= 0 && static_cast<size_t>(typeId) < index.byId.size()) return index.byId[static_cast<size_t>(typeId)];
+  // Ids the index does not hold (none in the table today) are searched.
+  if (typeId >= 0 && typeId < 4096) return nullptr;
   for (const ObjectTypeRow& row : kRows)
     if (row.typeId == typeId) return &row;
   return nullptr;
@@ -149,9 +181,11 @@ const ObjectTypeRow* TypeTableRows(int& count) {
 }
 
 int32_t TypeTableFindTypeId(const std::string& keyword) {
-  for (const ObjectTypeRow& row : kRows)
-    if (crt::EqualsNoCase(row.keyword, keyword)) return row.typeId;
-  return 0;
+  const auto& rows = Index().byKeyword;
+  auto it = std::lower_bound(rows.begin(), rows.end(), keyword, [](const ObjectTypeRow* row, const std::string& k) {
+    return crt::Stricmp(row->keyword, k) < 0;
+  });
+  return it != rows.end() && crt::EqualsNoCase((*it)->keyword, keyword) ? (*it)->typeId : 0;
 }
 
 const char* TypeTableGetKeyword(int32_t typeId) {

@@ -2,7 +2,9 @@
 #include "model/core/PendingCodec.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 #include "codec/RecordCodec.h"
 #include "model/core/CurrentContext.h"
@@ -96,15 +98,33 @@ uint32_t ImportKeyFilter::Hash(std::string_view stem) {
   return h ^ (h >> 15);
 }
 
-void ImportKeyFilter::Mark(std::string_view key) {
-  const uint32_t h = Hash(Stem(key)) % (64 * std::size(bits_));
-  bits_[h / 64] |= uint64_t{1} << (h % 64);
+uint32_t ImportKeyFilter::BitOf(std::string_view key) { return Hash(Stem(key)) % (64 * kWords); }
+
+void ImportKeyFilter::Mark(std::string_view key) { SetBit(BitOf(key)); }
+
+void ImportKeyFilter::MarkFixed(const char* key) {
+  struct Kept {
+    const char* key = nullptr;
+    uint32_t bit = 0;
+  };
+  thread_local Kept kept[256];
+  Kept& k = kept[(reinterpret_cast<uintptr_t>(key) >> 3) % std::size(kept)];
+  if (k.key != key) k = Kept{key, BitOf(key)};
+  SetBit(k.bit);
 }
 
-bool ImportKeyFilter::MayTake(std::string_view lineKey) const {
-  if (all_) return true;
-  const uint32_t h = Hash(Stem(lineKey)) % (64 * std::size(bits_));
-  return (bits_[h / 64] >> (h % 64)) & 1;
+bool ImportKeyFilter::MayTake(std::string_view lineKey) const { return MayTakeBit(BitOf(lineKey)); }
+
+void ImportKeyFilter::Merge(const ImportKeyFilter& other) {
+  for (uint32_t i = 0; i < kWords; ++i) bits_[i] |= other.bits_[i];
+  all_ = all_ || other.all_;
+}
+
+uint64_t ImportKeyFilter::Folded() const {
+  if (all_) return ~uint64_t{0};
+  uint64_t folded = 0;
+  for (uint64_t bits : bits_) folded |= bits;
+  return folded;
 }
 
 void Property::MarkImportKeys(ImportKeyFilter& filter) const {
@@ -113,8 +133,17 @@ void Property::MarkImportKeys(ImportKeyFilter& filter) const {
     filter.MarkAll();
     return;
   }
-  filter.Mark(key);
-  if (const char* old = GetOldKey(); old && old[0]) filter.Mark(old);
+  // The keywords of the descriptions are fixed texts, marked for thousands
+  // of objects each: their bits are kept by the text's address. A key made
+  // at run time is hashed every time.
+  auto mark = [&](const char* text, bool fixed) {
+    if (fixed)
+      filter.MarkFixed(text);
+    else
+      filter.Mark(text);
+  };
+  mark(key, key == desc_->key);
+  if (const char* old = GetOldKey(); old && old[0]) mark(old, old == desc_->oldKey);
 }
 
 bool Property::ExportText(TextFileContext& ctx, int arrayIndex) const {
@@ -178,7 +207,23 @@ std::string StringProperty::GetLine(int n) const {
   return value_.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
 }
 
+namespace {
+
+// Printable ASCII reads the same in the ANSI page and every OEM page.
+bool IsPlainAscii(const std::string& text) {
+  for (char c : text)
+    if (c < 0x20 || c > 0x7E) return false;
+  return true;
+}
+
+}  // namespace
+
 void StringProperty::MakeUpper() {
+  if (IsPlainAscii(value_)) {
+    for (char& c : value_)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
+    return;
+  }
   std::string ansi = TerminalOemToAnsi(value_);
   for (char& c : ansi) {
     unsigned char u = static_cast<unsigned char>(c);
@@ -194,6 +239,11 @@ void StringProperty::MakeUpper() {
 }
 
 void StringProperty::MakeLower() {
+  if (IsPlainAscii(value_)) {
+    for (char& c : value_)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 0x20);
+    return;
+  }
   std::string ansi = TerminalOemToAnsi(value_);
   for (char& c : ansi) {
     unsigned char u = static_cast<unsigned char>(c);

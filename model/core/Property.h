@@ -99,13 +99,27 @@ class ImportKeyFilter {
   void Clear();
   void MarkAll() { all_ = true; }
   void Mark(std::string_view key);
+  // The same for a text that never changes (a keyword of a description).
+  void MarkFixed(const char* key);
   bool MayTake(std::string_view lineKey) const;
+  // The same by the key's bit (BitOf), for a key asked of many filters.
+  bool MayTakeBit(uint32_t bit) const { return all_ || ((bits_[bit / 64] >> (bit % 64)) & 1); }
+  static uint32_t BitOf(std::string_view key);
+  // Takes in the keys of another filter.
+  void Merge(const ImportKeyFilter& other);
+  // The filter folded into one word: bit (b % 64) for every bit b marked,
+  // every bit when all lines pass. A key's bit that is not in it is taken by
+  // none of the filter's properties.
+  uint64_t Folded() const;
+  static bool FoldedMayTake(uint64_t folded, uint32_t bit) { return (folded >> (bit % 64)) & 1; }
   // The key without its trailing "_Name" and "_<digits>" parts.
   static std::string_view Stem(std::string_view key);
 
  private:
   static uint32_t Hash(std::string_view stem);
-  uint64_t bits_[8] = {};
+  void SetBit(uint32_t bit) { bits_[bit / 64] |= uint64_t{1} << (bit % 64); }
+  static constexpr uint32_t kWords = 8;
+  uint64_t bits_[kWords] = {};
   bool all_ = false;
 };
 

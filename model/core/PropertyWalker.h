@@ -78,7 +78,30 @@ constexpr WalkerRow NoCompare(WalkerRow r) {
 
 bool WalkRowTable(const WalkerRow* rows, size_t count, DBase* object, int index, PropertyWalkerEntry& entry);
 
+// Fills the entry from element `offset` of the row; answers true.
+inline bool FillWalkerEntry(const WalkerRow& row, int offset, DBase* object, PropertyWalkerEntry& entry) {
+  const int element = row.first + offset;
+  entry.property = row.get(object, element);
+  entry.exportFlag = row.exportFlag;
+  entry.serialise = row.serialise;
+  entry.compare = row.compare;
+  entry.arrayIndex = row.array ? element : -1;
+  return true;
+}
+
+// A table of a few rows is walked in place: most levels are that short, and
+// every archive, export and comparison asks them once per property.
 template <size_t N>
 bool WalkRows(const WalkerRow (&rows)[N], DBase* object, int index, PropertyWalkerEntry& entry) {
-  return WalkRowTable(rows, N, object, index, entry);
+  if constexpr (N <= 8) {
+    if (index < 0) return false;
+    int remaining = index;
+    for (size_t r = 0; r < N; ++r) {
+      if (remaining < rows[r].count) return FillWalkerEntry(rows[r], remaining, object, entry);
+      remaining -= rows[r].count;
+    }
+    return false;
+  } else {
+    return WalkRowTable(rows, N, object, index, entry);
+  }
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -12,6 +13,17 @@
 #include "platform/Archive.h"
 #include "platform/CRuntime.h"
 #include "platform/FileException.h"
+
+namespace {
+
+// One count for every context of every thread, so that no two lines share a
+// number whichever thread reads them.
+uint64_t NextSerial() {
+  static std::atomic<uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+}  // namespace
 
 TextFileContext::~TextFileContext() {
   // A context destroyed while writing has not been closed on purpose: an
@@ -30,6 +42,7 @@ void TextFileContext::Reset() {
   line_.clear();
   atEnd_ = false;
   parsed_ = false;
+  serial_ = NextSerial();
 }
 
 bool TextFileContext::Open(const std::string& fileName, bool forReading) {
@@ -117,15 +130,28 @@ void TextFileContext::WriteSectionHeader(std::string_view keyword) {
 }
 
 bool TextFileContext::WriteKeyValue(std::string_view key, std::string_view value, int arrayIndex) {
-  for (int i = 0; i < depth_; ++i) text_.append("    ");
-  text_.append(key);
+  // The line is measured first and written in one piece.
+  char digits[16];
+  size_t indexLength = 0;
   if (arrayIndex >= 0) {
-    text_.push_back('_');
-    text_.append(std::to_string(arrayIndex));
+    digits[0] = '_';
+    indexLength = static_cast<size_t>(std::to_chars(digits + 1, digits + sizeof digits, arrayIndex).ptr - digits);
   }
-  text_.push_back('=');
-  text_.append(value);
-  text_.push_back('\n');
+  const size_t indent = 4 * static_cast<size_t>(depth_);
+  const size_t at = text_.size();
+  text_.resize(at + indent + key.size() + indexLength + 1 + value.size() + 1);
+  char* p = text_.data() + at;
+  auto put = [&p](std::string_view part) {
+    if (!part.empty()) std::memcpy(p, part.data(), part.size());
+    p += part.size();
+  };
+  std::memset(p, ' ', indent);
+  p += indent;
+  put(key);
+  put(std::string_view(digits, indexLength));
+  put("=");
+  put(value);
+  put("\n");
   return true;
 }
 
@@ -143,6 +169,7 @@ bool TextFileContext::WriteDouble(std::string_view key, double value, int arrayI
 
 bool TextFileContext::NextLine() {
   parsed_ = false;
+  serial_ = NextSerial();
   line_.clear();
   if (readPos_ >= readBuf_.size()) {
     atEnd_ = true;
@@ -172,25 +199,33 @@ void TextFileContext::Parse() const {
   parsed_ = true;
   isSection_ = isKey_ = false;
   section_ = key_ = value_ = {};
-  std::string_view s = line_;
+  const char* s = line_.data();
+  const size_t n = line_.size();
   size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  if (i == s.size()) return;
+  // The indentation comes in steps of four blanks: taken four at a time.
+  while (i + 4 <= n && std::memcmp(s + i, "    ", 4) == 0) i += 4;
+  while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
+  if (i == n) return;
   if (s[i] == '[') {
-    size_t close = s.find(']', i);
-    section_ = s.substr(i, close == std::string_view::npos ? std::string_view::npos : close - i);
+    const void* close = std::memchr(s + i, ']', n - i);
+    const size_t end = close ? static_cast<size_t>(static_cast<const char*>(close) - s) : n;
+    section_ = std::string_view(s + i, end - i);
     isSection_ = true;
     return;
   }
+  // The key runs to the first blank, tab or '='; only blanks and tabs may
+  // stand between it and the '='.
+  const void* equals = std::memchr(s + i, '=', n - i);
+  if (!equals) return;
+  const size_t e = static_cast<size_t>(static_cast<const char*>(equals) - s);
   size_t k = i;
-  while (k < s.size() && s[k] != ' ' && s[k] != '\t' && s[k] != '=') ++k;
-  size_t e = k;
-  while (e < s.size() && (s[e] == ' ' || s[e] == '\t')) ++e;
-  if (e >= s.size() || s[e] != '=') return;
-  key_ = s.substr(i, k - i);
-  ++e;
-  while (e < s.size() && s[e] == '\t') ++e;
-  value_ = s.substr(e);
+  while (k < e && s[k] != ' ' && s[k] != '\t') ++k;
+  for (size_t b = k; b < e; ++b)
+    if (s[b] != ' ' && s[b] != '\t') return;
+  key_ = std::string_view(s + i, k - i);
+  size_t v = e + 1;
+  while (v < n && s[v] == '\t') ++v;
+  value_ = std::string_view(s + v, n - v);
   isKey_ = true;
 }
 

@@ -86,6 +86,9 @@ class TextFileContext {
   void SkipSection();
   // The current line as read.
   const std::string& GetLine() const { return line_; }
+  // A number of the current line that no other line read shares, so that
+  // what a reader works out about a line can be kept for it.
+  uint64_t GetLineSerial() const { return serial_; }
   size_t GetReadPosition() const { return readPos_; }
   size_t GetReadLength() const { return readBuf_.size(); }
 
@@ -103,6 +106,7 @@ class TextFileContext {
   int depth_ = 0;
   std::string line_;
   bool atEnd_ = false;
+  uint64_t serial_ = 0;
 
   // Parse state of the current line, filled on first use.
   mutable bool parsed_ = false;

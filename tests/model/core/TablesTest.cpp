@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <set>
+#include <string>
 
 #include "CoreFixtures.h"
 
@@ -8,6 +11,34 @@ namespace coretest {
 namespace {
 
 class TablesTest : public CoreTest {};
+
+// Every row is found by its keyword in either case and by its id, as a walk
+// through the table in order finds it (the first row of a keyword wins).
+TEST_F(TablesTest, EveryRowIsFoundByKeywordAndIdAsInTableOrder) {
+  int count = 0;
+  const ObjectTypeRow* rows = TypeTableRows(count);
+  auto upper = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+  };
+  for (int i = 0; i < count; ++i) {
+    SCOPED_TRACE(rows[i].typeId);
+    int first = i;
+    for (int j = 0; j < i; ++j)
+      if (upper(rows[j].keyword) == upper(rows[i].keyword)) first = std::min(first, j);
+    EXPECT_EQ(TypeTableFindTypeId(rows[i].keyword), rows[first].typeId);
+    EXPECT_EQ(TypeTableFindTypeId(upper(rows[i].keyword)), rows[first].typeId);
+    EXPECT_STREQ(TypeTableGetKeyword(rows[i].typeId), rows[i].keyword);
+    EXPECT_EQ(TypeTableFindTypeId(std::string(rows[i].keyword) + "x"), [&] {
+      for (int j = 0; j < count; ++j)
+        if (upper(rows[j].keyword) == upper(std::string(rows[i].keyword) + "x")) return rows[j].typeId;
+      return 0;
+    }());
+  }
+  EXPECT_EQ(TypeTableFindTypeId(""), 0);
+  EXPECT_EQ(TypeTableGetKeyword(-1), nullptr);
+  EXPECT_EQ(TypeTableGetKeyword(100000), nullptr);
+}
 
 TEST_F(TablesTest, ObjectTypeTableRows) {
   int count = 0;

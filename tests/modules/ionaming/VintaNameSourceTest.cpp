@@ -75,6 +75,24 @@ TEST_F(VintaNameSourceTest, ASavedFileIsOpenedAgainBeforeTheNextLookUp) {
   EXPECT_EQ(IOOf(s, "Stop"), "(none)");
 }
 
+TEST_F(VintaNameSourceTest, ASaveInPlaceOrATimeChangeAloneIsSeenAsWellAsARename) {
+  Save({{"X1", "Start", ""}}, 1000);
+  CVintaNameSource s(path);
+  EXPECT_EQ(IOOf(s, "Start"), "X1");
+  // Written into the same file: the watch reports the write and the time.
+  namefiletest::WriteNameFile(path, {{"Z1", "Start", ""}});
+  const timespec later[2] = {{0, UTIME_OMIT}, {3000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+  EXPECT_EQ(IOOf(s, "Start"), "Z1");
+  // The same bytes under another time are opened again too, as before.
+  const timespec again[2] = {{0, UTIME_OMIT}, {4000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), again, 0), 0);
+  EXPECT_EQ(IOOf(s, "Start"), "Z1");
+  // Other files of the folder change nothing.
+  namefiletest::WriteNameFile(path + ".bak", {{"B1", "Start", ""}});
+  EXPECT_EQ(IOOf(s, "Start"), "Z1");
+}
+
 TEST_F(VintaNameSourceTest, AFileThatIsGoneCannotBeUsedAnyMore) {
   Save({{"X1", "Start", ""}}, 1000);
   CVintaNameSource s(path);
