@@ -1,6 +1,7 @@
 #pragma once
-// The damaged files of tests/data/damaged: inputs that once crashed a reader
-// or ran it out of memory, kept byte for byte.
+// The damaged files of tests/data/damaged: inputs that once crashed a reader,
+// ran it out of memory or opened to a project that changed on every save,
+// kept byte for byte.
 
 #include <cstdint>
 #include <cstdlib>

@@ -35,7 +35,11 @@
 #include "model/core/IOProperty.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/Property.h"
+#include "terminal/setup/DCommPort.h"
+#include "terminal/setup/DPortSel.h"
 #include "terminal/setup/DSetup.h"
+#include "terminal/setup/DSetupExpansionPorts.h"
+#include "tests/support/DamagedFile.h"
 #include "tests/model/project/ProjectFixture.h"
 
 namespace projecttest {
@@ -98,6 +102,48 @@ TEST_F(ProjectRoundTrip, ANewProjectOfEveryTerminalType) {
     DProject& project = NewProjectFor(type);
     ExpectSameProject(project, "type " + std::to_string(type));
   }
+}
+
+// A new project is one its own test takes, each setup part by its own check
+// too (the three serial ports, which the setup's check passes over, among
+// them: on the older terminals they carry the controller's line). The one
+// exception is the keyboard card built into the VT, whose two start
+// addresses only the user can give: given, the project passes.
+TEST_F(ProjectRoundTrip, ANewProjectOfEveryTerminalTypePassesItsOwnTest) {
+  for (int type : Types()) {
+    DProject& project = NewProjectFor(type);
+    auto* setup = dynamic_cast<DSetup*>(project.GetMember(DProject::kSetup));
+    ASSERT_NE(setup, nullptr) << type;
+    DSetupExpansionPorts* cards = setup->GetExpansionPorts();
+    if (cards && cards->IsSupported() && cards->CardType(1).GetValue() == DSetupExpansionPorts::k64E) {
+      EXPECT_FALSE(project.Validate(nullptr)) << type;
+      cards->XQ64E().StartIO().FromString("M100");
+      cards->XQ64E().StartIOLed().FromString("M200");
+    }
+    for (int m = 1; m <= DSetup::kMemberCount; ++m) {
+      DBase* part = setup->GetMember(m);
+      Property* failing = nullptr;
+      if (part && part->IsSupported())
+        EXPECT_TRUE(part->Validate(&failing))
+            << "type " << type << ", " << part->GetKeyword() << ": " << (failing ? failing->GetKey() : "")
+            << " = " << (failing ? failing->ToString() : "");
+    }
+    EXPECT_TRUE(project.Validate(nullptr)) << type;
+    ExpectSameProject(project, "type " + std::to_string(type));
+  }
+}
+
+// An older text file whose ports and port selection disagree (a controller
+// port the model lacks, a pass-through port on a terminal without one):
+// opening it lets the ports win within what the selection takes, so the
+// project saves, opens and saves again to the same bytes in both kinds.
+TEST_F(ProjectRoundTrip, AnOlderFileWhosePortsAndSelectionDisagreeSavesTheSameAgain) {
+  const std::vector<uint8_t> file = testsupport::ReadDamagedFile("older_ports_and_selection_disagree.txt");
+  ASSERT_FALSE(file.empty());
+  std::unique_ptr<DProject> project = OpenProjectBytes(std::string(file.begin(), file.end()), "p.jva");
+  ASSERT_NE(project, nullptr);
+  CurrentProjectScope current(project.get());
+  ExpectSameProject(*project, "older file");
 }
 
 // A new text block is as reading a file on its terminal leaves it: a width
