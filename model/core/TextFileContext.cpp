@@ -124,6 +124,13 @@ bool TextFileContext::WriteKeyValue(std::string_view key, std::string_view value
     text_.append(std::to_string(arrayIndex));
   }
   text_.push_back('=');
+  // A line holds what reading it gives back: no tab at the value's start
+  // (reading passes over them) and nothing from a line break on (a value
+  // read from an archive may hold one, and would otherwise end its line
+  // and start lines of its own).
+  const size_t from = value.find_first_not_of('\t');
+  value = from == std::string_view::npos ? std::string_view() : value.substr(from);
+  value = value.substr(0, value.find_first_of("\r\n"));
   text_.append(value);
   text_.push_back('\n');
   return true;

@@ -205,3 +205,29 @@ TEST(TextFileContext, FilesAreWrittenOnlyOnClose) {
 }
 
 }  // namespace
+
+// A value is written as reading gives it back: a line break in it (a text
+// from an archive may hold one) would end the line and start lines of its
+// own, and reading passes over tabs at the value's start.
+TEST(TextFileContext, AValueIsWrittenAsReadingGivesItBack) {
+  const struct {
+    const char* value;
+    const char* line;
+  } cases[] = {{"plain", "Uid=plain\n"},
+               {"ab\rcd", "Uid=ab\n"},
+               {"ab\n[[Setup]]", "Uid=ab\n"},
+               {"\t\tab\tc", "Uid=ab\tc\n"},
+               {"\r\n", "Uid=\n"}};
+  for (const auto& c : cases) {
+    TextFileContext w;
+    w.OpenMemory();
+    ASSERT_TRUE(w.WriteKeyValue("Uid", c.value));
+    const std::string text = w.TakeText();
+    EXPECT_EQ(text, c.line) << c.value;
+    TextFileContext r;
+    r.OpenText(text);
+    ASSERT_TRUE(r.NextLine());
+    EXPECT_EQ(std::string(r.GetValue()) + "\n", std::string(c.line).substr(4)) << c.value;
+    EXPECT_FALSE(r.NextLine()) << c.value;
+  }
+}

@@ -133,17 +133,23 @@ TEST_F(ProjectRoundTrip, ANewProjectOfEveryTerminalTypePassesItsOwnTest) {
   }
 }
 
-// An older text file whose ports and port selection disagree (a controller
-// port the model lacks, a pass-through port on a terminal without one):
-// opening it lets the ports win within what the selection takes, so the
-// project saves, opens and saves again to the same bytes in both kinds.
-TEST_F(ProjectRoundTrip, AnOlderFileWhosePortsAndSelectionDisagreeSavesTheSameAgain) {
-  const std::vector<uint8_t> file = testsupport::ReadDamagedFile("older_ports_and_selection_disagree.txt");
-  ASSERT_FALSE(file.empty());
-  std::unique_ptr<DProject> project = OpenProjectBytes(std::string(file.begin(), file.end()), "p.jva");
-  ASSERT_NE(project, nullptr);
-  CurrentProjectScope current(project.get());
-  ExpectSameProject(*project, "older file");
+// Files that opened to a project which changed when saved and opened again:
+// an older text file whose ports and port selection disagree (a controller
+// port the model lacks, a pass-through port on a terminal without one:
+// the ports win within what the selection takes), a binary file with an
+// object past the screen (reading keeps it on the screen, as a text file's
+// reading does) and one whose texts hold line breaks (a text line holds what
+// reading gives back). Each saves, opens and saves again to the same bytes.
+TEST_F(ProjectRoundTrip, DamagedFilesSaveTheSameAgain) {
+  for (const char* name :
+       {"older_ports_and_selection_disagree.txt", "object_past_the_screen.jvb", "text_with_line_breaks.jvb"}) {
+    const std::vector<uint8_t> file = testsupport::ReadDamagedFile(name);
+    ASSERT_FALSE(file.empty()) << name;
+    std::unique_ptr<DProject> project = OpenProjectBytes(std::string(file.begin(), file.end()), name);
+    ASSERT_NE(project, nullptr) << name;
+    CurrentProjectScope current(project.get());
+    ExpectSameProject(*project, name);
+  }
 }
 
 // A new text block is as reading a file on its terminal leaves it: a width
