@@ -116,6 +116,16 @@ void TextFileContext::WriteSectionHeader(std::string_view keyword) {
   WriteIndentedLine(depth_, line);
 }
 
+// A line holds what reading it gives back: no tab at the value's start
+// (reading passes over them) and nothing from a line break or a NUL on (a
+// value read from an archive may hold one: a line break would end its line
+// and start lines of its own, and a value's reader stops at a NUL).
+std::string_view TextFileContext::LineValue(std::string_view value) {
+  const size_t from = value.find_first_not_of('\t');
+  value = from == std::string_view::npos ? std::string_view() : value.substr(from);
+  return value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
+}
+
 bool TextFileContext::WriteKeyValue(std::string_view key, std::string_view value, int arrayIndex) {
   for (int i = 0; i < depth_; ++i) text_.append("    ");
   text_.append(key);
@@ -124,14 +134,7 @@ bool TextFileContext::WriteKeyValue(std::string_view key, std::string_view value
     text_.append(std::to_string(arrayIndex));
   }
   text_.push_back('=');
-  // A line holds what reading it gives back: no tab at the value's start
-  // (reading passes over them) and nothing from a line break on (a value
-  // read from an archive may hold one, and would otherwise end its line
-  // and start lines of its own).
-  const size_t from = value.find_first_not_of('\t');
-  value = from == std::string_view::npos ? std::string_view() : value.substr(from);
-  value = value.substr(0, value.find_first_of("\r\n"));
-  text_.append(value);
+  text_.append(LineValue(value));
   text_.push_back('\n');
   return true;
 }

@@ -491,12 +491,16 @@ void ProjectMembers::SyncToPorts() {
     plc->Station().Set(static_cast<uint16_t>(station));
     plc->ThisNode().Set(static_cast<uint16_t>(node));
   }
+  // A function the terminal does not have holds no port, whatever value a
+  // file left in it (a text file carries none for it).
   int second = kPortNone;
-  auto serial = [](int code) { return code == kPortRS232 || code == kPortRS422; };
-  if (driver && driver->IsFunctionSupported(2) && serial(selection->TranspModePort().GetValue()))
+  auto serial = [](const PortFunctionProperty& p) {
+    return p.IsActive() && (p.GetValue() == kPortRS232 || p.GetValue() == kPortRS422);
+  };
+  if (driver && driver->IsFunctionSupported(2) && serial(selection->TranspModePort()))
     second = selection->TranspModePort().GetValue();
-  if (second == kPortNone && serial(selection->NoProtPort().GetValue())) second = selection->NoProtPort().GetValue();
-  if (second == kPortNone && serial(selection->PrinterPort().GetValue())) second = selection->PrinterPort().GetValue();
+  if (second == kPortNone && serial(selection->NoProtPort())) second = selection->NoProtPort().GetValue();
+  if (second == kPortNone && serial(selection->PrinterPort())) second = selection->PrinterPort().GetValue();
   if (ptn) {
     ptn->Port().SetValue(second);
     if (DPortConfig* config = second == kPortRS232 ? setup->GetRS232() : second == kPortRS422 ? setup->GetRS422() : nullptr)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <string_view>
 
 #include "model/core/TextFileContext.h"
 #include "platform/FileException.h"
@@ -210,14 +212,12 @@ TEST(TextFileContext, FilesAreWrittenOnlyOnClose) {
 // from an archive may hold one) would end the line and start lines of its
 // own, and reading passes over tabs at the value's start.
 TEST(TextFileContext, AValueIsWrittenAsReadingGivesItBack) {
+  using namespace std::literals;
   const struct {
-    const char* value;
+    std::string_view value;
     const char* line;
-  } cases[] = {{"plain", "Uid=plain\n"},
-               {"ab\rcd", "Uid=ab\n"},
-               {"ab\n[[Setup]]", "Uid=ab\n"},
-               {"\t\tab\tc", "Uid=ab\tc\n"},
-               {"\r\n", "Uid=\n"}};
+  } cases[] = {{"plain"sv, "Uid=plain\n"},     {"ab\rcd"sv, "Uid=ab\n"}, {"ab\n[[Setup]]"sv, "Uid=ab\n"},
+               {"\t\tab\tc"sv, "Uid=ab\tc\n"}, {"\r\n"sv, "Uid=\n"},    {"ab\0cd"sv, "Uid=ab\n"}};
   for (const auto& c : cases) {
     TextFileContext w;
     w.OpenMemory();

@@ -136,13 +136,17 @@ TEST_F(ProjectRoundTrip, ANewProjectOfEveryTerminalTypePassesItsOwnTest) {
 // Files that opened to a project which changed when saved and opened again:
 // an older text file whose ports and port selection disagree (a controller
 // port the model lacks, a pass-through port on a terminal without one:
-// the ports win within what the selection takes), a binary file with an
+// the ports win within what the selection takes), binary files with an
 // object past the screen (reading keeps it on the screen, as a text file's
-// reading does) and one whose texts hold line breaks (a text line holds what
-// reading gives back). Each saves, opens and saves again to the same bytes.
+// reading does), with texts that hold line breaks (a text line holds what
+// reading gives back), with a font name holding the text form's separator
+// (held as its text form gives it back) and with a port on a function the
+// terminal lacks (which no text file carries, so no port follows from it).
+// Each saves, opens and saves again to the same bytes.
 TEST_F(ProjectRoundTrip, DamagedFilesSaveTheSameAgain) {
-  for (const char* name :
-       {"older_ports_and_selection_disagree.txt", "object_past_the_screen.jvb", "text_with_line_breaks.jvb"}) {
+  for (const char* name : {"older_ports_and_selection_disagree.txt", "object_past_the_screen.jvb",
+                           "text_with_line_breaks.jvb", "font_name_with_separators.jvb",
+                           "port_of_a_function_the_terminal_lacks.jvb"}) {
     const std::vector<uint8_t> file = testsupport::ReadDamagedFile(name);
     ASSERT_FALSE(file.empty()) << name;
     std::unique_ptr<DProject> project = OpenProjectBytes(std::string(file.begin(), file.end()), name);
