@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "codec/setup/SetupCodecSupport.h"
 #include "model/contents/Main.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
@@ -27,6 +28,8 @@ namespace {
 struct World {
   World() {
     testsupport::RegisterProjectClasses();
+    // The setup parts' own codecs, as the program has them.
+    RegisterSetupCodecFamilies();
     root = std::make_unique<DMain>();
   }
   testsupport::DefaultAnswerPrompt prompt;

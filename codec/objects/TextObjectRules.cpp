@@ -15,14 +15,16 @@ void KeepDrawnOnScreen(DGrObject& object, const TerminalModel& model) {
   if (!screen) return;
   const int32_t w = screen->GetWidth(), h = screen->GetHeight();
   const DRect drawn = object.GetDrawRect();
-  if (drawn.Right() >= w)
-    object.SetRowOrX(w - drawn.Width());
-  else if (drawn.Left() < 0)
-    object.SetRowOrX(object.GetRowOrX() - drawn.Left());
-  if (drawn.Bottom() >= h)
-    object.SetColOrY(h - drawn.Height());
-  else if (drawn.Top() < 0)
-    object.SetColOrY(object.GetColOrY() - drawn.Top());
+  // The far edge first, then the near one: a drawing larger than the screen
+  // starts at the screen's start, where placing it again leaves it (with
+  // either edge alone it would move back and forth at every placement).
+  auto keep = [](int32_t position, int32_t near, int32_t far, int32_t extent, int32_t screen) {
+    int32_t moved = far >= screen ? screen - extent : position;
+    const int32_t nearAfter = near + (moved - position);
+    return nearAfter < 0 ? moved - nearAfter : moved;
+  };
+  object.SetRowOrX(keep(object.GetRowOrX(), drawn.Left(), drawn.Right(), drawn.Width(), w));
+  object.SetColOrY(keep(object.GetColOrY(), drawn.Top(), drawn.Bottom(), drawn.Height(), h));
 }
 
 bool TryFontSizes(const TerminalModel& model, FontProperty& font, const std::function<bool()>& fits) {

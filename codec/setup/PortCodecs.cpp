@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "codec/framework/FieldHelpers.h"
 #include "codec/setup/SetupCodecSupport.h"
@@ -57,9 +58,9 @@ constexpr PropertyRule kAnyStation = Plain("Station");
 
 
 // The project driver's default line settings (9600, 'N', 8, 1 without a
-// driver or an answer).
-void ApplyDriverLineDefaults(DBase& port) {
-  int16_t portCode = 1, dataBits = 8, stopBits = 1;
+// driver or an answer); answers the driver's port number.
+int ApplyDriverLineDefaults(DBase& port) {
+  int16_t portCode = 0, dataBits = 8, stopBits = 1;
   int32_t baud = 9600;
   char parity = 'N';
   if (DPLCDriver* driver = GetCurrentDriver()) driver->GetDefaultSerialCommPar(portCode, baud, dataBits, stopBits, parity);
@@ -67,6 +68,7 @@ void ApplyDriverLineDefaults(DBase& port) {
   SetNumberOf(port, "StopBits", stopBits);
   SetNumberOf(port, "DataBits", dataBits);
   SetNumberOf(port, "Parity", parity == 'E' ? 3 : parity == 'O' ? 2 : 1);
+  return portCode;
 }
 
 // ---------------------------------------------------------------- the port codecs
@@ -113,12 +115,22 @@ class PortCodec : public PortRecordCodec {
 
   void SetDefaults(DBase& port) const override {
     switch (Kind) {
-      case PortKind::Controller:
+      case PortKind::Controller: {
         ApplyPortDefaults(port);
-        ApplyDriverLineDefaults(port);
+        // A line its own check takes ("None" is no line): the driver's port
+        // as the port selection takes it for the controller (1 RS-232C,
+        // 2 RS-422), else the RS-422 line of the selection's defaults; the
+        // other line where the model has only that one.
+        const int driverPort = ApplyDriverLineDefaults(port);
+        SetNumberOf(port, "Port", driverPort == 1 ? 2 : 3);
+        if (Property* line = FindObjectProperty(port, "Port"))
+          for (const PropertyRule* rule : GetRules())
+            if (std::string_view(rule->key) == "Port" && RunCheck(*rule, *line) != 0)
+              SetNumberOf(port, "Port", driverPort == 1 ? 3 : 2);
         SetNumberOf(port, "UseHJ71", 0);
         SetNumberOf(port, "Station", 0);
         break;
+      }
       case PortKind::Connector:
         ApplyDriverLineDefaults(port);
         break;

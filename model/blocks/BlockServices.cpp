@@ -116,9 +116,11 @@ bool ImportChildSection(TextFileContext& ctx, DBase& child) {
 }
 
 int32_t KeepOnScreen(int32_t position, int32_t size, int32_t screen) {
-  if (position < 0) return 0;
-  if (position + size >= screen) return screen - size;
-  return position;
+  // The far edge first: an object larger than the screen starts at 0, where
+  // placing it again leaves it (from 0 the far edge would move it before
+  // the screen, and from there the near edge back to 0, every time).
+  if (position + size >= screen) position = screen - size;
+  return position < 0 ? 0 : position;
 }
 
 DBase* FindProjectOf(const DBase& object) {

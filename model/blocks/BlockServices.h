@@ -130,9 +130,10 @@ Property* FindPropertyOfKind(DBase& object, int kind);
 bool ExportChildSection(TextFileContext& ctx, DBase& child);
 bool ImportChildSection(TextFileContext& ctx, DBase& child);
 
-// The position that keeps an extent of the size on a screen of that size:
-// below 0 becomes 0, else a position whose far end reaches the screen's end
-// becomes screen - size.
+// The position that keeps an extent of the size on a screen of that size: a
+// position whose far end reaches the screen's end becomes screen - size,
+// and then one below 0 becomes 0 (an extent larger than the screen starts
+// at 0, and placing it again leaves it there).
 int32_t KeepOnScreen(int32_t position, int32_t size, int32_t screen);
 
 // The checked text setter of the dialogs: stores the text only when the

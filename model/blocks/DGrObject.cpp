@@ -325,11 +325,16 @@ void BoundImportedGeometry(const DGrObject& object) {
 
 bool DGrObject::ImportText(TextFileContext& ctx) {
   bool ok = DataLevel::ImportText(ctx);
+  KeepOnScreenAsRead();
+  return ok;
+}
+
+void DGrObject::KeepOnScreenAsRead() {
   BoundImportedGeometry(*this);
   DPoint tl, br;
   GetCorners(tl, br);
   SetRectFromPoints(tl, br);
-  return ok;
+
 }
 
 std::string DGrObject::GetDisplayName() const {

@@ -49,7 +49,15 @@ class DGrObject : public DataLevel<DGrObject, DBlockObject> {
   static bool OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& entry);
 
   // ---- DBase operations ----
+  // Reads the section, then keeps the object as read on the screen
+  // (KeepOnScreenAsRead).
   bool ImportText(TextFileContext& ctx) override;
+  // What reading does to an object's rectangle, from a text file and from an
+  // archive alike: the position and size bounded, the corners normalised and
+  // the object kept on the terminal's screen. A group takes it before its
+  // members are read, each member after its own values. (An archive read
+  // without a terminal, which has no screen, leaves objects as stored.)
+  void KeepOnScreenAsRead();
   std::string GetDisplayName() const override;
   bool RemoveUnsupported(bool remove) override;
   bool IsInOrdinaryBlock() const override;

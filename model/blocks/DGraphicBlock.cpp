@@ -8,6 +8,7 @@
 #include "model/blocks/BlockServices.h"
 #include "model/blocks/SharedProperties.h"
 #include "model/blocks/graphic/DGrGroup.h"
+#include "model/core/CurrentContext.h"
 #include "model/core/ErrorText.h"
 #include "platform/CRuntime.h"
 #include "platform/StringTable.h"
@@ -167,20 +168,40 @@ bool DGraphicBlock::Compare(const DBase& other) {
 
 // ------------------------------------------------------------ text file
 
-bool DGraphicBlock::ImportText(TextFileContext& ctx) {
-  bool ok = DBlock::ImportText(ctx);
-  Position pos;
-  DBase* child = GetFirstChild(pos);
+namespace {
+
+void DropStaticTextsWithoutText(DGraphicBlock& block) {
+  DContainer::Position pos;
+  DBase* child = block.GetFirstChild(pos);
   while (child) {
-    Position here = pos;
-    DBase* next = GetNextChild(pos);
+    DContainer::Position here = pos;
+    DBase* next = block.GetNextChild(pos);
     if (child->GetTypeId() == 51) {
       Property* text = FindPropertyOfKind(*child, kKindText);
-      if (text && text->ToString().empty()) DeleteAt(here);
+      if (text && text->ToString().empty()) block.DeleteAt(here);
     }
     child = next;
   }
+}
+
+}  // namespace
+
+bool DGraphicBlock::ImportText(TextFileContext& ctx) {
+  bool ok = DBlock::ImportText(ctx);
+  DropStaticTextsWithoutText(*this);
   return ok;
+}
+
+void DGraphicBlock::Serialize(Archive& ar) {
+  DBlock::Serialize(ar);
+  if (!ar.IsLoading()) return;
+  // A group keeps itself on the screen while it is read, before its members.
+  if (GetCurrentTerminal())
+    ForEachChild([](DBase& child) {
+      auto* object = dynamic_cast<DGrObject*>(&child);
+      if (object && !dynamic_cast<DGrGroup*>(object)) object->KeepOnScreenAsRead();
+    });
+  DropStaticTextsWithoutText(*this);
 }
 
 // ------------------------------------------------------------ terminal change

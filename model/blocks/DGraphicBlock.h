@@ -39,6 +39,10 @@ class DGraphicBlock : public DBlock {
   bool Compare(const DBase& other) override;
   // Static texts left without a text are dropped after the import.
   bool ImportText(TextFileContext& ctx) override;
+  // An archive read leaves the objects as a text file's does: each kept on
+  // the screen, static texts without a text dropped, so that a project
+  // opened from either kind saves the same.
+  void Serialize(Archive& ar) override;
   bool RemoveUnsupported(bool remove) override;
   bool IsInOrdinaryBlock() const override;
   bool IsOutsideReservedBlock() const override;

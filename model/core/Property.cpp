@@ -578,9 +578,11 @@ void FontProperty::Serialize(Archive& ar) {
     ar.WriteString(name_);
     ar.WriteString(size_);
   } else {
-    name_ = ar.ReadString();
-    size_ = ar.ReadString();
-    ParseSize();
+    // Held as its text form gives it back (a name or size from an archive
+    // may be longer than the text form keeps, or hold its separator).
+    const std::string name = ar.ReadString();
+    const std::string size = ar.ReadString();
+    FromString(TextFileContext::LineValue(name + "," + size));
   }
 }
 

@@ -129,6 +129,16 @@ void TextFileContext::WriteSectionHeader(std::string_view keyword) {
   WriteIndentedLine(depth_, line);
 }
 
+// A line holds what reading it gives back: no tab at the value's start
+// (reading passes over them) and nothing from a line break or a NUL on (a
+// value read from an archive may hold one: a line break would end its line
+// and start lines of its own, and a value's reader stops at a NUL).
+std::string_view TextFileContext::LineValue(std::string_view value) {
+  const size_t from = value.find_first_not_of('\t');
+  value = from == std::string_view::npos ? std::string_view() : value.substr(from);
+  return value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
+}
+
 bool TextFileContext::WriteKeyValue(std::string_view key, std::string_view value, int arrayIndex) {
   // The line is measured first and written in one piece.
   char digits[16];
@@ -137,6 +147,7 @@ bool TextFileContext::WriteKeyValue(std::string_view key, std::string_view value
     digits[0] = '_';
     indexLength = static_cast<size_t>(std::to_chars(digits + 1, digits + sizeof digits, arrayIndex).ptr - digits);
   }
+  value = LineValue(value);
   const size_t indent = 4 * static_cast<size_t>(depth_);
   const size_t at = text_.size();
   text_.resize(at + indent + key.size() + indexLength + 1 + value.size() + 1);

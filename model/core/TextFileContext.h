@@ -36,6 +36,9 @@ class TextFileContext {
   void WriteEmptyLine();
   void WriteSectionHeader(std::string_view keyword);
   bool WriteKeyValue(std::string_view key, std::string_view value, int arrayIndex = -1);
+  // The part of a value that a line holds and reading gives back: without
+  // tabs at its start, up to a line break or a NUL.
+  static std::string_view LineValue(std::string_view value);
   bool WriteInt(std::string_view key, int32_t value, int arrayIndex = -1);
   bool WriteUInt(std::string_view key, uint32_t value, int arrayIndex = -1);
   bool WriteDouble(std::string_view key, double value, int arrayIndex = -1);

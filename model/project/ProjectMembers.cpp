@@ -31,6 +31,7 @@
 #include "terminal/setup/DSetupExpansionPorts.h"
 #include "terminal/setup/DSetupOnline.h"
 #include "terminal/setup/DSetupSystemSignals.h"
+#include "terminal/setup/SetupRules.h"
 #include "terminal/setup/network/DSetupNetServices.h"
 #include "terminal/setup/network/NetServiceKinds.h"
 
@@ -190,6 +191,16 @@ void ProjectMembers::LoadDriverConfig() {
   if (config && project_.GetDriver()) config->LoadFromDriver(*project_.GetDriver());
 }
 
+namespace {
+
+// Whether the terminal's port selection codec says which functions and
+// ports the terminal has (every model's does).
+bool HasPortRules(TerminalModel* terminal) {
+  return terminal && dynamic_cast<const DPortSelRules*>(terminal->GetCodec(CodecGetter::DPortSelCodec)) != nullptr;
+}
+
+}  // namespace
+
 void ProjectMembers::RecheckPortSelection() {
   DSetup* setup = GetSetup();
   DPortSel* selection = setup ? setup->GetPortSel() : nullptr;
@@ -197,10 +208,14 @@ void ProjectMembers::RecheckPortSelection() {
   if (!selection || !terminal) return;
   // The port rules read the current project's setup and driver.
   DProject* previous = ReplaceCurrentProject(&project_);
+  // A function the terminal does not have holds no port: its value is
+  // neither written to a file nor read back from one. (Which functions it has
+  // the port rules answer; a terminal without them leaves the choices.)
+  const bool rules = HasPortRules(terminal);
   for (int function = 1; function <= 9; ++function) {
     PortFunctionProperty* port = selection->GetFunctionProperty(function);
     if (!port || port->GetValue() == kPortNone) continue;
-    if (!terminal->IsPortAvailable(port->GetValue()) ||
+    if ((rules && !port->IsActive()) || !terminal->IsPortAvailable(port->GetValue()) ||
         !terminal->CheckPortFunctionWithDriver(function, port->GetValue()))
       port->SetValue(kPortNone);
   }
@@ -425,6 +440,11 @@ void ProjectMembers::SyncFromPorts() {
       driver->BWC_SetPLCPortParameters(static_cast<int32_t>(plc->Station().Get()),
                                        static_cast<int32_t>(plc->ThisNode().Get()));
   }
+  // The ports win over the selection, within what the selection takes: the
+  // assignments they give are checked as those read from a file are, so
+  // that a save of this selection opens again to the same one. (Which
+  // functions and ports a terminal has, its port rules say.)
+  if (HasPortRules(terminal)) RecheckPortSelection();
   if (driver) {
     driver->BWC_SetPaldorIONaming(project_.IONaming().Get());
     LoadDriverConfig();
@@ -471,12 +491,16 @@ void ProjectMembers::SyncToPorts() {
     plc->Station().Set(static_cast<uint16_t>(station));
     plc->ThisNode().Set(static_cast<uint16_t>(node));
   }
+  // A function the terminal does not have holds no port, whatever value a
+  // file left in it (a text file carries none for it).
   int second = kPortNone;
-  auto serial = [](int code) { return code == kPortRS232 || code == kPortRS422; };
-  if (driver && driver->IsFunctionSupported(2) && serial(selection->TranspModePort().GetValue()))
+  auto serial = [](const PortFunctionProperty& p) {
+    return p.IsActive() && (p.GetValue() == kPortRS232 || p.GetValue() == kPortRS422);
+  };
+  if (driver && driver->IsFunctionSupported(2) && serial(selection->TranspModePort()))
     second = selection->TranspModePort().GetValue();
-  if (second == kPortNone && serial(selection->NoProtPort().GetValue())) second = selection->NoProtPort().GetValue();
-  if (second == kPortNone && serial(selection->PrinterPort().GetValue())) second = selection->PrinterPort().GetValue();
+  if (second == kPortNone && serial(selection->NoProtPort())) second = selection->NoProtPort().GetValue();
+  if (second == kPortNone && serial(selection->PrinterPort())) second = selection->PrinterPort().GetValue();
   if (ptn) {
     ptn->Port().SetValue(second);
     if (DPortConfig* config = second == kPortRS232 ? setup->GetRS232() : second == kPortRS422 ? setup->GetRS422() : nullptr)

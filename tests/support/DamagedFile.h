@@ -1,9 +1,9 @@
 #pragma once
 // The input files of tests/data kept byte for byte: in damaged/, inputs that
-// once crashed or hung a reader, ran it out of memory or built what the
-// reader must refuse; in roundtrip/, projects and records that once came
-// back other than they were read (saved and opened again, written and read
-// again).
+// once crashed or hung a reader, ran it out of memory, built what the reader
+// must refuse or opened to a project that changed on every save; in
+// roundtrip/, projects and records that once came back other than they were
+// read (saved and opened again, written and read again).
 
 #include <cstdint>
 #include <cstdlib>

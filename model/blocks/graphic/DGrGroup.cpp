@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/blocks/BlockServices.h"
+#include "model/core/CurrentContext.h"
 #include "model/core/ErrorText.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/TextFileContext.h"
@@ -101,6 +102,8 @@ void DGrGroupObject::Serialize(Archive& ar) {
   bool created = false;
   DGrObject* object = ar.ReadObjectAs<DGrObject>(&created);
   if (object && !created) ar.Fail(ArchiveException::Cause::BadIndex, "a group member stored twice");
+  // As a text file's member is read (a group member, while it was read).
+  if (object && created && !dynamic_cast<DGrGroup*>(object) && GetCurrentTerminal()) object->KeepOnScreenAsRead();
   SetObject(std::unique_ptr<DGrObject>(object));
 }
 
@@ -416,6 +419,8 @@ void DGrGroup::Serialize(Archive& ar) {
   if (ar.IsLoading()) {
     DeleteRecords();
     DataLevel::Serialize(ar);
+    // As a text file's group is read: kept on the screen before its members.
+    if (GetCurrentTerminal()) KeepOnScreenAsRead();
     uint32_t n = ar.ReadCount();
     try {
       for (uint32_t i = 0; i < n; ++i) {

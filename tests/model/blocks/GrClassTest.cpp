@@ -285,6 +285,34 @@ TEST_P(GrClassTest, FitsARectangleLargerThanTheScreen) {
   EXPECT_LE(drawn.Bottom(), 239);
 }
 
+// Reading keeps an object on the screen; reading its file again (a save and
+// an open) leaves it where the first reading put it, larger than the screen
+// or not.
+TEST_P(GrClassTest, KeepsItsPlaceWhenReadAgain) {
+  auto object = MakeFilled();
+  ASSERT_TRUE(object);
+  auto* graphic = dynamic_cast<DGrObject*>(object.get());
+  if (!graphic) return;
+  for (const DRect& placed : {DRect(-30, -20, 320 + 40, 240 + 50), DRect(0, 0, 320 + 40, 240 + 50), DRect(300, 230, 40, 30)}) {
+    graphic->SetRect(placed);
+    graphic->KeepOnScreenAsRead();
+    const int32_t x = graphic->GetRowOrX(), y = graphic->GetColOrY();
+    graphic->KeepOnScreenAsRead();
+    EXPECT_EQ(graphic->GetRowOrX(), x) << placed.Left() << "," << placed.Top();
+    EXPECT_EQ(graphic->GetColOrY(), y) << placed.Left() << "," << placed.Top();
+  }
+}
+
+TEST(KeepOnScreen, FarEdgeThenNearEdgeSoThatAPlaceIsKept) {
+  const struct {
+    int32_t position, size, screen, kept;
+  } cases[] = {{10, 20, 64, 10}, {50, 20, 64, 44}, {-3, 20, 64, 0}, {0, 64, 64, 0}, {-6, 70, 64, 0}, {0, 70, 64, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(KeepOnScreen(c.position, c.size, c.screen), c.kept) << c.position << " " << c.size;
+    EXPECT_EQ(KeepOnScreen(c.kept, c.size, c.screen), c.kept) << c.position << " " << c.size;
+  }
+}
+
 TEST_P(GrClassTest, ATerminalChangeResetsExactlyWhatTheNewTerminalLacks) {
   const GrClassRow& row = GetParam();
   if (!row.unsupported) return;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <string_view>
 
 #include "model/core/TextFileContext.h"
 #include "platform/FileException.h"
@@ -205,3 +207,27 @@ TEST(TextFileContext, FilesAreWrittenOnlyOnClose) {
 }
 
 }  // namespace
+
+// A value is written as reading gives it back: a line break in it (a text
+// from an archive may hold one) would end the line and start lines of its
+// own, and reading passes over tabs at the value's start.
+TEST(TextFileContext, AValueIsWrittenAsReadingGivesItBack) {
+  using namespace std::literals;
+  const struct {
+    std::string_view value;
+    const char* line;
+  } cases[] = {{"plain"sv, "Uid=plain\n"},     {"ab\rcd"sv, "Uid=ab\n"}, {"ab\n[[Setup]]"sv, "Uid=ab\n"},
+               {"\t\tab\tc"sv, "Uid=ab\tc\n"}, {"\r\n"sv, "Uid=\n"},    {"ab\0cd"sv, "Uid=ab\n"}};
+  for (const auto& c : cases) {
+    TextFileContext w;
+    w.OpenMemory();
+    ASSERT_TRUE(w.WriteKeyValue("Uid", c.value));
+    const std::string text = w.TakeText();
+    EXPECT_EQ(text, c.line) << c.value;
+    TextFileContext r;
+    r.OpenText(text);
+    ASSERT_TRUE(r.NextLine());
+    EXPECT_EQ(std::string(r.GetValue()) + "\n", std::string(c.line).substr(4)) << c.value;
+    EXPECT_FALSE(r.NextLine()) << c.value;
+  }
+}

@@ -35,7 +35,11 @@
 #include "model/core/IOProperty.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/Property.h"
+#include "terminal/setup/DCommPort.h"
+#include "terminal/setup/DPortSel.h"
 #include "terminal/setup/DSetup.h"
+#include "terminal/setup/DSetupExpansionPorts.h"
+#include "tests/support/DamagedFile.h"
 #include "tests/model/project/ProjectFixture.h"
 
 namespace projecttest {
@@ -119,6 +123,58 @@ TEST_F(ProjectRoundTrip, AFileWithoutItsSetupSectionReadsAsAnEmptySection) {
     const std::string a = ProjectFileBytes(*without, ProjectFileKind::ImportExport);
     const std::string b = ProjectFileBytes(*empty, ProjectFileKind::ImportExport);
     EXPECT_TRUE(a == b) << "type " << type << " " << FirstDifference(b, a);
+  }
+}
+
+// A new project is one its own test takes, each setup part by its own check
+// too (the three serial ports, which the setup's check passes over, among
+// them: on the older terminals they carry the controller's line). The one
+// exception is the keyboard card built into the VT, whose two start
+// addresses only the user can give: given, the project passes.
+TEST_F(ProjectRoundTrip, ANewProjectOfEveryTerminalTypePassesItsOwnTest) {
+  for (int type : Types()) {
+    DProject& project = NewProjectFor(type);
+    auto* setup = dynamic_cast<DSetup*>(project.GetMember(DProject::kSetup));
+    ASSERT_NE(setup, nullptr) << type;
+    DSetupExpansionPorts* cards = setup->GetExpansionPorts();
+    if (cards && cards->IsSupported() && cards->CardType(1).GetValue() == DSetupExpansionPorts::k64E) {
+      EXPECT_FALSE(project.Validate(nullptr)) << type;
+      cards->XQ64E().StartIO().FromString("M100");
+      cards->XQ64E().StartIOLed().FromString("M200");
+    }
+    for (int m = 1; m <= DSetup::kMemberCount; ++m) {
+      DBase* part = setup->GetMember(m);
+      Property* failing = nullptr;
+      if (part && part->IsSupported())
+        EXPECT_TRUE(part->Validate(&failing))
+            << "type " << type << ", " << part->GetKeyword() << ": " << (failing ? failing->GetKey() : "")
+            << " = " << (failing ? failing->ToString() : "");
+    }
+    EXPECT_TRUE(project.Validate(nullptr)) << type;
+    ExpectSameProject(project, "type " + std::to_string(type));
+  }
+}
+
+// Files that opened to a project which changed when saved and opened again:
+// an older text file whose ports and port selection disagree (a controller
+// port the model lacks, a pass-through port on a terminal without one:
+// the ports win within what the selection takes), binary files with an
+// object past the screen (reading keeps it on the screen, as a text file's
+// reading does), with texts that hold line breaks (a text line holds what
+// reading gives back), with a font name holding the text form's separator
+// (held as its text form gives it back) and with a port on a function the
+// terminal lacks (which no text file carries, so no port follows from it).
+// Each saves, opens and saves again to the same bytes.
+TEST_F(ProjectRoundTrip, DamagedFilesSaveTheSameAgain) {
+  for (const char* name : {"older_ports_and_selection_disagree.txt", "object_past_the_screen.jvb",
+                           "text_with_line_breaks.jvb", "font_name_with_separators.jvb",
+                           "port_of_a_function_the_terminal_lacks.jvb"}) {
+    const std::vector<uint8_t> file = testsupport::ReadDamagedFile(name);
+    ASSERT_FALSE(file.empty()) << name;
+    std::unique_ptr<DProject> project = OpenProjectBytes(std::string(file.begin(), file.end()), name);
+    ASSERT_NE(project, nullptr) << name;
+    CurrentProjectScope current(project.get());
+    ExpectSameProject(*project, name);
   }
 }
 
