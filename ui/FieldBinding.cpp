@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "model/core/DBase.h"
 #include "model/core/ErrorText.h"
 #include "platform/CRuntime.h"
 #include "platform/UserPrompt.h"
@@ -51,6 +52,25 @@ bool FieldTable::ValidateAllFields(FieldDesc& field) {
     if (!GetField(i, field)) return true;
     if (!field.Validate()) return false;
   }
+}
+
+bool FieldTable::ValidateAllFieldsFocusingFirst() {
+  FieldDesc failed;
+  if (ValidateAllFields(failed)) return true;
+  FocusAndSelect(failed.GetWindow());
+  return false;
+}
+
+bool FieldTable::ValidateObjectFocusingField(DBase& object) {
+  Property* failing = nullptr;
+  if (object.Validate(&failing)) return true;
+  FocusFieldOf(failing);
+  return false;
+}
+
+void FieldTable::FocusFieldOf(const Property* failing) {
+  FieldDesc field;
+  if (failing && FindFieldByProperty(failing, field)) FocusAndSelect(field.GetWindow());
 }
 
 void FieldTable::PrepareAllFields() {

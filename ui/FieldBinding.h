@@ -14,6 +14,7 @@
 
 #include "ui/FieldDesc.h"
 
+class DBase;
 class Property;
 class QWidget;
 
@@ -30,6 +31,14 @@ class FieldTable {
   virtual bool FindFieldByProperty(const Property* property, FieldDesc& field);
   // False at the first failing field, which field then holds.
   virtual bool ValidateAllFields(FieldDesc& field);
+  // The same, the failing field's control then focused with its text
+  // selected.
+  bool ValidateAllFieldsFocusingFirst();
+  // The object's own check after its fields; when it fails, the field of
+  // the property it reports gets the focus with its text selected (no such
+  // field: the focus stays where it is).
+  bool ValidateObjectFocusingField(DBase& object);
+  void FocusFieldOf(const Property* failing);
   // The data kind's default text limit, then PrepareControls, per field.
   virtual void PrepareAllFields();
   // Every field in order; a failing field does not stop the walk.

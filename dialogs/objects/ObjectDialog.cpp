@@ -260,21 +260,13 @@ void ObjectDialogBase::StoreIntoCopy() {
 }
 
 bool ObjectDialogBase::Validate() {
-  FieldDesc failed;
-  if (!ValidateAllFields(failed)) {
-    FocusAndSelect(failed.GetWindow());
-    return false;
-  }
+  if (!ValidateAllFieldsFocusingFirst()) return false;
   if ((desc_.pieces & kPieceIndexCombo) && !CheckIndexCombo()) return false;
   if (!CheckOwn()) return false;
   for (auto& group : groups_)
     if (group->Signal() && !group->Validate()) return false;
   StoreIntoCopy();
-  Property* failing = nullptr;
-  if (copy_->Validate(&failing)) return true;
-  FieldDesc field;
-  if (failing && FindFieldByProperty(failing, field) && field.GetWindow()) FocusAndSelect(field.GetWindow());
-  return false;
+  return ValidateObjectFocusingField(*copy_);
 }
 
 void ObjectDialogBase::Store() {

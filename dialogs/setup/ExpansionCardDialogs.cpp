@@ -50,16 +50,12 @@ void CDiaExpansionCard::StoreIntoCopy() {
 }
 
 bool CDiaExpansionCard::Validate() {
-  if (!setupdialogs::ValidateFieldsFocusingFirst(*this)) return false;
+  if (!ValidateAllFieldsFocusingFirst()) return false;
   if (checks_ == Checks::kFieldsOnly) return true;
   for (auto& g : groups_)
     if (!g->Check(true)) return false;
   StoreIntoCopy();
-  Property* failing = nullptr;
-  if (copy_->Validate(&failing)) return true;
-  FieldDesc field;
-  if (failing && FindFieldByProperty(failing, field) && field.GetWindow()) FocusAndSelect(field.GetWindow());
-  return false;
+  return ValidateObjectFocusingField(*copy_);
 }
 
 void CDiaExpansionCard::Store() {

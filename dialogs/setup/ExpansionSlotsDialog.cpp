@@ -158,11 +158,7 @@ void CDiaExpansionSlots::OpenSettings(int slot) {
 
 bool CDiaExpansionSlots::Validate() {
   StoreAllFields();
-  Property* failing = nullptr;
-  if (copy_->Validate(&failing)) return true;
-  FieldDesc field;
-  if (failing && FindFieldByProperty(failing, field) && field.GetWindow()) FocusAndSelect(field.GetWindow());
-  return false;
+  return ValidateObjectFocusingField(*copy_);
 }
 
 void CDiaExpansionSlots::Store() {

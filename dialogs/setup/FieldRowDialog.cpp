@@ -138,8 +138,7 @@ bool CDiaFieldRows::Validate() {
   StoreIntoEdited();
   Property* failing = nullptr;
   if (ValidateCopy(&failing)) return true;
-  FieldDesc field;
-  if (failing && FindFieldByProperty(failing, field) && field.GetWindow()) field.GetWindow()->setFocus();
+  FocusFieldOf(failing);
   return false;
 }
 

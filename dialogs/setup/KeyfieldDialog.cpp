@@ -140,17 +140,9 @@ void CDiaKeyfield::ApplyEnableRules() {
 }
 
 bool CDiaKeyfield::Validate() {
-  FieldDesc failed;
-  if (!ValidateAllFields(failed)) {
-    FocusAndSelect(failed.GetWindow());
-    return false;
-  }
+  if (!ValidateAllFieldsFocusingFirst()) return false;
   StoreAllFields();
-  Property* failing = nullptr;
-  if (copy_.Validate(&failing)) return true;
-  FieldDesc field;
-  if (failing && FindFieldByProperty(failing, field)) FocusAndSelect(field.GetWindow());
-  return false;
+  return ValidateObjectFocusingField(copy_);
 }
 
 void CDiaKeyfield::Store() {

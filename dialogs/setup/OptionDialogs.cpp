@@ -14,7 +14,6 @@
 #include "ui/DialogTemplate.h"
 #include "ui/FieldBinding.h"
 
-using setupdialogs::ValidateFieldsFocusingFirst;
 
 // Country Settings.
 
@@ -127,7 +126,7 @@ bool CDiaOnlineSettings::GetField(int index, FieldDesc& field) {
   return true;
 }
 
-bool CDiaOnlineSettings::Validate() { return ValidateFieldsFocusingFirst(*this); }
+bool CDiaOnlineSettings::Validate() { return ValidateAllFieldsFocusingFirst(); }
 
 // Terminal Options.
 
@@ -243,4 +242,4 @@ void CDiaTerminalOptions::Init() {
       if (QWidget* w = Control(id)) w->setEnabled(false);
 }
 
-bool CDiaTerminalOptions::Validate() { return ValidateFieldsFocusingFirst(*this); }
+bool CDiaTerminalOptions::Validate() { return ValidateAllFieldsFocusingFirst(); }

@@ -95,7 +95,7 @@ void CDiaPassword::Init() {
   AttachRows({&password_.IOLogin(), &password_.IOLogout(), &password_.IOCurrentLevel()});
 }
 
-bool CDiaPassword::Validate() { return setupdialogs::ValidateFieldsFocusingFirst(*this) && CheckRows(kOrder); }
+bool CDiaPassword::Validate() { return ValidateAllFieldsFocusingFirst() && CheckRows(kOrder); }
 
 void CDiaPassword::Store() {
   StoreAllFields();

@@ -155,15 +155,11 @@ void CDiaPrinterSettings::ApplyPrinterTypeRule() {
 }
 
 bool CDiaPrinterSettings::Validate() {
-  if (!setupdialogs::ValidateFieldsFocusingFirst(*this)) return false;
+  if (!ValidateAllFieldsFocusingFirst()) return false;
   if (disable_->IsSignalActive() && !disable_->Check(true)) return false;
   StoreAllFields();
   disable_->Exchange(true);
-  Property* failing = nullptr;
-  if (copy_->Validate(&failing)) return true;
-  FieldDesc field;
-  if (failing && FindFieldByProperty(failing, field) && field.GetWindow()) FocusAndSelect(field.GetWindow());
-  return false;
+  return ValidateObjectFocusingField(*copy_);
 }
 
 void CDiaPrinterSettings::Store() {

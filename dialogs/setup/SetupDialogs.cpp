@@ -117,13 +117,6 @@ const SetupDialogRow kSetupDialogs[] = {
 
 }  // namespace
 
-bool setupdialogs::ValidateFieldsFocusingFirst(CDiaGeneral& dialog) {
-  FieldDesc failing;
-  if (dialog.ValidateAllFields(failing)) return true;
-  if (QWidget* control = failing.GetWindow()) FocusAndSelect(control);
-  return false;
-}
-
 void setupdialogs::SetRadioChecked(const QWidget& dialog, int id, bool checked) {
   auto* r = qobject_cast<QAbstractButton*>(FindControl(dialog, id));
   if (!r || r->isChecked() == checked) return;

@@ -19,9 +19,6 @@ class CDiaGeneral;
 
 // The ways a dialog of this library is made from a request.
 namespace setupdialogs {
-// Every field against its property; the first failing one gets the focus
-// with its text selected.
-bool ValidateFieldsFocusingFirst(CDiaGeneral& dialog);
 // Checks or clears a radio button; clearing works in an exclusive group too
 // (which would keep its checked button).
 void SetRadioChecked(const QWidget& dialog, int id, bool checked);

@@ -4,6 +4,7 @@
 // test driver ("test_drv", protocol "TEST", model "TEST-PLC") for every
 // driver look-up the test allows.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +32,18 @@ class AcceptingCodec : public RecordCodec {
   // Every object takes a few terminal bytes, so that sizes add up.
   int GetRecordSize(const DBase&) const override { return 4; }
   int GetMaxTrends() const override { return maxTrends; }
+  void SetDefaults(DBase& object) const override {
+    if (defaults) defaults(object);
+  }
+  int ValidateObject(DBase& object, Property** failing) const override {
+    return objectCheck ? objectCheck(object, failing) : 0;
+  }
   int maxTrends = 0;
+  // The defaults of an object (none: it keeps its own).
+  std::function<void(DBase&)> defaults;
+  // The check of a whole object, after its own properties passed (none:
+  // every object passes).
+  std::function<int(DBase&, Property**)> objectCheck;
 };
 
 // Type 99: a graphic colour terminal of family "QOV" that hands out an

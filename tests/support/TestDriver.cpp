@@ -17,6 +17,7 @@ struct State {
   std::string pendingSpeed;
   int32_t errorCode = 0;
   std::string errorText;
+  bool silentErrors = false;
   std::string image = DefaultImage();
   std::map<std::string, std::string> seriesImages;
   int32_t version = 0x010200;
@@ -42,7 +43,7 @@ int16_t Count(const char* op) {
 
 int16_t Fail(int32_t code, const char* text) {
   S().errorCode = code;
-  S().errorText = text;
+  S().errorText = S().silentErrors ? "" : text;
   return 0;
 }
 
@@ -166,6 +167,7 @@ struct Zero<R (*)(Args...)> {
 }  // namespace
 
 void Reset() { S() = State(); }
+void SetSilentErrors(bool on) { S().silentErrors = on; }
 void SetCompoundErrors(const std::vector<std::pair<std::string, std::string>>& errors) {
   S().compoundErrors = errors;
 }

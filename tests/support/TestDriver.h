@@ -54,6 +54,8 @@ uint32_t LastAppFlags();
 void SetImage(const std::string& bytes);
 void SetSeriesImage(const std::string& series, const std::string& bytes);
 void SetDriverInfo(int32_t version, int32_t id);
+// With silent errors the driver refuses as before but leaves no error text.
+void SetSilentErrors(bool on);
 // Compound validation: with errors set (address, text), the driver asks for
 // the check and fails it with them; CompoundList() holds the addresses the
 // latest CompoundValidate checked.

@@ -140,6 +140,11 @@ TEST_F(SignalGroup, ChecksNameTheStationOrTheDriversError) {
   address->setText("Q77");
   EXPECT_FALSE(group.Check(false));
   EXPECT_EQ(ErrorTextCopy(), "Invalid address");
+  // A refusal the driver gives no text for.
+  test_driver::SetSilentErrors(true);
+  EXPECT_FALSE(group.Check(false));
+  EXPECT_EQ(ErrorTextCopy(), "Undefined I/O error");
+  test_driver::SetSilentErrors(false);
   address->setText("D100");
   EXPECT_TRUE(group.Check(false));
   address->setText("");

@@ -3,10 +3,15 @@
 // of the 50E card, "Use Z24".
 
 #include "dialogs/setup/ControllerCommDialog.h"
+
+#include <QLabel>
+
 #include "model/contents/ProjectAccess.h"
+#include "model/core/DProject.h"
 #include "terminal/setup/DCommPort.h"
 #include "terminal/setup/DPortSel.h"
 #include "terminal/setup/DSetup.h"
+#include "support/ProjectTestHardware.h"
 #include "tests/dialogs/setup/SetupDialogFixture.h"
 
 namespace {
@@ -124,6 +129,51 @@ TEST_F(ControllerComm, ARefusedOkAndCancelLeaveThePortAsItWas) {
   dlg.Tracker().SetModifiedBit(false);
   Click(dlg, 2);
   EXPECT_TRUE(before.Compare(*plc));
+}
+
+TEST_F(ControllerComm, ARemoteNodeAndUseZ24WhereTheControllerPortHasThem) {
+  // No real model offers them; the test terminal has every property.
+  ASSERT_NE(MakeProject(kTestTerminal), nullptr);
+  DSetup* setup = GetCurrentSetup();
+  ASSERT_NE(setup, nullptr);
+  DPLCPort* plc = setup->GetPLCPort();
+  ASSERT_TRUE(plc && plc->ThisNode().IsActive() && plc->UseHJ71().IsActive() && plc->Station().IsActive());
+  plc->Port().SetValue(portcode::kRS232);
+  plc->UseHJ71().Set(false);
+  plc->Baudrate().Set(1200);
+  // The driver's line for the port.
+  auto* terminal = dynamic_cast<testsupport::ProjectTestTerminal*>(GetCurrentProject()->GetTerminal());
+  ASSERT_NE(terminal, nullptr);
+  terminal->codec.defaults = [](DBase& object) {
+    if (auto* port = dynamic_cast<DPLCPort*>(&object)) {
+      port->Baudrate().Set(19200);
+      port->UseHJ71().Set(false);
+    }
+  };
+  DPLCPort defaults;
+  defaults.CopyFrom(*plc);
+  defaults.UseHJ71().Set(true);
+  defaults.ReapplyDriverDefaults();
+  ASSERT_NE(defaults.Baudrate().Get(), 1200u);
+  D dlg(*setup, D::kController);
+  ASSERT_TRUE(dlg.InitDialog());
+  EXPECT_EQ(qobject_cast<QLabel*>(FindControl(dlg, D::kStationLabel))->text(), "Remote node:");
+  EXPECT_TRUE(Enabled(dlg, D::kNode));
+  ASSERT_TRUE(Enabled(dlg, D::kUseZ24));
+  EXPECT_EQ(Combo(dlg, L::kBaud)->currentText(), "1200");
+  Click(dlg, D::kUseZ24);
+  EXPECT_TRUE(Button(dlg, D::kUseZ24)->isChecked()) << "the choice kept by the defaults";
+  EXPECT_TRUE(Enabled(dlg, D::kStation));
+  EXPECT_EQ(Combo(dlg, L::kBaud)->currentText(), QString::number(defaults.Baudrate().Get()));
+  EXPECT_EQ(plc->Baudrate().Get(), 1200u) << "only OK stores";
+  Click(dlg, D::kUseZ24);
+  EXPECT_FALSE(Enabled(dlg, D::kStation));
+  Click(dlg, D::kUseZ24);
+  Click(dlg, 1);
+  ASSERT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_TRUE(plc->UseHJ71().Get());
+  EXPECT_EQ(plc->Baudrate().Get(), 19200u);
+  terminal->codec.defaults = nullptr;
 }
 
 }  // namespace

@@ -45,11 +45,12 @@ TEST_F(PortDialogs, ParametersMapTheRadiosAndARefusedOkWritesNothing) {
     EXPECT_TRUE(Button(dlg, L::kData8)->isChecked());
     EXPECT_TRUE(Button(dlg, L::kStop2)->isChecked());
     Click(dlg, L::kParityOdd);
+    setupdialogs::SetRadioChecked(dlg, L::kStop2, false);
     Click(dlg, 1);
     ASSERT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(port->Parity().GetValue(), 2);
     EXPECT_EQ(port->DataBits().Get(), 8u);
-    EXPECT_EQ(port->StopBits().Get(), 2u);
+    EXPECT_EQ(port->StopBits().Get(), 2u);  // no radio: kept, never 0
   }
   // A baud rate accepted before a refusal is not written either.
   DPortConfig before;

@@ -3,8 +3,11 @@
 
 #include "dialogs/setup/PrinterSettingsDialog.h"
 #include "model/contents/ProjectAccess.h"
+#include "model/core/DProject.h"
+#include "terminal/models/ObjectProperties.h"
 #include "terminal/setup/DSetupPeripherals.h"
 #include "tests/dialogs/setup/SetupDialogFixture.h"
+#include "support/ProjectTestHardware.h"
 
 namespace {
 
@@ -70,6 +73,54 @@ TEST_F(PrinterSettings, NewlineRadiosMapAndOnlyOkReachesTheLiveSetup) {
     Click(dlg, 1);
     ASSERT_EQ(dlg.result(), QDialog::Accepted) << c.stored;
     EXPECT_EQ(printer->NewLine().GetValue(), c.expected);
+  }
+}
+
+TEST_F(PrinterSettings, AWholeObjectRuleThatFailsFocusesItsFieldOrLeavesTheFocus) {
+  // A rule of the printer setup across its fields, run once every field
+  // has passed: the page length refused, or the printer port, which the
+  // dialog does not show.
+  struct Case {
+    const char* failingKey;
+    int focused;  // 0: where it was
+  };
+  for (const Case& c : {Case{"PageLength", D::kLength}, Case{"PrinterPort", 0}}) {
+    ASSERT_NE(MakeProject(kTestTerminal), nullptr);
+    auto* terminal = dynamic_cast<testsupport::ProjectTestTerminal*>(GetCurrentProject()->GetTerminal());
+    ASSERT_NE(terminal, nullptr);
+    DSetupPrinter* printer = GetCurrentSetupPrinter();
+    ASSERT_NE(printer, nullptr);
+    int checks = 0;
+    terminal->codec.objectCheck = [&](DBase& object, Property** failing) {
+      if (&object == printer || !FindObjectProperty(object, "PageLength")) return 0;
+      ++checks;
+      *failing = FindObjectProperty(object, c.failingKey);
+      return 1004;
+    };
+    DSetupPrinter before;
+    before.CopyFrom(*printer);
+    D dlg(*printer);
+    ASSERT_TRUE(dlg.InitDialog());
+    // Every field passes: the test terminal's fresh type and paper match
+    // no choice.
+    for (int id : {D::kType, D::kPaper})
+      if (Combo(dlg, id)->currentIndex() < 0) Combo(dlg, id)->setCurrentIndex(0);
+    Type(dlg, D::kLength, "66");
+    QWidget* was = Button(dlg, D::kXonXoff);
+    was->setFocus();
+    Click(dlg, 1);
+    EXPECT_NE(dlg.result(), QDialog::Accepted) << c.failingKey;
+    EXPECT_GT(checks, 0) << c.failingKey;
+    if (c.focused) {
+      EXPECT_EQ(dlg.focusWidget(), Edit(dlg, c.focused)) << c.failingKey;
+      EXPECT_EQ(Edit(dlg, c.focused)->selectedText(), "66");
+    } else {
+      EXPECT_EQ(dlg.focusWidget(), was) << c.failingKey;
+    }
+    terminal->codec.objectCheck = nullptr;
+    dlg.Tracker().SetModifiedBit(false);
+    Click(dlg, 2);
+    EXPECT_TRUE(before.Compare(*printer)) << c.failingKey;
   }
 }
 
