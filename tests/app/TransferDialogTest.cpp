@@ -89,6 +89,9 @@ class TransferDialogRoads : public testsupport::ShellProjectFixture {
     GetTransferOptionMemory() = TransferOptionMemory();
     previousRoads = InstallProjectTransferRoads(kRoads);
     Port().SetTCPIP(true);
+    // Answers wait long on the accelerated clock, whatever the machine's
+    // load; no test here waits for an answer's time-out (Stop ends a wait).
+    Port().Timeout().Set(120000);
     doc = tmpl->OpenDocumentFile(nullptr, true);
     ASSERT_NE(doc, nullptr);
     project = doc->GetProject();
