@@ -220,8 +220,11 @@ class BitmapEditor : public DocumentCommands {
     fs::create_directories(folder);
     return (folder / name).string();
   }
+  // The editor is started detached: its file is the only sign that it ran.
   static bool WaitFor(const std::string& path) {
-    for (int i = 0; i < 200 && !fs::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(path) && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
     return fs::exists(path);
   }
 };
@@ -232,13 +235,15 @@ TEST_F(BitmapEditor, TheSettingIsAProgramWithArgumentsNeverAShellLine) {
   const std::string injected = Scratch("injected");
   fs::remove(out);
   fs::remove(injected);
-  std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '" << out << "'\n";
+  // Written aside and renamed when complete, so that the file, once there,
+  // holds every argument.
+  std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '" << out << ".part'\nmv '" << out
+                        << ".part' '" << out << "'\n";
   fs::permissions(script, fs::perms::owner_all);
   Profile::App().WriteProfileString("Settings", "GraphEditorFile",
                                     script + " picture.bmp \"two words\" ;touch " + injected);
   EXPECT_TRUE(RunBitmapEditor());
   ASSERT_TRUE(WaitFor(out));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   std::ifstream in(out);
   const std::string received((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(received, "[picture.bmp]\n[two words]\n[;touch]\n[" + injected + "]\n");

@@ -421,7 +421,10 @@ TEST_F(Start, PrintToAPdfFilePrintsWithoutSplashAndEnds) {
     QProcess text;
     text.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
     ASSERT_TRUE(text.waitForFinished(30000));
-    const std::string page = QString::fromUtf8(text.readAllStandardOutput()).toStdString();
+    // The printout's font joins "fi" and "fl" of a folder name into one
+    // ligature, which pdftotext gives back as that single character.
+    const std::string page =
+        QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).toStdString();
     CJVWinApp reader;
     ASSERT_TRUE(reader.InitInstance({}));
     CJVWinDoc* doc = reader.GetDocTemplate().OpenDocumentFile(&project, false);

@@ -89,6 +89,9 @@ class TransferDialogRoads : public testsupport::ShellProjectFixture {
     GetTransferOptionMemory() = TransferOptionMemory();
     previousRoads = InstallProjectTransferRoads(kRoads);
     Port().SetTCPIP(true);
+    // Answers wait long on the accelerated clock, whatever the machine's
+    // load; no test here waits for an answer's time-out (Stop ends a wait).
+    Port().Timeout().Set(120000);
     doc = tmpl->OpenDocumentFile(nullptr, true);
     ASSERT_NE(doc, nullptr);
     project = doc->GetProject();
@@ -105,6 +108,10 @@ class TransferDialogRoads : public testsupport::ShellProjectFixture {
     ShellProjectFixture::TearDown();
   }
   DJVPort& Port() { return *dynamic_cast<DJVPort*>(root->GetPort()); }
+
+  // How long the test waits for the terminal's other threads: only a fault
+  // takes that long, a machine under load takes far longer than usual.
+  static constexpr std::chrono::seconds kPatience{30};
 
   // Fills dialog 433 as the user would, once it is up.
   void AnswerLogin(const std::string& password, bool savePassword) {
@@ -127,7 +134,8 @@ class TransferDialogRoads : public testsupport::ShellProjectFixture {
   // information and ends.
   std::thread SendProjectAfterJV() {
     return std::thread([this] {
-      for (int i = 0; i < 400; ++i) {
+      const auto end = std::chrono::steady_clock::now() + kPatience;
+      while (std::chrono::steady_clock::now() < end) {
         for (const auto& r : simulator->GetRecords())
           if (r.kindName == "JV") {
             simulator->SendFrames({simulator->BuildRecord("PR", 1, "100\n0\n0\n0\n0\n"), EotFrame()});
@@ -140,7 +148,8 @@ class TransferDialogRoads : public testsupport::ShellProjectFixture {
   // The terminal has the PC's end of transmission (it comes over its own
   // thread).
   bool WaitForEot() {
-    for (int i = 0; i < 200; ++i) {
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < end) {
       const auto received = simulator->GetReceived();
       if (!received.empty() && received.back().kindName == "EOT") return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -185,7 +194,7 @@ TEST_F(TransferDialogRoads, SendLogsInWithTheTypedPasswordAndForgetsIt) {
   EXPECT_EQ(Form(dlg).Text(kPercent), "100%");
   EXPECT_FALSE(dlg.Session().IsBusy());
   // The login took the typed password; the project keeps none.
-  ASSERT_TRUE(simulator->WaitForLogins(2, 2000));
+  ASSERT_TRUE(simulator->WaitForLogins(2, 30000));
   EXPECT_TRUE(simulator->GetLogins()[0].accepted);
   EXPECT_EQ(simulator->GetLogins()[0].command, "SWITCH_TO_TR");
   EXPECT_EQ(simulator->GetLogins()[1].command, "SWITCH_TO_RUN");

@@ -23,9 +23,12 @@ class StepClock : public Clock {
   }
 
   // The thread whose pauses are held (until then every pause is short).
+  // Returns once that thread is parked in a pause: a pass it began before
+  // being held would otherwise still run beside the test's first steps.
   void Hold(std::thread::id worker) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     held_ = worker;
+    cv_.wait(lock, [&] { return parked_ || released_; });
   }
   // Waits until the held thread pauses, lets it run one pass and waits until
   // it pauses again.

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <future>
+#include <thread>
 
 #include "modules/taglink/JVQSBInterface.h"
 #include "modules/taglink/KeyText.h"
@@ -30,7 +33,9 @@ class EngineTest : public ::testing::Test {
     plc = server.AddPlcType("PaldorH");
     project = server.AddProject("LINE1", "C:\\PROJECTS\\LINE1", {plc});
     engine = std::make_unique<JVQSBInterface>();
-    engine->SetCallTimeout(500);
+    // Only a silent server lets a call time out, and the test of that sets its
+    // own; a live server answering late under load must not look dead.
+    engine->SetCallTimeout(10000);
     clock.Hold(engine->WorkerThreadId());
   }
   void TearDown() override {
@@ -50,17 +55,38 @@ class EngineTest : public ::testing::Test {
     clock.Step();
     ASSERT_EQ(engine->TGR_GetStatus() & 0x02, 0x02);
   }
-  // Commit on another thread while the worker runs one pass.
+  // Commit on another thread while the worker runs exactly the one pass that
+  // carries the commit out: a further pass could reconnect and commit the
+  // audits the test is about to look at.
   int Commit() {
     auto result = std::async(std::launch::async, [&] { return engine->TGR_Commit(); });
-    while (result.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) clock.Step();
+    EXPECT_TRUE(WaitUntil([&] { return engine->GetCommitRequested() != 0; }));
+    clock.Step();
     return result.get();
+  }
+  // Waits for something another thread does (a notification of the server),
+  // bounded so that a fault fails the test instead of hanging it.
+  static bool WaitUntil(const std::function<bool()>& done) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
   }
   std::vector<std::string> Errors() {
     std::vector<std::string> all;
     std::string text;
     while (engine->TGR_GetNextError(text)) all.push_back(text);
     return all;
+  }
+  // Waits for the server's notice of a change (the flag), then lets the
+  // worker run passes until it has read that change: a pass reads one kind of
+  // change only, and a late notice of an earlier kind may take a pass first.
+  void ReadWhatTheServerAnnounced(int flag) {
+    ASSERT_TRUE(WaitUntil([&] { return (engine->GetPollFlags() & flag) != 0; }));
+    for (int i = 0; i < 3 && (engine->GetPollFlags() & flag); ++i) clock.Step();
+    ASSERT_EQ(engine->GetPollFlags() & flag, 0);
   }
   struct Change {
     int16_t kind = 0;
@@ -210,8 +236,7 @@ TEST_F(EngineTest, ConnectsReadsTheTagListAndFollowsOtherUsers) {
   coil.device = "CC";
   server.AddTag("LINE1", counter);
   server.AddTag("LINE1", coil);
-  for (int i = 0; i < 100 && !(engine->GetPollFlags() & 1); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  clock.Step();
+  ReadWhatTheServerAnnounced(1);
   all = Changes();
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(all[0].kind, 1);
@@ -224,8 +249,7 @@ TEST_F(EngineTest, ConnectsReadsTheTagListAndFollowsOtherUsers) {
 
   // Another user deletes it.
   server.DeleteTag("LINE1", "Count");
-  for (int i = 0; i < 100 && !(engine->GetPollFlags() & 2); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  clock.Step();
+  ReadWhatTheServerAnnounced(2);
   all = Changes();
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(all[0].kind, 2);

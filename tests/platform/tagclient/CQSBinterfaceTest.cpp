@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -28,16 +30,34 @@ struct NodeAndData {
 class Client : public CQSBinterface {
  public:
   ~Client() override { Disconnect(); }
+  // Called on the connection's reading thread.
   int OnServerNotify(const uint8_t* entries) override {
+    std::lock_guard lock(mutex_);
     for (const uint8_t* e = entries; ReadLE<uint16_t>(e) != 0; e += kNotifyEntrySize)
-      codes.push_back(ReadLE<uint16_t>(e));
+      codes_.push_back(ReadLE<uint16_t>(e));
+    arrived_.notify_all();
     return 0;
   }
+  // The codes once a notification is in (bounded, so that a lost one fails).
   std::vector<int> Codes() {
-    for (int i = 0; i < 200 && codes.empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return codes;
+    std::unique_lock lock(mutex_);
+    arrived_.wait_for(lock, std::chrono::seconds(20), [&] { return !codes_.empty(); });
+    return codes_;
   }
-  std::vector<int> codes;
+  // The codes as they stand.
+  std::vector<int> CodesNow() {
+    std::lock_guard lock(mutex_);
+    return codes_;
+  }
+  void ClearCodes() {
+    std::lock_guard lock(mutex_);
+    codes_.clear();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::vector<int> codes_;
 };
 
 template <class Call>
@@ -239,11 +259,11 @@ TEST_F(TagClientTest, ChangesOfAnotherUserAreNotifiedFlaggedAndCleared) {
   ASSERT_NE(clear, calls.end());
   EXPECT_EQ(clear->detail, "marker=0 ids=" + std::to_string(ids[0]));
   // A change of one's own is not flagged for oneself.
-  c.codes.clear();
+  c.ClearCodes();
   tAddQSBtag t = Tag("Mine", plc, "D", 1);
   ASSERT_EQ(c.AddQSBtags(nullptr, &t, nullptr, nullptr, nullptr), kOk);
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  EXPECT_TRUE(c.codes.empty());
+  EXPECT_TRUE(c.CodesNow().empty());
   EXPECT_EQ(server.Tags("LINE1", plc).size(), 2u);  // no project ids: the connection's own
 }
 
