@@ -9,12 +9,15 @@
 //
 // On the paced line each record is a frame one way and its six-byte answer
 // the other, the next frame only after the answer: the line's stop-and-wait
-// ceiling is those bytes at 11,520 bytes/s. The simulated line adds what a
-// pseudo-terminal and the terminal's thread add to every turn of the line
-// (two hops through the pseudo-terminal's driver, the terminal's wake-ups);
-// a plain loop on the channel's descriptor, no engine, measures that line as
-// it is in the same run, and its share of the ceiling is what any program can
-// reach on it.
+// ceiling is those bytes at 11,520 bytes/s. The simulated terminal keeps the
+// line's time by its own clock (it answers at the due time of the last byte,
+// however late its thread turned to it); what the pseudo-terminal adds to
+// every turn of the line stays: two hops through its driver, each handed to
+// a worker thread of the system, and the PC's wake-up on the answer, all of
+// which wait for a processor on a busy machine. A plain loop on the
+// channel's descriptor, no engine, measures that line as it is in the same
+// run; its share of the ceiling is what any program can reach on it, and
+// the load average is printed beside it.
 //
 // Over TCP/IP with the login, the road waits 500 ms before each of its three
 // connects (the control port, the transfer port, the control port again to
@@ -281,8 +284,8 @@ void Road(benchmark::State& state, Channel channel) {
                 name, kept.size(), send, records / send, receive, records / receive, bare, records / bare,
                 bareReceiveRate, plain, records / plain, (send - bare) * 1e6 / records);
     std::printf("  record phases (without connect, login and fixed waits): send %.3f s (%.0f records/s), receive "
-                "%.3f s (%.0f records/s)\n",
-                sendPhase, sendRate, receivePhase, receiveRate);
+                "%.3f s (%.0f records/s); load average %.1f\n",
+                sendPhase, sendRate, receivePhase, receiveRate, LoadAverageNow());
     if (tcp) {
       // Three connects with the login, 500 ms before each.
       const double waits = 3 * CTCPTransfer::kConnectPauseMs / 1000.0;
