@@ -9,12 +9,15 @@
 //
 // On the paced line each record is a frame one way and its six-byte answer
 // the other, the next frame only after the answer: the line's stop-and-wait
-// ceiling is those bytes at 11,520 bytes/s. The simulated line adds what a
-// pseudo-terminal and the terminal's thread add to every turn of the line
-// (two hops through the pseudo-terminal's driver, the terminal's wake-ups);
-// a plain loop on the channel's descriptor, no engine, measures that line as
-// it is in the same run, and its share of the ceiling is what any program can
-// reach on it.
+// ceiling is those bytes at 11,520 bytes/s. The simulated terminal keeps the
+// line's time by its own clock (it answers at the due time of the last byte,
+// however late its thread turned to it); what the pseudo-terminal adds to
+// every turn of the line stays: two hops through its driver, each handed to
+// a worker thread of the system, and the PC's wake-up on the answer, all of
+// which wait for a processor on a busy machine. A plain loop on the
+// channel's descriptor, no engine, measures that line as it is in the same
+// run; its share of the ceiling is what any program can reach on it, and
+// the load average is printed beside it.
 //
 // Over TCP/IP with the login, the road waits 500 ms before each of its three
 // connects (the control port, the transfer port, the control port again to
@@ -25,6 +28,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -183,6 +187,55 @@ double PhaseSeconds(const std::vector<TerminalSimulator::Entry>& received, Termi
   return first && count > 1 ? std::chrono::duration<double>(last->at - first->at).count() : 0;
 }
 
+// On the paced line the terminal takes each frame when its last byte has
+// crossed, so the time between two frames it took of one form is one turn
+// of the line: a record and its answer on the wire, and every turnaround
+// besides. `wireBytes(k)` is what the line carried in the turn that ends at
+// the k-th of them. The median of those turnarounds (microseconds) is the
+// cost of a typical turn, beside the mean that the whole time gives: a turn
+// that waited for a processor on a busy machine moves the mean, not the
+// median.
+template <class WireBytes>
+double MedianTurnaroundUs(const std::vector<TerminalSimulator::Entry>& received, TerminalSimulator::Entry::Form form,
+                          WireBytes&& wireBytes) {
+  std::vector<double> turns;
+  const TerminalSimulator::Entry* previous = nullptr;
+  size_t k = 0;
+  for (const auto& e : received) {
+    if (e.form != form) continue;
+    if (previous) {
+      const double wire = static_cast<double>(wireBytes(k, e)) / kLineBytesPerSecond;
+      turns.push_back((std::chrono::duration<double>(e.at - previous->at).count() - wire) * 1e6);
+    }
+    previous = &e;
+    ++k;
+  }
+  if (turns.empty()) return 0;
+  std::nth_element(turns.begin(), turns.begin() + static_cast<std::ptrdiff_t>(turns.size() / 2), turns.end());
+  return turns[turns.size() / 2];
+}
+
+// A send: the record that came and its answer.
+double MedianSendTurnaroundUs(const TerminalSimulator& simulator) {
+  return MedianTurnaroundUs(simulator.GetReceived(), TerminalSimulator::Entry::Form::Record,
+                            [](size_t, const TerminalSimulator::Entry& e) { return e.frame.size() + kAnswerBytes; });
+}
+
+// A receive: the program's answer that came and the record before it, the
+// k-th answer answering the (k-1)-th kept record (the 0th answers the
+// project information); the turn that ends with the end of transmission is
+// left out.
+double MedianReceiveTurnaroundUs(const TerminalSimulator& simulator,
+                                 const std::vector<TerminalSimulator::KeptRecord>& kept) {
+  std::vector<TerminalSimulator::Entry> answers = simulator.GetReceived();
+  if (answers.size() > 1) answers.pop_back();
+  return MedianTurnaroundUs(answers, TerminalSimulator::Entry::Form::Answer,
+                            [&](size_t k, const TerminalSimulator::Entry&) {
+                              const auto& r = kept[std::min(k - 1, kept.size() - 1)];
+                              return simulator.BuildRecord(r.kindName, r.number, r.body).size() + kAnswerBytes;
+                            });
+}
+
 enum class Channel { PseudoTerminal, PacedLine, Tcp };
 
 void Road(benchmark::State& state, Channel channel) {
@@ -224,6 +277,7 @@ void Road(benchmark::State& state, Channel channel) {
     if (dlg.Session().Form().Text(kStatus) != "Ready") return state.SkipWithError("the send failed");
     size_t sentFrames = 0, answers = 0;
     const double sendPhase = PhaseSeconds(simulator.GetReceived(), TerminalSimulator::Entry::Form::Record, sentFrames);
+    const double sendTurnUs = MedianSendTurnaroundUs(simulator);
     const std::vector<TerminalSimulator::KeptRecord> kept = simulator.GetKeptRecords();
     simulator.ClearReceived();
     start = std::chrono::steady_clock::now();
@@ -231,6 +285,7 @@ void Road(benchmark::State& state, Channel channel) {
     const double receive = SecondsSince(start);
     if (dlg.Session().Form().Text(kStatus) != "Ready") return state.SkipWithError("the receive failed");
     const double receivePhase = PhaseSeconds(simulator.GetReceived(), TerminalSimulator::Entry::Form::Answer, answers);
+    const double receiveTurnUs = MedianReceiveTurnaroundUs(simulator, kept);
 
     // The bare engine on the same channel: the same records sent, then
     // received back; and the plain loop on the channel's descriptor.
@@ -247,16 +302,20 @@ void Road(benchmark::State& state, Channel channel) {
         return state.SkipWithError("the bare engine cannot open the line");
       frame.SetIO(std::move(sio));
     }
+    simulator.ClearReceived();
     const double plain = PlainLoop(frame.GetIO()->GetReadDescriptor(), kept, simulator);
     if (plain < 0) return state.SkipWithError("the plain loop got no answer");
+    const double plainTurnUs = MedianSendTurnaroundUs(simulator);
     simulator.ClearReceived();
     const double bare = BareSend(frame, kept);
     if (bare < 0) return state.SkipWithError("the bare engine's record was refused");
+    const double bareTurnUs = MedianSendTurnaroundUs(simulator);
     simulator.ClearReceived();
     if (!BareReceive(frame)) return state.SkipWithError("the bare engine's receive failed");
     size_t bareAnswers = 0;
     const double bareReceive =
         PhaseSeconds(simulator.GetReceived(), TerminalSimulator::Entry::Form::Answer, bareAnswers);
+    const double bareReceiveTurnUs = MedianReceiveTurnaroundUs(simulator, kept);
     if (tcp) frame.CloseTcpSession();
 
     const double records = static_cast<double>(kept.size());
@@ -281,8 +340,8 @@ void Road(benchmark::State& state, Channel channel) {
                 name, kept.size(), send, records / send, receive, records / receive, bare, records / bare,
                 bareReceiveRate, plain, records / plain, (send - bare) * 1e6 / records);
     std::printf("  record phases (without connect, login and fixed waits): send %.3f s (%.0f records/s), receive "
-                "%.3f s (%.0f records/s)\n",
-                sendPhase, sendRate, receivePhase, receiveRate);
+                "%.3f s (%.0f records/s); load average %.1f\n",
+                sendPhase, sendRate, receivePhase, receiveRate, LoadAverageNow());
     if (tcp) {
       // Three connects with the login, 500 ms before each.
       const double waits = 3 * CTCPTransfer::kConnectPauseMs / 1000.0;
@@ -320,6 +379,21 @@ void Road(benchmark::State& state, Channel channel) {
                   "it is (plain loop): send %.1f %%, receive %.1f %%, bare engine %.1f %%\n",
                   ceiling / send * 100, ceiling / receive * 100, ceiling / bare * 100, plain / send * 100,
                   plain / receive * 100, plain / bare * 100);
+      // A typical turn, without the turns that waited for a processor.
+      const double lineUs = ceiling * 1e6 / records;
+      state.counters["send_median_turnaround_us"] = sendTurnUs;
+      state.counters["receive_median_turnaround_us"] = receiveTurnUs;
+      state.counters["bare_median_turnaround_us"] = bareTurnUs;
+      state.counters["bare_receive_median_turnaround_us"] = bareReceiveTurnUs;
+      state.counters["plain_median_turnaround_us"] = plainTurnUs;
+      std::printf("  median turnaround a record: send %.1f us, receive %.1f us; bare engine: send %.1f us, receive "
+                  "%.1f us; plain loop %.1f us (the road's send adds %.1f us to the line's own); at those a typical "
+                  "turn reaches %.1f %% (send), %.1f %% (receive), %.1f %% (bare send), %.1f %% (bare receive) and "
+                  "%.1f %% (plain loop) of the ceiling\n",
+                  sendTurnUs, receiveTurnUs, bareTurnUs, bareReceiveTurnUs, plainTurnUs, sendTurnUs - plainTurnUs,
+                  lineUs / (lineUs + sendTurnUs) * 100, lineUs / (lineUs + receiveTurnUs) * 100,
+                  lineUs / (lineUs + bareTurnUs) * 100, lineUs / (lineUs + bareReceiveTurnUs) * 100,
+                  lineUs / (lineUs + plainTurnUs) * 100);
     }
     std::fflush(stdout);
   }

@@ -116,12 +116,13 @@ void Report(benchmark::State& state, const char* channel, bool paced, const Tota
   std::printf(
       "%s: %d records of 200 bytes: %.1f records/s; channel alone %.1f us/record, engine %.1f us/record beyond it "
       "(%.2f %% of the channel's own rate); %.2f %% of a 115200-baud line's stop-and-wait ceiling of %.2f "
-      "records/s; engine CPU %.1f us/record\n",
+      "records/s; engine CPU %.1f us/record; load average %.1f\n",
       channel, kRecords, 1e6 / engineUs, bareUs, overheadUs, bareUs / engineUs * 100, share * 100, 1e6 / lineUs,
-      totals.cpu * 1e6 / kRecords);
+      totals.cpu * 1e6 / kRecords, LoadAverageNow());
   if (paced) {
-    // The simulated line's own turn (two hops through the pseudo-terminal
-    // and the terminal's wake-ups) is beyond any program on it.
+    // The simulated line's own turn (two hops through the pseudo-terminal,
+    // each through a worker thread of the system, and the PC's wake-up) is
+    // beyond any program on it.
     state.counters["channel_alone_share_of_115200_ceiling"] = lineUs / bareUs;
     std::printf("  the channel alone reaches %.2f %% of that ceiling (%.1f us a record of the simulated line's own "
                 "turnaround)\n",

@@ -99,6 +99,26 @@ void CloseFd(int& fd) {
   fd = -1;
 }
 
+using SteadyClock = std::chrono::steady_clock;
+
+// Lets a sibling hardware thread run while the terminal spins.
+void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// The terminal keeps the line's time as a UART does, by its own clock, not
+// by the system's wake-ups: a sleeping thread wakes up to a few hundred
+// microseconds late on a busy machine, so the terminal sleeps only until
+// that long before a due time and spins the rest.
+constexpr auto kSpinLead = std::chrono::microseconds(300);
+
+void SpinUntil(SteadyClock::time_point at) {
+  if (at - SteadyClock::now() > kSpinLead) std::this_thread::sleep_until(at - kSpinLead);
+  while (SteadyClock::now() < at) CpuRelax();
+}
+
 }  // namespace
 
 // One connection of the terminal: the pseudo-terminal, the transfer socket
@@ -110,6 +130,9 @@ struct TerminalSimulator::Link {
   Kind kind;
   int fd;
   std::string input;
+  // On a paced line: when the last byte of `input` has crossed the line;
+  // the input is handled only then.
+  SteadyClock::time_point handleAt{};
   // Login state of a control connection.
   LoginStep step = LoginStep::Command;
   std::string command;
@@ -367,23 +390,23 @@ std::chrono::microseconds TerminalSimulator::LineTime(size_t bytes) const {
   return std::chrono::microseconds(bytes * 10'000'000 / lineRate_);
 }
 
-void TerminalSimulator::CrossLine(size_t bytes) {
-  if (lineRate_ == 0) return;
-  lineFreeAt_ = std::max(lineFreeAt_, std::chrono::steady_clock::now()) + LineTime(bytes);
-  std::this_thread::sleep_until(lineFreeAt_);
-}
-
 std::chrono::steady_clock::time_point TerminalSimulator::LineStart() const {
-  return replying_ ? lineFreeAt_ : std::max(lineFreeAt_, std::chrono::steady_clock::now());
+  return replying_ ? lineFreeAt_ : std::max(lineFreeAt_, SteadyClock::now());
 }
 
-void TerminalSimulator::WritePaced(Link& link, const std::string& bytes) {
-  if (lineRate_ != 0) {
-    // What the terminal sends reaches the PC once it has crossed the line:
-    // its last byte, which ends the PC's read, comes that much later.
-    lineFreeAt_ = LineStart() + LineTime(bytes.size());
-    std::this_thread::sleep_until(lineFreeAt_);
+void TerminalSimulator::WriteOnLine(Link& link, const std::string& bytes) {
+  if (lineRate_ == 0) {
+    if (!bytes.empty()) WriteAll(link.fd, bytes);
+    return;
   }
+  // A virtual UART: the bytes go out right behind what the line carried
+  // before (a late turn of this thread delays nothing), and reach the PC
+  // when the last of them has crossed the line. They go in one write then:
+  // every write to a pseudo-terminal costs a hop through the system's
+  // workers, which no serial line has, and the PC acts on a frame only at
+  // its last byte.
+  lineFreeAt_ = LineStart() + LineTime(bytes.size());
+  SpinUntil(lineFreeAt_);
   WriteAll(link.fd, bytes);
 }
 
@@ -404,18 +427,7 @@ void TerminalSimulator::Answer(Link& link, const ScriptedReply& scripted, bool l
     case Reply::CutShort: bytes = std::string{kAck, '0'}; break;
     case Reply::Eot: bytes = loaderByte ? std::string(1, kEot) : AnswerFrame(kEot); break;
   }
-  if (lineRate_ == 0) {
-    if (!bytes.empty()) WriteAll(link.fd, bytes);
-    return;
-  }
-  // On a paced line the PC sees the answer byte by byte, each at its time
-  // (a late wake-up does not delay the bytes after it).
-  const auto start = LineStart();
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    lineFreeAt_ = start + LineTime(i + 1);
-    std::this_thread::sleep_until(lineFreeAt_);
-    WriteAll(link.fd, bytes.substr(i, 1));
-  }
+  WriteOnLine(link, bytes);
 }
 
 void TerminalSimulator::SendNextOutgoing(Link& link) {
@@ -423,7 +435,7 @@ void TerminalSimulator::SendNextOutgoing(Link& link) {
       static_cast<int32_t>(Clock::Get().NowMs() - repeatAtMs_) >= 0) {
     // No answer to the cut frame: the terminal sends it again whole.
     repeatPending_ = false;
-    WritePaced(link, outgoing_.front());
+    WriteOnLine(link, outgoing_.front());
     return;
   }
   if (awaitingAnswer_ || outgoing_.empty()) return;
@@ -435,7 +447,7 @@ void TerminalSimulator::SendNextOutgoing(Link& link) {
     repeatAtMs_ = Clock::Get().NowMs() + kRepeatAfterMs;
   }
   if (cutFrame_ != static_cast<size_t>(-1)) --cutFrame_;
-  WritePaced(link, frame);
+  WriteOnLine(link, frame);
   awaitingAnswer_ = true;
 }
 
@@ -474,18 +486,18 @@ void TerminalSimulator::CutPlaybackFrame(size_t n) {
 bool TerminalSimulator::AnswerProjectRecord(Link& link, const Entry& entry) {
   const std::string& kind = entry.kindName;
   if (kind == "VQ") {
-    WritePaced(link, BuildRecord("VQ", 0, project_.name + '\n' + project_.version + '\n'));
+    WriteOnLine(link, BuildRecord("VQ", 0, project_.name + '\n' + project_.version + '\n'));
     return true;
   }
   if (kind == "DD" && !project_.driverReport.empty()) {
-    WritePaced(link, BuildRecord("DR", 0, project_.driverReport));
+    WriteOnLine(link, BuildRecord("DR", 0, project_.driverReport));
     return true;
   }
   if (kind == "PM") {
     keeping_ = true;
     kept_.clear();
   } else if (kind == "JV") {
-    WritePaced(link, AnswerFrame(kAck));
+    WriteOnLine(link, AnswerFrame(kAck));
     outgoing_.push_back(BuildRecord("PR", 0, std::to_string(project_.projectSize) + "\n0\n0\n0\n0\n"));
     for (const KeptRecord& record : kept_) outgoing_.push_back(BuildRecord(record.kindName, record.number, record.body));
     outgoing_.push_back(AnswerFrame(kEot));
@@ -736,20 +748,36 @@ void TerminalSimulator::ReadLink(std::unique_ptr<Link>& link) {
     const ssize_t n = ::read(link->fd, chunk, sizeof chunk);
     if (n > 0) {
       link->input.append(chunk, static_cast<size_t>(n));
-      CrossLine(static_cast<size_t>(n));
-      replying_ = true;
+      if (lineRate_ != 0) {
+        // Ten bits a byte, behind what the line carried before.
+        lineFreeAt_ = std::max(lineFreeAt_, SteadyClock::now()) + LineTime(static_cast<size_t>(n));
+        link->handleAt = lineFreeAt_;
+      }
       continue;
     }
     // A socket whose peer closed goes; the pseudo-terminal stays (its slave
     // side is closed and opened again by the channel under test).
     if (n == 0 && link->kind != Link::Kind::Pty) {
-      HandleInput(*link);
+      SpinUntil(link->handleAt);
+      HandleDueInput(*link);
       link.reset();
       return;
     }
     break;
   }
-  HandleInput(*link);
+  HandleDueInput(*link);
+}
+
+void TerminalSimulator::HandleDueInput(Link& link) {
+  if (link.input.empty()) return;
+  if (lineRate_ != 0) {
+    // Only what has crossed the line is read; the answer to it then starts
+    // right behind its last byte.
+    if (SteadyClock::now() < link.handleAt) return;
+    replying_ = true;
+  }
+  HandleInput(link);
+  replying_ = false;
 }
 
 void TerminalSimulator::Accept(int listenFd, std::unique_ptr<Link>& link, bool control) {
@@ -762,17 +790,29 @@ void TerminalSimulator::Accept(int listenFd, std::unique_ptr<Link>& link, bool c
   link = std::make_unique<Link>(control ? Link::Kind::Control : Link::Kind::Transfer, fd);
 }
 
+void TerminalSimulator::WaitForInput(std::vector<pollfd>& fds, SteadyClock::time_point due) const {
+  const auto now = SteadyClock::now();
+  if (now >= due) return;
+  // Input wakes the terminal at once; the wait is short, so that the loop
+  // sees the script's changes and Stop. Close before input falls due it
+  // spins on the clock alone: a spin on the descriptors would contend with
+  // the very system work that carries the bytes to it.
+  if (due - now <= kSpinLead) return SpinUntil(due);
+  const auto left = std::min<SteadyClock::duration>(std::chrono::milliseconds(2), due - kSpinLead - now);
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+  const timespec wait{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+  ::ppoll(fds.data(), fds.size(), &wait, nullptr);
+}
+
 void TerminalSimulator::Run() {
-  // The paced line wakes the terminal at each byte's time: without the
-  // system's default slack of 50 us a wake-up, so that the line's own
-  // timing is what a transfer on it measures.
+  // Wake-ups before a due time come without the system's default slack.
   ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   for (;;) {
     std::vector<pollfd> fds;
+    auto due = SteadyClock::time_point::max();
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (stop_) return;
-      replying_ = false;
       if (transferOpenPending_ && static_cast<int32_t>(Clock::Get().NowMs() - transferOpenAtMs_) >= 0) {
         ::listen(transferListen_, 4);
         transferListening_ = true;
@@ -780,13 +820,15 @@ void TerminalSimulator::Run() {
       }
       Link* recordLink = pty_ ? pty_.get() : transfer_.get();
       if (recordLink) SendNextOutgoing(*recordLink);
-      if (pty_) fds.push_back({pty_->fd, POLLIN, 0});
-      if (transfer_) fds.push_back({transfer_->fd, POLLIN, 0});
-      if (control_) fds.push_back({control_->fd, POLLIN, 0});
+      for (Link* link : {pty_.get(), transfer_.get(), control_.get()}) {
+        if (!link) continue;
+        fds.push_back({link->fd, POLLIN, 0});
+        if (lineRate_ != 0 && !link->input.empty()) due = std::min(due, link->handleAt);
+      }
       if (transferListening_) fds.push_back({transferListen_, POLLIN, 0});
       if (controlListen_ >= 0) fds.push_back({controlListen_, POLLIN, 0});
     }
-    ::poll(fds.data(), fds.size(), 2);
+    WaitForInput(fds, due);
     std::lock_guard<std::mutex> lock(mutex_);
     for (const pollfd& entry : fds) {
       if (!(entry.revents & (POLLIN | POLLHUP | POLLERR))) continue;
@@ -801,6 +843,10 @@ void TerminalSimulator::Run() {
       } else if (control_ && entry.fd == control_->fd) {
         ReadLink(control_);
       }
+    }
+    // Input that has crossed the paced line meanwhile.
+    for (Link* link : {pty_.get(), transfer_.get(), control_.get()}) {
+      if (link) HandleDueInput(*link);
     }
   }
 }

@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <poll.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,9 +96,10 @@ class TerminalSimulator {
   void SetMode(Mode mode);
   // A serial line of this many baud (ten bits a byte) between the PC and the
   // terminal; 0, the default, for none. A received frame is handled only once
-  // it would have crossed the line, an answer goes out one byte at a time at
-  // the line's pace, and a record the terminal sends reaches the PC once it
-  // would have crossed the line. (The terminal's thread sleeps meanwhile.)
+  // its last byte would have crossed the line, and what the terminal sends
+  // (an answer right behind it) reaches the PC when its last byte would have.
+  // The terminal keeps those times by its own clock, as a UART would, not by
+  // the system's wake-ups.
   void SetLineRate(uint32_t baud);
   // Replies to the next received records, in order; afterwards Ack.
   void QueueReplies(const std::vector<Reply>& replies);
@@ -222,15 +224,17 @@ class TerminalSimulator {
   // When the paced line has carried what came so far.
   std::chrono::steady_clock::time_point lineFreeAt_{};
   std::chrono::microseconds LineTime(size_t bytes) const;
-  // Sleeps while `bytes` that just came cross the paced line.
-  void CrossLine(size_t bytes);
   // Writes what the terminal sends, on a paced line once it has crossed it.
-  void WritePaced(Link& link, const std::string& bytes);
+  void WriteOnLine(Link& link, const std::string& bytes);
   // Where what the terminal sends next starts on the paced line: while it
-  // answers what just came, right behind it, however late its thread woke
-  // (bytes whose time has passed go at once); otherwise not before now.
+  // answers what just came, right behind it, however late its thread turned
+  // to it; otherwise not before now.
   std::chrono::steady_clock::time_point LineStart() const;
   bool replying_ = false;
+  // Handles what came on a link once it has crossed the paced line.
+  void HandleDueInput(Link& link);
+  // Until input comes or `due`, on time for `due`.
+  void WaitForInput(std::vector<pollfd>& fds, std::chrono::steady_clock::time_point due) const;
 
   LoginConfig login_;
   std::vector<Entry> received_;
