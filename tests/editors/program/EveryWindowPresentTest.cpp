@@ -4,12 +4,14 @@
 // and every dialog a window's button opens by id has its window; none of
 // them falls back to "not part of this build".
 
-#include "ProgramFixture.h"
+#include "editors/ProgramFixture.h"
 
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -28,6 +30,25 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Registers the program's windows for one test. The registry outlives the
+// test: the dialog File > New runs goes again when it was not there before,
+// so the tests after this one start the program without being asked for a
+// terminal (the other dialogs stay, as other fixtures' registrations do).
+class ProgramWindowsScope {
+ public:
+  ProgramWindowsScope() : hadNewProjectDialog_(HasDialog(CDiaProjectSettings::kTemplateId)) {
+    RegisterProgramWindows();
+  }
+  ~ProgramWindowsScope() {
+    if (!hadNewProjectDialog_) RegisterDialog(CDiaProjectSettings::kTemplateId, {});
+  }
+  ProgramWindowsScope(const ProgramWindowsScope&) = delete;
+  ProgramWindowsScope& operator=(const ProgramWindowsScope&) = delete;
+
+ private:
+  bool hadNewProjectDialog_;
+};
 
 constexpr int kTextTerminal = 14;
 constexpr int kR700V4 = 23;
@@ -66,17 +87,16 @@ class EveryWindowPresent : public testing::TestWithParam<int> {
   void SetUp() override {
     uitest::EnsureApplication();
     EnsureScratchProfile();
-    // File > New asks for the terminal once its dialog is there (a test
-    // before registered it): the new project is made without, and the
-    // program's windows come after it.
-    RegisterDialog(CDiaProjectSettings::kTemplateId, {});
+    // File > New asks for the terminal once its dialog is there: the new
+    // project is made first, the program's windows come after it.
     editortest::StartProgram(app, GetParam());
     if (HasFatalFailure()) return;
-    RegisterProgramWindows();
+    windows = std::make_unique<ProgramWindowsScope>();
     main = app.GetMainFrame();
     ASSERT_NE(main, nullptr);
   }
   void TearDown() override {
+    windows.reset();
     while (AreToolWindowsSuspended()) ResumeToolWindows();
     app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
     app.ExitInstance();
@@ -87,6 +107,7 @@ class EveryWindowPresent : public testing::TestWithParam<int> {
   testsupport::RecordingPrompt prompt;
   CJVWinApp app;
   CMainFrame* main = nullptr;
+  std::unique_ptr<ProgramWindowsScope> windows;
 };
 
 TEST_P(EveryWindowPresent, NoMenuCommandFallsBack) {
@@ -176,7 +197,7 @@ std::optional<int> Resolve(const std::map<fs::path, std::string>& files, const f
 TEST(EveryDialogRunById, IsRegistered) {
   uitest::EnsureApplication();
   EnsureScratchProfile();
-  RegisterProgramWindows();
+  ProgramWindowsScope windows;
   const std::map<fs::path, std::string> files = ProgramSources();
   const std::regex call(R"(\b(RunDialogOk|RunDialog|HasDialog)\(([^,;)]*(\([^)]*\))?[^,;)]*)|\bEnableForDialog\([^,;]*,\s*([^,;)]+))");
   const std::regex token(R"((\b\w+)::(k\w+)|\b(k[A-Z]\w*)\b|(-?\b\d+\b))");
