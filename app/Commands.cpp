@@ -195,7 +195,7 @@ MenuTable MakeDocumentMenu() {
       {kWindow, 0, nullptr},
       {kWindow, 32839, "Zoom &In"},
       {kWindow, 32840, "Zoom &Out"},
-      {kWindow, 32846, "&Draft Move  Size"},
+      {kWindow, 32846, "&Draft Move && Size"},
       {kWindow, 32848, "Tool&box"},
       {kWindow, 32896, "Align Too&lbox"},
       {kWindow, 32912, "Block &Manager Toolbox"},

@@ -166,6 +166,7 @@ CProjectPrintDialog::CProjectPrintDialog(PrintOptions& options, DProject* projec
   button(kPrinterSetup, [this] {
     if (!printer_) return;
     QPrintDialog dialog(printer_, this);
+    ActiveWindowKeeper keeper(this);
     dialog.exec();
   });
   EnableForDialog(Control(kHelp), -533, false);
@@ -439,6 +440,7 @@ bool RunProjectPreview(QWidget* parent, const std::string& jobName, const std::f
         view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   }
   ++g_previews;
+  ActiveWindowKeeper keeper(parent);
   preview.exec();
   --g_previews;
   return true;

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "terminal/models/TerminalModel.h"
+#include "ui/DialogRegistry.h"
 #include "ui/DialogTemplate.h"
 
 namespace {
@@ -310,6 +311,7 @@ void CBlockManagerSettingsSheet::accept() {
 
 bool CBlockManagerSettingsSheet::Run(BlockDiagramDisplay& display, TerminalModel* terminal, QWidget* parent) {
   CBlockManagerSettingsSheet sheet(display, terminal, parent);
+  ActiveWindowKeeper keeper(parent);
   if (sheet.exec() != QDialog::Accepted) return false;
   display = sheet.Values();
   return true;

@@ -148,6 +148,30 @@ TEST(Commands, MenuPlacesAndPromptsAreTheTables) {
   EXPECT_EQ(ToolbarTip(32787), "Edit blockheader");
 }
 
+// A menu text shows as written: an ampersand the user is to see is doubled
+// (a single one before a blank would underline the blank and vanish), and
+// no word is missing between two blanks.
+TEST(Commands, EveryMenuTextShowsWhole) {
+  for (const MenuTable* table : {&DocumentMenu(), &FrameMenu(), &BlockManagerContextMenu()})
+    for (const MenuRow& row : table->rows)
+      for (const char* text : {row.text, row.submenu}) {
+        if (!text) continue;
+        const std::string t = text;
+        SCOPED_TRACE(t);
+        EXPECT_EQ(t.find("  "), std::string::npos) << "a lost word between two blanks";
+        for (size_t i = 0; i < t.size(); ++i)
+          if (t[i] == '&') {
+            ASSERT_LT(i + 1, t.size()) << "a trailing mnemonic mark";
+            if (t[i + 1] == '&') {
+              ++i;
+              continue;
+            }
+            EXPECT_NE(t[i + 1], ' ') << "a mnemonic on a blank";
+          }
+      }
+  EXPECT_EQ(CommandText(32846), "&Draft Move && Size");
+}
+
 TEST(MainFrame, TheEmptyAreaShowsTheVersionText) {
   EnsureApplication();
   QImage img(600, 300, QImage::Format_RGB32);

@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QApplication>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "support/ShellProjectFixture.h"
 
@@ -126,6 +128,36 @@ TEST_F(BlockManagerSettings, KeyFieldOptionsOnlyWhereTheTerminalHasKeyFields) {
     EXPECT_EQ(sheet.Values().insertKeyField, c.offered) << c.type;
     EXPECT_EQ(sheet.Values().delKeyField, c.offered) << c.type;
   }
+}
+
+// A window system without a window manager hands the keyboard to no one
+// when the sheet closes: the window that had it takes it back, or the
+// user's next keys would be lost.
+TEST_F(BlockManagerSettings, CancelGivesTheKeyboardBackToTheWindowThatHadIt) {
+  QWidget main;
+  main.resize(300, 200);
+  main.show();
+  main.activateWindow();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), &main);
+  BlockDiagramDisplay display;
+  const BlockDiagramDisplay before = display;
+  QTimer::singleShot(0, [] {
+    auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(sheet, nullptr);
+    sheet->reject();
+    // The keyboard goes with a passing window, to no one.
+    QWidget passing;
+    passing.show();
+    passing.activateWindow();
+    QApplication::processEvents();
+    passing.hide();
+    QApplication::processEvents();
+  });
+  EXPECT_FALSE(S::Run(display, Terminal(23), &main));
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), &main);
+  EXPECT_EQ(display.drawNo, before.drawNo);
 }
 
 }  // namespace
