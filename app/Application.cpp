@@ -40,6 +40,7 @@
 #include "terminal/models/TerminalModel.h"
 #include "terminal/setup/DJVPort.h"
 #include "ui/DialogRegistry.h"
+#include "ui/PrintSetupDialog.h"
 #include "ui/DialogTemplate.h"
 #include "ui/FileDialogs.h"
 
@@ -402,6 +403,7 @@ std::string CJVWinApp::PrintDocument(CJVWinDoc& doc, const std::string& printer)
     if (!printer.empty() && !QPrinterInfo::availablePrinterNames().contains(name))
       return "There is no printer \"" + printer + "\".";
     auto qprinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    ApplyPrinterSetup(*qprinter);
     if (!printer.empty()) qprinter->setPrinterName(name);
     if (!qprinter->isValid()) return "The printer \"" + ToAnsi(qprinter->printerName()) + "\" cannot print.";
     device = std::move(qprinter);
@@ -446,6 +448,12 @@ bool CJVWinApp::OnCommand(int id) {
     case ID_FILE_OPEN: OnFileOpen(); return true;
     case ID_APP_ABOUT: OnAppAbout(); return true;
     case ID_TIP_OF_THE_DAY: OnTipOfTheDay(); return true;
+    case ID_FILE_PRINT_SETUP: {
+      DialogRequest request;
+      request.parent = mainFrame_.get();
+      RunDialog(CPrintSetupDialog::kTemplateId, request);
+      return true;
+    }
     case ID_APP_EXIT:
       if (mainFrame_) mainFrame_->close();
       return true;
@@ -465,6 +473,9 @@ bool CJVWinApp::OnUpdateCommand(int id, CommandState& s) {
     case ID_APP_ABOUT:
     case ID_TIP_OF_THE_DAY:
     case ID_APP_EXIT:
+      return true;
+    case ID_FILE_PRINT_SETUP:
+      s.notInBuild = !HasDialog(CPrintSetupDialog::kTemplateId);
       return true;
     default:
       if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) {

@@ -489,8 +489,11 @@ void CMainFrame::UpdateCommandStates() {
     bool handled = false;
     const CommandState s = RouteUpdate(id, &handled);
     if (!handled) {
+      // Nobody takes the command here (Undo in a view without it): it is
+      // disabled with its own prompt. Only a target that knows the
+      // command's window is missing says it is not in this build.
       action->setEnabled(false);
-      ShowReason(*action, IsHelpCommand(id) ? kNoHelpFile : kNotInThisBuild);
+      ShowReason(*action, IsHelpCommand(id) ? kNoHelpFile : nullptr);
       continue;
     }
     action->setEnabled(s.enabled && !s.notInBuild);

@@ -1,4 +1,5 @@
 #include "app/ProgramSetup.h"
+#include "ui/DialogRegistry.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -75,6 +76,7 @@ class MessageBoxPrompt : public UserPrompt {
     box.setStandardButtons(buttons);
     for (const Choice& c : choices)
       if (c.answer == r.defaultAnswer) box.setDefaultButton(c.button);
+    ActiveWindowKeeper keeper(box.parentWidget());
     const int pressed = box.exec();
     for (const Choice& c : choices)
       if (c.button == pressed) return c.answer;

@@ -13,6 +13,7 @@
 #include "editors/CViewText.h"
 #include "ui/CDiaColorScheme.h"
 #include "ui/SmallDialogs.h"
+#include "ui/PrintSetupDialog.h"
 #include "ui/ProjectPrintDialog.h"
 #include "views/CViewBlockDiagram.h"
 #include "views/CDiaLocalFunctionkeys.h"
@@ -31,6 +32,7 @@ void RegisterProgramWindows() {
   RegisterBlockListView();
   RegisterBlockManagerView();
   RegisterProjectPrintDialog();
+  RegisterPrintSetupDialog();
   RegisterSymbolListView();
   RegisterListViews();
   RegisterGraphicBlockEditor();

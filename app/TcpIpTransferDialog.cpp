@@ -1,4 +1,5 @@
 #include "app/TcpIpTransferDialog.h"
+#include "ui/DialogRegistry.h"
 
 #include <QAbstractButton>
 
@@ -90,6 +91,7 @@ void CDiaTCPIPTransfer::Start() {
 }
 
 int CDiaTCPIPTransfer::DoModal() {
+  ActiveWindowKeeper keeper(parentWidget());
   Start();
   return exec();
 }

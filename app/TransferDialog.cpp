@@ -1,4 +1,5 @@
 #include "app/TransferDialog.h"
+#include "ui/DialogRegistry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -891,6 +892,7 @@ bool TransferDialog::Start() {
 int TransferDialog::DoModal() {
   if (!Start()) return QDialog::Rejected;
   if (ended_) return result();
+  ActiveWindowKeeper keeper(parentWidget());
   return exec();
 }
 

@@ -1,4 +1,5 @@
 #include "ui/ErrorListDialog.h"
+#include "ui/DialogRegistry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,6 +23,7 @@ class Viewer : public VerifyLogViewer {
  public:
   void Show(const VerifyLog& log) override {
     ErrorListDialog dlg(log, QApplication::activeWindow());
+    ActiveWindowKeeper keeper(dlg.parentWidget());
     dlg.exec();
   }
 };

@@ -1,4 +1,5 @@
 #include "ui/FileDialogs.h"
+#include "ui/DialogRegistry.h"
 
 #include <QLineEdit>
 
@@ -239,6 +240,11 @@ void CProjectFileDialog::TakeResult() {
     kind_ = index == 2 ? 0 : index == 3 ? 2 : 1;
   }
   if (DMain* main = GetCurrentMain()) main->SetProjectDirectory(GetChosenFolder());
+}
+
+int CJVFileDialog::exec() {
+  ActiveWindowKeeper keeper(parentWidget());
+  return QFileDialog::exec();
 }
 
 int CProjectFileDialog::DoModal() {

@@ -18,6 +18,9 @@ class CJVFileDialog : public QFileDialog {
   };
 
   CJVFileDialog(bool open, QWidget* parent = nullptr);
+  // Gives the keyboard back to the window that had it when the dialog
+  // closes.
+  int exec() override;
 
   void AddFilter(const std::string& description, const std::string& pattern, bool makeDefault);
   void AddExtension(const std::string& extension);  // with its dot

@@ -28,6 +28,7 @@
 #include "terminal/models/TerminalModel.h"
 #include "ui/CommandTarget.h"
 #include "ui/DialogRegistry.h"
+#include "ui/PrintSetupDialog.h"
 #include "ui/ToolWindows.h"
 
 namespace {
@@ -238,7 +239,10 @@ void CProjectPrintDialog::Init() {
   if (auto* c = FindControlAs<QComboBox>(*this, kPrinter)) {
     for (const QString& name : QPrinterInfo::availablePrinterNames()) c->addItem(name);
     c->addItem(QString::fromLatin1(kPdfEntry));
-    if (printer_ && printer_->outputFormat() == QPrinter::PdfFormat) c->setCurrentIndex(c->count() - 1);
+    if (printer_ && printer_->outputFormat() == QPrinter::PdfFormat)
+      c->setCurrentIndex(c->count() - 1);
+    else if (printer_ && c->findText(printer_->printerName()) >= 0)
+      c->setCurrentIndex(c->findText(printer_->printerName()));
     auto follow = [this, c] {
       Enable(kFile, c->currentText() == QString::fromLatin1(kPdfEntry));
       Enable(kPrinterSetup, c->currentText() != QString::fromLatin1(kPdfEntry));
@@ -399,6 +403,7 @@ bool RunJob(QWidget* parent, QPrinter& printer, int from, int to) {
 bool RunProjectPrint(QWidget* parent, const std::string& jobName, bool direct) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QString::fromLatin1(jobName.substr(0, 31).c_str()));
+  ApplyPrinterSetup(printer);
   int from = 0, to = 0;
   if (!direct) {
     PrintOptions* options = RootOptions();
@@ -427,6 +432,7 @@ bool RunProjectPreview(QWidget* parent, const std::string& jobName, const std::f
   ToolWindowSuspension suspended;
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QString::fromLatin1(jobName.substr(0, 31).c_str()));
+  ApplyPrinterSetup(printer);
   QPrintPreviewDialog preview(&printer, parent);
   preview.setWindowTitle(QString::fromLatin1(jobName.c_str()));
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [](QPrinter* p) { PrintProjectTo(*p, true); });

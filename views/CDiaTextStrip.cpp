@@ -84,6 +84,7 @@ bool SystemFont(QWidget* parent, FontTextProperty::LogFont& log, QColor& colour)
     });
     grid->addWidget(button, grid->rowCount(), 0);
   }
+  ActiveWindowKeeper keeper(dlg.parentWidget());
   if (dlg.exec() != QDialog::Accepted) return false;
   const QFont f = dlg.selectedFont();
   log.faceName = CodePage::Utf8ToAnsi(f.family().toStdString());

@@ -241,6 +241,7 @@ bool CDiaIOBrowser::UsableAddress(const std::string& address) const {
 
 int CDiaIOBrowser::exec() {
   if (!initialised_) InitDialog();
+  ActiveWindowKeeper keeper(parentWidget());
   const int result = QDialog::exec();
   return result;
 }

@@ -1,4 +1,5 @@
 #include "drivers/update/CDriverDownloadDialog.h"
+#include "ui/DialogRegistry.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -127,6 +128,7 @@ CDriverDownloadDialog::~CDriverDownloadDialog() {
 
 int CDriverDownloadDialog::DoModal() {
   QTimer::singleShot(0, this, [this] { OnInitDialog(); });
+  ActiveWindowKeeper keeper(parentWidget());
   return exec();
 }
 

@@ -30,6 +30,7 @@
 #include "app/Document.h"
 #include "app/MainFrame.h"
 #include "app/ProgramSetup.h"
+#include "app/Commands.h"
 #include "app/SplashDialog.h"
 #include "ui/DialogTemplate.h"
 #include "app/TransferDialog.h"
@@ -42,6 +43,7 @@
 #include "support/ModelTestState.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestProfile.h"
+#include "ui/PrintSetupDialog.h"
 #include "views/CViewBlockList.h"
 
 namespace fs = std::filesystem;
@@ -229,6 +231,48 @@ TEST_F(Start, NoIdleWorkWhileATransferRuns) {
   EXPECT_TRUE(IdleWorkAllowed());
   main->OnIdleUpdate();
   EXPECT_FALSE(cascade->isEnabled());
+  app.ExitInstance();
+}
+
+// A command no target takes (Undo, Select all in the block list) is only
+// disabled, with its own prompt: "not part of this build" is for a command
+// whose window is missing. Print Setup is the application's once its dialog
+// is there.
+TEST_F(Start, AnUnhandledCommandKeepsItsPromptAndPrintSetupIsEnabled) {
+  CJVWinApp app;
+  CMainFrame* main = StartWithANewProject(app);
+  ASSERT_NE(main, nullptr);
+  int unhandled = 0;
+  for (int id : {int{ID_EDIT_UNDO}, int{ID_FILE_PRINT_SETUP}, 34011 /* Select all */}) {
+    QAction* action = main->Action(id);
+    if (!action) continue;
+    bool handled = false;
+    main->RouteUpdate(id, &handled);
+    if (handled) continue;
+    ++unhandled;
+    EXPECT_FALSE(action->isEnabled()) << id;
+    EXPECT_EQ(action->statusTip().toStdString(), CommandPrompt(id)) << id;
+  }
+  EXPECT_GT(unhandled, 0);
+  QAction* setup = main->Action(ID_FILE_PRINT_SETUP);
+  ASSERT_NE(setup, nullptr);
+  RegisterDialog(CPrintSetupDialog::kTemplateId, {});
+  main->UpdateCommandStates();
+  EXPECT_FALSE(setup->isEnabled());
+  EXPECT_EQ(setup->statusTip().toStdString(), kNotInThisBuild);
+  {
+    int runs = 0;
+    ScopedDialog scripted(CPrintSetupDialog::kTemplateId, [&runs](DialogRequest&) {
+      ++runs;
+      return static_cast<int>(QDialog::Rejected);
+    });
+    main->UpdateCommandStates();
+    EXPECT_TRUE(setup->isEnabled());
+    EXPECT_EQ(setup->statusTip().toStdString(), CommandPrompt(ID_FILE_PRINT_SETUP));
+    setup->trigger();
+    EXPECT_EQ(runs, 1);
+  }
+  app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
   app.ExitInstance();
 }
 
