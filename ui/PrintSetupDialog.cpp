@@ -2,17 +2,14 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QGroupBox>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 #include "ui/DialogRegistry.h"
+#include "ui/DialogTemplate.h"
 
 namespace {
 
@@ -20,6 +17,21 @@ namespace {
 constexpr QPageSize::PageSizeId kCommonSizes[] = {QPageSize::A4,     QPageSize::A3,    QPageSize::A5,
                                                   QPageSize::B5,     QPageSize::Letter, QPageSize::Legal,
                                                   QPageSize::Executive, QPageSize::Tabloid};
+
+const ControlSpec kControls[] = {
+    {1072, ControlKind::GroupBox, "Printer", 7, 4, 218, 30},
+    {-1, ControlKind::Static, "&Name:", 14, 17, 34, 8},
+    {CPrintSetupDialog::kPrinter, ControlKind::ComboDropList, nullptr, 50, 15, 168, 80},
+    {1073, ControlKind::GroupBox, "Paper", 7, 38, 146, 42},
+    {-1, ControlKind::Static, "Si&ze:", 14, 54, 34, 8},
+    {CPrintSetupDialog::kPaperSize, ControlKind::ComboDropList, nullptr, 50, 52, 96, 80},
+    {1074, ControlKind::GroupBox, "Orientation", 159, 38, 66, 42},
+    {CPrintSetupDialog::kPortrait, ControlKind::RadioButton, "P&ortrait", 165, 50, 56, 10, kStyleGroup},
+    {CPrintSetupDialog::kLandscape, ControlKind::RadioButton, "L&andscape", 165, 64, 56, 10},
+    {1, ControlKind::DefPushButton, "OK", 232, 6, 50, 14},
+    {2, ControlKind::PushButton, "Cancel", 232, 24, 50, 14},
+};
+const DialogTemplate kTemplate{CPrintSetupDialog::kTemplateId, "Print Setup", 289, 86, kControls};
 
 }  // namespace
 
@@ -39,35 +51,13 @@ void ApplyPrinterSetup(QPrinter& printer) {
 }
 
 CPrintSetupDialog::CPrintSetupDialog(PrinterSetup& setup, QWidget* parent) : QDialog(parent), setup_(setup) {
-  setWindowTitle(QStringLiteral("Print Setup"));
-  auto* layout = new QVBoxLayout(this);
-  auto* printerBox = new QGroupBox(QStringLiteral("Printer"), this);
-  auto* printerForm = new QFormLayout(printerBox);
-  printer_ = new QComboBox(printerBox);
-  printer_->setObjectName(QString::number(kPrinter));
-  printerForm->addRow(QStringLiteral("&Name:"), printer_);
-  layout->addWidget(printerBox);
-  auto* paperBox = new QGroupBox(QStringLiteral("Paper"), this);
-  auto* paperForm = new QFormLayout(paperBox);
-  paper_ = new QComboBox(paperBox);
-  paper_->setObjectName(QString::number(kPaperSize));
-  paperForm->addRow(QStringLiteral("Si&ze:"), paper_);
-  layout->addWidget(paperBox);
-  auto* orientationBox = new QGroupBox(QStringLiteral("Orientation"), this);
-  auto* orientationLayout = new QVBoxLayout(orientationBox);
-  portrait_ = new QRadioButton(QStringLiteral("P&ortrait"), orientationBox);
-  portrait_->setObjectName(QString::number(kPortrait));
-  landscape_ = new QRadioButton(QStringLiteral("L&andscape"), orientationBox);
-  landscape_->setObjectName(QString::number(kLandscape));
-  orientationLayout->addWidget(portrait_);
-  orientationLayout->addWidget(landscape_);
-  layout->addWidget(orientationBox);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  layout->addWidget(buttons);
+  BuildDialogControls(*this, kTemplate);
+  printer_ = FindControlAs<QComboBox>(*this, kPrinter);
+  paper_ = FindControlAs<QComboBox>(*this, kPaperSize);
+  portrait_ = FindControlAs<QRadioButton>(*this, kPortrait);
+  landscape_ = FindControlAs<QRadioButton>(*this, kLandscape);
+  connect(FindControlAs<QAbstractButton>(*this, 1), &QAbstractButton::clicked, this, &QDialog::accept);
+  connect(FindControlAs<QAbstractButton>(*this, 2), &QAbstractButton::clicked, this, &QDialog::reject);
 
   // Before the first choice the dialog shows what a print would use now:
   // the default printer and its default page.

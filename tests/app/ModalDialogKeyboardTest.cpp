@@ -44,12 +44,7 @@ class ModalDialogKeyboard : public testsupport::ShellProjectFixture {
       if (!dialog) return;
       shown = true;
       dialog->reject();
-      QWidget passing;
-      passing.show();
-      passing.activateWindow();
-      QApplication::processEvents();
-      passing.hide();
-      QApplication::processEvents();
+      uitest::DropKeyboard();
     });
     run(main);
     QApplication::processEvents();

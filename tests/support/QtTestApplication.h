@@ -22,6 +22,17 @@ inline void ShowActive(QWidget& w) {
   QApplication::processEvents();
 }
 
+// A window that takes the keyboard and goes, leaving it to no one, as a
+// window system without a window manager does when a modal dialog closes.
+inline void DropKeyboard() {
+  QWidget passing;
+  passing.show();
+  passing.activateWindow();
+  QApplication::processEvents();
+  passing.hide();
+  QApplication::processEvents();
+}
+
 // The first member of a fixture that holds widgets: the application is
 // made before them.
 struct ApplicationGuard {

@@ -437,12 +437,7 @@ TEST_F(DialogBase, AModalDialogGivesTheKeyboardBackToTheWindowThatHadIt) {
   ASSERT_EQ(QApplication::activeWindow(), &main);
   // A window that takes the keyboard and goes, leaving it to no one.
   auto dropKeyboard = [] {
-    QWidget passing;
-    passing.show();
-    passing.activateWindow();
-    QApplication::processEvents();
-    passing.hide();
-    QApplication::processEvents();
+    uitest::DropKeyboard();
     ASSERT_EQ(QApplication::activeWindow(), nullptr);
   };
   ScopedDialog registered(9001, [&](DialogRequest&) {

@@ -147,12 +147,7 @@ TEST_F(BlockManagerSettings, CancelGivesTheKeyboardBackToTheWindowThatHadIt) {
     ASSERT_NE(sheet, nullptr);
     sheet->reject();
     // The keyboard goes with a passing window, to no one.
-    QWidget passing;
-    passing.show();
-    passing.activateWindow();
-    QApplication::processEvents();
-    passing.hide();
-    QApplication::processEvents();
+    uitest::DropKeyboard();
   });
   EXPECT_FALSE(S::Run(display, Terminal(23), &main));
   QApplication::processEvents();
