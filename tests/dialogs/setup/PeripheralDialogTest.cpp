@@ -127,6 +127,12 @@ struct EditCase {
 };
 T::Role FunctionRole(int f) { return T::Role{T::Kind::Function, 0, 0, 0, 0, f}; }
 
+// A rebuild makes new items. A mark on the old first item tells them apart:
+// a new item may be allocated where the old one was.
+constexpr int kMarkRole = Qt::UserRole + 0x7A;
+void MarkFirstItem(D& dlg) { dlg.WidgetItem(0)->setData(0, kMarkRole, true); }
+bool Rebuilt(D& dlg) { return !dlg.WidgetItem(0)->data(0, kMarkRole).isValid(); }
+
 // Each case with "&Edit..." on the selected item and with a right click.
 void ExpectEdits(D& dlg, std::initializer_list<EditCase> cases) {
   for (const EditCase& c : cases) {
@@ -144,7 +150,7 @@ void ExpectEdits(D& dlg, std::initializer_list<EditCase> cases) {
         cardKind = r.context && c.cardKind >= 0 ? *static_cast<const int*>(r.context) : 0;
         return int(QDialog::Accepted);
       });
-      QTreeWidgetItem* first = dlg.WidgetItem(0);
+      MarkFirstItem(dlg);
       if (button == Qt::LeftButton) {
         QTest::mouseClick(dlg.Tree()->viewport(), Qt::LeftButton, {},
                           dlg.Tree()->visualItemRect(dlg.WidgetItem(item)).center());
@@ -160,7 +166,7 @@ void ExpectEdits(D& dlg, std::initializer_list<EditCase> cases) {
         EXPECT_EQ(object, c.object);
         EXPECT_EQ(cardKind, c.cardKind);
       }
-      EXPECT_EQ(dlg.WidgetItem(0) != first, c.rebuilds);
+      EXPECT_EQ(Rebuilt(dlg), c.rebuilds);
       // The edited item stays selected over a rebuild.
       EXPECT_EQ(dlg.Model().Items()[dlg.SelectedItem()].text, text);
     }
@@ -194,9 +200,9 @@ TEST_F(PeripheralDialog, EditOpensEachItemsDialogWithItsArgumentAndRebuildsWhere
   // "&Ports..." rebuilds after OK, not after Cancel.
   for (int answer : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
     ScopedDialog ports(409, [answer](DialogRequest&) { return answer; });
-    QTreeWidgetItem* first = dlg.WidgetItem(0);
+    MarkFirstItem(dlg);
     Click(dlg, D::kPorts);
-    EXPECT_EQ(dlg.WidgetItem(0) != first, answer == QDialog::Accepted);
+    EXPECT_EQ(Rebuilt(dlg), answer == QDialog::Accepted);
   }
 }
 
