@@ -78,6 +78,11 @@ void CDiaAccounts::Init() {
   FillList();
   current_ = AccountAt(list_->GetSingleSelection());
   Load(current_ ? *current_ : fresh);
+  UpdateDeleteButton();
+}
+
+void CDiaAccounts::UpdateDeleteButton() {
+  if (QWidget* button = Control(kDelete)) button->setEnabled(current_ != nullptr);
 }
 
 void CDiaAccounts::FillList() {
@@ -160,6 +165,7 @@ void CDiaAccounts::SelectionChanged() {
     Load(fresh);
   }
   ShowModified(false);
+  UpdateDeleteButton();
 }
 
 std::unique_ptr<DSetupNetAccount> CDiaAccounts::CheckedScratch() {
@@ -223,6 +229,7 @@ void CDiaAccounts::Delete() {
   const int count = list_->topLevelItemCount();
   list_->SelectOnly(count == 0 ? -1 : std::min(row, count - 1));
   current_ = AccountAt(list_->GetSingleSelection());
+  UpdateDeleteButton();
   Post();
 }
 

@@ -57,6 +57,8 @@ class CDiaAccounts : public CDiaGeneral {
   // check's message shown); null when refused.
   std::unique_ptr<DSetupNetAccount> CheckedScratch();
   void Post();
+  // Delete acts on the current account only, so it is offered only then.
+  void UpdateDeleteButton();
 
   DSetupNetAccounts* accounts_;
   FullRowListCtrl* list_;

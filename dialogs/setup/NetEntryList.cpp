@@ -37,6 +37,11 @@ void NetEntryList::Init() {
   list_->setColumnWidth(0, kIndexColumnWidth);
   list_->setColumnWidth(1, texts_.columnWidth);
   FillList();
+  UpdateDeleteButton();
+}
+
+void NetEntryList::UpdateDeleteButton() {
+  if (QWidget* button = FindControl(dialog_, kDelete)) button->setEnabled(current_ != nullptr);
 }
 
 void NetEntryList::FillList() {
@@ -84,6 +89,7 @@ void NetEntryList::SelectionChanged() {
     currentNumber_ = 0;
   }
   lastIndex_ = selected;
+  UpdateDeleteButton();
 }
 
 void NetEntryList::Append() {

@@ -66,6 +66,8 @@ class NetEntryList : public QObject {
  private:
   void Post();
   std::string EditText() const;
+  // Delete acts on the current entry only, so it is offered only then.
+  void UpdateDeleteButton();
 
   CDiaGeneral& dialog_;
   FullRowListCtrl* list_;

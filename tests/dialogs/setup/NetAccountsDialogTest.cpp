@@ -165,6 +165,35 @@ TEST_F(Accounts, DeleteAsksAndSelectsTheRowThatTakesThePlace) {
   }
 }
 
+TEST_F(Accounts, DeleteIsOfferedOnlyWithACurrentAccount) {
+  ASSERT_NE(MakeProject(kR900V5), nullptr);
+  D dlg;
+  uitest::ShowActive(dlg);
+  ASSERT_TRUE(dlg.InitDialog());
+  auto offered = [&](int id) { return dlg.Control(id)->isEnabled(); };
+  // Update without a current account appends, so it stays offered with Append.
+  auto expect = [&](bool deletable, const char* step) {
+    EXPECT_EQ(offered(D::kDelete), deletable) << step;
+    EXPECT_TRUE(offered(D::kUpdate)) << step;
+    EXPECT_TRUE(offered(D::kAppend)) << step;
+  };
+  expect(false, "an empty list");
+  Type(dlg, D::kName, "a");
+  Click(dlg, D::kAppend);
+  Type(dlg, D::kName, "b");
+  Click(dlg, D::kUpdate);
+  ASSERT_EQ(Rows(dlg), (std::vector<std::string>{"a", "b"}));
+  expect(false, "rows, none selected");
+  ClickRow(dlg.List(), 1);
+  expect(true, "a selected row");
+  prompt.answer = PromptAnswer::Yes;
+  Click(dlg, D::kDelete);
+  expect(true, "the row that took the place");
+  Click(dlg, D::kDelete);
+  ASSERT_TRUE(Names(List()).empty());
+  expect(false, "the only row deleted");
+}
+
 TEST_F(Accounts, ChoosingAnotherRowAfterTypingAsksAndNoKeepsTheRow) {
   ASSERT_NE(MakeProject(kR700V4), nullptr);
   Add("a", "");

@@ -90,6 +90,33 @@ TEST_F(NetEntryLists, AppendUpdateDeleteKeepTheNumbers) {
   EXPECT_EQ(smtp->AddressEntry(4).Get(), "g@x");
 }
 
+TEST_F(NetEntryLists, DeleteIsOfferedOnlyWithACurrentEntry) {
+  CDiaSetupSMTPClientService mail(*smtp);
+  CDiaSetupVNTPClientService client(*vntp);
+  for (CDiaGeneral* dlg : {static_cast<CDiaGeneral*>(&mail), static_cast<CDiaGeneral*>(&client)}) {
+    uitest::ShowActive(*dlg);
+    ASSERT_TRUE(dlg->InitDialog());
+    NetEntryList& entries = dlg == &mail ? mail.Entries() : client.Entries();
+    auto deletable = [&] { return dlg->Control(NetEntryList::kDelete)->isEnabled(); };
+    EXPECT_FALSE(deletable()) << "an empty list";
+    for (const char* text : {"a", "b"}) {
+      TypeEntry(entries, text);
+      Click(*dlg, NetEntryList::kAppend);
+    }
+    ASSERT_EQ(entries.List().topLevelItemCount(), 2);
+    EXPECT_FALSE(deletable()) << "entries, none selected";
+    ClickRow(entries.List(), 1);
+    EXPECT_TRUE(deletable()) << "a selected entry";
+    prompt.answer = PromptAnswer::Yes;
+    Click(*dlg, NetEntryList::kDelete);
+    EXPECT_EQ(entries.Current(), nullptr) << "the last row deleted leaves none selected";
+    EXPECT_FALSE(deletable()) << "nothing current after the delete";
+    ClickRow(entries.List(), 0);
+    EXPECT_TRUE(deletable()) << "the remaining entry";
+    dlg->done(QDialog::Rejected);
+  }
+}
+
 TEST_F(NetEntryLists, ASeventeenthEntryIsRefusedWithTheListsText) {
   struct Case {
     bool mail;
