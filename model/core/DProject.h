@@ -107,6 +107,9 @@ class ProjectServices {
   // Deletes the LEDs numbered above the terminal's LED count; answers
   // whether one was (or, with remove false, would be) deleted.
   virtual bool RemoveLEDsBeyondTerminal(bool remove) { return false; }
+  // Adds what the terminal has and the members lack, with its defaults:
+  // the setup's network services and connections, the system blocks.
+  virtual void AddTerminalDefaults() {}
   // The consistency pass of every block; true when one changed.
   virtual bool AnyBlockInconsistent() { return false; }
   virtual int CountTrends() { return 0; }

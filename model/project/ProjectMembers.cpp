@@ -32,6 +32,7 @@
 #include "terminal/setup/DSetupOnline.h"
 #include "terminal/setup/DSetupSystemSignals.h"
 #include "terminal/setup/SetupRules.h"
+#include "terminal/setup/network/DSetupNetConnections.h"
 #include "terminal/setup/network/DSetupNetServices.h"
 #include "terminal/setup/network/NetServiceKinds.h"
 
@@ -219,6 +220,15 @@ void ProjectMembers::RecheckPortSelection() {
         !terminal->CheckPortFunctionWithDriver(function, port->GetValue()))
       port->SetValue(kPortNone);
   }
+  ReplaceCurrentProject(previous);
+}
+
+void ProjectMembers::AddTerminalDefaults() {
+  // The lists complete themselves for the current terminal.
+  DProject* previous = ReplaceCurrentProject(&project_);
+  if (DSetupNetServices* services = GetNetServices()) services->EnsureServices();
+  if (DSetupNetConnections* connections = GetNetConnections()) connections->EnsureConnections();
+  if (DBlockContainer* blocks = GetBlockContainer()) blocks->CreateSystemBlocks();
   ReplaceCurrentProject(previous);
 }
 
