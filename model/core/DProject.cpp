@@ -382,6 +382,8 @@ bool DProject::CreateMembers() {
     members_[row].reset(member);
     if (member) member->SetOwner(this);
   }
+  // Complete for the terminal, as opening its file leaves it.
+  if (services_) services_->FitToTerminal();
   TerminalModel* terminal = GetTerminal();
   TerminalScreenInfo* screen = terminal ? terminal->GetScreenInfo() : nullptr;
   if (screen && screen->IsGraphic()) {
@@ -512,6 +514,10 @@ void DProject::Serialize(Archive& ar) {
   for (int row : Order(kBinary)) SerializeMember(ar, row);
   if (driver_ && members_[kDriverConfig] && services_) services_->ApplyDriverConfig();
   if (tagLink_) tagLink_->OpenNameFile(m_IONaming.Get());
+  // A binary file opens to the project its text file opens to: its network
+  // lists and system blocks fit the terminal, as the pass a text file's
+  // reading ends with fits them.
+  if (services_) services_->FitToTerminal();
   RecomputeSize();
 }
 

@@ -107,6 +107,10 @@ class ProjectServices {
   // Deletes the LEDs numbered above the terminal's LED count; answers
   // whether one was (or, with remove false, would be) deleted.
   virtual bool RemoveLEDsBeyondTerminal(bool remove) { return false; }
+  // Fits the setup's network lists to the terminal (what it lacks dropped,
+  // the services and connections it has and the lists lack added with
+  // their defaults) and adds the system blocks the block list lacks.
+  virtual void FitToTerminal() {}
   // The consistency pass of every block; true when one changed.
   virtual bool AnyBlockInconsistent() { return false; }
   virtual int CountTrends() { return 0; }

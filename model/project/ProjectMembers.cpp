@@ -32,6 +32,8 @@
 #include "terminal/setup/DSetupOnline.h"
 #include "terminal/setup/DSetupSystemSignals.h"
 #include "terminal/setup/SetupRules.h"
+#include "terminal/setup/network/DSetupNetAccounts.h"
+#include "terminal/setup/network/DSetupNetConnections.h"
 #include "terminal/setup/network/DSetupNetServices.h"
 #include "terminal/setup/network/NetServiceKinds.h"
 
@@ -219,6 +221,16 @@ void ProjectMembers::RecheckPortSelection() {
         !terminal->CheckPortFunctionWithDriver(function, port->GetValue()))
       port->SetValue(kPortNone);
   }
+  ReplaceCurrentProject(previous);
+}
+
+void ProjectMembers::FitToTerminal() {
+  // The lists fit themselves to the current terminal.
+  DProject* previous = ReplaceCurrentProject(&project_);
+  if (DSetupNetServices* services = GetNetServices()) services->RemoveUnsupported(true);
+  if (DSetupNetConnections* connections = GetNetConnections()) connections->RemoveUnsupported(true);
+  if (DSetupNetAccounts* accounts = GetNetAccounts()) accounts->RemoveUnsupported(true);
+  if (DBlockContainer* blocks = GetBlockContainer()) blocks->CreateSystemBlocks();
   ReplaceCurrentProject(previous);
 }
 

@@ -63,6 +63,7 @@ class ProjectMembers : public ProjectAccess, public ProjectServices {
   void LoadDriverConfig() override;
   void RecheckPortSelection() override;
   bool RemoveLEDsBeyondTerminal(bool remove) override;
+  void FitToTerminal() override;
   bool AnyBlockInconsistent() override;
   int CountTrends() override;
   bool ValidateProjectRules(bool result) override;

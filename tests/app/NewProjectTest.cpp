@@ -66,12 +66,13 @@ TEST_F(NewProject, OfEveryTerminalTypeKeepsItsScreensAndPorts) {
     ASSERT_TRUE(root->CreateProjectFor(entry.typeNumber, DriverIdentity("test_drv", "TEST", "TEST-PLC")));
     DProject& p = *GetCurrentProject();
     ExpectNamedFonts(p);
-    // The binary file gives back the whole project.
+    // The binary file gives back the whole project (the bytes before the
+    // comparison, which orders the network services by their type).
     const std::string binary = ProjectFileBytes(p, ProjectFileKind::Binary);
     std::unique_ptr<DProject> fromBinary = OpenProjectBytes(binary, "new.jvq");
     ASSERT_NE(fromBinary, nullptr);
-    EXPECT_TRUE(fromBinary->CompareMembers(p));
     EXPECT_TRUE(ProjectFileBytes(*fromBinary, ProjectFileKind::Binary) == binary);
+    EXPECT_TRUE(fromBinary->CompareMembers(p));
     ReplaceCurrentProject(&p);
     // The text file gives back the objects of the default screens: fonts,
     // and symbols where the terminal puts them.
