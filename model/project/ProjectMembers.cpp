@@ -232,6 +232,9 @@ void ProjectMembers::FitToTerminal() {
   if (DSetupNetAccounts* accounts = GetNetAccounts()) accounts->RemoveUnsupported(true);
   if (DBlockContainer* blocks = GetBlockContainer()) blocks->CreateSystemBlocks();
   ReplaceCurrentProject(previous);
+  // The selection is checked as the one a text file's setup section gives
+  // is: a code no port of this terminal has holds "None".
+  RecheckPortSelection();
 }
 
 bool ProjectMembers::RemoveLEDsBeyondTerminal(bool remove) {
