@@ -85,10 +85,16 @@ void DGrObject::SetRect(const DRect& rect) {
     SetHeight(GetHeight() - 2);
   }
 
+  // The far edge first, then the near edge where the object is now: a
+  // drawing larger than the screen (a fixed size) starts at the screen's
+  // start, where placing it again leaves it.
   DRect drawn = GetDrawRect();
   if (drawn.Right() >= w) SetRowOrX(w - drawn.Width());
+  drawn = GetDrawRect();
   if (drawn.Left() < 0) SetRowOrX(GetRowOrX() - drawn.Left());
+  drawn = GetDrawRect();
   if (drawn.Bottom() >= h) SetColOrY(h - drawn.Height());
+  drawn = GetDrawRect();
   if (drawn.Top() < 0) SetColOrY(GetColOrY() - drawn.Top());
 }
 
