@@ -318,28 +318,34 @@ void DBlock::KeepSupportedStatusBits() {
   m_StatusWord.Set(word);
 }
 
+bool DBlock::RemoveKeysBeyondTerminal(bool remove) {
+  TerminalModel* terminal = GetCurrentTerminal();
+  NumberRange* range = terminal ? terminal->GetKeyRange() : nullptr;
+  if (!keys_) return false;
+  bool any = false;
+  DContainer::Position pos;
+  DBase* key = keys_->GetFirstChild(pos);
+  while (key) {
+    DContainer::Position here = pos;
+    DBase* next = keys_->GetNextChild(pos);
+    auto* k = dynamic_cast<DKey*>(key);
+    bool supported = range && !range->IsEmpty() && k && range->Contains(static_cast<int>(k->No().Get()));
+    if (!supported) {
+      if (!remove) return true;
+      keys_->DeleteAt(here);
+      any = true;
+    }
+    key = next;
+  }
+  return any;
+}
+
 bool DBlock::RemoveUnsupported(bool remove) {
   bool children = DContainer::RemoveUnsupported(remove);
   if (!remove && children) return true;
+  if (RemoveKeysBeyondTerminal(remove) && !remove) return true;
 
   TerminalModel* terminal = GetCurrentTerminal();
-  NumberRange* range = terminal ? terminal->GetKeyRange() : nullptr;
-  if (keys_) {
-    DContainer::Position pos;
-    DBase* key = keys_->GetFirstChild(pos);
-    while (key) {
-      DContainer::Position here = pos;
-      DBase* next = keys_->GetNextChild(pos);
-      auto* k = dynamic_cast<DKey*>(key);
-      bool supported = range && !range->IsEmpty() && k && range->Contains(static_cast<int>(k->No().Get()));
-      if (!supported) {
-        if (!remove) return true;
-        keys_->DeleteAt(here);
-      }
-      key = next;
-    }
-  }
-
   TerminalModel* source = GetConversionTerminal();
   if (remove && source && (IsGraphicBlock() || IsTextBlock()) && ColorCountOf(source) == 2 &&
       ColorCountOf(terminal) > 2) {

@@ -77,6 +77,9 @@ class DBlock : public DataLevel<DBlock, DContainer> {
   // The terminal has the codec of the block's class.
   bool IsSupported() const override { return GetClassRules() != nullptr; }
   std::string GetDisplayName() const override;
+  // Deletes the block's keys of a number the terminal has no key of;
+  // answers whether one was (or, with remove false, would be) deleted.
+  bool RemoveKeysBeyondTerminal(bool remove);
   bool RemoveUnsupported(bool remove) override;
   bool ConvertIOAddresses() override;
   bool CollectIOReferences(IOReferenceList& list) override;

@@ -230,7 +230,14 @@ void ProjectMembers::FitToTerminal() {
   if (DSetupNetServices* services = GetNetServices()) services->RemoveUnsupported(true);
   if (DSetupNetConnections* connections = GetNetConnections()) connections->RemoveUnsupported(true);
   if (DSetupNetAccounts* accounts = GetNetAccounts()) accounts->RemoveUnsupported(true);
-  if (DBlockContainer* blocks = GetBlockContainer()) blocks->CreateSystemBlocks();
+  if (DBlockContainer* blocks = GetBlockContainer()) {
+    // A block's key of a number the terminal has no key of is dropped, as a
+    // text file's opening drops it.
+    DContainer::Position pos;
+    for (DBase* child = blocks->GetFirstChild(pos); child; child = blocks->GetNextChild(pos))
+      if (auto* block = dynamic_cast<DBlock*>(child)) block->RemoveKeysBeyondTerminal(true);
+    blocks->CreateSystemBlocks();
+  }
   ReplaceCurrentProject(previous);
   // The selection is checked as the one a text file's setup section gives
   // is: a code no port of this terminal has holds "None".

@@ -172,14 +172,17 @@ TEST_F(ProjectRoundTrip, ANewProjectOfEveryTerminalTypePassesItsOwnTest) {
 // the selection as a text file's opening does: such a function holds
 // "None"), and binary files with a system monitor (a fixed size) wider or
 // taller than the screen (placed at the screen's start, where placing it
-// again leaves it). Each saves, opens and saves again to the same bytes.
+// again leaves it), and a binary file with a block key of a number the
+// terminal has no key of (dropped, as a text file's reading drops it). Each
+// saves, opens and saves again to the same bytes.
 TEST_F(ProjectRoundTrip, DamagedFilesSaveTheSameAgain) {
   for (const char* name : {"older_ports_and_selection_disagree.txt", "object_past_the_screen.jvb",
                            "text_with_line_breaks.jvb", "font_name_with_separators.jvb",
                            "port_of_a_function_the_terminal_lacks.jvb", "network_services_missing.jvb",
                            "network_connection_missing.jvb", "network_lists_the_terminal_lacks.jvb",
                            "system_block_missing.jvb", "port_selection_out_of_range.jvb",
-                           "fixed_size_wider_than_the_screen.jvb", "fixed_size_taller_than_the_screen.jvb"}) {
+                           "fixed_size_wider_than_the_screen.jvb", "fixed_size_taller_than_the_screen.jvb",
+                           "key_number_the_terminal_lacks.jvb"}) {
     const std::vector<uint8_t> file = testsupport::ReadDamagedFile(name);
     ASSERT_FALSE(file.empty()) << name;
     std::unique_ptr<DProject> project = OpenProjectBytes(std::string(file.begin(), file.end()), name);
