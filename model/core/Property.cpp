@@ -554,8 +554,10 @@ void FontProperty::ParseSize() {
 
 void FontProperty::FromString(std::string_view text) {
   // Name and size are each held in a buffer of 99 characters; longer parts
-  // are cut at that length.
+  // are cut at that length, and the text ends at a NUL (a line may hold
+  // one, which no save gives back).
   constexpr size_t kMax = 99;
+  text = text.substr(0, text.find('\0'));
   size_t comma = text.find(',');
   std::string_view name = text.substr(0, comma);
   std::string_view size;

@@ -173,8 +173,10 @@ TEST_F(ProjectRoundTrip, ANewProjectOfEveryTerminalTypePassesItsOwnTest) {
 // "None"), and binary files with a system monitor (a fixed size) wider or
 // taller than the screen (placed at the screen's start, where placing it
 // again leaves it), and a binary file with a block key of a number the
-// terminal has no key of (dropped, as a text file's reading drops it). Each
-// saves, opens and saves again to the same bytes.
+// terminal has no key of (dropped, as a text file's reading drops it), and a
+// text file whose font line holds a NUL (the font is held up to it, as an
+// archive's reading holds it). Each saves, opens and saves again to the same
+// bytes.
 TEST_F(ProjectRoundTrip, DamagedFilesSaveTheSameAgain) {
   for (const char* name : {"older_ports_and_selection_disagree.txt", "object_past_the_screen.jvb",
                            "text_with_line_breaks.jvb", "font_name_with_separators.jvb",
@@ -182,7 +184,7 @@ TEST_F(ProjectRoundTrip, DamagedFilesSaveTheSameAgain) {
                            "network_connection_missing.jvb", "network_lists_the_terminal_lacks.jvb",
                            "system_block_missing.jvb", "port_selection_out_of_range.jvb",
                            "fixed_size_wider_than_the_screen.jvb", "fixed_size_taller_than_the_screen.jvb",
-                           "key_number_the_terminal_lacks.jvb"}) {
+                           "key_number_the_terminal_lacks.jvb", "font_name_with_a_nul.txt"}) {
     const std::vector<uint8_t> file = testsupport::ReadDamagedFile(name);
     ASSERT_FALSE(file.empty()) << name;
     std::unique_ptr<DProject> project = OpenProjectBytes(std::string(file.begin(), file.end()), name);
