@@ -258,7 +258,7 @@ TEST_F(NameFileReaderTest, LeavesLinkedInACircleAreADamagedFile) {
     const char* file;
     bool fromFind;
   };
-  for (const Kept k : {Kept{"name_file_leaves_in_a_circle.dat", false}, Kept{"name_file_pieces_in_a_circle.dat", true}}) {
+  for (const Kept k : {Kept{"name_file_leaves_in_a_circle.dat", false}, Kept{"name_file_continuations_in_a_circle.dat", true}}) {
     Reader kept;
     ASSERT_EQ(kept.Open(testsupport::DamagedFilePath(k.file)), 0) << k.file;
     ASSERT_EQ(k.fromFind ? kept.Find(1, Key(2), 0, record, 100) : kept.First(1, record, 100), 0) << k.file;
