@@ -37,12 +37,25 @@ struct World {
   std::unique_ptr<DMain> root;
 };
 
+// With JV_FUZZ_DUMP=<folder>, the saves of a run are kept whole there.
+void Dump(const char* name, const std::string& bytes) {
+  const char* folder = std::getenv("JV_FUZZ_DUMP");
+  if (!folder) return;
+  if (FILE* out = std::fopen((std::string(folder) + "/" + name).c_str(), "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+  }
+}
+
 // Stops the run with the first difference of two saves.
 void ExpectSameBytes(const std::string& first, const std::string& again, const char* what) {
   if (first == again) return;
   size_t at = 0;
   while (at < first.size() && at < again.size() && first[at] == again[at]) ++at;
   const size_t from = at > 80 ? at - 80 : 0;
+  // JV_FUZZ_DUMP=<folder> keeps both saves whole, for a diff.
+  Dump("first", first);
+  Dump("again", again);
   std::fprintf(stderr, "%s: the saves differ at byte %zu\n--- first:\n%s\n--- again:\n%s\n", what, at,
                first.substr(from, 160).c_str(), again.substr(from, 160).c_str());
   std::abort();
@@ -68,9 +81,14 @@ std::string Save(DProject& project, ProjectFileKind kind) {
 void ExpectRoundTrips(DProject& project) {
   const std::string binary = Save(project, ProjectFileKind::Binary);
   const std::string text = Save(project, ProjectFileKind::ImportExport);
+  Dump("text", text);
   std::unique_ptr<DProject> fromBinary = Reopen(binary, "binary");
   ExpectSameBytes(binary, Save(*fromBinary, ProjectFileKind::Binary), "binary");
-  ExpectSameBytes(text, Save(*fromBinary, ProjectFileKind::ImportExport), "binary, then text");
+  // A text save marks the project with the file version: it comes after
+  // the binary one.
+  const std::string binaryThenText = Save(*fromBinary, ProjectFileKind::ImportExport);
+  Dump("binary-text", binaryThenText);
+  ExpectSameBytes(text, binaryThenText, "binary, then text");
   std::unique_ptr<DProject> fromText = Reopen(text, "text");
   ExpectSameBytes(text, Save(*fromText, ProjectFileKind::ImportExport), "text");
 }

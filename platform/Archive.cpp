@@ -56,6 +56,10 @@ Archive::~Archive() {
   if (mode_ == Mode::Store) --g_storingArchives;
 }
 
+void Archive::KeepUntilClosed(std::unique_ptr<ArchiveObject> object) {
+  if (object) kept_.push_back(std::move(object));
+}
+
 std::vector<uint8_t> Archive::ReadFile(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) ThrowFileErrno(errno, path, "cannot open");

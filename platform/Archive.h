@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -146,6 +147,11 @@ class Archive {
   // earlier (not owned by the caller); a new object is created and belongs
   // to the caller; *created tells which.
   ArchiveObject* ReadObject(bool* created = nullptr);
+  // Takes an object read from this archive that its reader does not keep
+  // (a damaged file's stray child): it lives on until the archive is gone,
+  // so that a later reference to it, or to an object inside it, still finds
+  // the object and fails as a reference to an object stored twice does.
+  void KeepUntilClosed(std::unique_ptr<ArchiveObject> object);
   // Reads an object pointer that must be of class T (or null).
   template <class T>
   T* ReadObjectAs(bool* created = nullptr) {
@@ -196,4 +202,5 @@ class Archive {
     ArchiveObject* obj = nullptr;
   };
   std::vector<LoadEntry> loadMap_;
+  std::vector<std::unique_ptr<ArchiveObject>> kept_;
 };

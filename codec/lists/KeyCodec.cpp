@@ -360,7 +360,9 @@ int KeyCodec::ValidateObject(DBase& key, Property** failing) const {
     if (int code = check("BlockNo"); failed(code)) return fail("Type", code);
   if (action == kIOAction) {
     auto* io = dynamic_cast<IOProperty*>(Prop(key, "IO"));
-    const int64_t eventType = Number(key, "IOEventType");
+    // A terminal whose keys carry no event type holds none: a value the
+    // object keeps from elsewhere (a binary file) asks nothing of the signal.
+    const int64_t eventType = Variant().usesValue ? Number(key, "IOEventType") : 0;
     if (io && !io->IsEmpty()) {
       if (eventType >= 6 && eventType <= 8) {
         if (!CodecIsAnalogIO(*io)) return fail("IOEventType", 1073);

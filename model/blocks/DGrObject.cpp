@@ -101,6 +101,12 @@ void DGrObject::SetRect(const DRect& rect) {
 void DGrObject::SetRectFromPoints(const DPoint& p1, const DPoint& p2) {
   DRect r(p1, p2);
   r.Normalize();
+  // An object of no extent has its far corner one pixel before its
+  // position: on that axis the rectangle is an empty one at p1, not the
+  // normalised one a pixel earlier, or every placing (each reading, each
+  // alignment) would move the object back once more.
+  if (p2.x == p1.x - 1) r.topLeft.x = p1.x, r.bottomRight.x = p2.x;
+  if (p2.y == p1.y - 1) r.topLeft.y = p1.y, r.bottomRight.y = p2.y;
   SetRect(r);
 }
 
@@ -317,12 +323,16 @@ constexpr int32_t kImportedExtentLimit = 1 << 16;
 
 // A position or size read from a file is bounded before an edge is worked
 // out from it; the screen fit then puts the object on the screen.
+// A size of the object's own (one placing cannot change) is never below
+// 0: a negative one would move the object at every placing.
 void BoundImportedGeometry(const DGrObject& object) {
-  object.VisitProperties([](Property& p, const PropertyWalkerEntry&) {
+  const bool fixedSize = object.HasFixedSize();
+  object.VisitProperties([fixedSize](Property& p, const PropertyWalkerEntry&) {
     const std::string_view key = p.GetKey();
-    if (key == "x" || key == "y" || key == "xSize" || key == "ySize")
+    const bool size = key == "xSize" || key == "ySize";
+    if (key == "x" || key == "y" || size)
       if (auto* number = dynamic_cast<IntProperty*>(&p))
-        number->Set(std::clamp(number->Get(), -kImportedExtentLimit, kImportedExtentLimit));
+        number->Set(std::clamp(number->Get(), size && fixedSize ? 0 : -kImportedExtentLimit, kImportedExtentLimit));
     return DBase::Visit::Next;
   });
 }

@@ -204,6 +204,12 @@ void DGraphicBlock::Serialize(Archive& ar) {
   DropStaticTextsWithoutText(*this);
 }
 
+void DGraphicBlock::FinishReading() {
+  DropStaticTextsWithoutText(*this);
+  if (!GetCurrentTerminal()) return;
+  for (DGrObject* object : GetExpandedObjects()) object->KeepOnScreenAsRead();
+}
+
 // ------------------------------------------------------------ terminal change
 
 bool DGraphicBlock::RemoveUnsupported(bool remove) {

@@ -43,6 +43,11 @@ class DGraphicBlock : public DBlock {
   // the screen, static texts without a text dropped, so that a project
   // opened from either kind saves the same.
   void Serialize(Archive& ar) override;
+  // After the removal pass that ends an opening, the block is again as
+  // reading leaves it: a static text that pass left without text goes, and
+  // every object is placed as reading places it (the pass may change what
+  // an object draws without placing it, and the next opening would).
+  void FinishReading();
   bool RemoveUnsupported(bool remove) override;
   bool IsInOrdinaryBlock() const override;
   bool IsOutsideReservedBlock() const override;

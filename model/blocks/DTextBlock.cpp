@@ -451,7 +451,10 @@ bool DTextBlock::RemoveUnsupported(bool remove) {
       if (second && width == c2) target = c2;
     }
     if (target > 0) RewrapToWidth(target);
-  } else if (width > 0) {
+  } else if (width > 0 && m_Blockwidth.IsValidValue(0)) {
+    // A terminal without a width of its blocks; one that takes no width 0
+    // (its blocks are as wide as its screen) is rewrapped to its screen
+    // below, where the pass leaves it the next time.
     if (sizeSupported) takeScreen();
     SplitAllText();
     m_Blockwidth.Set(0);

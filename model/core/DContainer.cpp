@@ -269,6 +269,16 @@ void DContainer::Sort(CompareFn compare) {
 
 // ------------------------------------------------------------ archive
 
+namespace {
+bool g_passOverStrayChildren = false;
+}  // namespace
+
+bool DContainer::SetPassingOverStrayChildren(bool on) {
+  const bool previous = g_passOverStrayChildren;
+  g_passOverStrayChildren = on;
+  return previous;
+}
+
 void DContainer::Serialize(Archive& ar) {
   if (ar.IsLoading()) {
     // Children first, so that the stored size the base part puts into the
@@ -281,6 +291,11 @@ void DContainer::Serialize(Archive& ar) {
       DBase* child = ar.ReadObjectAs<DBase>(&created);
       if (!child) continue;
       if (!created) ar.Fail(ArchiveException::Cause::BadIndex, "a child stored twice");
+      // Only a damaged project file holds one.
+      if (g_passOverStrayChildren && !AcceptsChildType(child->GetTypeId())) {
+        ar.KeepUntilClosed(std::unique_ptr<ArchiveObject>(child));
+        continue;
+      }
       children_.emplace_back(child);
       child->SetOwner(this);
     }

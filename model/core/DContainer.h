@@ -60,6 +60,11 @@ class DContainer : public DBase {
   // child and answer whether the list took it; when they answer false the
   // caller keeps the child.
   virtual bool AcceptsChildType(int typeId) const { return false; }
+  // While a project file is read, a stored child of a class its list does
+  // not hold is passed over, as the text file's section of it is (other
+  // archives, the clipboard's, carry lists with more). Answers the previous
+  // setting.
+  static bool SetPassingOverStrayChildren(bool on);
   // Unlinks the first child; its size stays in the total, its owner set.
   virtual DBase* RemoveHead();
   // Unlinks the child at the position (size taken off, owner untouched) and

@@ -11,6 +11,7 @@
 #include "drivers/host/DriverList.h"
 #include "codec/RecordCodec.h"
 #include "model/core/CurrentContext.h"
+#include "model/core/DContainer.h"
 #include "model/core/DefaultColorTable.h"
 #include "model/core/ErrorText.h"
 #include "model/core/ObjectTypeTable.h"
@@ -173,6 +174,18 @@ const ProjectHardwareSource kDefaultHardware{&DefaultCreateTerminal,         &De
 ProjectHardwareSource g_hardware = kDefaultHardware;
 
 // ------------------------------------------------------------ guards
+
+// A project file's lists hold only their own children while it is read.
+class StrayChildrenScope {
+ public:
+  StrayChildrenScope() : previous_(DContainer::SetPassingOverStrayChildren(true)) {}
+  ~StrayChildrenScope() { DContainer::SetPassingOverStrayChildren(previous_); }
+  StrayChildrenScope(const StrayChildrenScope&) = delete;
+  StrayChildrenScope& operator=(const StrayChildrenScope&) = delete;
+
+ private:
+  bool previous_;
+};
 
 class SizeTrackingScope {
  public:
@@ -509,14 +522,17 @@ void DProject::Serialize(Archive& ar) {
   DBase::Serialize(ar);
   DBase::SerializeProperties(ar, *this, &DProject::OwnPropertyWalker);
   CurrentProjectScope current(this);
+  StrayChildrenScope strays;
   BindStoredHardware(false);
   ApplyColorScheme(m_ColorScheme.Get());
   for (int row : Order(kBinary)) SerializeMember(ar, row);
   if (driver_ && members_[kDriverConfig] && services_) services_->ApplyDriverConfig();
   if (tagLink_) tagLink_->OpenNameFile(m_IONaming.Get());
-  // A binary file opens to the project its text file opens to: its network
-  // lists and system blocks fit the terminal, as the pass a text file's
-  // reading ends with fits them.
+  // A binary file opens to the project its text file opens to: what the
+  // terminal does not have goes, as the pass a text file's reading ends
+  // with removes it, and its network lists and system blocks fit the
+  // terminal.
+  RemoveUnsupportedAfterReading();
   if (services_) services_->FitToTerminal();
   RecomputeSize();
 }
@@ -705,9 +721,7 @@ bool DProject::ImportTextContext(TextFileContext& ctx) {
   bool ok = ImportText(ctx);
   ctx.LeaveSection();
   if (!ok) return false;
-  bool symbols = services_ ? services_->SuspendSymbolSizes(true) : false;
-  RemoveUnsupported(true);
-  if (services_) services_->SuspendSymbolSizes(symbols);
+  RemoveUnsupportedAfterReading();
   ApplyColorScheme(m_ColorScheme.Get());
   SetSizeTracking(true);
   RecomputeSize();
@@ -971,6 +985,17 @@ bool DProject::SendBSRecord(TransferFrame& frame, uint32_t value) {
 bool DProject::SyncDriverAndPorts(int flag) { return services_ ? services_->SyncDriverAndPorts(flag) : true; }
 
 // ------------------------------------------------------------ conversion
+
+void DProject::RemoveUnsupportedAfterReading() {
+  // A symbol keeps the size its file gives it while the pass runs, and what
+  // the pass clears counts in no stored size: the sizes are counted again
+  // after it, as after either reading.
+  SizeTrackingScope tracking(false);
+  bool symbols = services_ ? services_->SuspendSymbolSizes(true) : false;
+  RemoveUnsupported(true);
+  if (services_) services_->SuspendSymbolSizes(symbols);
+  if (services_) services_->FinishBlocksAsRead();
+}
 
 bool DProject::RemoveUnsupported(bool remove) {
   bool any = false;

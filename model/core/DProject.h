@@ -111,6 +111,9 @@ class ProjectServices {
   // the services and connections it has and the lists lack added with
   // their defaults) and adds the system blocks the block list lacks.
   virtual void FitToTerminal() {}
+  // Leaves every graphic block as reading leaves it, after the removal pass
+  // that ends an opening (DGraphicBlock::FinishReading).
+  virtual void FinishBlocksAsRead() {}
   // The consistency pass of every block; true when one changed.
   virtual bool AnyBlockInconsistent() { return false; }
   virtual int CountTrends() { return 0; }
@@ -218,6 +221,10 @@ class DProject : public DBase {
   bool ImportLine(TextFileContext& ctx) override;
   DBase* CreateSameType() const override { return new DProject; }
   bool RemoveUnsupported(bool remove) override;
+  // The pass an opened file ends with, in either format: what the terminal
+  // does not have is removed, the symbols keeping their stored sizes, and
+  // the graphic blocks are left as reading leaves them.
+  void RemoveUnsupportedAfterReading();
   bool ConvertIOAddresses() override;
   int32_t RecomputeSize() override;
   PropertyWalker GetPropertyWalker(int level) const override;

@@ -165,6 +165,9 @@ bool EnumProperty::ImportText(TextFileContext& ctx, int arrayIndex) {
   }
   int32_t number = 0;
   if (!ParseValueText(value, number) || t->FindValue(number) >= 0) return false;
+  // Only a number the binary file holds (16 bits): another would come back
+  // from a binary save as a different one.
+  if (number < 0 || number > UINT16_MAX) return false;
   SetValue(number);
   return true;
 }

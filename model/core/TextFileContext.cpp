@@ -234,9 +234,11 @@ void TextFileContext::Parse() const {
   for (size_t b = k; b < e; ++b)
     if (s[b] != ' ' && s[b] != '\t') return;
   key_ = std::string_view(s + i, k - i);
-  size_t v = e + 1;
-  while (v < n && s[v] == '\t') ++v;
-  value_ = std::string_view(s + v, n - v);
+  // The value is what a line of it would hold: the tabs after the '='
+  // passed over, and nothing from a NUL or a carriage return on, which no
+  // save writes (a value holding one would open to more than its save gives
+  // back).
+  value_ = LineValue(std::string_view(s + e + 1, n - e - 1));
   isKey_ = true;
 }
 

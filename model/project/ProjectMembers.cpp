@@ -244,6 +244,14 @@ void ProjectMembers::FitToTerminal() {
   RecheckPortSelection();
 }
 
+void ProjectMembers::FinishBlocksAsRead() {
+  DProject* previous = ReplaceCurrentProject(&project_);
+  ForEachBlock(GetBlockContainer(), [](DBlock& block) {
+    if (auto* graphic = dynamic_cast<DGraphicBlock*>(&block)) graphic->FinishReading();
+  });
+  ReplaceCurrentProject(previous);
+}
+
 bool ProjectMembers::RemoveLEDsBeyondTerminal(bool remove) {
   DLEDContainer* leds = GetLEDContainer();
   TerminalModel* terminal = project_.GetTerminal();

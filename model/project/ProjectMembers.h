@@ -64,6 +64,7 @@ class ProjectMembers : public ProjectAccess, public ProjectServices {
   void RecheckPortSelection() override;
   bool RemoveLEDsBeyondTerminal(bool remove) override;
   void FitToTerminal() override;
+  void FinishBlocksAsRead() override;
   bool AnyBlockInconsistent() override;
   int CountTrends() override;
   bool ValidateProjectRules(bool result) override;

@@ -96,6 +96,28 @@ TEST_F(GrObjectTest, EdgesAndCorners) {
   EXPECT_EQ(field.GetRect(), DRect(20, 30, 40, 50));
 }
 
+// An object of no extent has its far corner one pixel before its position;
+// placing it from its corners (each reading, each alignment) leaves it
+// where it is instead of moving it back a pixel every time.
+TEST_F(GrObjectTest, AnObjectOfNoExtentStaysWherePlacingItsCornersPutsIt) {
+  TestWide empty;
+  empty.XSize().Set(0);
+  empty.YSize().Set(0);
+  empty.SetRowOrX(100);
+  empty.SetColOrY(50);
+  for (int placing = 0; placing < 3; ++placing) {
+    DPoint tl, br;
+    empty.GetCorners(tl, br);
+    empty.SetRectFromPoints(tl, br);
+    EXPECT_EQ(empty.GetRowOrX(), 100) << placing;
+    EXPECT_EQ(empty.GetColOrY(), 50) << placing;
+  }
+  // A drag one pixel back from its start still covers both pixels.
+  TestField field;
+  field.SetRectFromPoints(DPoint(40, 50), DPoint(38, 48));
+  EXPECT_EQ(field.GetRect(), DRect(38, 48, 40, 50));
+}
+
 TEST_F(GrObjectTest, HandlesGoClockwiseFromTheTopLeftCorner) {
   TestField field;
   field.SetRect(DRect(10, 20, 29, 39));

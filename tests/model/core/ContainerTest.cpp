@@ -90,6 +90,65 @@ TEST_F(ContainerTest, AContainerInsideItselfIsAFileError) {
   }
 }
 
+// A list of lists only: a sample in it is a damaged file's stray child.
+class ListOfLists : public SampleList {
+  JV_DECLARE_DATA_CLASS(ListOfLists)
+ public:
+  bool AcceptsChildType(int type) const override { return type == 15; }
+};
+JV_IMPLEMENT_DATA_CLASS(ListOfLists)
+
+// While a project file is read, an archived child of a class its list does
+// not hold is passed over, as its text section is; a later reference to it
+// fails as one to a child stored twice does, with the stray object still
+// alive for the look-up. Other archives (the clipboard's) keep it.
+TEST_F(ContainerTest, AnArchivedChildOfAClassTheListDoesNotHoldIsPassedOverInAProjectFile) {
+  ClassRegistry::Register(&ListOfLists::classInfo);
+  ListOfLists outer;
+  Sample* stray = NewSample(1);
+  outer.AddTail(stray);
+  auto* inner = new SampleList;
+  inner->AddTail(NewSample(2));
+  outer.AddTail(inner);
+  {
+    Archive ar;
+    ar.WriteObject(&outer);
+    Archive in(ar.GetData());
+    std::unique_ptr<ListOfLists> back(in.ReadObjectAs<ListOfLists>());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetChildCount(), 2);
+  }
+  struct Strays {
+    Strays() : previous(DContainer::SetPassingOverStrayChildren(true)) {}
+    ~Strays() { DContainer::SetPassingOverStrayChildren(previous); }
+    bool previous;
+  } strays;
+  {
+    Archive ar;
+    ar.WriteObject(&outer);
+    Archive in(ar.GetData());
+    std::unique_ptr<ListOfLists> back(in.ReadObjectAs<ListOfLists>());
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->GetChildCount(), 1);
+    DContainer::Position pos;
+    auto* list = dynamic_cast<SampleList*>(back->GetFirstChild(pos));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(Numbers(*list), (std::vector<uint32_t>{2}));
+  }
+  // The stray sample again, inside the inner list: a back-reference.
+  inner->AddTail(stray);
+  Archive ar;
+  ar.WriteObject(&outer);
+  inner->RemoveAt(inner->FindPosition(stray));  // the outer list owns it
+  Archive in(ar.GetData());
+  try {
+    std::unique_ptr<ArchiveObject> read(in.ReadObject());
+    ADD_FAILURE() << "read";
+  } catch (const ArchiveException& e) {
+    EXPECT_EQ(e.GetArchiveCause(), ArchiveException::Cause::BadIndex);
+  }
+}
+
 TEST_F(ContainerTest, NestedTextSectionsRoundTripAndUnknownOnesAreSkipped) {
   SampleList outer;
   outer.AddTail(NewSample(1));

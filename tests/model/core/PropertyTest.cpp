@@ -162,7 +162,7 @@ TEST_F(PropertyTest, EnumerationsUseKeywordInFileAndDisplayTextElsewhere) {
   // A value outside the table writes its number and reads back (a line
   // left out would reopen as the default), shows nothing, and is valid
   // unless it is 0.
-  for (const int32_t value : {7, 0, -3, 65535}) {
+  for (const int32_t value : {7, 0, 65535}) {
     e.SetValue(value);
     TextFileContext w2;
     w2.OpenMemory();
@@ -179,8 +179,10 @@ TEST_F(PropertyTest, EnumerationsUseKeywordInFileAndDisplayTextElsewhere) {
   e.SetValue(0);
   EXPECT_FALSE(e.Validate());
   // A number never stands for a value a keyword names, nor is text taken
-  // as a number.
-  for (const char* text : {"Pattern=2\n", "Pattern=7x\n", "Pattern=-\n", "Pattern=99999999999\n"}) {
+  // as a number, nor a number the binary file's 16 bits cannot hold (it
+  // would come back from a binary save as another).
+  for (const char* text : {"Pattern=2\n", "Pattern=7x\n", "Pattern=-\n", "Pattern=99999999999\n", "Pattern=-3\n",
+                           "Pattern=65536\n"}) {
     TextFileContext r2;
     r2.OpenText(text);
     r2.NextLine();

@@ -155,42 +155,54 @@ TEST_F(ProjectRoundTrip, ANewProjectOfEveryTerminalTypePassesItsOwnTest) {
   }
 }
 
-// Files that opened to a project which changed when saved and opened again:
-// an older text file whose ports and port selection disagree (a controller
-// port the model lacks, a pass-through port on a terminal without one:
-// the ports win within what the selection takes), binary files with an
-// object past the screen (reading keeps it on the screen, as a text file's
-// reading does), with texts that hold line breaks (a text line holds what
-// reading gives back), with a font name holding the text form's separator
-// (held as its text form gives it back) and with a port on a function the
-// terminal lacks (which no text file carries, so no port follows from it),
-// and binary files without some of the network services or connections the
-// terminal has, with network lists on a terminal without them, or without
-// one of its system blocks (opening fits the lists to the terminal and adds
-// the blocks with their defaults, as a text file's opening does), and a
-// binary file whose port selection holds codes no port has (opening checks
-// the selection as a text file's opening does: such a function holds
-// "None"), and binary files with a system monitor (a fixed size) wider or
-// taller than the screen (placed at the screen's start, where placing it
-// again leaves it), and a binary file with a block key of a number the
-// terminal has no key of (dropped, as a text file's reading drops it), and a
-// text file whose font line holds a NUL (the font is held up to it, as an
-// archive's reading holds it). Each saves, opens and saves again to the same
-// bytes.
+// Files that opened to a project which changed when saved and opened again,
+// and what opening them now does. Each saves, opens and saves again to the
+// same bytes.
+struct DamagedFile {
+  const char* name;
+  const char* opening;
+};
+constexpr DamagedFile kDamagedFiles[] = {
+    {"older_ports_and_selection_disagree.txt",
+     "an older text file whose ports and selection disagree (a controller port the model lacks, a "
+     "pass-through port on a terminal without one): the ports win within what the selection takes"},
+    {"object_past_the_screen.jvb", "an object past the screen is kept on it, as a text file's reading keeps it"},
+    {"text_with_line_breaks.jvb", "a text line holds what reading gives back"},
+    {"font_name_with_separators.jvb", "a font name holding the text form's separator is held as that form gives it"},
+    {"port_of_a_function_the_terminal_lacks.jvb", "no port follows from a function no text file carries"},
+    {"network_services_missing.jvb", "the lists are fitted to the terminal, the services added with their defaults"},
+    {"network_connection_missing.jvb", "the connection is added with its defaults"},
+    {"network_lists_the_terminal_lacks.jvb", "network lists on a terminal without them go"},
+    {"system_block_missing.jvb", "the system block is added, as a text file's opening adds it"},
+    {"port_selection_out_of_range.jvb", "a function whose code no port has holds \"None\""},
+    {"fixed_size_wider_than_the_screen.jvb", "a fixed size wider than the screen starts at its start"},
+    {"fixed_size_taller_than_the_screen.jvb", "a fixed size taller than the screen starts at its top"},
+    {"key_number_the_terminal_lacks.jvb", "a block key of a number the terminal has no key of is dropped"},
+    {"font_name_with_a_nul.txt", "a font is held up to a NUL, as an archive's reading holds it"},
+    {"graphic_block_at_a_number_the_terminal_lacks.jvb",
+     "a graphic block under a system number the terminal gives no graphic block goes, as the removal pass "
+     "that ends a text file's opening removes it"},
+    {"status_bits_and_symbol_case_the_terminal_lacks.jvb",
+     "status bits the terminal lacks go and a built-in symbol's name takes the terminal's case, by the same pass"},
+    {"fixed_size_of_nothing.jvb",
+     "a system monitor of no height stays where it is instead of moving a pixel back at every placing"},
+    {"stray_child_in_a_list.jvb", "a child of a class its list does not hold is passed over, as its text section is"},
+    {"choice_number_beyond_16_bits.txt",
+     "a choice number the binary file cannot hold is not taken from a text file (the default stays)"},
+    {"frame_the_terminal_lacks.txt",
+     "a rectangle whose frame the terminal lacks loses it and is placed again, its wider line on the screen"},
+    {"text_value_starting_with_a_nul.txt",
+     "a value ends at a NUL, as its line's save ends it: the static text without text goes at once"},
+};
+
 TEST_F(ProjectRoundTrip, DamagedFilesSaveTheSameAgain) {
-  for (const char* name : {"older_ports_and_selection_disagree.txt", "object_past_the_screen.jvb",
-                           "text_with_line_breaks.jvb", "font_name_with_separators.jvb",
-                           "port_of_a_function_the_terminal_lacks.jvb", "network_services_missing.jvb",
-                           "network_connection_missing.jvb", "network_lists_the_terminal_lacks.jvb",
-                           "system_block_missing.jvb", "port_selection_out_of_range.jvb",
-                           "fixed_size_wider_than_the_screen.jvb", "fixed_size_taller_than_the_screen.jvb",
-                           "key_number_the_terminal_lacks.jvb", "font_name_with_a_nul.txt"}) {
-    const std::vector<uint8_t> file = testsupport::ReadDamagedFile(name);
-    ASSERT_FALSE(file.empty()) << name;
-    std::unique_ptr<DProject> project = OpenProjectBytes(std::string(file.begin(), file.end()), name);
-    ASSERT_NE(project, nullptr) << name;
+  for (const DamagedFile& damaged : kDamagedFiles) {
+    const std::vector<uint8_t> file = testsupport::ReadDamagedFile(damaged.name);
+    ASSERT_FALSE(file.empty()) << damaged.name;
+    std::unique_ptr<DProject> project = OpenProjectBytes(std::string(file.begin(), file.end()), damaged.name);
+    ASSERT_NE(project, nullptr) << damaged.name;
     CurrentProjectScope current(project.get());
-    ExpectSameProject(*project, name);
+    ExpectSameProject(*project, std::string(damaged.name) + ": " + damaged.opening);
   }
 }
 
@@ -364,6 +376,10 @@ TEST_F(ProjectRoundTrip, AProjectWithEveryObjectClassListAndSetupPartFromGenerat
           if (auto* list = dynamic_cast<DContainer*>(part))
             list->ForEachChild([&](DBase& entry) { Generate(entry, seed += 13); });
         }
+    // Generated values the terminal does not take (a property it lacks, a
+    // text block width it has no screen of) go as they go from a project
+    // its editing leaves and from either file's opening.
+    project.RemoveUnsupportedAfterReading();
     project.RecomputeSize();
     ExpectSameProject(project, "generated on type " + std::to_string(type));
   }
