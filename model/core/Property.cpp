@@ -218,42 +218,55 @@ bool IsPlainAscii(const std::string& text) {
 
 }  // namespace
 
-void StringProperty::MakeUpper() {
-  if (IsPlainAscii(value_)) {
-    for (char& c : value_)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
-    return;
-  }
-  std::string ansi = TerminalOemToAnsi(value_);
-  for (char& c : ansi) {
-    unsigned char u = static_cast<unsigned char>(c);
-    // Windows-1252 letters: ASCII, and the accented range where upper and
-    // lower case lie 0x20 apart (but for the multiplication and division
-    // signs); the three letters of the 0x80 row pair with their own partners.
-    if (u >= 'a' && u <= 'z') c = static_cast<char>(u - 0x20);
-    else if (u >= 0xE0 && u != 0xF7 && u != 0xFF) c = static_cast<char>(u - 0x20);
-    else if (u == 0x9A || u == 0x9C || u == 0x9E) c = static_cast<char>(u - 0x10);
-    else if (u == 0xFF) c = static_cast<char>(0x9F);
-  }
-  value_ = AnsiToTerminalOem(ansi);
+namespace {
+
+// Windows-1252 letters: ASCII, and the accented range where upper and lower
+// case lie 0x20 apart (but for the multiplication and division signs); the
+// three letters of the 0x80 row pair with their own partners.
+char UpperAnsi(unsigned char u) {
+  if (u >= 'a' && u <= 'z') return static_cast<char>(u - 0x20);
+  if (u >= 0xE0 && u != 0xF7 && u != 0xFF) return static_cast<char>(u - 0x20);
+  if (u == 0x9A || u == 0x9C || u == 0x9E) return static_cast<char>(u - 0x10);
+  if (u == 0xFF) return static_cast<char>(0x9F);
+  return static_cast<char>(u);
 }
 
-void StringProperty::MakeLower() {
-  if (IsPlainAscii(value_)) {
-    for (char& c : value_)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 0x20);
-    return;
-  }
-  std::string ansi = TerminalOemToAnsi(value_);
-  for (char& c : ansi) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 'A' && u <= 'Z') c = static_cast<char>(u + 0x20);
-    else if (u >= 0xC0 && u <= 0xDE && u != 0xD7) c = static_cast<char>(u + 0x20);
-    else if (u == 0x8A || u == 0x8C || u == 0x8E) c = static_cast<char>(u + 0x10);
-    else if (u == 0x9F) c = static_cast<char>(0xFF);
-  }
-  value_ = AnsiToTerminalOem(ansi);
+char LowerAnsi(unsigned char u) {
+  if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 0x20);
+  if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return static_cast<char>(u + 0x20);
+  if (u == 0x8A || u == 0x8C || u == 0x8E) return static_cast<char>(u + 0x10);
+  if (u == 0x9F) return static_cast<char>(0xFF);
+  return static_cast<char>(u);
 }
+
+// The terminal's text with its letters' case changed through the ANSI page,
+// one character at a time: a character the ANSI page lacks (a box-drawing
+// character of the OEM page), or whose other case the OEM page lacks, stays
+// as it is rather than becoming a '?'.
+std::string ChangeCase(const std::string& oem, char (*change)(unsigned char)) {
+  std::string out = oem;
+  const bool plain = IsPlainAscii(oem);
+  for (char& c : out) {
+    const auto u = static_cast<unsigned char>(c);
+    if (plain || (u >= 0x20 && u <= 0x7E)) {
+      c = change(u);
+      continue;
+    }
+    const std::string ansi = TerminalOemToAnsi(std::string(1, c));
+    if (ansi.size() != 1 || ansi[0] == '?') continue;
+    const char changed = change(static_cast<unsigned char>(ansi[0]));
+    if (changed == ansi[0]) continue;
+    const std::string back = AnsiToTerminalOem(std::string(1, changed));
+    if (back.size() == 1 && back[0] != '?') c = back[0];
+  }
+  return out;
+}
+
+}  // namespace
+
+void StringProperty::MakeUpper() { value_ = ChangeCase(value_, &UpperAnsi); }
+
+void StringProperty::MakeLower() { value_ = ChangeCase(value_, &LowerAnsi); }
 
 std::string StringProperty::ToOem() const { return AnsiToTerminalOem(value_); }
 std::string StringProperty::ToAnsi() const { return TerminalOemToAnsi(value_); }

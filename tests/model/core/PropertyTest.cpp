@@ -105,6 +105,20 @@ TEST_F(PropertyTest, UnsignedWordImportAndChecks) {
   EXPECT_FALSE(r.IsValidText("11"));
 }
 
+// Case changes go through the ANSI page one character at a time: an OEM
+// character that page lacks (a box-drawing shade) stays as it is instead of
+// becoming a '?', so changing the case again changes nothing.
+TEST_F(PropertyTest, CaseChangesKeepCharactersTheAnsiPageLacks) {
+  const PropertyDesc k{.key = "GroupName"};
+  StringProperty name(k, std::string("d\x82\xb2f"));  // d, e acute, a shade, f
+  name.MakeUpper();
+  EXPECT_EQ(name.Get(), std::string("D\x90\xb2F"));
+  name.MakeUpper();
+  EXPECT_EQ(name.Get(), std::string("D\x90\xb2F"));
+  name.MakeLower();
+  EXPECT_EQ(name.Get(), std::string("d\x82\xb2f"));
+}
+
 TEST_F(PropertyTest, StringLengthLimit) {
   const PropertyDesc k{.key = "Text", .maxLength = 8};
   StringProperty s(k, "keep");

@@ -191,6 +191,8 @@ constexpr DamagedFile kDamagedFiles[] = {
      "a choice number the binary file cannot hold is not taken from a text file (the default stays)"},
     {"frame_the_terminal_lacks.txt",
      "a rectangle whose frame the terminal lacks loses it and is placed again, its wider line on the screen"},
+    {"group_name_with_characters_the_ansi_page_lacks.jvb",
+     "an alarm group's name keeps its box-drawing characters when a text file's reading makes it upper case"},
     {"text_value_starting_with_a_nul.txt",
      "a value ends at a NUL, as its line's save ends it: the static text without text goes at once"},
 };
