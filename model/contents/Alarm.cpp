@@ -286,6 +286,9 @@ bool DAlarm::Validate(Property** failing) {
 
 bool DAlarm::RemoveUnsupported(bool apply) {
   CheckAgainstTypeDefaults(apply, *this, &DAlarm::OwnPropertyWalker);
+  // Group names are upper case, as a text file's reading makes them; a
+  // binary file opens to the same names.
+  if (apply) m_GroupName.MakeUpper();
   if (!TerminalHasAlarmGroups() || !m_GroupName.IsEmpty()) return false;
   if (apply) m_GroupName.Set(DAlarmGroup::kDefaultName);
   return true;

@@ -92,6 +92,9 @@ std::string DAlarmGroup::GetDisplayName() const {
 
 bool DAlarmGroup::RemoveUnsupported(bool apply) {
   CheckAgainstTypeDefaults(apply, *this, &DAlarmGroup::OwnPropertyWalker);
+  // Upper case, as a text file's reading makes the name (and its alarms'
+  // and banners' names of it).
+  if (apply) m_GroupName.MakeUpper();
   return false;
 }
 

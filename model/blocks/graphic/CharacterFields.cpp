@@ -123,3 +123,9 @@ bool DGrAlarmBanner::ImportLine(TextFileContext& ctx) {
   if (taken) m_GroupName.MakeUpper();
   return taken;
 }
+
+bool DGrAlarmBanner::RemoveUnsupported(bool remove) {
+  const bool unsupported = GrCharField::RemoveUnsupported(remove);
+  if (remove) m_GroupName.MakeUpper();
+  return unsupported;
+}

@@ -102,6 +102,9 @@ class DGrAlarmBanner : public GrCharField<DGrAlarmBanner, 23>, public ReceivedAl
   // Alarm groups are named in upper case: a group name read from a file is
   // brought to upper case after every line the banner takes.
   bool ImportLine(TextFileContext& ctx) override;
+  // The removal pass that ends either file's opening brings it to upper
+  // case too, so that a binary file opens to the names its text file does.
+  bool RemoveUnsupported(bool remove) override;
 
   // The alarm group number a terminal sent with the banner (0: every group
   // or none); the block reader names the group from it.
