@@ -10,6 +10,7 @@
 #include "model/blocks/graphic/DGrGroup.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/ErrorText.h"
+#include "model/core/TextFileContext.h"
 #include "platform/CRuntime.h"
 #include "platform/StringTable.h"
 
@@ -177,8 +178,10 @@ void DropStaticTextsWithoutText(DGraphicBlock& block) {
     DContainer::Position here = pos;
     DBase* next = block.GetNextChild(pos);
     if (child->GetTypeId() == 51) {
+      // Without text as a file's line of it holds the text: a text that a
+      // line cannot hold (one starting with a NUL) reads back as none.
       Property* text = FindPropertyOfKind(*child, kKindText);
-      if (text && text->ToString().empty()) block.DeleteAt(here);
+      if (text && TextFileContext::LineValue(text->ToString()).empty()) block.DeleteAt(here);
     }
     child = next;
   }

@@ -194,6 +194,8 @@ constexpr DamagedFile kDamagedFiles[] = {
     {"group_name_with_characters_the_ansi_page_lacks.jvb",
      "an alarm group's name keeps its box-drawing characters when a text file's reading makes it upper case"},
     {"group_name_in_lower_case.jvb", "an alarm group's name is upper case, as a text file's reading makes it"},
+    {"static_text_a_line_cannot_hold.jvb",
+     "a static text whose text a line cannot hold goes, as the empty line it saves to reads back"},
     {"text_value_starting_with_a_nul.txt",
      "a value ends at a NUL, as its line's save ends it: the static text without text goes at once"},
 };
