@@ -293,6 +293,9 @@ void DContainer::Serialize(Archive& ar) {
       if (!created) ar.Fail(ArchiveException::Cause::BadIndex, "a child stored twice");
       // Only a damaged project file holds one.
       if (g_passOverStrayChildren && !AcceptsChildType(child->GetTypeId())) {
+        // Owned by nothing it could reach while it lives on: the owner its
+        // file names may be gone before the archive is.
+        child->SetOwner(nullptr);
         ar.KeepUntilClosed(std::unique_ptr<ArchiveObject>(child));
         continue;
       }

@@ -211,6 +211,17 @@ TEST_F(ProjectRoundTrip, DamagedFilesSaveTheSameAgain) {
   }
 }
 
+// A project file with a stray child whose stored owner is an object its
+// failed reading frees: the file is refused, and the stray child, kept until
+// the archive closes, reaches no freed owner then (the fuzz build's
+// sanitizers watch this).
+TEST_F(ProjectRoundTrip, AFailedReadingFreesItsStrayChildrenCleanly) {
+  const char* name = "stray_child_owned_by_what_a_failed_reading_frees.jvb";
+  const std::vector<uint8_t> file = testsupport::ReadDamagedFile(name);
+  ASSERT_FALSE(file.empty());
+  EXPECT_THROW(OpenProjectBytes(std::string(file.begin(), file.end()), name), FileException);
+}
+
 // A new text block is as reading a file on its terminal leaves it: a width
 // and a screen size the terminal takes (the QOV 10 takes no width 0).
 TEST_F(ProjectRoundTrip, ANewTextBlockTakesAWidthAndScreenSizeItsTerminalHas) {
