@@ -322,22 +322,16 @@ bool DBlock::RemoveKeysBeyondTerminal(bool remove) {
   TerminalModel* terminal = GetCurrentTerminal();
   NumberRange* range = terminal ? terminal->GetKeyRange() : nullptr;
   if (!keys_) return false;
-  bool any = false;
-  DContainer::Position pos;
-  DBase* key = keys_->GetFirstChild(pos);
-  while (key) {
-    DContainer::Position here = pos;
-    DBase* next = keys_->GetNextChild(pos);
-    auto* k = dynamic_cast<DKey*>(key);
-    bool supported = range && !range->IsEmpty() && k && range->Contains(static_cast<int>(k->No().Get()));
-    if (!supported) {
-      if (!remove) return true;
-      keys_->DeleteAt(here);
-      any = true;
-    }
-    key = next;
+  auto beyond = [range](const DBase& key) {
+    auto* k = dynamic_cast<const DKey*>(&key);
+    return !(range && !range->IsEmpty() && k && range->Contains(static_cast<int>(k->No().Get())));
+  };
+  if (!remove) {
+    bool any = false;
+    keys_->ForEachChild([&](const DBase& key) { any = any || beyond(key); });
+    return any;
   }
-  return any;
+  return keys_->DeleteChildrenIf(beyond) > 0;
 }
 
 bool DBlock::RemoveUnsupported(bool remove) {

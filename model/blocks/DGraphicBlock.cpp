@@ -172,19 +172,13 @@ bool DGraphicBlock::Compare(const DBase& other) {
 namespace {
 
 void DropStaticTextsWithoutText(DGraphicBlock& block) {
-  DContainer::Position pos;
-  DBase* child = block.GetFirstChild(pos);
-  while (child) {
-    DContainer::Position here = pos;
-    DBase* next = block.GetNextChild(pos);
-    if (child->GetTypeId() == 51) {
-      // Without text as a file's line of it holds the text: a text that a
-      // line cannot hold (one starting with a NUL) reads back as none.
-      Property* text = FindPropertyOfKind(*child, kKindText);
-      if (text && TextFileContext::LineValue(text->ToString()).empty()) block.DeleteAt(here);
-    }
-    child = next;
-  }
+  // Without text as a file's line of it holds the text: a text that a line
+  // cannot hold (one starting with a NUL) reads back as none.
+  block.DeleteChildrenIf([](DBase& child) {
+    if (child.GetTypeId() != 51) return false;
+    Property* text = FindPropertyOfKind(child, kKindText);
+    return text && TextFileContext::LineValue(text->ToString()).empty();
+  });
 }
 
 }  // namespace

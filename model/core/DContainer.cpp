@@ -65,6 +65,16 @@ DBase* DContainer::RemoveAt(Position pos) {
   return child;
 }
 
+int DContainer::DeleteChildrenIf(const std::function<bool(DBase&)>& pick) {
+  int deleted = 0;
+  for (auto it = children_.begin(); it != children_.end();) {
+    auto next = std::next(it);
+    if (pick(**it) && DeleteAt(Position(it))) ++deleted;
+    it = next;
+  }
+  return deleted;
+}
+
 bool DContainer::DeleteAt(Position pos) {
   DBase* child = RemoveAt(pos);
   if (!child) return false;

@@ -6,6 +6,7 @@
 // the archive, and runs the generic operations over all children.
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -81,6 +82,9 @@ class DContainer : public DBase {
   virtual bool AddTailNoSize(DBase* child);
   virtual bool InsertAfter(Position pos, DBase* child);
   virtual bool DeleteAll();
+  // Deletes, in list order, every child the test picks (each through
+  // DeleteAt); answers how many went.
+  int DeleteChildrenIf(const std::function<bool(DBase&)>& pick);
   virtual bool ExportChildren(TextFileContext& ctx);
   virtual bool ImportChildren(TextFileContext& ctx);
   virtual void AppendChildrenTo(std::vector<DBase*>& list);

@@ -258,20 +258,10 @@ bool ProjectMembers::RemoveLEDsBeyondTerminal(bool remove) {
   TerminalCount* count = terminal ? terminal->GetLEDSet() : nullptr;
   if (!leds || !remove) return false;
   const uint32_t limit = count ? count->GetCount() : 0;
-  bool any = false;
-  DContainer::Position pos;
-  DBase* child = leds->GetFirstChild(pos);
-  while (child) {
-    DContainer::Position here = pos;
-    DBase* next = leds->GetNextChild(pos);
-    auto* led = dynamic_cast<DLED*>(child);
-    if (led && led->No().Get() > limit) {
-      leds->DeleteAt(here);
-      any = true;
-    }
-    child = next;
-  }
-  return any;
+  return leds->DeleteChildrenIf([limit](DBase& child) {
+    auto* led = dynamic_cast<DLED*>(&child);
+    return led && led->No().Get() > limit;
+  }) > 0;
 }
 
 bool ProjectMembers::SuspendSymbolSizes(bool suspend) {
