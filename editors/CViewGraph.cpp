@@ -268,6 +268,7 @@ void CViewGraph::EnsureSurface() {
   if (surface_.size() == size) return;
   surface_ = QImage(size, QImage::Format_RGB32);
   surface_.fill(Qt::lightGray);
+  pending_ = QRect();
   QPainter p(&surface_);
   DrawView(p, surface_.rect());
 }
@@ -340,6 +341,10 @@ void CViewGraph::DrawView(QPainter& painter, const QRect& clipBox) {
   if (area.Top() > 0) area.topLeft.y -= 1;
   QPainter* previous = canvas_.GetDevice();
   canvas_.SetDevice(&painter);
+  // Nothing outside the clip box changes: the whole terminal pixels drawn
+  // reach beyond it, and the inverted handles outside stay as they are.
+  painter.save();
+  painter.setClipRect(clipBox);
   {
     CanvasScope drawing(canvas_, true);
     if (drawing.ok()) {
@@ -370,12 +375,14 @@ void CViewGraph::DrawView(QPainter& painter, const QRect& clipBox) {
       if (!editor_.IsPressed()) editor_.DrawHandles();
     }
   }
+  painter.restore();
   canvas_.SetDevice(previous);
 }
 
 void CViewGraph::paintEvent(QPaintEvent* e) {
   UpdateToolbarState();
   EnsureSurface();
+  DrawPending();
   QPainter window(viewport());
   window.drawImage(e->rect(), surface_, e->rect());
   // The text caret over the picture, inverted where it stands.
@@ -401,16 +408,30 @@ void CViewGraph::InvalidateWindow(const QRect& rect) {
   EnsureSurface();
   const QRect r = rect.isNull() ? surface_.rect() : rect & surface_.rect();
   if (r.isEmpty()) return;
+  // Drawn when the window paints (or is updated at once), not here: an edit
+  // invalidates in the middle of its steps (the handles taken away, the
+  // objects not yet where they go, the drag picture still on), and what it
+  // shows must be the state it leaves.
+  pending_ |= r;
+  viewport()->update(r);
+}
+
+void CViewGraph::DrawPending() {
+  if (pending_.isEmpty()) return;
+  const QRect r = pending_;
+  pending_ = QRect();
   if (painter_) {
     DrawView(*painter_, r);
   } else {
     QPainter p(&surface_);
     DrawView(p, r);
   }
-  viewport()->update(r);
 }
 
-void CViewGraph::UpdateWindow() { viewport()->repaint(); }
+void CViewGraph::UpdateWindow() {
+  DrawPending();
+  viewport()->repaint();
+}
 
 void CViewGraph::ScrollWindow(int, int) { InvalidateWindow(QRect()); }
 
