@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
@@ -16,6 +17,7 @@
 #include <QToolBar>
 
 #include <cstdio>
+#include <string_view>
 
 #include "app/Application.h"
 #include "app/ChildFrame.h"
@@ -239,6 +241,8 @@ void CMainFrame::FillMenuBar(const MenuTable& table, bool document) {
   for (size_t i = 0; i < table.popups.size(); ++i) {
     QMenu* m = menuBar()->addMenu(FromAnsi(table.popups[i]));
     connect(m, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+    if (std::string_view(table.popups[i]) == "&Window")
+      connect(m, &QMenu::aboutToShow, this, [this, m] { ListChildWindows(*m); });
     popups.push_back(m);
     if (document) documentPopups_[static_cast<int>(i)] = m;
   }
@@ -571,6 +575,37 @@ void CMainFrame::AdjustMenu() {
   if (CJVWinApp* app = GetApplication())
     if (QAction* about = Action(ID_APP_ABOUT)) about->setText(FromAnsi("About " + app->GetFileDescription()));
   lastKind_ = frame->GetViewKind();
+}
+
+void CMainFrame::ListChildWindows(QMenu& menu) {
+  for (QAction* a : menu.actions())
+    if (a->property("childWindow").isValid()) {
+      menu.removeAction(a);
+      a->deleteLater();
+    }
+  const QList<QMdiSubWindow*> frames = mdi_->subWindowList(QMdiArea::CreationOrder);
+  if (frames.isEmpty()) return;
+  // One separator before the rows, kept with them.
+  auto* separator = new QAction(&menu);
+  separator->setSeparator(true);
+  separator->setProperty("childWindow", -1);
+  menu.addAction(separator);
+  for (int i = 0; i < frames.size(); ++i) {
+    QMdiSubWindow* frame = frames[i];
+    QString title = frame->windowTitle();
+    title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    auto* row = new QAction((i < 9 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2")).arg(i + 1).arg(title), &menu);
+    row->setProperty("childWindow", i);
+    row->setCheckable(true);
+    row->setChecked(frame == mdi_->activeSubWindow());
+    QPointer<QMdiSubWindow> target(frame);
+    connect(row, &QAction::triggered, this, [this, target] {
+      if (!target) return;
+      if (target->isMinimized()) target->showNormal();
+      mdi_->setActiveSubWindow(target);
+    });
+    menu.addAction(row);
+  }
 }
 
 bool CMainFrame::IsPopupShown(int popup) const {

@@ -602,8 +602,14 @@ void CViewText::keyPressEvent(QKeyEvent* e) {
 
 void CViewText::showEvent(QShowEvent* e) {
   CViewBlockEditor::showEvent(e);
-  // A new editor takes the keys: the user types at once.
-  QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
+  // A new editor takes the keys: the user types at once. Only while its
+  // frame is the active one: the frame is shown again when another one is
+  // maximised over it, and taking the focus then would activate it again,
+  // in front of the window just opened.
+  QTimer::singleShot(0, this, [this] {
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!frame || !frame->mdiArea() || frame->mdiArea()->activeSubWindow() == frame) setFocus(Qt::OtherFocusReason);
+  });
 }
 
 void CViewText::focusInEvent(QFocusEvent* e) {

@@ -1,0 +1,153 @@
+// The child windows as the program opens them: a window a command opens or
+// activates comes to the front (maximised when the active one was), and the
+// Window menu lists the open windows.
+
+#include "editors/ProgramFixture.h"
+#include "editors/program/ProgramWindowsScope.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <memory>
+
+#include "app/Commands.h"
+
+namespace {
+
+constexpr int kR700V4 = 23;
+constexpr int kAlarmsCommand = 32783;
+constexpr int kProjectTestCommand = 32843;
+
+class ChildWindows : public testing::Test {
+ protected:
+  void SetUp() override {
+    uitest::EnsureApplication();
+    EnsureScratchProfile();
+    editortest::StartProgram(app, kR700V4);
+    if (HasFatalFailure()) return;
+    windows = std::make_unique<ProgramWindowsScope>();
+    main = app.GetMainFrame();
+    ASSERT_NE(main, nullptr);
+    main->show();
+  }
+  void TearDown() override {
+    windows.reset();
+    while (AreToolWindowsSuspended()) ResumeToolWindows();
+    app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
+    app.ExitInstance();
+    testsupport::ResetDataModelModes();
+  }
+  static void Settle() {
+    for (int i = 0; i < 5; ++i) {
+      QCoreApplication::sendPostedEvents();
+      QApplication::processEvents();
+    }
+  }
+  CJVMdiChildWnd* Open(int kind, int key = 0) {
+    EXPECT_TRUE(OpenViewOfKind(kind, key)) << kind;
+    Settle();
+    return GetActiveChildFrame();
+  }
+  QMenu* WindowMenu() {
+    for (QAction* top : main->menuBar()->actions())
+      if (top->text() == "&Window") return top->menu();
+    return nullptr;
+  }
+
+  testsupport::RecordingPrompt prompt;
+  CJVWinApp app;
+  CMainFrame* main = nullptr;
+  std::unique_ptr<ProgramWindowsScope> windows;
+};
+
+TEST_F(ChildWindows, AViewOpenedFromAMaximisedEditorComesToTheFrontMaximised) {
+  struct Case {
+    int editorKind;
+    int block;
+    int command;
+    int openedKind;
+    bool byKey;  // Ctrl+L typed into the editor
+  };
+  const Case cases[] = {
+      {kViewTextBlock, 2, kAlarmsCommand, kViewAlarms, false},
+      {kViewTextBlock, 4, kAlarmsCommand, kViewAlarms, true},
+      {kViewGraphicBlock, 21, kAlarmsCommand, kViewAlarms, true},
+      {kViewTextBlock, 3, kProjectTestCommand, kViewTest, false},
+      {kViewGraphicBlock, 20, kAlarmsCommand, kViewAlarms, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block);
+    CJVMdiChildWnd* editor = Open(c.editorKind, c.block);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->GetViewKind(), c.editorKind);
+    editor->showMaximized();
+    editor->GetView()->setFocus();
+    Settle();
+    if (c.byKey) {
+      main->UpdateCommandStates();  // as the idle timer does
+      QTest::keyClick(editor->GetView(), Qt::Key_L, Qt::ControlModifier);
+    }
+    else
+      ASSERT_TRUE(main->RouteCommand(c.command));
+    Settle();
+    CJVMdiChildWnd* opened = GetActiveChildFrame();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->GetViewKind(), c.openedKind);
+    EXPECT_TRUE(opened->isMaximized());
+    EXPECT_TRUE(main->windowTitle().contains(opened->windowTitle())) << main->windowTitle().toStdString();
+    // The same command again, from the editor activated meanwhile, brings
+    // the open view back to the front.
+    main->MdiArea().setActiveSubWindow(editor);
+    editor->GetView()->setFocus();
+    Settle();
+    ASSERT_EQ(GetActiveChildFrame(), editor);
+    ASSERT_TRUE(main->RouteCommand(c.command));
+    Settle();
+    EXPECT_EQ(GetActiveChildFrame(), opened);
+    EXPECT_TRUE(opened->isMaximized());
+    opened->close();
+    editor->close();
+    Settle();
+  }
+}
+
+TEST_F(ChildWindows, TheWindowMenuListsTheOpenWindowsNumberedWithTheActiveOneChecked) {
+  CJVMdiChildWnd* first = GetActiveChildFrame();
+  ASSERT_NE(first, nullptr);
+  CJVMdiChildWnd* text = Open(kViewTextBlock, 2);
+  CJVMdiChildWnd* graphic = Open(kViewGraphicBlock, 20);
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(graphic, nullptr);
+  QMenu* menu = WindowMenu();
+  ASSERT_NE(menu, nullptr);
+  auto listed = [&] {
+    emit menu->aboutToShow();
+    std::vector<QAction*> rows;
+    for (QAction* a : menu->actions())
+      if (a->property("childWindow").isValid() && !a->isSeparator()) rows.push_back(a);
+    return rows;
+  };
+  std::vector<QAction*> rows = listed();
+  ASSERT_EQ(rows.size(), 3u);
+  const CJVMdiChildWnd* frames[] = {first, text, graphic};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i]->text(), QStringLiteral("&%1 %2").arg(i + 1).arg(frames[i]->windowTitle()));
+    EXPECT_EQ(rows[i]->isChecked(), frames[i] == graphic) << i;
+  }
+  // A row activates its window; the list follows.
+  rows[1]->trigger();
+  Settle();
+  EXPECT_EQ(GetActiveChildFrame(), text);
+  rows = listed();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_TRUE(rows[1]->isChecked());
+  EXPECT_FALSE(rows[2]->isChecked());
+  // A closed window leaves the list.
+  graphic->close();
+  Settle();
+  EXPECT_EQ(listed().size(), 2u);
+}
+
+}  // namespace
