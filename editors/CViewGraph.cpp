@@ -36,6 +36,7 @@
 #include "render/TerminalCanvas.h"
 #include "terminal/models/TerminalModel.h"
 #include "print/WaitCursor.h"
+#include "ui/CFormViewGeneral.h"
 #include "ui/ColorButton.h"
 #include "ui/DialogRegistry.h"
 #include "ui/ToolWindows.h"
@@ -177,37 +178,32 @@ void CViewGraph::FitFrame(bool shrink) {
   const QSize extra = frame->size() - viewport()->size();
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   const int W = canvas_.GetTerminalWidth(), H = canvas_.GetTerminalHeight();
-  QRect r = frame->geometry();
+  QSize wanted;
   bool again = true;
   while (again) {
     again = false;
-    // Each axis: the wanted length, cut to the area (a lower zoom when
-    // shrinking), and the frame kept inside the area.
+    // Each axis: the wanted length; when it passes the area and shrinking
+    // is allowed, a lower zoom and another pass.
     for (bool horizontal : {true, false}) {
       const int zoom = horizontal ? canvas_.GetZoomX() : canvas_.GetZoomY();
-      const int wanted = horizontal ? W * zoom + canvas_.GetLeftMargin() + canvas_.GetRightMargin() + bar + extra.width()
+      const int length = horizontal ? W * zoom + canvas_.GetLeftMargin() + canvas_.GetRightMargin() + bar + extra.width()
                                     : H * zoom + canvas_.GetTopMargin() + canvas_.GetBottomMargin() + bar + extra.height();
       const int room = horizontal ? client.width() : client.height();
-      int length = wanted;
-      if (room < wanted) {
-        length = room;
-        if (shrink && zoom > 1) {
-          canvas_.SetZoom(canvas_.GetZoomX() - 1, canvas_.GetZoomY() - 1);
-          ComputeMargins();
-          again = true;
-        }
+      if (room < length && shrink && zoom > 1) {
+        canvas_.SetZoom(canvas_.GetZoomX() - 1, canvas_.GetZoomY() - 1);
+        ComputeMargins();
+        again = true;
       }
-      if (horizontal) {
-        r.setWidth(length);
-        if (r.right() > client.right()) r.moveLeft(r.left() - (r.right() - client.right()));
-        if (r.left() < 0) r.moveLeft(0);
-      } else {
-        r.setHeight(length);
-        if (r.bottom() > client.bottom()) r.moveTop(r.top() - (r.bottom() - client.bottom()));
-        if (r.top() < 0) r.moveTop(0);
-      }
+      if (horizontal)
+        wanted.setWidth(length);
+      else
+        wanted.setHeight(length);
     }
   }
+  // The first fitting places the frame inside the area; a zoom leaves it
+  // where it stands and grows it no further than the area's edges.
+  const QRect r = shrink ? KeptInArea(QRect(frame->pos(), wanted), client)
+                         : ResizedInPlace(frame->geometry(), wanted, client);
   if (r != frame->geometry()) frame->setGeometry(r);
 }
 

@@ -13,6 +13,10 @@
 #include <memory>
 
 #include "app/Commands.h"
+#include "editors/CViewText.h"
+#include "platform/Profile.h"
+#include "terminal/models/panels/FrontPanel.h"
+#include "ui/CFormViewGeneral.h"
 
 namespace {
 
@@ -25,6 +29,8 @@ class ChildWindows : public testing::Test {
   void SetUp() override {
     uitest::EnsureApplication();
     EnsureScratchProfile();
+    // No window placement saved by an earlier test (a maximised one).
+    Profile::App().DeleteProfileSection("Position");
     editortest::StartProgram(app, kR700V4);
     if (HasFatalFailure()) return;
     windows = std::make_unique<ProgramWindowsScope>();
@@ -49,6 +55,13 @@ class ChildWindows : public testing::Test {
     EXPECT_TRUE(OpenViewOfKind(kind, key)) << kind;
     Settle();
     return GetActiveChildFrame();
+  }
+  QRect Area() const { return main->MdiArea().viewport()->rect(); }
+  // The main window at the size of a small screen.
+  void SmallMainWindow() {
+    main->showNormal();
+    main->resize(1024, 768);
+    Settle();
   }
   QMenu* WindowMenu() {
     for (QAction* top : main->menuBar()->actions())
@@ -148,6 +161,76 @@ TEST_F(ChildWindows, TheWindowMenuListsTheOpenWindowsNumberedWithTheActiveOneChe
   graphic->close();
   Settle();
   EXPECT_EQ(listed().size(), 2u);
+}
+
+TEST_F(ChildWindows, NewWindowsOpenInsideTheAreaAtASizeThatShowsTheirContent) {
+  SmallMainWindow();
+  const struct {
+    int kind;
+    int key;
+  } views[] = {{kViewTextBlock, 2}, {kViewGraphicBlock, 20}, {kViewAlarms, 0}, {kViewFunctionKeys, 0},
+               {kViewLeds, 0},      {kViewTimeChannels, 0},  {kViewTest, 0},   {kViewBlockList, 0}};
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.kind);
+    CJVMdiChildWnd* frame = Open(v.kind, v.key);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(Area().contains(frame->geometry()))
+        << frame->x() << "," << frame->y() << " " << frame->width() << "x" << frame->height();
+  }
+  // The text block editor shows the whole front around its screen, as far
+  // as the area has room.
+  ASSERT_TRUE(ActivateViewOfKind(kViewTextBlock, 2, true));
+  Settle();
+  auto* text = dynamic_cast<CViewText*>(GetActiveView());
+  ASSERT_NE(text, nullptr);
+  FrontPanel* panel = text->ShownPanel();
+  ASSERT_NE(panel, nullptr);
+  const QPoint origin = text->ScreenOrigin();
+  const QSize screen(text->ScreenCells().width() * text->CellWidth(), text->ScreenCells().height() * text->CellHeight());
+  const int right = origin.x() + screen.width() + static_cast<int>(panel->GetRightMargin() * text->GetZoom());
+  const int bottom = origin.y() + screen.height() + static_cast<int>(panel->GetBottomMargin() * text->GetZoom());
+  auto* frame = GetActiveChildFrame();
+  EXPECT_TRUE(text->viewport()->width() >= right || frame->width() == Area().width()) << text->viewport()->width();
+  EXPECT_TRUE(text->viewport()->height() >= bottom || frame->height() == Area().height()) << text->viewport()->height();
+}
+
+TEST_F(ChildWindows, ASavedPlacementIsBroughtInsideTheArea) {
+  SmallMainWindow();
+  for (int kind : {kViewAlarms, kViewBlockDiagram}) {
+    SCOPED_TRACE(kind);
+    CJVMdiChildWnd* frame = Open(kind);
+    ASSERT_NE(frame, nullptr);
+    const std::string title = frame->windowTitle().toStdString();
+    frame->close();
+    Settle();
+    // Saved in a larger main window: mostly beyond this one's area.
+    const QRect area = Area();
+    FramePlacement saved;
+    saved.left = area.width() - 100, saved.top = area.height() - 80;
+    saved.right = saved.left + 500, saved.bottom = saved.top + 400;
+    Profile::App().WriteProfileString("Position", title, saved.ToText());
+    frame = Open(kind);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(Area().contains(frame->geometry())) << frame->x() << "," << frame->y();
+    EXPECT_EQ(frame->size(), QSize(500, 400));
+  }
+}
+
+TEST_F(ChildWindows, AZoomChangesTheEditorsScaleNotItsFramesPlace) {
+  SmallMainWindow();
+  for (int kind : {kViewTextBlock, kViewGraphicBlock}) {
+    SCOPED_TRACE(kind);
+    CJVMdiChildWnd* frame = Open(kind, kind == kViewTextBlock ? 2 : 20);
+    ASSERT_NE(frame, nullptr);
+    frame->move(40, 30);
+    Settle();
+    for (int command : {32839, 32839, 32840, 32840, 32840}) {
+      ASSERT_TRUE(main->RouteCommand(command));
+      Settle();
+      EXPECT_EQ(frame->pos(), QPoint(40, 30)) << command;
+      EXPECT_TRUE(Area().contains(frame->geometry())) << command;
+    }
+  }
 }
 
 }  // namespace
