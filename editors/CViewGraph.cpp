@@ -576,7 +576,11 @@ bool CViewGraph::FollowsObjectChanges() const {
   return FindViewOfKind(kViewIOXReference, 0) != nullptr || FindViewOfKind(kViewTest, 0) != nullptr;
 }
 
-void CViewGraph::MarkDocumentModified() { doc_.SetModifiedFlag(true); }
+void CViewGraph::MarkDocumentModified() {
+  doc_.SetModifiedFlag(true);
+  // The block list follows the block's size.
+  ScheduleIdleCheck();
+}
 
 int CViewGraph::ChooseObject(const std::vector<DGrObject*>& objects) { return RunSelectObjectDialog(objects, this); }
 

@@ -662,7 +662,11 @@ bool CViewText::FollowsObjectChanges() const {
   return FindViewOfKind(kViewIOXReference, 0) != nullptr || FindViewOfKind(kViewTest, 0) != nullptr;
 }
 
-void CViewText::MarkDocumentModified() { doc_.SetModifiedFlag(true); }
+void CViewText::MarkDocumentModified() {
+  doc_.SetModifiedFlag(true);
+  // The block list follows the block's size.
+  ScheduleIdleCheck();
+}
 
 void CViewText::CompareWithOtherProjects() { CViewBlockEditor::CompareWithOtherProjects(); }
 

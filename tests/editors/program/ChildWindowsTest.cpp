@@ -9,20 +9,25 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTreeWidget>
 
 #include <memory>
 
 #include "app/Commands.h"
+#include "editors/CViewGraph.h"
 #include "editors/CViewText.h"
+#include "model/blocks/DGraphicBlock.h"
+#include "model/blocks/graphic/Shapes.h"
 #include "platform/Profile.h"
 #include "terminal/models/panels/FrontPanel.h"
 #include "ui/CFormViewGeneral.h"
+#include "ui/CViewBlockEditor.h"
 
 namespace {
 
 constexpr int kR700V4 = 23;
 constexpr int kAlarmsCommand = 32783;
-constexpr int kProjectTestCommand = 32843;
+constexpr int kTimeChannelsCommand = 32784;
 
 class ChildWindows : public testing::Test {
  protected:
@@ -37,8 +42,12 @@ class ChildWindows : public testing::Test {
     main = app.GetMainFrame();
     ASSERT_NE(main, nullptr);
     main->show();
+    // How the editors tell the other views, as the program installs it.
+    CViewBlockEditor::SetViewUpdater(
+        [](QWidget* sender, int hint, const void* object) { UpdateActiveDocumentViews(sender, hint, object); });
   }
   void TearDown() override {
+    CViewBlockEditor::SetViewUpdater(nullptr);
     windows.reset();
     while (AreToolWindowsSuspended()) ResumeToolWindows();
     app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
@@ -87,7 +96,7 @@ TEST_F(ChildWindows, AViewOpenedFromAMaximisedEditorComesToTheFrontMaximised) {
       {kViewTextBlock, 2, kAlarmsCommand, kViewAlarms, false},
       {kViewTextBlock, 4, kAlarmsCommand, kViewAlarms, true},
       {kViewGraphicBlock, 21, kAlarmsCommand, kViewAlarms, true},
-      {kViewTextBlock, 3, kProjectTestCommand, kViewTest, false},
+      {kViewTextBlock, 3, kTimeChannelsCommand, kViewTimeChannels, false},
       {kViewGraphicBlock, 20, kAlarmsCommand, kViewAlarms, false},
   };
   for (const Case& c : cases) {
@@ -231,6 +240,56 @@ TEST_F(ChildWindows, AZoomChangesTheEditorsScaleNotItsFramesPlace) {
       EXPECT_TRUE(Area().contains(frame->geometry())) << command;
     }
   }
+}
+
+TEST_F(ChildWindows, TheBlockListShowsEachBlocksSizeAfterEveryEdit) {
+  // The list first, then a graphic block with a rectangle and an empty
+  // text block: made by their editors, they join the list.
+  CJVMdiChildWnd* listFrame = Open(kViewBlockList);
+  ASSERT_NE(listFrame, nullptr);
+  auto* graphic = dynamic_cast<CViewGraph*>(Open(kViewGraphicBlock, 20)->GetView());
+  auto* text = dynamic_cast<CViewText*>(Open(kViewTextBlock, 2)->GetView());
+  ASSERT_NE(graphic, nullptr);
+  ASSERT_NE(text, nullptr);
+  DGraphicBlock* block = graphic->GraphicBlock();
+  {
+    CurrentProjectScope scope(GetActiveDocument()->GetProject());
+    auto* rect = new DGrRectangle;
+    rect->SetRectFromPoints(DPoint(10, 10), DPoint(40, 30));
+    block->AddTail(rect);
+    block->RecomputeSize();
+  }
+  Open(kViewBlockList);
+  auto* list = listFrame->GetView()->findChild<QTreeWidget*>();
+  ASSERT_NE(list, nullptr);
+  auto shown = [&](uint32_t number) {
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+      if (list->topLevelItem(i)->text(0) == QString::number(number)) return list->topLevelItem(i)->text(2);
+    return QStringLiteral("(none)");
+  };
+  const QString before = shown(20);
+  ASSERT_NE(before, "(none)");
+  // Objects pasted into the graphic block, then the paste undone.
+  Open(kViewGraphicBlock, 20);
+  for (int command : {34011, static_cast<int>(ID_EDIT_COPY), static_cast<int>(ID_EDIT_PASTE)})
+    ASSERT_TRUE(main->RouteCommand(command));
+  Settle();
+  ASSERT_EQ(block->GetChildCount(), 2);
+  const QString pasted = shown(20);
+  EXPECT_EQ(pasted, QString::number(block->GetSize()));
+  EXPECT_NE(pasted, before);
+  ASSERT_TRUE(main->RouteCommand(ID_EDIT_UNDO));
+  Settle();
+  EXPECT_EQ(shown(20), QString::number(block->GetSize()));
+  EXPECT_NE(shown(20), pasted);
+  // Characters typed into the text block.
+  Open(kViewTextBlock, 2);
+  const QString empty = shown(2);
+  ASSERT_NE(empty, "(none)");
+  QTest::keyClicks(text, "Stopped");
+  Settle();
+  EXPECT_EQ(shown(2), QString::number(text->TextBlock()->GetSize()));
+  EXPECT_NE(shown(2), empty);
 }
 
 }  // namespace
