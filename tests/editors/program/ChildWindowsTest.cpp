@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
 #include "app/Commands.h"
@@ -36,6 +37,8 @@ class ChildWindows : public testing::Test {
     EnsureScratchProfile();
     // No window placement saved by an earlier test (a maximised one).
     Profile::App().DeleteProfileSection("Position");
+    // The text block palette is made with the main window.
+    RegisterTextBlockEditor();
     editortest::StartProgram(app, kR700V4);
     if (HasFatalFailure()) return;
     windows = std::make_unique<ProgramWindowsScope>();
@@ -290,6 +293,51 @@ TEST_F(ChildWindows, TheBlockListShowsEachBlocksSizeAfterEveryEdit) {
   Settle();
   EXPECT_EQ(shown(2), QString::number(text->TextBlock()->GetSize()));
   EXPECT_NE(shown(2), empty);
+}
+
+TEST_F(ChildWindows, APaletteGoesWithTheLastWindowOfItsKind) {
+  GraphicPalettes* graphic = main->Palettes();
+  ASSERT_NE(graphic, nullptr);
+  const struct {
+    int kind;
+    int key;
+    std::function<QWidget*()> palette;
+  } editors[] = {
+      {kViewTextBlock, 2, [&] { return static_cast<QWidget*>(main->TextPalette()); }},
+      {kViewGraphicBlock, 20, [&] { return static_cast<QWidget*>(graphic->GraphicBlockPalette()); }},
+  };
+  for (const auto& e : editors) {
+    SCOPED_TRACE(e.kind);
+    // Behind the editor a minimised view, which the closing activates.
+    CJVMdiChildWnd* behind = Open(kViewFunctionKeys);
+    ASSERT_NE(behind, nullptr);
+    behind->showMinimized();
+    Settle();
+    CJVMdiChildWnd* editor = Open(e.kind, e.key);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(e.palette(), nullptr);
+    ASSERT_TRUE(e.palette()->isVisible());
+    // Minimised, the editor shows no palette; restored, it shows it again.
+    editor->showMinimized();
+    Settle();
+    EXPECT_FALSE(e.palette()->isVisible());
+    editor->showNormal();
+    main->MdiArea().setActiveSubWindow(editor);
+    Settle();
+    EXPECT_TRUE(e.palette()->isVisible());
+    editor->close();
+    Settle();
+    EXPECT_FALSE(e.palette()->isVisible());
+    // Nor does it come back with another view, or when the main window is
+    // activated again.
+    Open(kViewLeds);
+    QEvent activation(QEvent::ActivationChange);
+    QApplication::sendEvent(main, &activation);
+    Settle();
+    EXPECT_FALSE(e.palette()->isVisible());
+    behind->close();
+    Settle();
+  }
 }
 
 }  // namespace
