@@ -596,8 +596,10 @@ void CMainFrame::ListChildWindows(QMenu& menu) {
     title.replace(QLatin1Char('&'), QStringLiteral("&&"));
     auto* row = new QAction((i < 9 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2")).arg(i + 1).arg(title), &menu);
     row->setProperty("childWindow", i);
-    row->setCheckable(true);
-    row->setChecked(frame == mdi_->activeSubWindow());
+    // Only the active window's row carries a mark.
+    const bool active = frame == mdi_->activeSubWindow();
+    row->setCheckable(active);
+    row->setChecked(active);
     QPointer<QMdiSubWindow> target(frame);
     connect(row, &QAction::triggered, this, [this, target] {
       if (!target) return;

@@ -196,7 +196,8 @@ void CFormViewGeneral::OnInitialUpdate() {
     // Without a stored placement the frame takes the view's own size with
     // its title and edges around it. A frame not yet shown has not laid out
     // its view, so the difference of their sizes is no measure of those.
-    if (!RestorePlacement()) {
+    // A frame maximised already (the active one was) keeps the area.
+    if (!RestorePlacement() && !frame->isMaximized()) {
       QSize wanted = frame->isVisible() ? frame->size() - size() + templateSize_ : frame->sizeHint();
       // A template larger than the area gets the area's size.
       if (QWidget* area = frame->parentWidget(); area && !area->size().isEmpty())
@@ -220,9 +221,10 @@ bool RestoreFramePlacement(QWidget& frame, const QSize& least) {
   if (!FramePlacement::FromText(Profile::App().GetProfileString(kSection, key), p) ||
       !StoredPlacementFits(QRect(p.left, p.top, p.right - p.left, p.bottom - p.top), least, area))
     return false;
-  // Saved in a larger main window, or partly off it: brought inside.
-  frame.setGeometry(area.isValid() ? KeptInArea(QRect(p.left, p.top, p.right - p.left, p.bottom - p.top), area)
-                                   : QRect(p.left, p.top, p.right - p.left, p.bottom - p.top));
+  // Saved in a larger main window, or partly off it: brought inside. A
+  // frame maximised already keeps the area.
+  const QRect stored(p.left, p.top, p.right - p.left, p.bottom - p.top);
+  if (!frame.isMaximized()) frame.setGeometry(area.isValid() ? KeptInArea(stored, area) : stored);
   // A frame saved minimised comes back restored.
   if (p.showCommand == 3)
     frame.showMaximized();

@@ -121,6 +121,7 @@ TEST_F(ChildWindows, AViewOpenedFromAMaximisedEditorComesToTheFrontMaximised) {
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->GetViewKind(), c.openedKind);
     EXPECT_TRUE(opened->isMaximized());
+    EXPECT_EQ(opened->geometry(), Area());
     EXPECT_TRUE(main->windowTitle().contains(opened->windowTitle())) << main->windowTitle().toStdString();
     // The same command again, from the editor activated meanwhile, brings
     // the open view back to the front.
