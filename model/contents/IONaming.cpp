@@ -349,7 +349,7 @@ bool DIONamingContainer::SortBy(int key) {
   }
 }
 
-int DIONamingContainer::ResolveDuplicateNames() {
+int DIONamingContainer::ResolveDuplicateNames(std::vector<int>* deletedPositions) {
   std::vector<DBase*> entries;
   AppendChildrenTo(entries);
   // Each entry, in order, renames the later ones of its present name to
@@ -371,10 +371,11 @@ int DIONamingContainer::ResolveDuplicateNames() {
   // What is still doubled goes: the first of each name stays.
   int deleted = 0;
   std::set<std::string> seen;
-  for (DBase* child : entries)
-    if (!seen.insert(static_cast<DIONaming*>(child)->GetName()).second) {
-      DeleteAt(FindPosition(child));
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (!seen.insert(static_cast<DIONaming*>(entries[i])->GetName()).second) {
+      DeleteAt(FindPosition(entries[i]));
       ++deleted;
+      if (deletedPositions) deletedPositions->push_back(static_cast<int>(i));
     }
   return deleted;
 }
