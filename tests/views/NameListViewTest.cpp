@@ -83,6 +83,23 @@ class NameListView : public ListViewTest {
     return out;
   }
   std::string PathOf(const char* file) { return dir.filePath(file).toStdString(); }
+  // Import of a file of these bytes, with the separator chosen in the
+  // separator dialog (0: the one it offers).
+  void Import(const QByteArray& bytes, char separator) {
+    const std::string path = ImportPath();
+    {
+      QFile file(QString::fromStdString(path));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(bytes);
+    }
+    V::SetFileChooser([path](QWidget*, bool save, bool) { return save ? std::string() : path; });
+    ScopedDialog dialog(V::kSeparatorDialog, [separator](DialogRequest& r) {
+      if (separator) static_cast<SeparatorChoice*>(r.object)->separator = separator;
+      return int(QDialog::Accepted);
+    });
+    Click(V::kImport);
+  }
+  std::string ImportPath() { return PathOf("in.txt"); }
 
   DIONamingContainer* names = nullptr;
   DTimeChContainer* channels = nullptr;
@@ -254,19 +271,8 @@ TEST_F(NameListView, AFileThatCannotBeOpenedIsSaid) {
 
 TEST_F(NameListView, AnImportReplacesTheListAndMarksTheDocument) {
   AddName("Pump", "D100");
-  const std::string path = PathOf("in.txt");
-  {
-    QFile file(QString::fromStdString(path));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("Alpha;D1;a\r\nBeta;M2;b\r\n;D3;no name\r\n");
-  }
   Show();
-  V::SetFileChooser([&](QWidget*, bool save, bool) { return save ? std::string() : path; });
-  ScopedDialog separator(V::kSeparatorDialog, [](DialogRequest& r) {
-    static_cast<SeparatorChoice*>(r.object)->separator = ';';
-    return int(QDialog::Accepted);
-  });
-  Click(V::kImport);
+  Import("Alpha;D1;a\r\nBeta;M2;b\r\n;D3;no name\r\n", ';');
   EXPECT_EQ(Column(view->List(), 0), (std::vector<std::string>{"Alpha", "Beta"}));
   ASSERT_FALSE(Asked().empty());
   EXPECT_EQ(Asked().back(), "Lines read:\t3\nLines rejected:\t1\nLine 3:\tno name\n");
@@ -277,43 +283,25 @@ TEST_F(NameListView, AnImportReplacesTheListAndMarksTheDocument) {
 // document stay as they were, and the message names the file.
 TEST_F(NameListView, AnImportOfAFileThatIsNoNameListKeepsTheList) {
   AddName("Pump", "D100", "main");
-  const std::string path = PathOf("picture.bmp");
-  {
-    QFile file(QString::fromStdString(path));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    QByteArray bytes(4096, 0);
-    for (int i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919 + i / 13) & 0xFF);
-    file.write(bytes);
-  }
   Show();
   const std::vector<uint8_t> before = Bytes(DProject::kIONaming);
-  V::SetFileChooser([&](QWidget*, bool save, bool) { return save ? std::string() : path; });
-  ScopedDialog separator(V::kSeparatorDialog, [](DialogRequest&) { return int(QDialog::Accepted); });
-  Click(V::kImport);
+  QByteArray bytes(4096, 0);
+  for (int i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919 + i / 13) & 0xFF);
+  Import(bytes, 0);
   EXPECT_EQ(Bytes(DProject::kIONaming), before);
   EXPECT_EQ(Column(view->List(), 0), (std::vector<std::string>{"Pump"}));
   EXPECT_FALSE(doc->IsModified());
   ASSERT_EQ(Asked().size(), 2u);
-  EXPECT_EQ(Asked().front(), "\"" + path + "\" is not a name list text: it holds binary data. The name list was not changed.");
+  EXPECT_EQ(Asked().front(),
+            "\"" + ImportPath() + "\" is not a name list text: it holds binary data. The name list was not changed.");
   EXPECT_EQ(Asked().back().rfind("Lines read:\t", 0), 0u) << Asked().back();
 }
 
 // An imported comment with a NUL is what saving and opening the project
 // gives back, in either file format.
 TEST_F(NameListView, AnImportedListIsAFixedPointOfSaveAndOpen) {
-  const std::string path = PathOf("in.txt");
-  {
-    QFile file(QString::fromStdString(path));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("Alpha;D1;ma\0in\r\nBeta;M2;\tleft\r\nGamma;D3;c\r\n", 43));
-  }
   Show();
-  V::SetFileChooser([&](QWidget*, bool save, bool) { return save ? std::string() : path; });
-  ScopedDialog separator(V::kSeparatorDialog, [](DialogRequest& r) {
-    static_cast<SeparatorChoice*>(r.object)->separator = ';';
-    return int(QDialog::Accepted);
-  });
-  Click(V::kImport);
+  Import(QByteArray("Alpha;D1;ma\0in\r\nBeta;M2;\tleft\r\nGamma;D3;c\r\n", 43), ';');
   ASSERT_EQ(names->GetChildCount(), 3);
   const std::vector<uint8_t> imported = Bytes(DProject::kIONaming);
   for (int kind : {kFileText, kFileBinary}) {
