@@ -311,13 +311,16 @@ int CompareAddresses(const DIONaming& a, const DIONaming& b) {
   DPLCDriver* driver = GetCurrentDriver();
   if (!driver) return 0;
   int16_t order = 0;
-  if (!driver->CmpIO(a.GetAddress(), b.GetAddress(), order)) return 0;
+  if (!driver->CmpIO(a.m_IONamingAddress.Get(), b.m_IONamingAddress.Get(), order)) return 0;
   return order;
 }
 
-int CompareNames(const DIONaming& a, const DIONaming& b) { return crt::Stricmp(a.GetName(), b.GetName()); }
+// A sort compares each entry many times: the texts are read in place.
+int CompareNames(const DIONaming& a, const DIONaming& b) {
+  return crt::Stricmp(a.m_IONamingName.Get(), b.m_IONamingName.Get());
+}
 int CompareComments(const DIONaming& a, const DIONaming& b) {
-  return crt::Stricmp(a.GetComment(), b.GetComment());
+  return crt::Stricmp(a.m_IONamingComment.Get(), b.m_IONamingComment.Get());
 }
 
 using EntryOrder = int (*)(const DIONaming&, const DIONaming&);
