@@ -464,19 +464,6 @@ TEST_F(ProjectRoundTrip, AFillerAtTheScreensCornersStaysThereInABlockOfEveryTerm
   EXPECT_GE(tried, 10);
 }
 
-// The verify log's lines, for failure messages.
-std::string VerifyLines() {
-  std::string text;
-  VerifyLog* log = GetVerifyLog();
-  for (int i = 0; log && i < log->GetCount(); ++i) {
-    std::string objectText, message;
-    DBase* object = nullptr;
-    log->GetAt(i, objectText, message, object);
-    text += objectText + ": " + message + "\n";
-  }
-  return text;
-}
-
 // A new project already has all its terminal has (the network services and
 // connections, the system blocks), so that reading its file adds nothing:
 // written alone to either file and read back, it compares equal to itself,
@@ -498,9 +485,9 @@ TEST_F(ProjectRoundTrip, ANewProjectOfEveryTerminalTypeReadsBackEqualToItself) {
         ReplaceCurrentProject(&project);
         StartVerifyLog();
         SetVerifyReporting(true);
-        EXPECT_TRUE(project.CompareMembers(*back)) << what << "\n" << VerifyLines();
+        EXPECT_TRUE(project.CompareMembers(*back)) << what << "\n" << VerifyLogText();
         StartVerifyLog();
-        EXPECT_TRUE(back->CompareMembers(project)) << what << ", read against made\n" << VerifyLines();
+        EXPECT_TRUE(back->CompareMembers(project)) << what << ", read against made\n" << VerifyLogText();
         SetVerifyReporting(false);
         ClearVerifyLog();
       }

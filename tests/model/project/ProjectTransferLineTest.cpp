@@ -48,19 +48,6 @@ class StopAtBlocks : public TransferProgressSink {
   }
 };
 
-// The verify log's lines, for failure messages.
-std::string LogText() {
-  std::string text;
-  VerifyLog* log = GetVerifyLog();
-  for (int i = 0; log && i < log->GetCount(); ++i) {
-    std::string objectText, message;
-    DBase* object = nullptr;
-    log->GetAt(i, objectText, message, object);
-    text += objectText + ": " + message + "\n";
-  }
-  return text;
-}
-
 class ProjectTransferLine : public ProjectTest {
  protected:
   void SetUp() override {
@@ -150,7 +137,7 @@ TEST_F(ProjectTransferLine, SentProjectComesBackEqualAndVerifiesAgainstTheTermin
   ReplaceCurrentProject(project.get());
   StartVerifyLog();
   SetVerifyReporting(true);
-  EXPECT_TRUE(project->CompareMembers(other)) << LogText();
+  EXPECT_TRUE(project->CompareMembers(other)) << VerifyLogText();
   SetVerifyReporting(false);
   // The login is the receiving project's own.
   EXPECT_EQ(other.Uid().Get(), "somebody");
@@ -160,7 +147,7 @@ TEST_F(ProjectTransferLine, SentProjectComesBackEqualAndVerifiesAgainstTheTermin
   SetVerifyReporting(true);
   EXPECT_TRUE(project->VerifyWithTerminal(*frame, options));
   SetVerifyReporting(false);
-  EXPECT_EQ(GetVerifyLog()->GetCount(), 0) << LogText();
+  EXPECT_EQ(GetVerifyLog()->GetCount(), 0) << VerifyLogText();
 
   // One changed record: different, and the log names the object.
   ASSERT_TRUE(simulator.ReplaceInKeptRecords("M77", "M78"));
@@ -178,7 +165,7 @@ TEST_F(ProjectTransferLine, SentProjectComesBackEqualAndVerifiesAgainstTheTermin
     GetVerifyLog()->GetAt(i, objectText, message, object);
     named = named || (object == sentAlarm && objectText.rfind("Alarm", 0) == 0 && message == "IOActive:[M77] != [M78]");
   }
-  EXPECT_TRUE(named) << LogText();
+  EXPECT_TRUE(named) << VerifyLogText();
   ClearVerifyLog();
 }
 
