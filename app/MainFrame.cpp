@@ -385,7 +385,9 @@ void CMainFrame::BuildTextPalette() {
   y += 29;
   fgButton_ = new PaletteColorButton(textPalette_, QStringLiteral("FG"));
   bgButton_ = new PaletteColorButton(textPalette_, QStringLiteral("BG"));
-  for (auto [button, id] : {std::pair{fgButton_, 20023}, std::pair{bgButton_, 20024}}) {
+  for (const auto& entry : {std::pair{fgButton_, 20023}, std::pair{bgButton_, 20024}}) {
+    PaletteColorButton* button = entry.first;
+    const int id = entry.second;
     button->setObjectName(QString::number(id));
     button->setGeometry(left, y, width, 24);
     button->setFocusPolicy(Qt::NoFocus);
