@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "modules/taglink/JVQSBInterface.h"
@@ -410,9 +411,10 @@ TEST_F(DialogTest, TheProjectsOfATagAreListedWithoutWaitingForTheServer) {
 // ------------------------------------------------------------ the commit's progress
 
 // Against a server that accepts and never answers, a commit keeps the
-// program's events running: its progress comes up with Cancel, which ends
-// the wait, and the queued change stays as audit for a later commit.
-TEST_F(DialogTest, ACommitKeepsTheProgramAnsweringAndCancelEndsIt) {
+// program's events running: its progress comes up, and each way a user has
+// of giving up the wait (Cancel, Escape, closing the window) ends it; the
+// queued change stays as audit for a later commit.
+TEST_F(DialogTest, ACommitKeepsTheProgramAnsweringAndEachWayOfCancellingEndsIt) {
   QtTagLinkDialogs dialogs;
   TagLinkDialogs::Install(&dialogs);
   clock.Release();
@@ -422,32 +424,42 @@ TEST_F(DialogTest, ACommitKeepsTheProgramAnsweringAndCancelEndsIt) {
   engine->PutShouldBeConnected(1);
   while (silent.Accepted() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_EQ(engine->TGR_Tag(3, 5, "Level", "line.lvl", "line.level", "D7", "", 2), 1);
-  // The longest time between two turns of the event loop.
-  QElapsedTimer sinceTurn;
-  qint64 longest = 0;
-  QTimer turns;
-  QObject::connect(&turns, &QTimer::timeout, [&] {
-    longest = std::max(longest, sinceTurn.restart());
-  });
-  turns.start(5);
-  bool shown = false;
-  ModalScript script;
-  script.Then("Tagrelay", [&](QWidget& w) {
-    shown = w.objectName() == "TagrelayCommit";
-    for (auto* b : w.findChildren<QPushButton*>())
-      if (b->text() == "Cancel") QTimer::singleShot(0, b, &QPushButton::click);
-  });
-  QElapsedTimer took;
-  took.start();
-  sinceTurn.start();
-  script.Run([&] { return engine->TGR_Commit(); });
-  longest = std::max(longest, sinceTurn.elapsed());
-  turns.stop();
-  EXPECT_TRUE(shown);
-  EXPECT_TRUE(script.Done());
-  EXPECT_LT(longest, 1000);
-  EXPECT_LT(took.elapsed(), 6000);
-  {
+  const struct {
+    const char* way;
+    std::function<void(QWidget&)> cancel;
+  } ways[] = {
+      {"Cancel",
+       [](QWidget& w) {
+         for (auto* b : w.findChildren<QPushButton*>())
+           if (b->text() == "Cancel") b->click();
+       }},
+      {"Escape", [](QWidget& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+      {"closing the window", [](QWidget& w) { w.close(); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    // The longest time between two turns of the event loop.
+    QElapsedTimer sinceTurn;
+    qint64 longest = 0;
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&] { longest = std::max(longest, sinceTurn.restart()); });
+    turns.start(5);
+    bool shown = false;
+    ModalScript script;
+    script.Then("Tagrelay", [&](QWidget& w) {
+      shown = w.objectName() == "TagrelayCommit";
+      QTimer::singleShot(0, &w, [&w, &way] { way.cancel(w); });
+    });
+    QElapsedTimer took;
+    took.start();
+    sinceTurn.start();
+    script.Run([&] { return engine->TGR_Commit(); });
+    longest = std::max(longest, sinceTurn.elapsed());
+    turns.stop();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(script.Done());
+    EXPECT_LT(longest, 1000);
+    EXPECT_LT(took.elapsed(), 6000);
     std::lock_guard g(engine->GetLock());
     ASSERT_EQ(engine->Requests().size(), 1u);
     EXPECT_EQ(engine->Requests().front()->audit, 1);
