@@ -55,6 +55,17 @@ int BindLoopback(int type, uint16_t& port) {
   return fd;
 }
 
+// Hands each connection the listening socket accepts to `take` until
+// `stop` is set.
+void AcceptUntil(int listenFd, const std::atomic<bool>& stop, int flags, const std::function<void(int)>& take) {
+  while (!stop) {
+    pollfd p{listenFd, POLLIN, 0};
+    if (poll(&p, 1, 20) != 1) continue;
+    int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | flags);
+    if (fd >= 0) take(fd);
+  }
+}
+
 void Fill(TagRecordData& r, const ServerTag& tag) {
   PutText(r.name, sizeof r.name, tag.name);
   PutText(r.description, sizeof r.description, tag.description);
@@ -118,18 +129,14 @@ TagServer::~TagServer() {
 }
 
 void TagServer::AcceptLoop() {
-  while (!stop_) {
-    pollfd p{listenFd_, POLLIN, 0};
-    if (poll(&p, 1, 50) != 1) continue;
-    int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (fd < 0) continue;
+  AcceptUntil(listenFd_, stop_, SOCK_NONBLOCK, [this](int fd) {
     std::lock_guard lock(mutex_);
     auto s = std::make_unique<Session>();
     s->server = this;
     s->id = nextSession_++;
     s->link = FrameLink::Serve(fd, identity_ ? &*identity_ : nullptr, 10000, *s);
     sessions_.push_back(std::move(s));
-  }
+  });
 }
 
 void TagServer::DiscoveryLoop() {
@@ -692,14 +699,10 @@ SilentServer::SilentServer() {
   listenFd_ = BindLoopback(SOCK_STREAM, port_);
   listen(listenFd_, 16);
   thread_ = std::thread([this] {
-    while (!stop_) {
-      pollfd p{listenFd_, POLLIN, 0};
-      if (poll(&p, 1, 20) != 1) continue;
-      int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (fd < 0) continue;
+    AcceptUntil(listenFd_, stop_, 0, [this](int fd) {
       held_.push_back(fd);
       ++accepted_;
-    }
+    });
   });
 }
 
@@ -714,12 +717,7 @@ WireTap::WireTap(uint16_t serverPort) : serverPort_(serverPort) {
   listenFd_ = BindLoopback(SOCK_STREAM, port_);
   listen(listenFd_, 16);
   thread_ = std::thread([this] {
-    while (!stop_) {
-      pollfd p{listenFd_, POLLIN, 0};
-      if (poll(&p, 1, 20) != 1) continue;
-      int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (fd >= 0) relays_.emplace_back([this, fd] { Relay(fd); });
-    }
+    AcceptUntil(listenFd_, stop_, 0, [this](int fd) { relays_.emplace_back([this, fd] { Relay(fd); }); });
   });
 }
 

@@ -510,15 +510,32 @@ TEST_F(TagLinkTest, AServerTagWithoutANameNeverReachesTheOwnEntries) {
     }
     return false;
   };
+  // The poll applies what the worker has read; the named tag shows when the
+  // list is through.
+  auto polledUntil = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 2000 && !done(); ++i) {
+      Link(p).PollServer();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+  };
+  auto listed = [&](const std::string& tag) {
+    for (int i = 0; i < Entries(p).GetChildCount(); ++i)
+      if (Entries(p).GetChildAt(i)->GetTagrelayName() == tag) return true;
+    return false;
+  };
   ASSERT_TRUE(ignored("1 tag"));
-  Link(p).PollServer();
+  ASSERT_TRUE(polledUntil([&] { return listed("line.speed"); }));
   ASSERT_EQ(Entries(p).GetChildCount(), 2);
   ASSERT_NE(own(p), nullptr);
   EXPECT_EQ(own(p)->GetAddress(), "M1");
   EXPECT_EQ(own(p)->GetComment(), "mine");
+  // Deleted together with a named one: the own entry stays once the named
+  // one has gone.
   server.DeleteTag("LINE1", "");
+  server.DeleteTag("LINE1", "line.speed");
   ASSERT_TRUE(ignored("1 tag"));
-  Link(p).PollServer();
+  ASSERT_TRUE(polledUntil([&] { return !listed("line.speed"); }));
   ASSERT_NE(own(p), nullptr);
   EXPECT_EQ(own(p)->GetAddress(), "M1");
   for (ProjectFileKind kind : {ProjectFileKind::Binary, ProjectFileKind::ImportExport}) {
