@@ -83,9 +83,19 @@ void CJVMdiChildWnd::OnUpdateFrameTitle() {
 
 void CJVMdiChildWnd::OnActivated() {
   if (DProject* p = doc_->GetProject()) SetCurrentProject(p);
-  if (ToolWindowHost* host = ToolWindowHost::Installed(); host && !AreToolWindowsSuspended() && !isMinimized())
+  // The palettes of this frame's kind, none when it is minimised: whatever
+  // the frame active before showed goes.
+  if (ToolWindowHost* host = ToolWindowHost::Installed(); host && !AreToolWindowsSuspended())
     host->ShowActiveToolWindows();
   if (CMainFrame* main = GetMainFrame()) main->PostMenuAdjustment();
+}
+
+void CJVMdiChildWnd::changeEvent(QEvent* e) {
+  QMdiSubWindow::changeEvent(e);
+  // The active frame minimised hides its palettes; restored, shows them.
+  if (e->type() != QEvent::WindowStateChange || !mdiArea() || mdiArea()->activeSubWindow() != this) return;
+  if (ToolWindowHost* host = ToolWindowHost::Installed(); host && !AreToolWindowsSuspended())
+    host->ShowActiveToolWindows();
 }
 
 void CJVMdiChildWnd::closeEvent(QCloseEvent* e) {

@@ -82,6 +82,7 @@ class CJVMdiChildWnd : public QMdiSubWindow {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
  private:
   CJVWinDoc* doc_;

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
@@ -18,6 +19,7 @@
 #include <QToolBar>
 
 #include <cstdio>
+#include <string_view>
 
 #include "app/Application.h"
 #include "app/ChildFrame.h"
@@ -261,6 +263,8 @@ void CMainFrame::FillMenuBar(const MenuTable& table, bool document) {
   for (size_t i = 0; i < table.popups.size(); ++i) {
     QMenu* m = menuBar()->addMenu(FromAnsi(table.popups[i]));
     connect(m, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+    if (std::string_view(table.popups[i]) == "&Window")
+      connect(m, &QMenu::aboutToShow, this, [this, m] { ListChildWindows(*m); });
     popups.push_back(m);
     if (document) documentPopups_[static_cast<int>(i)] = m;
   }
@@ -381,7 +385,9 @@ void CMainFrame::BuildTextPalette() {
   y += 29;
   fgButton_ = new PaletteColorButton(textPalette_, QStringLiteral("FG"));
   bgButton_ = new PaletteColorButton(textPalette_, QStringLiteral("BG"));
-  for (auto [button, id] : {std::pair{fgButton_, 20023}, std::pair{bgButton_, 20024}}) {
+  for (const auto& entry : {std::pair{fgButton_, 20023}, std::pair{bgButton_, 20024}}) {
+    PaletteColorButton* button = entry.first;
+    const int id = entry.second;
     button->setObjectName(QString::number(id));
     button->setGeometry(left, y, width, 24);
     button->setFocusPolicy(Qt::NoFocus);
@@ -609,6 +615,39 @@ void CMainFrame::AdjustMenu() {
   if (CJVWinApp* app = GetApplication())
     if (QAction* about = Action(ID_APP_ABOUT)) about->setText(FromAnsi("About " + app->GetFileDescription()));
   lastKind_ = frame->GetViewKind();
+}
+
+void CMainFrame::ListChildWindows(QMenu& menu) {
+  for (QAction* a : menu.actions())
+    if (a->property("childWindow").isValid()) {
+      menu.removeAction(a);
+      a->deleteLater();
+    }
+  const QList<QMdiSubWindow*> frames = mdi_->subWindowList(QMdiArea::CreationOrder);
+  if (frames.isEmpty()) return;
+  // One separator before the rows, kept with them.
+  auto* separator = new QAction(&menu);
+  separator->setSeparator(true);
+  separator->setProperty("childWindow", -1);
+  menu.addAction(separator);
+  for (int i = 0; i < frames.size(); ++i) {
+    QMdiSubWindow* frame = frames[i];
+    QString title = frame->windowTitle();
+    title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    auto* row = new QAction((i < 9 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2")).arg(i + 1).arg(title), &menu);
+    row->setProperty("childWindow", i);
+    // Only the active window's row carries a mark.
+    const bool active = frame == mdi_->activeSubWindow();
+    row->setCheckable(active);
+    row->setChecked(active);
+    QPointer<QMdiSubWindow> target(frame);
+    connect(row, &QAction::triggered, this, [this, target] {
+      if (!target) return;
+      if (target->isMinimized()) target->showNormal();
+      mdi_->setActiveSubWindow(target);
+    });
+    menu.addAction(row);
+  }
 }
 
 bool CMainFrame::IsPopupShown(int popup) const {

@@ -99,6 +99,10 @@ class CMainFrame : public CMDIFrameWndEx, public CommandTarget, public ToolWindo
   void AdjustMenu();
   int LastAdjustedViewKind() const { return lastKind_; }
   bool IsPopupShown(int popup) const;
+  // The open child windows at the end of the Window menu, numbered in the
+  // order they were opened, the active one checked; a row activates its
+  // window.
+  void ListChildWindows(QMenu& menu);
   bool HasDocumentMenu() const { return documentMenu_; }
   // The submenu whose first command is id, or null.
   QMenu* SubmenuOf(int id) const {

@@ -36,6 +36,7 @@
 #include "render/TerminalCanvas.h"
 #include "terminal/models/TerminalModel.h"
 #include "print/WaitCursor.h"
+#include "ui/CFormViewGeneral.h"
 #include "ui/ColorButton.h"
 #include "ui/DialogRegistry.h"
 #include "ui/ToolWindows.h"
@@ -177,37 +178,32 @@ void CViewGraph::FitFrame(bool shrink) {
   const QSize extra = frame->size() - viewport()->size();
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   const int W = canvas_.GetTerminalWidth(), H = canvas_.GetTerminalHeight();
-  QRect r = frame->geometry();
+  QSize wanted;
   bool again = true;
   while (again) {
     again = false;
-    // Each axis: the wanted length, cut to the area (a lower zoom when
-    // shrinking), and the frame kept inside the area.
+    // Each axis: the wanted length; when it passes the area and shrinking
+    // is allowed, a lower zoom and another pass.
     for (bool horizontal : {true, false}) {
       const int zoom = horizontal ? canvas_.GetZoomX() : canvas_.GetZoomY();
-      const int wanted = horizontal ? W * zoom + canvas_.GetLeftMargin() + canvas_.GetRightMargin() + bar + extra.width()
+      const int length = horizontal ? W * zoom + canvas_.GetLeftMargin() + canvas_.GetRightMargin() + bar + extra.width()
                                     : H * zoom + canvas_.GetTopMargin() + canvas_.GetBottomMargin() + bar + extra.height();
       const int room = horizontal ? client.width() : client.height();
-      int length = wanted;
-      if (room < wanted) {
-        length = room;
-        if (shrink && zoom > 1) {
-          canvas_.SetZoom(canvas_.GetZoomX() - 1, canvas_.GetZoomY() - 1);
-          ComputeMargins();
-          again = true;
-        }
+      if (room < length && shrink && zoom > 1) {
+        canvas_.SetZoom(canvas_.GetZoomX() - 1, canvas_.GetZoomY() - 1);
+        ComputeMargins();
+        again = true;
       }
-      if (horizontal) {
-        r.setWidth(length);
-        if (r.right() > client.right()) r.moveLeft(r.left() - (r.right() - client.right()));
-        if (r.left() < 0) r.moveLeft(0);
-      } else {
-        r.setHeight(length);
-        if (r.bottom() > client.bottom()) r.moveTop(r.top() - (r.bottom() - client.bottom()));
-        if (r.top() < 0) r.moveTop(0);
-      }
+      if (horizontal)
+        wanted.setWidth(length);
+      else
+        wanted.setHeight(length);
     }
   }
+  // The first fitting places the frame inside the area; a zoom leaves it
+  // where it stands and grows it no further than the area's edges.
+  const QRect r = shrink ? KeptInArea(QRect(frame->pos(), wanted), client)
+                         : ResizedInPlace(frame->geometry(), wanted, client);
   if (r != frame->geometry()) frame->setGeometry(r);
 }
 
@@ -268,6 +264,7 @@ void CViewGraph::EnsureSurface() {
   if (surface_.size() == size) return;
   surface_ = QImage(size, QImage::Format_RGB32);
   surface_.fill(Qt::lightGray);
+  pending_ = QRect();
   QPainter p(&surface_);
   DrawView(p, surface_.rect());
 }
@@ -340,6 +337,10 @@ void CViewGraph::DrawView(QPainter& painter, const QRect& clipBox) {
   if (area.Top() > 0) area.topLeft.y -= 1;
   QPainter* previous = canvas_.GetDevice();
   canvas_.SetDevice(&painter);
+  // Nothing outside the clip box changes: the whole terminal pixels drawn
+  // reach beyond it, and the inverted handles outside stay as they are.
+  painter.save();
+  painter.setClipRect(clipBox);
   {
     CanvasScope drawing(canvas_, true);
     if (drawing.ok()) {
@@ -370,12 +371,14 @@ void CViewGraph::DrawView(QPainter& painter, const QRect& clipBox) {
       if (!editor_.IsPressed()) editor_.DrawHandles();
     }
   }
+  painter.restore();
   canvas_.SetDevice(previous);
 }
 
 void CViewGraph::paintEvent(QPaintEvent* e) {
   UpdateToolbarState();
   EnsureSurface();
+  DrawPending();
   QPainter window(viewport());
   window.drawImage(e->rect(), surface_, e->rect());
   // The text caret over the picture, inverted where it stands.
@@ -401,16 +404,30 @@ void CViewGraph::InvalidateWindow(const QRect& rect) {
   EnsureSurface();
   const QRect r = rect.isNull() ? surface_.rect() : rect & surface_.rect();
   if (r.isEmpty()) return;
+  // Drawn when the window paints (or is updated at once), not here: an edit
+  // invalidates in the middle of its steps (the handles taken away, the
+  // objects not yet where they go, the drag picture still on), and what it
+  // shows must be the state it leaves.
+  pending_ |= r;
+  viewport()->update(r);
+}
+
+void CViewGraph::DrawPending() {
+  if (pending_.isEmpty()) return;
+  const QRect r = pending_;
+  pending_ = QRect();
   if (painter_) {
     DrawView(*painter_, r);
   } else {
     QPainter p(&surface_);
     DrawView(p, r);
   }
-  viewport()->update(r);
 }
 
-void CViewGraph::UpdateWindow() { viewport()->repaint(); }
+void CViewGraph::UpdateWindow() {
+  DrawPending();
+  viewport()->repaint();
+}
 
 void CViewGraph::ScrollWindow(int, int) { InvalidateWindow(QRect()); }
 
@@ -559,7 +576,11 @@ bool CViewGraph::FollowsObjectChanges() const {
   return FindViewOfKind(kViewIOXReference, 0) != nullptr || FindViewOfKind(kViewTest, 0) != nullptr;
 }
 
-void CViewGraph::MarkDocumentModified() { doc_.SetModifiedFlag(true); }
+void CViewGraph::MarkDocumentModified() {
+  doc_.SetModifiedFlag(true);
+  // The block list follows the block's size.
+  ScheduleIdleCheck();
+}
 
 int CViewGraph::ChooseObject(const std::vector<DGrObject*>& objects) { return RunSelectObjectDialog(objects, this); }
 

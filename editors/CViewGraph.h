@@ -132,6 +132,8 @@ class CViewGraph : public CViewBlockEditor, public GraphEditorView, public Graph
   void DrawScreenFrame(QPainter& painter, const QRect& clip);
   void DrawGridDots(QPainter& painter);
   void EnsureSurface();
+  // The invalidated part of the picture drawn again.
+  void DrawPending();
   void MoveCursorTo(const DPoint& terminal);
   void MoveEngine(const QPoint& at, Qt::KeyboardModifiers modifiers);
   void FlushPendingMove();
@@ -141,6 +143,7 @@ class CViewGraph : public CViewBlockEditor, public GraphEditorView, public Graph
   EditorCanvas canvas_;
   CGraphEditor editor_;
   QImage surface_;
+  QRect pending_;
   std::unique_ptr<QPainter> painter_;
   int fetched_ = 0;
   QRect caret_;

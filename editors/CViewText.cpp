@@ -35,6 +35,7 @@
 #include "terminal/models/TerminalModel.h"
 #include "terminal/models/panels/FrontPanel.h"
 #include "terminal/setup/DSetupCountry.h"
+#include "ui/CFormViewGeneral.h"
 #include "ui/DialogTemplate.h"
 #include "ui/OemControls.h"
 #include "ui/ToolWindows.h"
@@ -249,7 +250,7 @@ void CViewText::ScreenSizeStored(bool gridChanged) {
   viewport()->update();
 }
 
-void CViewText::FitFrameToBlock() {
+void CViewText::FitFrameToBlock(bool keepPlace) {
   auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
   if (!frame) {
     for (QWidget* w = parentWidget(); w && !frame; w = w->parentWidget()) frame = qobject_cast<QMdiSubWindow*>(w);
@@ -274,14 +275,13 @@ void CViewText::FitFrameToBlock() {
     height = border.height() +
              static_cast<int>((panel->GetTopMargin() + panel->GetBottomMargin() + Screen()->GetHeight()) * zoom_);
   }
-  width = std::min(width, client.width());
-  height = std::min(std::max(height, 4 * CellHeight()), client.height());
-  QPoint at = frame->pos();
-  if (at.x() + width > client.width()) at.setX(client.width() - width);
-  if (at.y() + height > client.height()) at.setY(client.height() - height);
-  at.setX(std::max(at.x(), 0));
-  at.setY(std::max(at.y(), 0));
-  frame->setGeometry(QRect(at, QSize(width, height)));
+  const QSize wanted(width, std::max(height, 4 * CellHeight()));
+  // The first fitting places the frame inside the area; a zoom or a new
+  // screen size leaves it where it stands, grown no further than the
+  // area's edges.
+  const QRect room(QPoint(0, 0), client);
+  frame->setGeometry(keepPlace ? ResizedInPlace(frame->geometry(), wanted, room)
+                               : KeptInArea(QRect(frame->pos(), wanted), room));
   ApplyVisibleSize();
 }
 
@@ -602,8 +602,20 @@ void CViewText::keyPressEvent(QKeyEvent* e) {
 
 void CViewText::showEvent(QShowEvent* e) {
   CViewBlockEditor::showEvent(e);
-  // A new editor takes the keys: the user types at once.
-  QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
+  if (!fitted_) {
+    // The first showing inside its frame, after the MDI area has placed
+    // it: the frame takes the block's screen.
+    fitted_ = true;
+    QTimer::singleShot(0, this, [this] { FitFrameToBlock(false); });
+  }
+  // A new editor takes the keys: the user types at once. Only while its
+  // frame is the active one: the frame is shown again when another one is
+  // maximised over it, and taking the focus then would activate it again,
+  // in front of the window just opened.
+  QTimer::singleShot(0, this, [this] {
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!frame || !frame->mdiArea() || frame->mdiArea()->activeSubWindow() == frame) setFocus(Qt::OtherFocusReason);
+  });
 }
 
 void CViewText::focusInEvent(QFocusEvent* e) {
@@ -650,7 +662,11 @@ bool CViewText::FollowsObjectChanges() const {
   return FindViewOfKind(kViewIOXReference, 0) != nullptr || FindViewOfKind(kViewTest, 0) != nullptr;
 }
 
-void CViewText::MarkDocumentModified() { doc_.SetModifiedFlag(true); }
+void CViewText::MarkDocumentModified() {
+  doc_.SetModifiedFlag(true);
+  // The block list follows the block's size.
+  ScheduleIdleCheck();
+}
 
 void CViewText::CompareWithOtherProjects() { CViewBlockEditor::CompareWithOtherProjects(); }
 

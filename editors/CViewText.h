@@ -71,8 +71,9 @@ class CViewText : public CViewBlockEditor, public TextEditorView {
   bool ShowsFrontPanel() const;
   FrontPanel* ShownPanel() const;
   QRect CaretRect() const;
-  // The frame made as large as the block's screen, within the main frame.
-  void FitFrameToBlock();
+  // The frame made as large as the block's screen, within the main frame;
+  // with keepPlace its corner stays where it is.
+  void FitFrameToBlock(bool keepPlace = true);
   // An OEM character typed as the character combo gives it.
   void InsertOemCharacter(char character);
   // The status panes 59142, 59143, 59140 as they are now.
@@ -138,6 +139,7 @@ class CViewText : public CViewBlockEditor, public TextEditorView {
   bool settingScroll_ = false;
   bool focused_ = false;
   int sizeDepth_ = 0;
+  bool fitted_ = false;
   QRect caret_;
 };
 

@@ -96,6 +96,10 @@ bool EditorCanvas::Begin(bool& began, bool keepDC) {
     return false;
   }
   window_->canvas = canvas_.get();
+  // Another editor's scope may be open around this one (a hint repaints the
+  // other views in the middle of an edit): its targets come back at End.
+  previousRaster_ = GetRasterTarget();
+  previousWindow_ = GetRasterWindowTarget();
   SetRasterTarget(canvas_.get());
   SetRasterWindowTarget(window_.get());
   canvas_->ResetDirtyRect();
@@ -114,8 +118,10 @@ void EditorCanvas::End(bool began, bool keepDC) {
     device_ = nullptr;
     fetched_ = false;
   }
-  SetRasterTarget(nullptr);
-  SetRasterWindowTarget(nullptr);
+  SetRasterTarget(previousRaster_);
+  SetRasterWindowTarget(previousWindow_);
+  previousRaster_ = nullptr;
+  previousWindow_ = nullptr;
 }
 
 void EditorCanvas::CopyToWindow(const DRect* rect) {

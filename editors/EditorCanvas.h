@@ -20,6 +20,7 @@
 #include "model/core/Geometry.h"
 
 class CGraphEditor;
+class CTerminalCanvas;
 class CTerminalColorCanvas;
 class DGraphicBlock;
 class DProject;
@@ -115,6 +116,8 @@ class EditorCanvas {
   DProject* project_ = nullptr;
   DGraphicBlock* block_ = nullptr;
   std::unique_ptr<RasterWindow> window_;
+  CTerminalCanvas* previousRaster_ = nullptr;
+  RasterWindow* previousWindow_ = nullptr;
   bool fetched_ = false;
 };
 

@@ -96,6 +96,22 @@ QPoint CascadePlace(int shownChildren, int step, const QSize& frame, const QSize
   return {k * step, k * step};
 }
 
+QRect KeptInArea(const QRect& frame, const QRect& area) {
+  QRect r(frame.topLeft(), frame.size().boundedTo(area.size()));
+  if (r.right() > area.right()) r.moveRight(area.right());
+  if (r.bottom() > area.bottom()) r.moveBottom(area.bottom());
+  if (r.left() < area.left()) r.moveLeft(area.left());
+  if (r.top() < area.top()) r.moveTop(area.top());
+  return r;
+}
+
+QRect ResizedInPlace(const QRect& frame, const QSize& wanted, const QRect& area) {
+  if (!area.contains(frame.topLeft())) return KeptInArea(QRect(frame.topLeft(), wanted), area);
+  const QSize room(area.right() + 1 - frame.left(), area.bottom() + 1 - frame.top());
+  const QSize most = room.expandedTo(frame.size());
+  return QRect(frame.topLeft(), wanted.boundedTo(most));
+}
+
 void CFormViewGeneral::SetPrintPreviewQuery(PreviewQuery query) { g_previewQuery = query; }
 
 std::string FramePlacement::ToText() const {
@@ -180,8 +196,13 @@ void CFormViewGeneral::OnInitialUpdate() {
     // Without a stored placement the frame takes the view's own size with
     // its title and edges around it. A frame not yet shown has not laid out
     // its view, so the difference of their sizes is no measure of those.
-    if (!RestorePlacement()) {
-      frame->resize(frame->isVisible() ? frame->size() - size() + templateSize_ : frame->sizeHint());
+    // A frame maximised already (the active one was) keeps the area.
+    if (!RestorePlacement() && !frame->isMaximized()) {
+      QSize wanted = frame->isVisible() ? frame->size() - size() + templateSize_ : frame->sizeHint();
+      // A template larger than the area gets the area's size.
+      if (QWidget* area = frame->parentWidget(); area && !area->size().isEmpty())
+        wanted = wanted.boundedTo(area->size());
+      frame->resize(wanted);
       if (!frame->isVisible()) PlaceInCascade(*frame);
     }
   }
@@ -200,7 +221,10 @@ bool RestoreFramePlacement(QWidget& frame, const QSize& least) {
   if (!FramePlacement::FromText(Profile::App().GetProfileString(kSection, key), p) ||
       !StoredPlacementFits(QRect(p.left, p.top, p.right - p.left, p.bottom - p.top), least, area))
     return false;
-  frame.setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
+  // Saved in a larger main window, or partly off it: brought inside. A
+  // frame maximised already keeps the area.
+  const QRect stored(p.left, p.top, p.right - p.left, p.bottom - p.top);
+  if (!frame.isMaximized()) frame.setGeometry(area.isValid() ? KeptInArea(stored, area) : stored);
   // A frame saved minimised comes back restored.
   if (p.showCommand == 3)
     frame.showMaximized();

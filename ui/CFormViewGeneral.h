@@ -131,6 +131,14 @@ bool StoredPlacementFits(const QRect& stored, const QSize& minimum, const QRect&
 // step down and right for each child already shown there, back to the
 // corner where the frame would leave the area.
 QPoint CascadePlace(int shownChildren, int step, const QSize& frame, const QSize& area);
+// A child frame's rectangle kept wholly inside its area: no larger than the
+// area, moved in where it passes an edge.
+QRect KeptInArea(const QRect& frame, const QRect& area);
+// A child frame that takes a new size where it stands (a zoom): the wanted
+// size, grown no further than the area's right and bottom edges unless the
+// frame is that large already; a frame whose corner lies off the area is
+// kept inside it instead.
+QRect ResizedInPlace(const QRect& frame, const QSize& wanted, const QRect& area);
 
 // Reads the column widths of an entry like "80, 120,,60": per column, blanks
 // and commas skipped, then the number there (atoi, low 16 bits); a column

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 
 #include "model/blocks/DBlock.h"
 #include "model/contents/BlockContainer.h"
@@ -146,7 +147,9 @@ bool CViewBlockEditor::OpenBlock(uint32_t number, bool graphic) {
   number_.Set(number);
   graphic_ = graphic;
   SetBlock(block);
-  if (block) size_ = block->GetSize();
+  // The size last seen stays 0: the first check tells the other views of
+  // the block, which may have been made just now.
+  ScheduleIdleCheck();
   return block != nullptr;
 }
 
@@ -181,6 +184,16 @@ void CViewBlockEditor::IdleCheck() {
     if (g_updater) g_updater(this, 26, &number_);
     size_ = size;
   }
+}
+
+void CViewBlockEditor::ScheduleIdleCheck() {
+  if (idleCheckPosted_) return;
+  idleCheckPosted_ = true;
+  QTimer::singleShot(0, this, [this] {
+    idleCheckPosted_ = false;
+    CurrentProjectScope scope(project_);
+    IdleCheck();
+  });
 }
 
 // On a two-colour terminal white on black, swapped by Reverse; otherwise the

@@ -46,6 +46,9 @@ class CViewBlockEditor : public QAbstractScrollArea, public CommandTarget, publi
   bool RebindBlock();
   // The idle check: a changed block size is told to the views (hint 26).
   void IdleCheck();
+  // The idle check once the event in hand is done (an edit recomputes the
+  // block's size after it marks the document modified); one per turn.
+  void ScheduleIdleCheck();
 
   QColor GetBackgroundColor() const;
   QColor GetForegroundColor() const;
@@ -101,6 +104,7 @@ class CViewBlockEditor : public QAbstractScrollArea, public CommandTarget, publi
   bool graphic_ = false;
   DBase* block_ = nullptr;
   bool closeRequested_ = false;
+  bool idleCheckPosted_ = false;
   QLabel* tip_ = nullptr;
   uintptr_t tipId_ = 0;
   bool tipsActive_ = true;

@@ -6,6 +6,7 @@
 #include "model/blocks/graphic/Symbols.h"
 #include "model/contents/Main.h"
 #include "render/Dib.h"
+#include "render/PixelBackEnd.h"
 
 namespace editortest {
 namespace {
@@ -37,6 +38,24 @@ TEST_F(GraphEditorTest, CopyPastTheScreenIsClampedAndAWholeBlockRendersTheScreen
   EXPECT_EQ(picture->GetHeight(), H());
   // The rectangle's corner pixel differs from the ground.
   EXPECT_NE(GetDIBPixel(*picture, 2, 2), GetDIBPixel(*picture, 40, 40));
+}
+
+TEST_F(GraphEditorTest, AScopeOpenedInsideAnotherEditorsScopeGivesItsTargetsBack) {
+  // A hint repaints the other editors while this one is in an edit: they
+  // open and close their own scopes meanwhile.
+  CanvasScope outer(canvas);
+  ASSERT_TRUE(outer.ok());
+  CTerminalCanvas* ours = GetRasterTarget();
+  ASSERT_NE(ours, nullptr);
+  {
+    PictureView otherView;
+    EditorCanvas other;
+    other.Attach(&otherView, project, block, nullptr);
+    CanvasScope inner(other);
+    ASSERT_TRUE(inner.ok());
+    EXPECT_NE(GetRasterTarget(), ours);
+  }
+  EXPECT_EQ(GetRasterTarget(), ours);
 }
 
 TEST_F(GraphEditorTest, UnknownSymbolIsOneByOneAndAReleasedEntryAnswersFalse) {

@@ -338,6 +338,34 @@ TEST(CascadePlace, StepsDownAndRightAndWrapsInsideTheArea) {
     EXPECT_EQ(CascadePlace(c.shown, c.step, c.frame, c.area), c.place) << c.shown << " " << c.frame.width();
 }
 
+// A frame is kept inside its area; a zoom resizes it where it stands.
+TEST(FrameInArea, KeptInsideAndResizedInPlace) {
+  const QRect area(0, 0, 800, 600);
+  const struct {
+    QRect frame;
+    QRect kept;
+  } kept[] = {
+      {{10, 20, 300, 200}, {10, 20, 300, 200}},    // inside already
+      {{700, 500, 300, 200}, {500, 400, 300, 200}},  // past the right and bottom edges: moved in
+      {{-40, -10, 300, 200}, {0, 0, 300, 200}},    // past the left and top edges
+      {{100, 50, 900, 700}, {0, 0, 800, 600}},     // larger than the area: the area
+      {{1058, 643, 400, 300}, {400, 300, 400, 300}},  // saved in a larger window
+  };
+  for (const auto& c : kept) EXPECT_EQ(KeptInArea(c.frame, area), c.kept) << c.frame.x();
+  const struct {
+    QRect frame;
+    QSize wanted;
+    QRect resized;
+  } zoomed[] = {
+      {{100, 50, 300, 200}, {400, 300}, {100, 50, 400, 300}},   // room enough: the wanted size in place
+      {{100, 50, 300, 200}, {200, 100}, {100, 50, 200, 100}},   // smaller: in place
+      {{500, 300, 300, 200}, {600, 500}, {500, 300, 300, 300}}, // to the area's edges, no further
+      {{600, 500, 300, 200}, {400, 300}, {600, 500, 300, 200}}, // partly off already: not grown, not moved
+      {{900, 50, 300, 200}, {400, 300}, {400, 50, 400, 300}},   // corner off the area: kept inside
+  };
+  for (const auto& c : zoomed) EXPECT_EQ(ResizedInPlace(c.frame, c.wanted, area), c.resized) << c.frame.x();
+}
+
 TEST_F(DialogBase, AFormViewKeepsPlacementAndColumnWidthsUnderPosition) {
   QMdiArea area;
   area.resize(800, 600);

@@ -5,6 +5,7 @@
 // them falls back to "not part of this build".
 
 #include "editors/ProgramFixture.h"
+#include "editors/program/ProgramWindowsScope.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -30,25 +31,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Registers the program's windows for one test. The registry outlives the
-// test: the dialog File > New runs goes again when it was not there before,
-// so the tests after this one start the program without being asked for a
-// terminal (the other dialogs stay, as other fixtures' registrations do).
-class ProgramWindowsScope {
- public:
-  ProgramWindowsScope() : hadNewProjectDialog_(HasDialog(CDiaProjectSettings::kTemplateId)) {
-    RegisterProgramWindows();
-  }
-  ~ProgramWindowsScope() {
-    if (!hadNewProjectDialog_) RegisterDialog(CDiaProjectSettings::kTemplateId, {});
-  }
-  ProgramWindowsScope(const ProgramWindowsScope&) = delete;
-  ProgramWindowsScope& operator=(const ProgramWindowsScope&) = delete;
-
- private:
-  bool hadNewProjectDialog_;
-};
 
 constexpr int kTextTerminal = 14;
 constexpr int kR700V4 = 23;

@@ -1,0 +1,344 @@
+// The child windows as the program opens them: a window a command opens or
+// activates comes to the front (maximised when the active one was), and the
+// Window menu lists the open windows.
+
+#include "editors/ProgramFixture.h"
+#include "editors/program/ProgramWindowsScope.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+#include "app/Commands.h"
+#include "editors/CViewGraph.h"
+#include "editors/CViewText.h"
+#include "model/blocks/DGraphicBlock.h"
+#include "model/blocks/graphic/Shapes.h"
+#include "platform/Profile.h"
+#include "terminal/models/panels/FrontPanel.h"
+#include "ui/CFormViewGeneral.h"
+#include "ui/CViewBlockEditor.h"
+
+namespace {
+
+constexpr int kR700V4 = 23;
+constexpr int kAlarmsCommand = 32783;
+constexpr int kTimeChannelsCommand = 32784;
+
+class ChildWindows : public testing::Test {
+ protected:
+  void SetUp() override {
+    uitest::EnsureApplication();
+    EnsureScratchProfile();
+    // No window placement saved by an earlier test (a maximised one).
+    Profile::App().DeleteProfileSection("Position");
+    // The text block palette is made with the main window.
+    RegisterTextBlockEditor();
+    editortest::StartProgram(app, kR700V4);
+    if (HasFatalFailure()) return;
+    windows = std::make_unique<ProgramWindowsScope>();
+    main = app.GetMainFrame();
+    ASSERT_NE(main, nullptr);
+    main->show();
+    // How the editors tell the other views, as the program installs it.
+    CViewBlockEditor::SetViewUpdater(
+        [](QWidget* sender, int hint, const void* object) { UpdateActiveDocumentViews(sender, hint, object); });
+  }
+  void TearDown() override {
+    CViewBlockEditor::SetViewUpdater(nullptr);
+    windows.reset();
+    while (AreToolWindowsSuspended()) ResumeToolWindows();
+    app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
+    app.ExitInstance();
+    testsupport::ResetDataModelModes();
+  }
+  static void Settle() {
+    for (int i = 0; i < 5; ++i) {
+      QCoreApplication::sendPostedEvents();
+      QApplication::processEvents();
+    }
+  }
+  CJVMdiChildWnd* Open(int kind, int key = 0) {
+    EXPECT_TRUE(OpenViewOfKind(kind, key)) << kind;
+    Settle();
+    return GetActiveChildFrame();
+  }
+  QRect Area() const { return main->MdiArea().viewport()->rect(); }
+  // The main window at the size of a small screen.
+  void SmallMainWindow() {
+    main->showNormal();
+    main->resize(1024, 768);
+    Settle();
+  }
+  QMenu* WindowMenu() {
+    for (QAction* top : main->menuBar()->actions())
+      if (top->text() == "&Window") return top->menu();
+    return nullptr;
+  }
+
+  testsupport::RecordingPrompt prompt;
+  CJVWinApp app;
+  CMainFrame* main = nullptr;
+  std::unique_ptr<ProgramWindowsScope> windows;
+};
+
+TEST_F(ChildWindows, AViewOpenedFromAMaximisedEditorComesToTheFrontMaximised) {
+  struct Case {
+    int editorKind;
+    int block;
+    int command;
+    int openedKind;
+    bool byKey;  // Ctrl+L typed into the editor
+  };
+  const Case cases[] = {
+      {kViewTextBlock, 2, kAlarmsCommand, kViewAlarms, false},
+      {kViewTextBlock, 4, kAlarmsCommand, kViewAlarms, true},
+      {kViewGraphicBlock, 21, kAlarmsCommand, kViewAlarms, true},
+      {kViewTextBlock, 3, kTimeChannelsCommand, kViewTimeChannels, false},
+      {kViewGraphicBlock, 20, kAlarmsCommand, kViewAlarms, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block);
+    CJVMdiChildWnd* editor = Open(c.editorKind, c.block);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->GetViewKind(), c.editorKind);
+    editor->showMaximized();
+    editor->GetView()->setFocus();
+    Settle();
+    if (c.byKey) {
+      main->UpdateCommandStates();  // as the idle timer does
+      QTest::keyClick(editor->GetView(), Qt::Key_L, Qt::ControlModifier);
+    }
+    else
+      ASSERT_TRUE(main->RouteCommand(c.command));
+    Settle();
+    CJVMdiChildWnd* opened = GetActiveChildFrame();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->GetViewKind(), c.openedKind);
+    EXPECT_TRUE(opened->isMaximized());
+    EXPECT_EQ(opened->geometry(), Area());
+    EXPECT_TRUE(main->windowTitle().contains(opened->windowTitle())) << main->windowTitle().toStdString();
+    // The same command again, from the editor activated meanwhile, brings
+    // the open view back to the front.
+    main->MdiArea().setActiveSubWindow(editor);
+    editor->GetView()->setFocus();
+    Settle();
+    ASSERT_EQ(GetActiveChildFrame(), editor);
+    ASSERT_TRUE(main->RouteCommand(c.command));
+    Settle();
+    EXPECT_EQ(GetActiveChildFrame(), opened);
+    EXPECT_TRUE(opened->isMaximized());
+    opened->close();
+    editor->close();
+    Settle();
+  }
+}
+
+TEST_F(ChildWindows, TheWindowMenuListsTheOpenWindowsNumberedWithTheActiveOneChecked) {
+  CJVMdiChildWnd* first = GetActiveChildFrame();
+  ASSERT_NE(first, nullptr);
+  CJVMdiChildWnd* text = Open(kViewTextBlock, 2);
+  CJVMdiChildWnd* graphic = Open(kViewGraphicBlock, 20);
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(graphic, nullptr);
+  QMenu* menu = WindowMenu();
+  ASSERT_NE(menu, nullptr);
+  auto listed = [&] {
+    emit menu->aboutToShow();
+    std::vector<QAction*> rows;
+    for (QAction* a : menu->actions())
+      if (a->property("childWindow").isValid() && !a->isSeparator()) rows.push_back(a);
+    return rows;
+  };
+  std::vector<QAction*> rows = listed();
+  ASSERT_EQ(rows.size(), 3u);
+  const CJVMdiChildWnd* frames[] = {first, text, graphic};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i]->text(), QStringLiteral("&%1 %2").arg(i + 1).arg(frames[i]->windowTitle()));
+    EXPECT_EQ(rows[i]->isChecked(), frames[i] == graphic) << i;
+  }
+  // A row activates its window; the list follows.
+  rows[1]->trigger();
+  Settle();
+  EXPECT_EQ(GetActiveChildFrame(), text);
+  rows = listed();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_TRUE(rows[1]->isChecked());
+  EXPECT_FALSE(rows[2]->isChecked());
+  // A closed window leaves the list.
+  graphic->close();
+  Settle();
+  EXPECT_EQ(listed().size(), 2u);
+}
+
+TEST_F(ChildWindows, NewWindowsOpenInsideTheAreaAtASizeThatShowsTheirContent) {
+  SmallMainWindow();
+  const struct {
+    int kind;
+    int key;
+  } views[] = {{kViewTextBlock, 2}, {kViewGraphicBlock, 20}, {kViewAlarms, 0}, {kViewFunctionKeys, 0},
+               {kViewLeds, 0},      {kViewTimeChannels, 0},  {kViewTest, 0},   {kViewBlockList, 0}};
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.kind);
+    CJVMdiChildWnd* frame = Open(v.kind, v.key);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(Area().contains(frame->geometry()))
+        << frame->x() << "," << frame->y() << " " << frame->width() << "x" << frame->height();
+  }
+  // The text block editor shows the whole front around its screen, as far
+  // as the area has room.
+  ASSERT_TRUE(ActivateViewOfKind(kViewTextBlock, 2, true));
+  Settle();
+  auto* text = dynamic_cast<CViewText*>(GetActiveView());
+  ASSERT_NE(text, nullptr);
+  FrontPanel* panel = text->ShownPanel();
+  ASSERT_NE(panel, nullptr);
+  const QPoint origin = text->ScreenOrigin();
+  const QSize screen(text->ScreenCells().width() * text->CellWidth(), text->ScreenCells().height() * text->CellHeight());
+  const int right = origin.x() + screen.width() + static_cast<int>(panel->GetRightMargin() * text->GetZoom());
+  const int bottom = origin.y() + screen.height() + static_cast<int>(panel->GetBottomMargin() * text->GetZoom());
+  auto* frame = GetActiveChildFrame();
+  EXPECT_TRUE(text->viewport()->width() >= right || frame->width() == Area().width()) << text->viewport()->width();
+  EXPECT_TRUE(text->viewport()->height() >= bottom || frame->height() == Area().height()) << text->viewport()->height();
+}
+
+TEST_F(ChildWindows, ASavedPlacementIsBroughtInsideTheArea) {
+  SmallMainWindow();
+  for (int kind : {kViewAlarms, kViewBlockDiagram}) {
+    SCOPED_TRACE(kind);
+    CJVMdiChildWnd* frame = Open(kind);
+    ASSERT_NE(frame, nullptr);
+    const std::string title = frame->windowTitle().toStdString();
+    frame->close();
+    Settle();
+    // Saved in a larger main window: mostly beyond this one's area.
+    const QRect area = Area();
+    FramePlacement saved;
+    saved.left = area.width() - 100, saved.top = area.height() - 80;
+    saved.right = saved.left + 500, saved.bottom = saved.top + 400;
+    Profile::App().WriteProfileString("Position", title, saved.ToText());
+    frame = Open(kind);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(Area().contains(frame->geometry())) << frame->x() << "," << frame->y();
+    EXPECT_EQ(frame->size(), QSize(500, 400));
+  }
+}
+
+TEST_F(ChildWindows, AZoomChangesTheEditorsScaleNotItsFramesPlace) {
+  SmallMainWindow();
+  for (int kind : {kViewTextBlock, kViewGraphicBlock}) {
+    SCOPED_TRACE(kind);
+    CJVMdiChildWnd* frame = Open(kind, kind == kViewTextBlock ? 2 : 20);
+    ASSERT_NE(frame, nullptr);
+    frame->move(40, 30);
+    Settle();
+    for (int command : {32839, 32839, 32840, 32840, 32840}) {
+      ASSERT_TRUE(main->RouteCommand(command));
+      Settle();
+      EXPECT_EQ(frame->pos(), QPoint(40, 30)) << command;
+      EXPECT_TRUE(Area().contains(frame->geometry())) << command;
+    }
+  }
+}
+
+TEST_F(ChildWindows, TheBlockListShowsEachBlocksSizeAfterEveryEdit) {
+  // The list first, then a graphic block with a rectangle and an empty
+  // text block: made by their editors, they join the list.
+  CJVMdiChildWnd* listFrame = Open(kViewBlockList);
+  ASSERT_NE(listFrame, nullptr);
+  auto* graphic = dynamic_cast<CViewGraph*>(Open(kViewGraphicBlock, 20)->GetView());
+  auto* text = dynamic_cast<CViewText*>(Open(kViewTextBlock, 2)->GetView());
+  ASSERT_NE(graphic, nullptr);
+  ASSERT_NE(text, nullptr);
+  DGraphicBlock* block = graphic->GraphicBlock();
+  {
+    CurrentProjectScope scope(GetActiveDocument()->GetProject());
+    auto* rect = new DGrRectangle;
+    rect->SetRectFromPoints(DPoint(10, 10), DPoint(40, 30));
+    block->AddTail(rect);
+    block->RecomputeSize();
+  }
+  Open(kViewBlockList);
+  auto* list = listFrame->GetView()->findChild<QTreeWidget*>();
+  ASSERT_NE(list, nullptr);
+  auto shown = [&](uint32_t number) {
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+      if (list->topLevelItem(i)->text(0) == QString::number(number)) return list->topLevelItem(i)->text(2);
+    return QStringLiteral("(none)");
+  };
+  const QString before = shown(20);
+  ASSERT_NE(before, "(none)");
+  // Objects pasted into the graphic block, then the paste undone.
+  Open(kViewGraphicBlock, 20);
+  for (int command : {34011, static_cast<int>(ID_EDIT_COPY), static_cast<int>(ID_EDIT_PASTE)})
+    ASSERT_TRUE(main->RouteCommand(command));
+  Settle();
+  ASSERT_EQ(block->GetChildCount(), 2);
+  const QString pasted = shown(20);
+  EXPECT_EQ(pasted, QString::number(block->GetSize()));
+  EXPECT_NE(pasted, before);
+  ASSERT_TRUE(main->RouteCommand(ID_EDIT_UNDO));
+  Settle();
+  EXPECT_EQ(shown(20), QString::number(block->GetSize()));
+  EXPECT_NE(shown(20), pasted);
+  // Characters typed into the text block.
+  Open(kViewTextBlock, 2);
+  const QString empty = shown(2);
+  ASSERT_NE(empty, "(none)");
+  QTest::keyClicks(text, "Stopped");
+  Settle();
+  EXPECT_EQ(shown(2), QString::number(text->TextBlock()->GetSize()));
+  EXPECT_NE(shown(2), empty);
+}
+
+TEST_F(ChildWindows, APaletteGoesWithTheLastWindowOfItsKind) {
+  GraphicPalettes* graphic = main->Palettes();
+  ASSERT_NE(graphic, nullptr);
+  const struct {
+    int kind;
+    int key;
+    std::function<QWidget*()> palette;
+  } editors[] = {
+      {kViewTextBlock, 2, [&] { return static_cast<QWidget*>(main->TextPalette()); }},
+      {kViewGraphicBlock, 20, [&] { return static_cast<QWidget*>(graphic->GraphicBlockPalette()); }},
+  };
+  for (const auto& e : editors) {
+    SCOPED_TRACE(e.kind);
+    // Behind the editor a minimised view, which the closing activates.
+    CJVMdiChildWnd* behind = Open(kViewFunctionKeys);
+    ASSERT_NE(behind, nullptr);
+    behind->showMinimized();
+    Settle();
+    CJVMdiChildWnd* editor = Open(e.kind, e.key);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(e.palette(), nullptr);
+    ASSERT_TRUE(e.palette()->isVisible());
+    // Minimised, the editor shows no palette; restored, it shows it again.
+    editor->showMinimized();
+    Settle();
+    EXPECT_FALSE(e.palette()->isVisible());
+    editor->showNormal();
+    main->MdiArea().setActiveSubWindow(editor);
+    Settle();
+    EXPECT_TRUE(e.palette()->isVisible());
+    editor->close();
+    Settle();
+    EXPECT_FALSE(e.palette()->isVisible());
+    // Nor does it come back with another view, or when the main window is
+    // activated again.
+    Open(kViewLeds);
+    QEvent activation(QEvent::ActivationChange);
+    QApplication::sendEvent(main, &activation);
+    Settle();
+    EXPECT_FALSE(e.palette()->isVisible());
+    behind->close();
+    Settle();
+  }
+}
+
+}  // namespace
