@@ -1,14 +1,21 @@
-// The message of a refused field reaches the user whichever control held the
-// keyboard focus: OK pressed while the focus is still in a signal field whose
-// group lists data types moves the focus to the refused field, and leaving
-// the signal field checks its address again; that check must not take the
-// place of the field's own text.
+// No object dialog refuses OK without saying why. The message of a refused
+// field reaches the user whichever control held the keyboard focus: OK
+// pressed while the focus is still in a signal field whose group lists data
+// types moves the focus to the refused field, and leaving the signal field
+// checks its address again; that check must not take the place of the
+// field's own text. And an object of a class the terminal does not have
+// (reached other than through the editors' tools, which the terminal's
+// missing rules disable) is refused with that reason.
 
 #include "GraphicDialogFixture.h"
 
 #include "model/blocks/DTextBlock.h"
 #include "model/core/BlockObject.h"
 #include "model/core/ObjectTypeTable.h"
+
+#include <string>
+#include <vector>
+#include "model/blocks/BlockServices.h"
 
 namespace graphicdialogtest {
 namespace {
@@ -90,6 +97,36 @@ TEST_F(RefusedFieldMessage, TheFieldsOwnTextIsShownWhenTheFocusLeavesATypedSigna
     });
     ASSERT_FALSE(prompt.asked.empty());
     EXPECT_EQ(prompt.asked[0].text, c.message);
+  }
+}
+
+// The classes the QOV 90 models have no record codec for (the later one
+// has the alarm banner and the diagram).
+struct MissingClasses {
+  int terminal;
+  std::vector<int> types;
+};
+
+TEST_F(RefusedFieldMessage, AClassTheTerminalLacksIsRefusedWithThatReason) {
+  const MissingClasses cases[] = {
+      {kQov90_100, {23, 25, 34, 43, 47, 48, 52, 53, 55, 95, 96}},
+      {kQov90_110, {25, 43, 47, 48, 52, 53, 55, 95, 96}},
+  };
+  for (const MissingClasses& c : cases) {
+    ASSERT_TRUE(Use(c.terminal));
+    for (int type : c.types) {
+      SCOPED_TRACE(std::to_string(c.terminal) + " type " + std::to_string(type));
+      ASSERT_EQ(CurrentCodecForType(type), nullptr);
+      PlacedObject object = PlaceObject(type);
+      prompt.asked.clear();
+      const int result = EditWith(object, 0, [&](QDialog& dlg) {
+        Click(dlg, 1);
+        EXPECT_TRUE(dlg.isVisible());
+      });
+      EXPECT_EQ(result, 0);
+      ASSERT_FALSE(prompt.asked.empty());
+      EXPECT_EQ(prompt.asked[0].text, "Object not supported by this terminal");
+    }
   }
 }
 
