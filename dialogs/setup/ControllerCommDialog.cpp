@@ -5,10 +5,14 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "drivers/host/DPLCDriver.h"
 #include "model/contents/ProjectAccess.h"
+#include "model/core/CurrentContext.h"
 #include "model/core/OemText.h"
 #include "platform/StringTable.h"
+#include "terminal/models/TerminalModel.h"
 #include "terminal/setup/DCommPort.h"
+#include "terminal/setup/DPortConfig.h"
 #include "terminal/setup/DPortSel.h"
 #include "terminal/setup/DSetup.h"
 #include "ui/ComboBinding.h"
@@ -59,6 +63,47 @@ void Enable(const QWidget& dialog, std::initializer_list<int> ids, bool on) {
 void Show(const QWidget& dialog, std::initializer_list<int> ids, bool on) {
   for (int id : ids)
     if (QWidget* w = FindControl(dialog, id)) w->setVisible(on);
+}
+
+void CopyLine(DCommPort& port, DPortConfig& config) {
+  config.Baudrate().Assign(port.Baudrate());
+  config.Parity().Assign(port.Parity());
+  config.StopBits().Assign(port.StopBits());
+  config.DataBits().Assign(port.DataBits());
+}
+
+// A terminal without loadable drivers keeps the controller's and the second
+// line's settings twice: in the setup's port objects and on the driver's
+// side (the port selection, the line configurations "RS232" and "RS422",
+// the driver's station and node), and every save lets the port objects
+// follow that side. What the user chose here goes to that side as well, so
+// that a save keeps it.
+void GivePortsToDriverSide(DSetup& setup) {
+  TerminalModel* terminal = GetCurrentTerminal();
+  DPortSel* selection = setup.GetPortSel();
+  if (!terminal || terminal->SupportsLoadableDrivers() || !selection) return;
+  auto serial = [](int32_t port) { return port == portcode::kRS232 || port == portcode::kRS422; };
+  auto configOf = [&](int32_t port) { return port == portcode::kRS232 ? setup.GetRS232() : setup.GetRS422(); };
+  if (DPLCPort* plc = setup.GetPLCPort()) {
+    const int32_t line = plc->Port().GetValue();
+    if (serial(line)) {
+      selection->PLCPort().SetValue(line);
+      if (DPortConfig* config = configOf(line)) CopyLine(*plc, *config);
+    }
+    if (DPLCDriver* driver = GetCurrentDriver())
+      driver->BWC_SetPLCPortParameters(static_cast<int32_t>(plc->Station().Get()),
+                                       static_cast<int32_t>(plc->ThisNode().Get()));
+  }
+  if (DPTNPort* ptn = setup.GetPTNPort()) {
+    // The second line carries the printer, the no-protocol mode, the
+    // transparent mode and the tools, or none of them.
+    const int32_t line = ptn->Port().GetValue();
+    for (PortFunctionProperty* function : {&selection->PrinterPort(), &selection->NoProtPort(),
+                                           &selection->TranspModePort(), &selection->HMIToolsPort()})
+      if (function->IsActive()) function->SetValue(serial(line) ? line : portcode::kNone);
+    if (serial(line))
+      if (DPortConfig* config = configOf(line)) CopyLine(*ptn, *config);
+  }
 }
 
 }  // namespace
@@ -220,4 +265,5 @@ void CDiaControllerCommunications::Store() {
     if (portChoice) ptn_->Port().SetAndGetText(portText_);
   }
   line_.Store(Line());
+  GivePortsToDriverSide(setup_);
 }
