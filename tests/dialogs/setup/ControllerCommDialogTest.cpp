@@ -210,8 +210,9 @@ constexpr PortChange kPortChanges[] = {
     {"node", D::kNode, 0, "9"},
 };
 
-DCommPort* PortOf(DSetup& setup, int mode) {
-  return mode == D::kController ? static_cast<DCommPort*>(setup.GetPLCPort()) : setup.GetPTNPort();
+// Both serial ports: the controller's choice may move the printer.
+std::string BothPorts(DSetup& setup) {
+  return PortSettings(*setup.GetPLCPort()) + " | " + PortSettings(*setup.GetPTNPort());
 }
 
 // On the terminals without loadable drivers a save lets the ports follow
@@ -226,15 +227,14 @@ TEST_F(ControllerComm, EverySettingSurvivesASaveAndAnOpeningOnTheOlderTerminals)
       ASSERT_NE(project, nullptr);
       DSetup* setup = GetCurrentSetup();
       ASSERT_NE(setup, nullptr);
-      DCommPort* port = PortOf(*setup, mode);
-      ASSERT_NE(port, nullptr);
+      ASSERT_TRUE(setup->GetPLCPort() && setup->GetPTNPort());
       // The settings as a save leaves them, so that each change is the
       // dialog's alone.
       ProjectFileBytes(*project, ProjectFileKind::Binary);
       int changed = 0;
       for (const PortChange& change : kPortChanges) {
         SCOPED_TRACE(std::to_string(terminal) + " mode " + std::to_string(mode) + " " + change.what);
-        const std::string before = PortSettings(*port);
+        const std::string before = BothPorts(*setup);
         {
           D dlg(*setup, mode);
           ASSERT_TRUE(dlg.InitDialog());
@@ -251,21 +251,21 @@ TEST_F(ControllerComm, EverySettingSurvivesASaveAndAnOpeningOnTheOlderTerminals)
           Click(dlg, 1);
           ASSERT_EQ(dlg.result(), QDialog::Accepted);
         }
-        const std::string chosen = PortSettings(*port);
+        const std::string chosen = BothPorts(*setup);
         if (chosen == before) continue;
         ++changed;
         for (auto [kind, name] :
              {std::pair{ProjectFileKind::Binary, "p.jvq"}, std::pair{ProjectFileKind::ImportExport, "p.jva"}}) {
           const std::string bytes = ProjectFileBytes(*project, kind);
-          EXPECT_EQ(PortSettings(*port), chosen) << name << ": the save undid it";
+          EXPECT_EQ(BothPorts(*setup), chosen) << name << ": the save undid it";
           std::unique_ptr<DProject> back = OpenProjectBytes(bytes, name);
           ASSERT_NE(back, nullptr);
           CurrentProjectScope current(back.get());
-          DCommPort* again = PortOf(*GetCurrentSetup(), mode);
-          ASSERT_NE(again, nullptr);
-          EXPECT_EQ(PortSettings(*again), chosen) << name;
+          DSetup* again = GetCurrentSetup();
+          ASSERT_TRUE(again && again->GetPLCPort() && again->GetPTNPort());
+          EXPECT_EQ(BothPorts(*again), chosen) << name;
           ProjectFileBytes(*back, kind);
-          EXPECT_EQ(PortSettings(*again), chosen) << name << ": a save of the opened file undid it";
+          EXPECT_EQ(BothPorts(*again), chosen) << name << ": a save of the opened file undid it";
         }
       }
       EXPECT_GE(changed, 9) << terminal << " mode " << mode;
