@@ -21,7 +21,7 @@ MenuTable MakeDocumentMenu() {
       {kFile, 32836, "Project &Settings..."},
       {kFile, 32838, "&Document Header..."},
       {kFile, 32843, "Project &Test"},
-      {kFile, 34025, "PALDOR I/O &Naming..."},
+      {kFile, 34025, "&PALDOR I/O Naming..."},
       {kFile, 0, nullptr},
       {kFile, 57607, "&Print...\tCtrl+P"},
       {kFile, 57609, "Print Pre&view"},

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -54,6 +56,25 @@ constexpr OptionRow kOptions[] = {
 // back as they were read.
 constexpr const char* kPaletteKeys[] = {"GraphicBlockPalette", "TextBlockPalette", "AlignPalette", "DiagramPalette",
                                         "SymbolEditorPalette"};
+
+// Asks the states of the commands a key is the shortcut of before the key
+// reaches the shortcuts: the idle update may not have run since the
+// selection or the clipboard changed.
+class ShortcutStateFilter : public QObject {
+ public:
+  explicit ShortcutStateFilter(CMainFrame& frame) : QObject(&frame), frame_(frame) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ShortcutOverride)
+      if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == &frame_)
+        frame_.UpdateShortcutStates(*static_cast<QKeyEvent*>(event));
+    return false;
+  }
+
+ private:
+  CMainFrame& frame_;
+};
 
 bool IsHelpCommand(int id) {
   return id == ID_HELP_INDEX || id == ID_HELP_USING || id == ID_CONTEXT_HELP || id == ID_HELP || id == ID_DEFAULT_HELP;
@@ -169,6 +190,7 @@ bool CMainFrame::OnCreate() {
   auto* idle = new QTimer(this);
   connect(idle, &QTimer::timeout, this, [this] { OnIdleUpdate(); });
   idle->start(250);
+  qApp->installEventFilter(new ShortcutStateFilter(*this));
   auto* poll = new QTimer(this);
   connect(poll, &QTimer::timeout, this, [this] { PollTagLinks(); });
   poll->start(1000);
@@ -223,7 +245,7 @@ void CMainFrame::BuildMenus() {
       const std::string shortcut = CommandShortcut(r.id);
       if (!shortcut.empty()) a->setShortcut(QKeySequence(QString::fromStdString(shortcut)));
       const int id = r.id;
-      connect(a, &QAction::triggered, this, [this, id] { RouteCommand(id); });
+      connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
       actions_[r.id] = a;
     }
   }
@@ -288,7 +310,7 @@ void CMainFrame::BuildToolbar() {
     if (!id || Action(id)) continue;
     auto* a = new QAction(this);
     a->setObjectName(QString::number(id));
-    connect(a, &QAction::triggered, this, [this, id] { RouteCommand(id); });
+    connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
     actions_[id] = a;
   }
   // The project line and its two companions, 10 pixels right of the last
@@ -485,31 +507,47 @@ void CMainFrame::UpdateCommandStates() {
     FillMenuBar(document ? DocumentMenu() : FrameMenu(), document);
     if (document) AdjustMenu();
   }
-  for (auto& [id, action] : actions_) {
-    bool handled = false;
-    const CommandState s = RouteUpdate(id, &handled);
-    if (!handled) {
-      // Nobody takes the command here (Undo in a view without it): it is
-      // disabled with its own prompt. Only a target that knows the
-      // command's window is missing says it is not in this build.
-      action->setEnabled(false);
-      ShowReason(*action, IsHelpCommand(id) ? kNoHelpFile : nullptr);
-      continue;
-    }
-    action->setEnabled(s.enabled && !s.notInBuild);
-    action->setCheckable(s.checkable || s.checked);
-    action->setChecked(s.checked);
-    if (!s.text.empty()) action->setText(FromAnsi(s.text));
-    // A row without a text (a recent file not yet there) is no row.
-    action->setVisible(!action->text().isEmpty());
-    ShowReason(*action, s.notInBuild ? kNotInThisBuild : nullptr);
-    if (s.submenu >= 0)
-      if (auto it = submenuOf_.find(id); it != submenuOf_.end()) it->second->menuAction()->setEnabled(s.submenu != 0);
-  }
+  for (auto& [id, action] : actions_) UpdateCommandState(id, *action);
   if (mainBar_) mainBar_->OnUpdateCmdUI();
   if (textPalette_ && textPalette_->isVisible()) textPalette_->OnUpdateCmdUI();
   if (graphicPalettes_) graphicPalettes_->UpdateButtons();
   UpdateProjectLine();
+}
+
+bool CMainFrame::UpdateCommandState(int id, QAction& action) {
+  bool handled = false;
+  const CommandState s = RouteUpdate(id, &handled);
+  if (!handled) {
+    // Nobody takes the command here (Undo in a view without it): it is
+    // disabled with its own prompt. Only a target that knows the
+    // command's window is missing says it is not in this build.
+    action.setEnabled(false);
+    ShowReason(action, IsHelpCommand(id) ? kNoHelpFile : nullptr);
+    return false;
+  }
+  action.setEnabled(s.enabled && !s.notInBuild);
+  action.setCheckable(s.checkable || s.checked);
+  action.setChecked(s.checked);
+  if (!s.text.empty()) action.setText(FromAnsi(s.text));
+  // A row without a text (a recent file not yet there) is no row.
+  action.setVisible(!action.text().isEmpty());
+  ShowReason(action, s.notInBuild ? kNotInThisBuild : nullptr);
+  if (s.submenu >= 0)
+    if (auto it = submenuOf_.find(id); it != submenuOf_.end()) it->second->menuAction()->setEnabled(s.submenu != 0);
+  return action.isEnabled();
+}
+
+void CMainFrame::UpdateShortcutStates(const QKeyEvent& key) {
+  if (!IdleWorkAllowed()) return;
+  const QKeySequence pressed(key.keyCombination());
+  for (auto& [id, action] : actions_)
+    if (!action->shortcut().isEmpty() && action->shortcut().matches(pressed) == QKeySequence::ExactMatch)
+      UpdateCommandState(id, *action);
+}
+
+bool CMainFrame::RunCommand(int id) {
+  if (QAction* action = Action(id); action && !UpdateCommandState(id, *action)) return false;
+  return RouteCommand(id);
 }
 
 void CMainFrame::ShowReason(QAction& action, const char* reason) {

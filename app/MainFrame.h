@@ -24,6 +24,7 @@ class OemCharCombo;
 class PaletteColorButton;
 class GraphicPalettes;
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -76,9 +77,15 @@ class CMainFrame : public CMDIFrameWndEx, public CommandTarget, public ToolWindo
   // Routing: the active view, its document, this frame, the application.
   bool RouteCommand(int id);
   CommandState RouteUpdate(int id, bool* handled = nullptr);
+  // A menu item's, button's or shortcut's command: its state is asked
+  // first, and a command that is disabled now does not run.
+  bool RunCommand(int id);
   // Enabled and checked states of every command (menus about to show and
   // the idle timer).
   void UpdateCommandStates();
+  // The states of the commands whose shortcut the key event is, asked
+  // before the shortcut is looked up.
+  void UpdateShortcutStates(const QKeyEvent& key);
   // The idle timer's step: the command states, unless idle work waits.
   void OnIdleUpdate();
 
@@ -129,7 +136,7 @@ class CMainFrame : public CMDIFrameWndEx, public CommandTarget, public ToolWindo
   bool OnCommand(int id) override;
   bool OnUpdateCommand(int id, CommandState& state) override;
   // The toolbars' commands go the way of the menus.
-  void OnToolBarCommand(int id) override { RouteCommand(id); }
+  void OnToolBarCommand(int id) override { RunCommand(id); }
   bool UpdateToolBarCommand(int id, CommandState& state) override;
 
  protected:
@@ -140,6 +147,9 @@ class CMainFrame : public CMDIFrameWndEx, public CommandTarget, public ToolWindo
   // A command's status and tool tip: the reason it is disabled, or its
   // prompt and toolbar tip.
   void ShowReason(QAction& action, const char* reason);
+  // The command's state asked and shown by its action; answers whether it
+  // may run.
+  bool UpdateCommandState(int id, QAction& action);
   void BuildMenus();
   void FillMenuBar(const MenuTable& table, bool document);
   void BuildToolbar();

@@ -134,6 +134,8 @@ std::string FormatFixed(double value, int precision) {
 int Stricmp(std::string_view a, std::string_view b) {
   size_t n = a.size() < b.size() ? a.size() : b.size();
   for (size_t i = 0; i < n; ++i) {
+    // Equal bytes fold alike: only a difference asks the character class.
+    if (a[i] == b[i]) continue;
     int ca = std::tolower(static_cast<unsigned char>(a[i]));
     int cb = std::tolower(static_cast<unsigned char>(b[i]));
     if (ca != cb) return ca - cb;

@@ -16,6 +16,7 @@
 #include "model/core/ErrorText.h"
 #include "model/contents/Main.h"
 #include "ui/DialogTemplate.h"
+#include "ui/ProjectPrintDialog.h"
 #include "terminal/models/TerminalCapability.h"
 #include "terminal/models/TerminalModel.h"
 
@@ -229,8 +230,27 @@ void CViewBlockEditor::OnUpdate(QWidget* sender, int hint, const void* hintObjec
   }
 }
 
+namespace {
+constexpr int kFilePrint = 57607;
+constexpr int kFilePrintDirect = 57608;
+constexpr int kFilePrintPreview = 57609;
+}  // namespace
+
 bool CViewBlockEditor::OnCommand(int id) {
   if (!RebindBlock()) return false;
+  // The project prints through the print dialog as from every other view,
+  // under the edited block's title.
+  switch (id) {
+    case kFilePrint:
+    case kFilePrintDirect:
+      RunProjectPrint(this, GetPrintTitle(), id == kFilePrintDirect);
+      return true;
+    case kFilePrintPreview:
+      RunProjectPreview(this, GetPrintTitle());
+      return true;
+    default:
+      break;
+  }
   if (id != kReverseCommand) return false;
   DProject* p = GetCurrentProject();
   if (!p) return true;
@@ -242,6 +262,10 @@ bool CViewBlockEditor::OnCommand(int id) {
 }
 
 bool CViewBlockEditor::OnUpdateCommand(int id, CommandState& s) {
+  if (id == kFilePrint || id == kFilePrintDirect || id == kFilePrintPreview) {
+    s.enabled = RebindBlock();
+    return true;
+  }
   if (id != kReverseCommand) return false;
   DProject* p = GetCurrentProject();
   if (!RebindBlock() || !p) {

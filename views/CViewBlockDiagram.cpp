@@ -130,9 +130,14 @@ void CViewBlockDiagram::SetExtent() {
   const double s = Scale();
   const int w = static_cast<int>(std::ceil((e.width() + 2) * s)), h = static_cast<int>(std::ceil((e.height() + 2) * s));
   horizontalScrollBar()->setRange(0, std::max(0, w - viewport()->width()));
-  horizontalScrollBar()->setPageStep(viewport()->width());
   verticalScrollBar()->setRange(0, std::max(0, h - viewport()->height()));
-  verticalScrollBar()->setPageStep(viewport()->height());
+  // An arrow steps a hundredth of the diagram, a page a tenth, whatever the
+  // window's size.
+  const auto step = [s](int units, int parts) { return std::max(1, static_cast<int>(std::lround(units / parts * s))); };
+  horizontalScrollBar()->setSingleStep(step(e.width(), 100));
+  horizontalScrollBar()->setPageStep(step(e.width(), 10));
+  verticalScrollBar()->setSingleStep(step(e.height(), 100));
+  verticalScrollBar()->setPageStep(step(e.height(), 10));
 }
 
 void CViewBlockDiagram::Repaint() {

@@ -103,6 +103,10 @@ std::string BaseAddress(const IOProperty& property) {
   return base;
 }
 
+// The view numbers its sort keys 1 name, 2 address, 3 comment; the
+// container numbers them 1 address, 2 name, 3 comment.
+int ContainerSortKey(int viewKey) { return viewKey == 2 ? 1 : viewKey == 3 ? 3 : 2; }
+
 std::string Trimmed(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
@@ -130,6 +134,7 @@ CViewNameList::CViewNameList(CJVWinDoc& doc)
       connect(b, &QAbstractButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
   for (int id : {int(kName), int(kAddress)})
     if (auto* e = FindControlAs<QLineEdit>(*this, id)) connect(e, &QLineEdit::textChanged, this, [this] { UpdateButtons(); });
+  list_->header()->setSectionsClickable(true);
   connect(list_->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnHeaderClicked(column); });
   auto* del = new QAction(list_);
   del->setShortcut(Qt::Key_Delete);
@@ -256,7 +261,7 @@ void CViewNameList::Refresh() {
   QList<QTreeWidgetItem*> rows;
   if (!IsOutsideMode()) {
     if (DIONamingContainer* names = Names()) {
-      names->SortBy(sortKey_);
+      names->SortBy(ContainerSortKey(sortKey_));
       DPLCDriver* driver = GetCurrentDriver();
       names->ForEachChild([&](DBase& child) {
         auto* entry = static_cast<DIONaming*>(&child);
@@ -668,6 +673,7 @@ void CViewNameList::OnImport() {
   const bool oid = driverName == "OIDLINK32" || driverName == "OIDLINK_eth32";
   uint32_t read = 0, rejected = 0;
   int invalid = 0;
+  std::vector<NameListFile::RejectedLine> rejectedLines;
   const std::string path = g_chooser(this, false, oid);
   if (!path.empty()) {
     NameListFile file;
@@ -688,18 +694,29 @@ void CViewNameList::OnImport() {
         file.SetAnsiFormat(choice.ansi);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (DIONamingContainer* names = Names()) {
+          // The list is replaced only by a file that reads as a name list.
           list_->Programmatic([&] { list_->clear(); });
-          names->DeleteAll();
-          file.ImportNameList(names, oid, driver);
+          file.ImportNameList(names, oid, driver, true);
           read = file.GetLinesRead();
-          rejected = file.GetLinesRejected() + static_cast<uint32_t>(names->ResolveDuplicateNames());
-          names->NormalizeAddresses();
-          invalid = names->CountInvalidAddresses();
-          names->SortBy(1);
-          // The list was replaced: the document is modified.
-          doc_.SetModifiedFlag(true);
+          rejected = file.GetLinesRejected();
+          rejectedLines = file.GetRejectedLines();
+          if (file.GetRefusal().empty()) {
+            std::vector<int> doubled;
+            rejected += static_cast<uint32_t>(names->ResolveDuplicateNames(&doubled));
+            for (int at : doubled)
+              rejectedLines.push_back({file.GetEntryLines()[static_cast<size_t>(at)], "a name already in the list"});
+            std::sort(rejectedLines.begin(), rejectedLines.end(),
+                      [](const auto& a, const auto& b) { return a.line < b.line; });
+            names->NormalizeAddresses();
+            invalid = names->CountInvalidAddresses();
+            names->SortBy(ContainerSortKey(1));
+            // The list was replaced: the document is modified.
+            doc_.SetModifiedFlag(true);
+          }
         }
         QApplication::restoreOverrideCursor();
+        if (!file.GetRefusal().empty())
+          ShowMessage(file.GetRefusal() + " The name list was not changed.", LoadString(kCaption), PromptIcon::Warning);
         if (!file.GetLastError().empty()) ShowMessage(file.GetLastError(), LoadString(kCaption), PromptIcon::Warning);
       }
       file.Close();
@@ -708,6 +725,11 @@ void CViewNameList::OnImport() {
   }
   if (oid) Rebind();
   std::string summary = "Lines read:\t" + std::to_string(read) + "\nLines rejected:\t" + std::to_string(rejected);
+  // The first rejected lines say where to look.
+  constexpr size_t kLinesNamed = 5;
+  for (size_t i = 0; i < rejectedLines.size() && i < kLinesNamed; ++i)
+    summary += "\nLine " + std::to_string(rejectedLines[i].line) + ":\t" + rejectedLines[i].why;
+  if (rejectedLines.size() > kLinesNamed) summary += "\n...";
   if (invalid < 1) {
     ShowMessage(summary + "\n", LoadString(kCaption), PromptIcon::Information);
   } else {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <utility>
 
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include "model/contents/IONaming.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/OemText.h"
+#include "model/core/TextFileContext.h"
 
 namespace {
 
@@ -233,40 +235,42 @@ int NameListFile::DetectSeparator(char& separator) {
   return status_;
 }
 
-void NameListFile::PassOidPairs(DIONamingContainer* container, DPLCDriver* driver) {
-  std::vector<std::pair<std::string, std::string>> pairs;
+NameListFile::OidNode NameListFile::ReadOidNode() {
+  OidNode node;
   bool nodeSeen = false, checksumSeen = false;
   std::string line;
   bool tooLong = false;
-  const auto dropNodeEntries = [&] {
-    // Before any node line there is no prefix, and no entry is the node's.
-    if (!container || nodePrefix_.empty()) return;
-    for (int i = container->GetChildCount() - 1; i >= 0; --i) {
-      const DIONaming* entry = container->GetChildAt(i);
-      if (entry && entry->GetName().find(nodePrefix_) != std::string::npos) container->DeleteAt(i);
-    }
-  };
   while (!(nodeSeen && checksumSeen) && ReadLine(line, tooLong)) {
     if (line.empty()) continue;
     if (line.find("node:") != std::string::npos) {
       const std::string rest = line.size() > 5 ? line.substr(5) : std::string();
       nodeName_ = rest;
       nodePrefix_ = nodeName_ + ":";
-      pairs.emplace_back(nodeName_ + "_N", rest);
+      node.pairs.emplace_back(nodeName_ + "_N", rest);
       nodeSeen = true;
-      if (checksumSeen) dropNodeEntries();
     } else if (line.find("checksum:") != std::string::npos) {
-      pairs.emplace_back(nodeName_ + "_C", line.size() > 9 ? line.substr(9) : std::string());
+      node.pairs.emplace_back(nodeName_ + "_C", line.size() > 9 ? line.substr(9) : std::string());
       checksumSeen = true;
-      dropNodeEntries();
     }
   }
   Rewind();
-  if (!nodeSeen || !checksumSeen || !driver) return;
+  node.complete = nodeSeen && checksumSeen;
+  return node;
+}
+
+void NameListFile::PassOidPairs(const OidNode& node, DIONamingContainer* container, DPLCDriver* driver) {
+  if (!node.complete) return;
+  // The node's names of an earlier reading go (the prefix is the last node
+  // line's).
+  for (int i = container->GetChildCount() - 1; i >= 0; --i) {
+    const DIONaming* entry = container->GetChildAt(i);
+    if (entry && entry->GetName().find(nodePrefix_) != std::string::npos) container->DeleteAt(i);
+  }
+  if (!driver) return;
   // File text becomes driver configuration: a pair that would break the
   // key=value text (or bring other settings along) is refused with all the
   // others, so the driver keeps its node settings as they were.
-  for (const auto& [key, value] : pairs)
+  for (const auto& [key, value] : node.pairs)
     if (!IsSafePairText(key) || !IsSafePairText(value)) {
       lastError_ = "The node name or checksum of the OID file holds characters a driver setting cannot take; the node settings were not changed.";
       return;
@@ -275,31 +279,61 @@ void NameListFile::PassOidPairs(DIONamingContainer* container, DPLCDriver* drive
   const bool haveFirst = driver->GetConfigurationString(0, firstKey, firstValue) != 0;
   driver->StartConfigurationStrings();
   if (haveFirst) driver->SetConfigurationString(firstKey, firstValue);
-  for (const auto& [key, value] : pairs) driver->SetConfigurationString(key, value);
+  for (const auto& [key, value] : node.pairs) driver->SetConfigurationString(key, value);
   driver->EndConfigurationStrings();
 }
 
-int NameListFile::ImportNameList(DIONamingContainer* container, bool oidMode, DPLCDriver* driver) {
+void NameListFile::Reject(uint32_t line, const char* why) {
+  ++linesRejected_;
+  rejected_.push_back({line, why});
+}
+
+std::string NameListFile::Refusal(uint32_t dataLines, uint32_t binaryLines, bool separatorSeen, size_t entries) const {
+  const std::string file = "\"" + path_ + "\" ";
+  if (dataLines == 0) return file + "holds no names.";
+  // Name files hold text: a file most of whose lines hold control
+  // characters (or run on without a line end) is some other file.
+  if (binaryLines * 2 > dataLines) return file + "is not a name list text: it holds binary data.";
+  if (!separatorSeen) return file + "is not a name list text: no line holds the separator.";
+  if (entries == 0) return file + "holds no names: no line has both a name and an address.";
+  return {};
+}
+
+int NameListFile::ImportNameList(DIONamingContainer* container, bool oidMode, DPLCDriver* driver, bool replace) {
   linesRead_ = 0;
   linesRejected_ = 0;
   lastError_.clear();
+  refusal_.clear();
+  rejected_.clear();
+  entryLines_.clear();
   if (!file_ || !reading_ || !container) return status_;
   if (!driver) driver = GetCurrentDriver();
   Rewind();
-  if (oidMode) PassOidPairs(container, driver);
+  const OidNode node = oidMode ? ReadOidNode() : OidNode();
   const int maxAddress = driver && ansi_ ? driver->MaxLenAddress() : 0;
+  // The whole file is read before the container changes.
+  std::deque<DIONaming> entries;
+  uint32_t number = 0, dataLines = 0, binaryLines = 0;
+  bool separatorSeen = false;
   std::string line;
   bool tooLong = false;
   while (ReadLine(line, tooLong)) {
+    ++number;
     if (tooLong) {
       ++linesRead_;
-      ++linesRejected_;
+      ++dataLines;
+      ++binaryLines;
+      Reject(number, "longer than 65536 characters");
       continue;
     }
     if (line.empty() || StartsWith(line, "//")) continue;
     ++linesRead_;
     if (oidMode && (line.find("node:") != std::string::npos || line.find("checksum:") != std::string::npos))
       continue;
+    ++dataLines;
+    if (std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; }))
+      ++binaryLines;
+    separatorSeen = separatorSeen || line.find(separator_) != std::string::npos;
     std::string name = GetColumn(line, namePosition_);
     std::string address;
     if (oidMode) {
@@ -311,26 +345,43 @@ int NameListFile::ImportNameList(DIONamingContainer* container, bool oidMode, DP
       address = GetColumn(line, addressPosition_);
     }
     std::string comment = GetColumn(line, commentPosition_);
+    for (std::string* text : {&name, &address, &comment}) {
+      if (ansi_) *text = AnsiToTerminalOem(*text);
+      // A text keeps what a project's text file carries as well as its
+      // binary file, so that saving and opening gives it back.
+      *text = std::string(TextFileContext::LineValue(*text));
+    }
     // A line without a name or an address is rejected before the node
     // prefix would make both look present.
     if (name.empty() || address.empty()) {
-      ++linesRejected_;
+      Reject(number, name.empty() ? "no name" : "no address");
       continue;
     }
     if (oidMode) {
-      address = nodePrefix_ + address;
-      name = nodePrefix_ + name;
+      const std::string prefix = ansi_ ? AnsiToTerminalOem(nodePrefix_) : nodePrefix_;
+      address = prefix + address;
+      name = prefix + name;
     }
-    if (ansi_) {
-      name = AnsiToTerminalOem(name);
-      address = AnsiToTerminalOem(address);
-      comment = AnsiToTerminalOem(comment);
-    }
-    DIONaming entry;
+    DIONaming& entry = entries.emplace_back();
     entry.SetName(name);
     entry.SetAddress(address);
     entry.SetComment(comment);
-    if (!container->AppendNaming(entry)) ++linesRejected_;
+    entryLines_.push_back(number);
+  }
+  refusal_ = Refusal(dataLines, binaryLines, separatorSeen, entries.size());
+  if (!refusal_.empty()) {
+    entryLines_.clear();
+    return status_;
+  }
+  if (replace) container->DeleteAll();
+  if (oidMode) PassOidPairs(node, container, driver);
+  std::vector<uint32_t> lines;
+  lines.swap(entryLines_);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (container->AppendNaming(entries[i]))
+      entryLines_.push_back(lines[i]);
+    else
+      Reject(lines[i], "not taken by the list");
   }
   return status_;
 }

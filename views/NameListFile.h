@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 class DIONamingContainer;
@@ -46,14 +47,30 @@ class NameListFile {
   int ExportNameList(const std::string& productName, const std::string& productVersion,
                      DIONamingContainer* container);
   bool WriteRow(const std::string& name, const std::string& address, const std::string& comment);
-  // Appends the file's entries to the container; answers the file status.
-  // The driver (the current one when null) limits the addresses of an ANSI
-  // file and, in OID mode, takes the node's configuration pairs.
-  int ImportNameList(DIONamingContainer* container, bool oidMode, DPLCDriver* driver = nullptr);
+  // Reads the whole file, then appends its entries to the container (with
+  // `replace`, they take the place of the container's entries); answers the
+  // file status. A file that does not read as a name list (GetRefusal says
+  // why) changes neither the container nor the driver. The driver (the
+  // current one when null) limits the addresses of an ANSI file and, in OID
+  // mode, takes the node's configuration pairs.
+  int ImportNameList(DIONamingContainer* container, bool oidMode, DPLCDriver* driver = nullptr, bool replace = false);
   int DetectSeparator(char& separator);
 
   uint32_t GetLinesRead() const { return linesRead_; }
   uint32_t GetLinesRejected() const { return linesRejected_; }
+  // The lines the last import rejected, by their number in the file (from 1)
+  // and why.
+  struct RejectedLine {
+    uint32_t line;
+    std::string why;
+    bool operator==(const RejectedLine&) const = default;
+  };
+  const std::vector<RejectedLine>& GetRejectedLines() const { return rejected_; }
+  // The line of each entry the last import appended, in their order.
+  const std::vector<uint32_t>& GetEntryLines() const { return entryLines_; }
+  // Why the last import took nothing from the file (it is binary, no line
+  // holds the separator, or no line makes an entry); empty when it read.
+  const std::string& GetRefusal() const { return refusal_; }
   const std::string& GetNodeName() const { return nodeName_; }
   // Why the last export failed, or that the OID node's pairs were refused
   // (empty when nothing went wrong).
@@ -74,7 +91,18 @@ class NameListFile {
   // `tooLong` tells a line cut at kMaxLineLength.
   bool ReadLine(std::string& line, bool& tooLong);
   bool WriteLine(const std::string& line);
-  void PassOidPairs(DIONamingContainer* container, DPLCDriver* driver);
+  // The node and checksum lines of an OID file, read before its data lines.
+  struct OidNode {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    bool complete = false;  // both a node and a checksum line were seen
+  };
+  OidNode ReadOidNode();
+  // The node's earlier entries leave the container and its pairs go to the
+  // driver.
+  void PassOidPairs(const OidNode& node, DIONamingContainer* container, DPLCDriver* driver);
+  void Reject(uint32_t line, const char* why);
+  // Why a file of these lines is no name list, or empty.
+  std::string Refusal(uint32_t dataLines, uint32_t binaryLines, bool separatorSeen, size_t entries) const;
 
   int status_ = 0;
   bool writing_ = false;
@@ -93,4 +121,7 @@ class NameListFile {
   std::string nodeName_ = "0";
   std::string nodePrefix_;
   std::string lastError_;
+  std::string refusal_;
+  std::vector<RejectedLine> rejected_;
+  std::vector<uint32_t> entryLines_;
 };

@@ -36,11 +36,11 @@ const DialogTemplate kTextTemplate{CDiaTxText::kTemplateId, "Text", 223, 93, kTe
 
 constexpr SignalRow kTextSignal[] = {{.label = 337, .edit = 338, .browse = 339, .index = 334, .comment = 340}};
 
-// Positions takes any five characters: the property's check reads them on OK.
+// Positions takes any five characters, without a key filter: the
+// property's check reads them on OK.
 constexpr FieldRow kTextFields[] = {
     {.control = 336, .key = "Man", .kind = FieldKind::Check},
-    {.control = 222, .key = "Positions", .kind = FieldKind::NumberAsText, .labels = {151},
-     .filter = &AcceptPrintableChar, .limit = 5},
+    {.control = 222, .key = "Positions", .kind = FieldKind::NumberAsText, .labels = {151}, .limit = 5},
     kSecurityLevelField,
 };
 const ObjectDialogDesc kTextDesc{.dialog = &kTextTemplate, .fields = kTextFields, .signalRows = kTextSignal,

@@ -311,13 +311,16 @@ int CompareAddresses(const DIONaming& a, const DIONaming& b) {
   DPLCDriver* driver = GetCurrentDriver();
   if (!driver) return 0;
   int16_t order = 0;
-  if (!driver->CmpIO(a.GetAddress(), b.GetAddress(), order)) return 0;
+  if (!driver->CmpIO(a.m_IONamingAddress.Get(), b.m_IONamingAddress.Get(), order)) return 0;
   return order;
 }
 
-int CompareNames(const DIONaming& a, const DIONaming& b) { return crt::Stricmp(a.GetName(), b.GetName()); }
+// A sort compares each entry many times: the texts are read in place.
+int CompareNames(const DIONaming& a, const DIONaming& b) {
+  return crt::Stricmp(a.m_IONamingName.Get(), b.m_IONamingName.Get());
+}
 int CompareComments(const DIONaming& a, const DIONaming& b) {
-  return crt::Stricmp(a.GetComment(), b.GetComment());
+  return crt::Stricmp(a.m_IONamingComment.Get(), b.m_IONamingComment.Get());
 }
 
 using EntryOrder = int (*)(const DIONaming&, const DIONaming&);
@@ -349,7 +352,7 @@ bool DIONamingContainer::SortBy(int key) {
   }
 }
 
-int DIONamingContainer::ResolveDuplicateNames() {
+int DIONamingContainer::ResolveDuplicateNames(std::vector<int>* deletedPositions) {
   std::vector<DBase*> entries;
   AppendChildrenTo(entries);
   // Each entry, in order, renames the later ones of its present name to
@@ -371,10 +374,11 @@ int DIONamingContainer::ResolveDuplicateNames() {
   // What is still doubled goes: the first of each name stays.
   int deleted = 0;
   std::set<std::string> seen;
-  for (DBase* child : entries)
-    if (!seen.insert(static_cast<DIONaming*>(child)->GetName()).second) {
-      DeleteAt(FindPosition(child));
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (!seen.insert(static_cast<DIONaming*>(entries[i])->GetName()).second) {
+      DeleteAt(FindPosition(entries[i]));
       ++deleted;
+      if (deletedPositions) deletedPositions->push_back(static_cast<int>(i));
     }
   return deleted;
 }

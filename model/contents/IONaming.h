@@ -6,6 +6,7 @@
 // time. Never sent to the terminal.
 
 #include <string>
+#include <vector>
 
 #include "model/core/DContainer.h"
 #include "model/core/DataLevel.h"
@@ -125,8 +126,8 @@ class DIONamingContainer : public DContainer {
   bool SortBy(int key);
   // Renames later entries with an equal name to "<name>_<address>", then
   // deletes the entries whose names are still equal; answers the number
-  // deleted.
-  int ResolveDuplicateNames();
+  // deleted (their positions before, in `deleted` when given).
+  int ResolveDuplicateNames(std::vector<int>* deleted = nullptr);
   bool NormalizeAddresses();
   int CountInvalidAddresses() const;
   bool RemoveInvalidAddresses();

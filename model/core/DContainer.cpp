@@ -239,28 +239,26 @@ void DContainer::Sort(CompareFn compare) {
   if (4 * n <= 65535) {
     std::vector<std::unique_ptr<DBase>> items;
     items.reserve(n);
-    int inversions = 0;
+    // Where an out-of-order neighbour starts a new ordered run; counted up
+    // to 13.
+    std::vector<size_t> runStarts;
     for (auto& c : children_) {
-      if (!items.empty() && inversions <= 12 && compare(items.back().get(), c.get()) > 0) ++inversions;
+      if (!items.empty() && runStarts.size() <= 12 && compare(items.back().get(), c.get()) > 0)
+        runStarts.push_back(items.size());
       items.push_back(std::move(c));
     }
-    if (inversions > 12) {
-      std::stable_sort(items.begin(), items.end(),
-                       [&](const auto& a, const auto& b) { return compare(a.get(), b.get()) < 0; });
-    } else if (inversions > 0) {
-      // Exchange sort: nearly ordered lists are the usual case after one
-      // element was added or changed. Each pass ends where the previous one
-      // last swapped.
-      size_t end = items.size();
-      while (end > 1) {
-        size_t lastSwap = 0;
-        for (size_t i = 1; i < end; ++i) {
-          if (compare(items[i - 1].get(), items[i].get()) > 0) {
-            std::swap(items[i - 1], items[i]);
-            lastSwap = i;
-          }
-        }
-        end = lastSwap;
+    const auto before = [&](const auto& a, const auto& b) { return compare(a.get(), b.get()) < 0; };
+    if (runStarts.size() > 12) {
+      std::stable_sort(items.begin(), items.end(), before);
+    } else {
+      // Nearly ordered, the usual case after one element was added or
+      // changed: the few ordered runs are merged one after the other, in
+      // time linear in the list however far an element has to move (an
+      // exchange of neighbours moves it one place per pass).
+      for (size_t i = 0; i < runStarts.size(); ++i) {
+        const size_t end = i + 1 < runStarts.size() ? runStarts[i + 1] : items.size();
+        std::inplace_merge(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(runStarts[i]),
+                           items.begin() + static_cast<std::ptrdiff_t>(end), before);
       }
     }
     children_.clear();

@@ -127,6 +127,7 @@ TEST(Commands, MenuPlacesAndPromptsAreTheTables) {
       {57604, "File > Save As..."},
   };
   for (const auto& p : places) EXPECT_EQ(CommandMenuPath(p.id), p.place) << p.id;
+  EXPECT_EQ(CommandText(34025), "&PALDOR I/O Naming...");
   const struct {
     int id;
     const char* prompt;

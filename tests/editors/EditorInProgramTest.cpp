@@ -3,9 +3,18 @@
 
 #include "editors/ProgramFixture.h"
 
+#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+#include "editors/CViewText.h"
+#include "model/contents/BlockContainer.h"
+#include "ui/CViewBlockEditor.h"
 
 #include "model/contents/LEDContainer.h"
 #include "model/contents/ProjectAccess.h"
@@ -133,6 +142,45 @@ TEST_F(EditorInProgram, ToolboxCommandsSwitchThePalettes) {
   EXPECT_FALSE(palettes->AlignPalette()->isVisible());
   view->OnUpdateCommand(32896, s);
   EXPECT_FALSE(s.checked);
+}
+
+}  // namespace
+
+namespace {
+
+// With a graphic or a text block editor active, File > Print opens the
+// project's print dialog and Print Preview the preview, both under the
+// edited block's title; the toolbar's print button is on.
+TEST_F(EditorInProgram, TheBlockEditorsPrintAndPreviewTheProject) {
+  RegisterTextBlockEditor();
+  {
+    CurrentProjectScope scope(GetActiveDocument()->GetProject());
+    auto* blocks = dynamic_cast<DBlockContainer*>(GetActiveDocument()->GetProject()->GetMember(DProject::kBlocks));
+    ASSERT_NE(blocks->GetOrCreateBlock(30, false), nullptr);
+  }
+  for (const int kind : {CViewGraph::kViewKind, CViewText::kViewKind}) {
+    SCOPED_TRACE(kind);
+    ASSERT_TRUE(OpenViewOfKind(kind, kind == CViewGraph::kViewKind ? 20 : 30));
+    QApplication::processEvents();
+    auto* editor = dynamic_cast<CViewBlockEditor*>(GetActiveView());
+    ASSERT_NE(editor, nullptr);
+    main->UpdateCommandStates();
+    for (int id : {57607, 57609}) EXPECT_TRUE(main->Action(id)->isEnabled()) << id;
+    CToolBarEx* bar = main->MainToolBar();
+    EXPECT_FALSE(bar->GetButtonInfo(bar->CommandToIndex(57607)).style & kTbDisabled);
+    // What opens modally, by its title.
+    std::vector<std::string> opened;
+    for (int id : {57607, 57609}) {
+      QTimer::singleShot(0, [&opened] {
+        QWidget* modal = QApplication::activeModalWidget();
+        opened.push_back(modal ? modal->windowTitle().toStdString() : std::string("nothing"));
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+      });
+      main->Action(id)->trigger();
+      QApplication::processEvents();
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"Print project", editor->GetPrintTitle()}));
+  }
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include "ProgramFixture.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 
 #include "app/Document.h"
 #include "app/DocumentCommands.h"
+#include "editors/BlockClipboard.h"
 #include "model/blocks/DGraphicBlock.h"
 #include "model/blocks/graphic/CharacterFields.h"
 #include "model/blocks/graphic/DGrGroup.h"
@@ -222,3 +224,36 @@ TEST_F(ListViewsWiring, AGroupRenameReachesTheAlarmsAndTheAlarmBanners) {
 }
 
 }  // namespace
+
+// Ctrl+C and Ctrl+V act on the command states of the moment they are
+// pressed, not on those the last idle update saw: right after a click on an
+// alarm row Ctrl+C copies the alarm, and Ctrl+V right after pastes it.
+TEST_F(ListViewsWiring, ShortcutsAskTheCommandStateWhenTheyArePressed) {
+  CJVWinDoc* doc = GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  DAlarmContainer* alarms = GetCurrentAlarmContainer();
+  ASSERT_NE(alarms, nullptr);
+  for (const char* text : {"FIRST", "SECOND"}) {
+    DAlarm a;
+    a.Text().Set(text);
+    ASSERT_NE(alarms->AppendAlarm(a), nullptr);
+  }
+  ASSERT_TRUE(RunDocumentCommand(32783));
+  QApplication::processEvents();
+  auto* view = dynamic_cast<CViewAlarm*>(FindViewOfKind(kViewAlarms, 0));
+  ASSERT_NE(view, nullptr);
+  FullRowListCtrl& list = view->List();
+  ASSERT_EQ(list.topLevelItemCount(), 2);
+  // The idle update last ran with the editor focused and nothing on the
+  // clipboard.
+  QApplication::clipboard()->clear();
+  uitest::ShowActive(*app.GetMainFrame());
+  FindControl(*view, CViewAlarm::kEditor)->setFocus();
+  app.GetMainFrame()->UpdateCommandStates();
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.topLevelItem(1)).center());
+  ASSERT_TRUE(list.hasFocus());
+  QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(ClipboardHasKind(CViewAlarm::kAlarmsKind));
+  QTest::keyClick(&list, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(alarms->GetChildCount(), 3);
+}

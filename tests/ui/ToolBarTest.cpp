@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/StringTable.h"
 #include "support/QtTestApplication.h"
 #include "ui/ToolBarEx.h"
 
@@ -182,6 +183,10 @@ TEST_F(ToolBars, CommandStringsSplitIntoPromptAndTip) {
   EXPECT_EQ(frame.MessageText(), "Open a project");
   frame.SetMessageString(kIdlePromptId);
   EXPECT_EQ(frame.MessageText(), "Ready");
+  // The palettes' Erase button has its prompt and its tip.
+  frame.SetMessageString(57632);
+  EXPECT_EQ(frame.MessageText(), "Erase the selection");
+  EXPECT_EQ(CommandTip(LoadString(57632)), "Erase");
 }
 
 TEST_F(ToolBars, TheFirstTipWaitsTheNextComesAtOnceAndAKeyResets) {

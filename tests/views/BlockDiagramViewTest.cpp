@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTest>
 
 #include "model/blocks/DBlock.h"
@@ -124,6 +125,37 @@ TEST_F(BlockManagerView, ZoomStepsByTwentyUpToTwoHundred) {
   EXPECT_EQ(view->Zoom(), 200);
   EXPECT_FALSE(s.enabled);
   EXPECT_TRUE(doc->IsModified());
+}
+
+// An arrow scrolls a hundredth of the diagram and a page a tenth, at every
+// zoom and whatever the window's size.
+TEST_F(BlockManagerView, TheScrollBarsStepAHundredthAndATenthOfTheDiagram) {
+  view->resize(90, 70);
+  for (int zoom : {100, 200}) {
+    SCOPED_TRACE(zoom);
+    view->Layout()->Display().scale = static_cast<uint32_t>(zoom);
+    view->Layout()->StoreSettings();
+    view->OnInitialUpdate();
+    QApplication::processEvents();
+    const struct {
+      QScrollBar* bar;
+      int window;
+    } bars[] = {{view->horizontalScrollBar(), view->viewport()->width()},
+                {view->verticalScrollBar(), view->viewport()->height()}};
+    for (const auto& b : bars) {
+      // The diagram is larger than the window: the range and the window
+      // make the whole diagram.
+      ASSERT_GT(b.bar->maximum(), 0);
+      const int diagram = b.bar->maximum() + b.window;
+      // The steps are whole diagram units, each zoom / 100 pixels.
+      const double unit = zoom / 100.0 * 1.1;
+      EXPECT_NEAR(b.bar->singleStep(), diagram / 100.0, unit + 1) << diagram;
+      EXPECT_NEAR(b.bar->pageStep(), diagram / 10.0, unit + 1) << diagram;
+      b.bar->setValue(0);
+      b.bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+      EXPECT_EQ(b.bar->value(), b.bar->singleStep());
+    }
+  }
 }
 
 TEST_F(BlockManagerView, ClicksSelectAndCtrlClicksAdd) {

@@ -25,6 +25,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 struct Entry {
   std::string name, address, comment;
   bool operator==(const Entry&) const = default;
@@ -191,6 +193,92 @@ TEST_F(NameFile, ImportMakesEntriesOfDataLines) {
     EXPECT_EQ(file.GetLinesRead(), c.read);
     EXPECT_EQ(file.GetLinesRejected(), c.rejected);
   }
+}
+
+// Bytes of no name list: a pseudo-random binary file of 4 KiB (about one
+// line end in 256 bytes, as in any binary file).
+std::string BinaryBytes() {
+  std::string bytes(4096, '\0');
+  uint32_t x = 12345;
+  for (char& c : bytes) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 24);
+  }
+  return bytes;
+}
+
+// A file that does not read as a name list leaves the list and the
+// driver's node settings as they were, and says why, naming the file.
+TEST_F(NameFile, AFileThatIsNoNameListChangesNothing) {
+  const struct {
+    const char* what;
+    std::string file;
+    bool oid;
+    const char* why;
+  } cases[] = {
+      {"binary bytes", BinaryBytes(), false, "binary data"},
+      {"one run of bytes without a line end", std::string(200 * 1024, '\x01'), false, "binary data"},
+      {"no separator in any line", "Pump\r\nValve\r\n", false, "no line holds the separator"},
+      {"no line with both a name and an address", "Pump\t\tmain\r\n\tD1\r\n", false, "no line has both"},
+      {"only the header lines", "// Name file exported from P 1\r\n// Name\tAddress\tComment\r\n\r\n", false,
+       "holds no names"},
+      {"an OID node without names", "node:N1\r\nchecksum:5\r\n", true, "holds no names"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_batches = 0;
+    WriteFile(c.file);
+    DIONamingContainer names;
+    Fill(names, {{"N1:Keep", "D1", "kept"}});
+    NameListFile file;
+    ASSERT_EQ(file.OpenRead(Path()), 1);
+    file.SetColumns(1, 2, c.oid ? 5 : 3);
+    EXPECT_EQ(file.ImportNameList(&names, c.oid, driver.get(), true), 1);
+    EXPECT_EQ(EntriesOf(names), (std::vector<Entry>{{"N1:Keep", "D1", "kept"}}));
+    EXPECT_EQ(g_batches, 0);
+    EXPECT_NE(file.GetRefusal().find("\"" + Path() + "\""), std::string::npos) << file.GetRefusal();
+    EXPECT_NE(file.GetRefusal().find(c.why), std::string::npos) << file.GetRefusal();
+  }
+  // A file that reads takes the list's place.
+  WriteFile("A\tD2\r\n");
+  DIONamingContainer names;
+  Fill(names, {{"Old", "D1", ""}});
+  NameListFile file;
+  ASSERT_EQ(file.OpenRead(Path()), 1);
+  file.ImportNameList(&names, false, driver.get(), true);
+  EXPECT_EQ(file.GetRefusal(), "");
+  EXPECT_EQ(EntriesOf(names), (std::vector<Entry>{{"A", "D2", ""}}));
+}
+
+// Each rejected line by its number in the file and why; each entry by the
+// line it came from.
+TEST_F(NameFile, RejectedLinesAreNamedByNumberAndWhy) {
+  WriteFile("// header\r\nA\tD1\r\n\tD2\r\n\r\nB\t\tc\r\n" + std::string(70 * 1024, 'x') + "\r\nC\tD3\r\n");
+  DIONamingContainer names;
+  NameListFile file;
+  ASSERT_EQ(file.OpenRead(Path()), 1);
+  file.ImportNameList(&names, false, driver.get());
+  using R = NameListFile::RejectedLine;
+  EXPECT_EQ(file.GetRejectedLines(),
+            (std::vector<R>{{3, "no name"}, {5, "no address"}, {6, "longer than 65536 characters"}}));
+  EXPECT_EQ(file.GetEntryLines(), (std::vector<uint32_t>{2, 7}));
+  EXPECT_EQ(file.GetLinesRejected(), 3u);
+}
+
+// An imported text keeps what a project's text file carries as well as its
+// binary file: nothing from a NUL or a carriage return on, no tab at its
+// start.
+TEST_F(NameFile, ImportedTextsKeepWhatBothProjectFormatsCarry) {
+  // Two damaged lines among five: a text file still.
+  WriteFile("Pu\0mp;D1;ma\0in\r\nValve;M3;\tleft\r\nTank;D2;a\rb\r\nFan;D4;\r\nLamp;M1;on\r\n"s);
+  DIONamingContainer names;
+  NameListFile file;
+  ASSERT_EQ(file.OpenRead(Path()), 1);
+  file.SetSeparator(';');
+  file.ImportNameList(&names, false, driver.get());
+  EXPECT_EQ(EntriesOf(names),
+            (std::vector<Entry>{
+                {"Pu", "D1", "ma"}, {"Valve", "M3", "left"}, {"Tank", "D2", "a"}, {"Fan", "D4", ""}, {"Lamp", "M1", "on"}}));
 }
 
 TEST_F(NameFile, OidNodeAndChecksumGoToTheDriverAsOneBatch) {

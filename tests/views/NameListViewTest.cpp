@@ -7,6 +7,7 @@
 #include "views/DocumentViewFixture.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QTemporaryDir>
 
 #include "drivers/host/taglink/DTagLink.h"
@@ -82,6 +83,23 @@ class NameListView : public ListViewTest {
     return out;
   }
   std::string PathOf(const char* file) { return dir.filePath(file).toStdString(); }
+  // Import of a file of these bytes, with the separator chosen in the
+  // separator dialog (0: the one it offers).
+  void Import(const QByteArray& bytes, char separator) {
+    const std::string path = ImportPath();
+    {
+      QFile file(QString::fromStdString(path));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(bytes);
+    }
+    V::SetFileChooser([path](QWidget*, bool save, bool) { return save ? std::string() : path; });
+    ScopedDialog dialog(V::kSeparatorDialog, [separator](DialogRequest& r) {
+      if (separator) static_cast<SeparatorChoice*>(r.object)->separator = separator;
+      return int(QDialog::Accepted);
+    });
+    Click(V::kImport);
+  }
+  std::string ImportPath() { return PathOf("in.txt"); }
 
   DIONamingContainer* names = nullptr;
   DTimeChContainer* channels = nullptr;
@@ -104,6 +122,32 @@ TEST_F(NameListView, ThreeColumnsShareTheListWidthTwoOneTwo) {
   EXPECT_FALSE(Enabled(V::kTagName));
   EXPECT_FALSE(Enabled(V::kTagEditor));
   EXPECT_FALSE(Enabled(V::kDatatype));
+}
+
+// Names, addresses and comments in three different orders: each header
+// click sorts by its own column, and the list opens by name.
+TEST_F(NameListView, EachHeaderSortsByItsColumnAndTheListOpensByName) {
+  AddName("Beta", "D1", "z");
+  AddName("Gamma", "D3", "x");
+  AddName("Alpha", "D2", "y");
+  Show();
+  EXPECT_EQ(Column(view->List(), 0), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+  const struct {
+    int column;
+    std::vector<std::string> names;
+  } clicks[] = {
+      {1, {"Beta", "Alpha", "Gamma"}},  // I/O: D1, D2, D3
+      {2, {"Gamma", "Alpha", "Beta"}},  // Comment: x, y, z
+      {0, {"Alpha", "Beta", "Gamma"}},  // Name
+  };
+  QHeaderView* header = view->List().header();
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(c.column);
+    const QPoint at(header->sectionViewportPosition(c.column) + header->sectionSize(c.column) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(Column(view->List(), 0), c.names);
+    EXPECT_EQ(EntryNames(), c.names);
+  }
 }
 
 TEST_F(NameListView, AnEntryTheDriverRefusesStaysAndIsExportedButNotListed) {
@@ -227,23 +271,50 @@ TEST_F(NameListView, AFileThatCannotBeOpenedIsSaid) {
 
 TEST_F(NameListView, AnImportReplacesTheListAndMarksTheDocument) {
   AddName("Pump", "D100");
-  const std::string path = PathOf("in.txt");
-  {
-    QFile file(QString::fromStdString(path));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("Alpha;D1;a\r\nBeta;M2;b\r\n;D3;no name\r\n");
-  }
   Show();
-  V::SetFileChooser([&](QWidget*, bool save, bool) { return save ? std::string() : path; });
-  ScopedDialog separator(V::kSeparatorDialog, [](DialogRequest& r) {
-    static_cast<SeparatorChoice*>(r.object)->separator = ';';
-    return int(QDialog::Accepted);
-  });
-  Click(V::kImport);
+  Import("Alpha;D1;a\r\nBeta;M2;b\r\n;D3;no name\r\n", ';');
   EXPECT_EQ(Column(view->List(), 0), (std::vector<std::string>{"Alpha", "Beta"}));
   ASSERT_FALSE(Asked().empty());
-  EXPECT_EQ(Asked().back(), "Lines read:\t3\nLines rejected:\t1\n");
+  EXPECT_EQ(Asked().back(), "Lines read:\t3\nLines rejected:\t1\nLine 3:\tno name\n");
   EXPECT_TRUE(doc->IsModified());
+}
+
+// A binary file past the separator dialog: the list, the project and the
+// document stay as they were, and the message names the file.
+TEST_F(NameListView, AnImportOfAFileThatIsNoNameListKeepsTheList) {
+  AddName("Pump", "D100", "main");
+  Show();
+  const std::vector<uint8_t> before = Bytes(DProject::kIONaming);
+  QByteArray bytes(4096, 0);
+  for (int i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919 + i / 13) & 0xFF);
+  Import(bytes, 0);
+  EXPECT_EQ(Bytes(DProject::kIONaming), before);
+  EXPECT_EQ(Column(view->List(), 0), (std::vector<std::string>{"Pump"}));
+  EXPECT_FALSE(doc->IsModified());
+  ASSERT_EQ(Asked().size(), 2u);
+  EXPECT_EQ(Asked().front(),
+            "\"" + ImportPath() + "\" is not a name list text: it holds binary data. The name list was not changed.");
+  EXPECT_EQ(Asked().back().rfind("Lines read:\t", 0), 0u) << Asked().back();
+}
+
+// An imported comment with a NUL is what saving and opening the project
+// gives back, in either file format.
+TEST_F(NameListView, AnImportedListIsAFixedPointOfSaveAndOpen) {
+  Show();
+  Import(QByteArray("Alpha;D1;ma\0in\r\nBeta;M2;\tleft\r\nGamma;D3;c\r\n", 43), ';');
+  ASSERT_EQ(names->GetChildCount(), 3);
+  const std::vector<uint8_t> imported = Bytes(DProject::kIONaming);
+  for (int kind : {kFileText, kFileBinary}) {
+    SCOPED_TRACE(kind);
+    const std::string saved = PathOf(kind == kFileText ? "saved.jva" : "saved.jvb");
+    ASSERT_TRUE(doc->WriteFile(saved, kind));
+    CJVWinDoc* again = tmpl->OpenDocumentFile(&saved, true);
+    ASSERT_NE(again, nullptr);
+    Archive ar;
+    again->GetProject()->GetMember(DProject::kIONaming)->Serialize(ar);
+    EXPECT_EQ(ar.GetData(), imported);
+    tmpl->CloseDocument(again);
+  }
 }
 
 // A tag link that answers whether a tag server is connected and records

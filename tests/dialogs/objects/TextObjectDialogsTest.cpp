@@ -6,9 +6,12 @@
 
 #include "ObjectDialogFixture.h"
 
+#include <QClipboard>
+
 #include "dialogs/objects/TextObjectDialogs.h"
 #include "model/contents/Alarm.h"
 #include "model/core/ErrorText.h"
+#include "ui/KeyFilters.h"
 
 namespace objectdialogtest {
 namespace {
@@ -244,6 +247,29 @@ TEST_F(TextObjectDialogs, TheTextsPositionsTakeAnyCharactersAndAreReadOnOk) {
     Click(dlg, 1);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(dlg.focusWidget(), FindControl(dlg, 222));
+    EXPECT_EQ(prompt.asked.size(), 1u);
+    prompt.answer = PromptAnswer::Yes;
+  });
+  EXPECT_EQ(ExportText(text), before);
+}
+
+// Positions has no key filter: a pasted control character stays in the
+// edit, and the property's check refuses it on OK.
+TEST_F(TextObjectDialogs, TheTextsPositionsHaveNoKeyFilter) {
+  DTxText& text = Place(new DTxText);
+  text.m_IO.FromString("D100");
+  const std::string before = ExportText(text);
+  EditWith(text, 0, [&](QDialog& dlg) {
+    QLineEdit* positions = Edit(dlg, 222);
+    ASSERT_NE(positions, nullptr);
+    EXPECT_EQ(InstalledKeyFilter(positions), nullptr);
+    QApplication::clipboard()->setText(QStringLiteral("\x01" "7"));
+    positions->setFocus();
+    positions->selectAll();
+    QTest::keyClick(positions, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Text(dlg, 222), QStringLiteral("\x01" "7"));
+    Click(dlg, 1);
+    EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(prompt.asked.size(), 1u);
     prompt.answer = PromptAnswer::Yes;
   });

@@ -216,13 +216,16 @@ TEST_F(ContainerTest, CompareReportsCountDifferenceOnce) {
   EXPECT_EQ(objectText, "Alarms");
 }
 
-TEST_F(ContainerTest, SortUsesExchangeSortForNearlyOrderedLists) {
+// Lists in order but for a few runs, among them runs that must move far
+// towards the front, as a list sorted by number read as text.
+TEST_F(ContainerTest, SortGivesTheFullOrderForNearlyOrderedLists) {
   auto byNumber = [](const DBase* a, const DBase* b) {
     return static_cast<int>(static_cast<const Sample*>(a)->m_No.Get()) -
            static_cast<int>(static_cast<const Sample*>(b)->m_No.Get());
   };
   for (std::vector<uint32_t> order : {std::vector<uint32_t>{1, 2, 9, 3, 4, 5, 6}, {7, 6, 5, 4, 3, 2, 1},
-                                      {5, 1, 4, 2, 3, 9, 8, 7, 6, 15, 14, 13, 12, 11, 10, 20, 19, 18, 17, 16}}) {
+                                      {5, 1, 4, 2, 3, 9, 8, 7, 6, 15, 14, 13, 12, 11, 10, 20, 19, 18, 17, 16},
+                                      {1, 10, 11, 12, 13, 2, 20, 21, 3, 4, 5, 6, 7, 8, 9}}) {
     SizeSamples(3);
     SampleList list;
     for (uint32_t n : order) {
