@@ -80,13 +80,6 @@ bool MoveOffSharedLine(DCommPort& chosen, DCommPort* other) {
   return true;
 }
 
-void CopyLine(DCommPort& port, DPortConfig& config) {
-  config.Baudrate().Assign(port.Baudrate());
-  config.Parity().Assign(port.Parity());
-  config.StopBits().Assign(port.StopBits());
-  config.DataBits().Assign(port.DataBits());
-}
-
 bool HasLoadableDrivers() {
   TerminalModel* terminal = GetCurrentTerminal();
   return !terminal || terminal->SupportsLoadableDrivers();
@@ -107,7 +100,7 @@ void GivePortsToDriverSide(DSetup& setup, bool controller, bool second) {
     const int32_t line = plc->Port().GetValue();
     if (serial(line)) {
       selection->PLCPort().SetValue(line);
-      if (DPortConfig* config = configOf(line)) CopyLine(*plc, *config);
+      if (DPortConfig* config = configOf(line)) config->TakeLineSettingsOf(*plc);
     }
     if (DPLCDriver* driver = GetCurrentDriver())
       driver->BWC_SetPLCPortParameters(static_cast<int32_t>(plc->Station().Get()),
@@ -121,7 +114,7 @@ void GivePortsToDriverSide(DSetup& setup, bool controller, bool second) {
                                            &selection->TranspModePort(), &selection->HMIToolsPort()})
       if (function->IsActive()) function->SetValue(serial(line) ? line : portcode::kNone);
     if (serial(line))
-      if (DPortConfig* config = configOf(line)) CopyLine(*ptn, *config);
+      if (DPortConfig* config = configOf(line)) config->TakeLineSettingsOf(*ptn);
   }
 }
 
