@@ -62,7 +62,7 @@ struct PlacedObject {
   int Edit(int flag) const { return graphic ? graphic->Edit(flag) : text ? text->Edit(flag) : 0; }
 };
 
-class RefusedFieldMessage : public GraphicDialogTest {
+class RefusalReason : public GraphicDialogTest {
  protected:
   PlacedObject PlaceObject(int type) {
     DBase* object = TypeTableFindFactory(type);
@@ -80,7 +80,7 @@ class RefusedFieldMessage : public GraphicDialogTest {
   }
 };
 
-TEST_F(RefusedFieldMessage, TheFieldsOwnTextIsShownWhenTheFocusLeavesATypedSignalField) {
+TEST_F(RefusalReason, TheFieldsOwnTextIsShownWhenTheFocusLeavesATypedSignalField) {
   ASSERT_TRUE(Use(kR700V5));
   for (const RefusalCase& c : kCases) {
     SCOPED_TRACE(std::to_string(c.type) + " signal " + std::to_string(c.signal));
@@ -107,7 +107,7 @@ struct MissingClasses {
   std::vector<int> types;
 };
 
-TEST_F(RefusedFieldMessage, AClassTheTerminalLacksIsRefusedWithThatReason) {
+TEST_F(RefusalReason, AClassTheTerminalLacksIsRefusedWithThatReason) {
   const MissingClasses cases[] = {
       {kQov90_100, {23, 25, 34, 43, 47, 48, 52, 53, 55, 95, 96}},
       {kQov90_110, {25, 43, 47, 48, 52, 53, 55, 95, 96}},
