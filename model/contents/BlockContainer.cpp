@@ -276,41 +276,43 @@ bool DBlockContainer::Validate(Property** failing) {
 }
 
 bool DBlockContainer::Compare(const DBase& other) {
-  auto* o = const_cast<DBlockContainer*>(dynamic_cast<const DBlockContainer*>(&other));
+  auto* o = dynamic_cast<const DBlockContainer*>(&other);
   if (!o) return ReportValidation(false, nullptr);
-  Sort(&CompareNumbers);
-  o->Sort(&CompareNumbers);
+  // Both by number, as the lists stand: a verify leaves the project's
+  // blocks where they are.
+  const std::vector<DBase*> mine = SortedChildren(&CompareNumbers);
+  const std::vector<DBase*> theirs = o->SortedChildren(&CompareNumbers);
   bool equal = true;
-  if (GetChildCount() != o->GetChildCount()) {
+  if (mine.size() != theirs.size()) {
     ReportValidation(false, "Different number of blocks");
     if (!IsVerifyReporting()) return false;
     equal = false;
   }
-  DContainer::Position a, b;
-  DBase* x = GetFirstChild(a);
-  DBase* y = o->GetFirstChild(b);
-  while (x && y && (equal || IsVerifyReporting())) {
+  size_t a = 0, b = 0;
+  while (a < mine.size() && b < theirs.size() && (equal || IsVerifyReporting())) {
+    DBase* x = mine[a];
+    DBase* y = theirs[b];
     uint32_t nx = GetBlockNumber(*x), ny = GetBlockNumber(*y);
     // A block that only one side has is a difference even when the counts
     // agree; the walk passes over it without a line of its own.
     if (nx < ny) {
       equal = false;
-      x = GetNextChild(a);
+      ++a;
       continue;
     }
     if (ny < nx) {
       equal = false;
-      y = o->GetNextChild(b);
+      ++b;
       continue;
     }
     if (!x->Compare(*y)) {
       equal = false;
       if (!IsVerifyReporting()) break;
     }
-    x = GetNextChild(a);
-    y = o->GetNextChild(b);
+    ++a;
+    ++b;
   }
-  if (x || y) equal = false;
+  if (a < mine.size() || b < theirs.size()) equal = false;
   return ReportValidation(equal, nullptr);
 }
 

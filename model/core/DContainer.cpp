@@ -275,6 +275,14 @@ void DContainer::Sort(CompareFn compare) {
   cursor_ = children_.end();
 }
 
+std::vector<DBase*> DContainer::SortedChildren(CompareFn compare) const {
+  std::vector<DBase*> sorted;
+  sorted.reserve(children_.size());
+  for (const auto& c : children_) sorted.push_back(c.get());
+  std::stable_sort(sorted.begin(), sorted.end(), [&](const DBase* a, const DBase* b) { return compare(a, b) < 0; });
+  return sorted;
+}
+
 // ------------------------------------------------------------ archive
 
 namespace {

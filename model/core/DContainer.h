@@ -109,6 +109,9 @@ class DContainer : public DBase {
   // Sorts the children; compare(a, b) > 0 when a belongs after b.
   using CompareFn = int (*)(const DBase* a, const DBase* b);
   void Sort(CompareFn compare);
+  // The children in the order Sort would give them, the list left as it is:
+  // a comparison walks two lists in one order and changes neither.
+  std::vector<DBase*> SortedChildren(CompareFn compare) const;
 
   // Walks the children in order.
   template <class Fn>

@@ -29,7 +29,8 @@ struct TransferOptions {
   int32_t leds = 0;
   int32_t passwords = 0;
   int32_t checkTerminalVersion = 1;
-  // 0 never (the dialog's "Never"), 1 always, 2 automatic.
+  // 0 never over a driver the terminal runs, asked where it runs none (the
+  // dialog's "Never"), 1 always, 2 automatic.
   int32_t driverDownload = 2;
   int32_t setClock = 0;
 };

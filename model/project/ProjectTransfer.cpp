@@ -554,10 +554,20 @@ ProjectTransfer::DriverChoice ProjectTransfer::CheckDriverVersion(TransferFrame&
                ? DriverChoice::Download
                : DriverChoice::Abort;
   };
-  // "Never" (mode 0) is what the user chose: the driver is never
-  // downloaded, and nobody is asked.
-  if (mode == 0) return finish(DriverChoice::Keep);
   if (!term.answered) return finish(mode == 1 ? DriverChoice::Download : DriverChoice::Keep);
+  if (mode == 0) {
+    // "Never" downloads over no driver the terminal runs. A terminal
+    // without one (none loaded, or one it reports invalid) cannot run the
+    // project at all: the user says whether it gets the project's.
+    const bool none = !term.loaded || (term.id != own.id && term.name == kInvalidDriver);
+    if (!none) return finish(DriverChoice::Keep);
+    switch (Ask("Terminal has no driver loaded.\nDownload driver?", PromptButtons::YesNoCancel, PromptIcon::Question,
+                PromptAnswer::Yes)) {
+      case PromptAnswer::Yes: return finish(DriverChoice::Download);
+      case PromptAnswer::No: return finish(DriverChoice::Keep);
+      default: return finish(DriverChoice::Abort);
+    }
+  }
   if (!term.loaded) return finish(DriverChoice::Download);
   const uint32_t ownNumber = (own.major << 16) | (own.minor << 8) | own.build;
   if (mode == 1) return finish(overwrite());

@@ -45,7 +45,8 @@ class ProjectTransfer : public ProjectTransferSteps {
   bool SendERRecord(TransferFrame& frame);
   bool SendADRecord(TransferFrame& frame);
   bool SendSDRecord(TransferFrame& frame);
-  // Mode 0 never downloads, 1 always, 2 automatic.
+  // Mode 0 never downloads over a driver the terminal runs (over none it
+  // asks), 1 always, 2 automatic.
   DriverChoice CheckDriverVersion(TransferFrame& frame, DPLCDriver& driver, int mode);
   bool DownloadDriver(TransferFrame& frame, DPLCDriver& driver);
   bool SendDSRecord(TransferFrame& frame);

@@ -30,6 +30,9 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 
 constexpr size_t kNodeSize = sizeof(CQSBnode);
 constexpr size_t kMaxRecent = 6;
+// The pause after a refused connection doubles from the first to the last.
+constexpr uint32_t kFirstRetryPauseMs = 1000;
+constexpr uint32_t kLastRetryPauseMs = 64000;
 
 // The libraries this module has loaded (its own count, apart from the
 // program's).
@@ -106,6 +109,11 @@ bool TagLinkDialogs::SelectServerProject(JVQSBInterface&, std::string&) { return
 bool TagLinkDialogs::SelectTagProjects(JVQSBInterface&, CTagRequest&) { return false; }
 bool TagLinkDialogs::ShowQueuedChanges(JVQSBInterface&) { return false; }
 bool TagLinkDialogs::Configure(JVQSBInterface&) { return false; }
+bool TagLinkDialogs::WaitForCommit(JVQSBInterface&, const std::function<bool()>& done,
+                                   const std::function<void()>&) {
+  while (!done()) Clock::Get().SleepMs(100);
+  return false;
+}
 
 namespace {
 TagLinkDialogs gCancelDialogs;
@@ -125,8 +133,10 @@ JVQSBInterface::JVQSBInterface() : aiAlarmCursor_(aiAlarms_.end()) {
 }
 
 JVQSBInterface::~JVQSBInterface() {
-  // The worker ends after its current pass.
+  // The worker ends after its current pass; a server call of that pass ends
+  // at once with the connection.
   stop_ = 1;
+  AbortConnection();
   if (worker_.joinable()) worker_.join();
   {
     Guard g(lock_);
@@ -247,9 +257,9 @@ int JVQSBInterface::OnServerNotify(const uint8_t* entries) {
   return 0;
 }
 
-void JVQSBInterface::CopyListAndClearFlags(RequestList& list, int kind) {
+void JVQSBInterface::CopyListAndClearFlags(RequestList& list, int kind, const std::vector<int32_t>& ignored) {
   DeleteListContents(kind);
-  std::vector<int32_t> ids;
+  std::vector<int32_t> ids = ignored;
   {
     Guard g(lock_);
     for (auto& r : list) {
@@ -309,11 +319,69 @@ std::string JVQSBInterface::GetServerAddress() {
 void JVQSBInterface::PutServerAddress(const std::string& text) {
   Guard g(lock_);
   serverAddress_ = AddDefaultPort(text);
+  ResetRetry();
 }
 
 void JVQSBInterface::SetStoredServerAddress(const std::string& stored) {
   Guard g(lock_);
   serverAddress_ = stored;
+  ResetRetry();
+}
+
+void JVQSBInterface::PutUserName(const std::string& v) {
+  Guard g(lock_);
+  userName_ = v;
+  ResetRetry();
+}
+
+void JVQSBInterface::PutPassword(const std::string& v) {
+  Guard g(lock_);
+  password_ = v;
+  ResetRetry();
+}
+
+void JVQSBInterface::PutServerCertificate(const std::string& path) {
+  Guard g(lock_);
+  certificateFile_ = path;
+  ApplySecurity();
+}
+
+std::string JVQSBInterface::GetServerCertificate() {
+  Guard g(lock_);
+  return certificateFile_;
+}
+
+void JVQSBInterface::PutPlainConnection(int on) {
+  Guard g(lock_);
+  plainConnection_ = on ? 1 : 0;
+  ApplySecurity();
+}
+
+int JVQSBInterface::GetPlainConnection() {
+  Guard g(lock_);
+  return plainConnection_;
+}
+
+void JVQSBInterface::ApplySecurity() {
+  qsb::wire::Security security;
+  security.plain = plainConnection_ != 0;
+  security.certificateFile = certificateFile_;
+  SetSecurity(security);
+  ResetRetry();
+}
+
+bool JVQSBInterface::RetryAllowed() {
+  return retryPauseMs_ == 0 || static_cast<int32_t>(Clock::Get().NowMs() - retryAtMs_) >= 0;
+}
+
+void JVQSBInterface::NoteRefusal() {
+  retryPauseMs_ = retryPauseMs_ == 0 ? kFirstRetryPauseMs : std::min(2 * retryPauseMs_, kLastRetryPauseMs);
+  retryAtMs_ = Clock::Get().NowMs() + retryPauseMs_;
+}
+
+void JVQSBInterface::ResetRetry() {
+  retryPauseMs_ = 0;
+  refusalReported_ = false;
 }
 
 namespace {
@@ -502,6 +570,7 @@ int JVQSBInterface::TGR_Tag(int kind, int32_t tagId, const std::string& localNam
 
 int JVQSBInterface::TGR_Commit() {
   if (!GetIsConnected()) AddError("There is no online connection");
+  commitCancelled_ = 0;
   {
     Guard g(lock_);
     commitResult_ = 1;
@@ -509,8 +578,16 @@ int JVQSBInterface::TGR_Commit() {
     commitRequested_ = 1;
   }
   // The worker ends a commit in bounded time: every server call has its
-  // timeout, and a dead server leaves the requests queued as audit.
-  while (!GetCommitReady()) Clock::Get().SleepMs(100);
+  // timeout, and a dead server leaves the requests queued as audit. The
+  // wait shows its progress and keeps the program answering; Cancel ends
+  // the connection, so that the call under way ends at once and what is
+  // left stays queued as audit.
+  TagLinkDialogs::Get().WaitForCommit(
+      *this, [this] { return GetCommitReady() != 0; },
+      [this] {
+        commitCancelled_ = 1;
+        AbortConnection();
+      });
   PutCommitReady(0);
   return GetCommitResult() != 0 ? 1 : 0;
 }
@@ -565,6 +642,12 @@ int JVQSBInterface::ThreadCommit(bool auditOnly) {
         continue;
       }
     }
+    if (commitCancelled_) {
+      // Cancelled by the user: kept for a later commit.
+      PutCommitResult(0);
+      Requeue(*r);
+      continue;
+    }
     int32_t tagId = 0;
     switch (r->kind) {
       case 1: {
@@ -604,19 +687,22 @@ int JVQSBInterface::ThreadCommit(bool auditOnly) {
     }
   }
   if (!auditOnly) {
-    Guard g(lock_);
     for (int kind : {1, 2, 3})
-      if (ClearUncommitedFlags(uncommitted_[kind - 1], kind) == 1) uncommitted_[kind - 1].clear();
+      if (ClearUncommitedFlags(uncommitted_[kind - 1], kind) == 1) DeleteListContents(kind);
   }
   if (auditCommit_) {
     auditCommit_ = 0;
+    RequestList all;
+    FillTagList(all, 4, false);
     {
       Guard g(lock_);
-      FillTagList(notify_, 4, false);
+      for (auto& r : all) notify_.push_back(std::move(r));
     }
     for (int kind : {2, 3, 1}) ReadChanges(kind);
   }
-  PutCommitReady(1);
+  // Nobody waits for a commit of the audits; a user's commit that asks
+  // meanwhile must not see this one's end as its own.
+  if (!auditOnly) PutCommitReady(1);
   return 0;
 }
 
@@ -649,10 +735,7 @@ int JVQSBInterface::LookUpServerTags(CTagRequest& r, int32_t& tagId) {
       r.addressNumber = t.number;
       r.description = GetText(t.description, sizeof t.description);
     }
-    if (code == kOk) {
-      Guard g(lock_);
-      plcId_ = t.plcId;
-    }
+    if (code == kOk) plcId_ = t.plcId;
   } else {
     CheckErrorMessage(code);
   }
@@ -742,9 +825,11 @@ int JVQSBInterface::UpdTagOnServer(CTagRequest& r) {
 }
 
 int JVQSBInterface::ClearUncommitedFlags(RequestList& list, int kind) {
-  Guard g(lock_);
   std::vector<int32_t> ids;
-  for (const auto& r : list) ids.push_back(r->recordId);
+  {
+    Guard g(lock_);
+    for (const auto& r : list) ids.push_back(r->recordId);
+  }
   if (ids.empty()) return 1;
   ids.push_back(0);
   int code = kOk;
@@ -755,7 +840,7 @@ int JVQSBInterface::ClearUncommitedFlags(RequestList& list, int kind) {
     CheckErrorMessage(code);
     return 0;
   }
-  isConnected_ = 1;
+  PutIsConnected(1);
   return 1;
 }
 
@@ -860,6 +945,8 @@ std::string JVQSBInterface::GetConfigurationString() {
   AppendKeyText(t, "PROTOCOL", protocol_);
   AppendKeyText(t, "PLCMODEL", plcModel_);
   AppendKeyText(t, "TERMINAL", terminal_);
+  AppendKeyText(t, "CERTIFICATE", certificateFile_);
+  AppendKeyInt(t, "PLAINCONNECTION", plainConnection_);
   int n = 1;
   for (const auto& p : serverProjects_) AppendProjectKeys(t, n++, *p, true);
   return t;
@@ -891,6 +978,11 @@ void JVQSBInterface::PutConfigurationString(const std::string& text) {
   protocol_ = GetKeyText(text, "PROTOCOL");
   plcModel_ = GetKeyText(text, "PLCMODEL");
   terminal_ = GetKeyText(text, "TERMINAL");
+  // Older texts have neither: TLS, checked against the system's
+  // authorities.
+  certificateFile_ = GetKeyText(text, "CERTIFICATE");
+  plainConnection_ = GetKeyInt(text, "PLAINCONNECTION") ? 1 : 0;
+  ApplySecurity();
   plcId_ = GetKeyInt(text, "PLCID");
   parentId_ = GetKeyLong(text, "PARENTID", -1);
   for (int n = 1; auto p = ParseProjectKeys(text, n, true); ++n) AddServerProject(std::move(p));
@@ -989,15 +1081,11 @@ bool JVQSBInterface::FindRoot(CServerNodeMap& map, int& code) {
 int JVQSBInterface::GetQSBProjectList(CServerNodeMap& map, int) {
   int code;
   bool root = FindRoot(map, code);
-  Guard g(lock_);
   bool connected = static_cast<int>(*this) == kOk;
-  if (!serverProjects_.empty() && connected) {
-    previousProjects_.clear();
-    CopyNewProjListToOld();
-    serverProjects_.clear();
-  }
-  if (!connected) return root ? 1 : 0;
+  // Read from the server first; the list changes under the lock after.
+  ProjectList fresh;
   for (auto& [key, n] : map) {
+    if (!connected) break;
     if (n->node.type != kNodeProject || n->data.size() < sizeof(ProjectData)) continue;
     ProjectData pd;
     std::memcpy(&pd, n->data.data(), sizeof pd);
@@ -1019,9 +1107,17 @@ int JVQSBInterface::GetQSBProjectList(CServerNodeMap& map, int) {
       p->plcId = plc;
       p->level = n->node.level;
       p->plcModel = model;
-      serverProjects_.push_back(std::move(p));
+      fresh.push_back(std::move(p));
     }
   }
+  Guard g(lock_);
+  if (!serverProjects_.empty() && connected) {
+    previousProjects_.clear();
+    CopyNewProjListToOld();
+    serverProjects_.clear();
+  }
+  if (!connected) return root ? 1 : 0;
+  for (auto& p : fresh) serverProjects_.push_back(std::move(p));
   return root ? 1 : 0;
 }
 
@@ -1080,7 +1176,7 @@ int JVQSBInterface::CreateServerProject(const std::string& name, const std::stri
   return code;
 }
 
-int JVQSBInterface::FillTagList(RequestList& list, int kind, bool allConnections) {
+int JVQSBInterface::FillTagList(RequestList& list, int kind, bool allConnections, std::vector<int32_t>* ignored) {
   if (parentId_ == -1) {
     CServerNodeMap top;
     int code;
@@ -1110,11 +1206,12 @@ int JVQSBInterface::FillTagList(RequestList& list, int kind, bool allConnections
   // The changes of a kind are those of the connection as a whole: one
   // enumeration for all connections taken.
   if (kind != 4 && taken.size() > 1) taken.erase(taken.begin() + 1, taken.end());
+  const int audit = GetIsConnected();
+  int nameless = 0;
   for (int32_t connection : taken) {
     CServerNodeMap tags;
     code = BuildEnumList(connection, tags, kind);
     if (code != kOk) return code;
-    Guard g(lock_);
     for (auto& [key, n] : tags) {
       if (n->node.type != kNodeConnectionTag || n->data.size() < sizeof(ConnectionTagData)) continue;
       ConnectionTagData d;
@@ -1127,24 +1224,31 @@ int JVQSBInterface::FillTagList(RequestList& list, int kind, bool allConnections
       r->io.append(std::to_string(d.number));
       if (d.bit != -1) r->io.append(".").append(InBase(static_cast<uint16_t>(d.bit), 16));
       r->serverName = GetText(d.name, sizeof d.name);
+      // The program knows a tag of the server by its name: one without a
+      // name would be taken for the project's own entries, which have none.
+      if (r->serverName.empty()) {
+        ++nameless;
+        if (ignored) ignored->push_back(n->node.id);
+        continue;
+      }
       r->localName = GetText(n->node.name, sizeof n->node.name);
       r->description = GetText(d.description, sizeof d.description);
       r->plcId = d.plcId;
       r->tagId = d.tagId;
       r->secondNumber = d.value;
       r->kind = n->node.deleted ? 2 : kind;
-      r->audit = isConnected_;
+      r->audit = audit;
       r->recordId = n->node.id;
       list.push_back(std::move(r));
     }
   }
+  if (nameless)
+    AddError("The tag server sent " + std::to_string(nameless) + (nameless == 1 ? " tag" : " tags") +
+             " without a name; ignored.");
   if (kind == 2) return kOk;
   std::vector<int32_t> ids;
-  {
-    Guard g(lock_);
-    for (const auto& r : list)
-      if (r->kind != 2 && r->tagId) ids.push_back(r->tagId);
-  }
+  for (const auto& r : list)
+    if (r->kind != 2 && r->tagId) ids.push_back(r->tagId);
   if (ids.empty()) return kOk;
   std::sort(ids.begin(), ids.end());
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
@@ -1156,7 +1260,6 @@ int JVQSBInterface::FillTagList(RequestList& list, int kind, bool allConnections
     code = kOk;
   }
   if (code != kOk) return code;
-  Guard g(lock_);
   for (auto& r : list) {
     if (r->kind == 2) continue;
     auto it = records.find(r->tagId);
@@ -1190,15 +1293,12 @@ void JVQSBInterface::CopyNewProjListToOld() {
 
 int JVQSBInterface::ReadChanges(int kind) {
   RequestList changes;
-  int code;
-  {
-    Guard g(lock_);
-    code = FillTagList(changes, kind, false);
-  }
+  std::vector<int32_t> ignored;
+  int code = FillTagList(changes, kind, false, &ignored);
   if (code != kOk)
     CheckErrorMessage(code);
   else
-    CopyListAndClearFlags(changes, kind);
+    CopyListAndClearFlags(changes, kind, ignored);
   return code;
 }
 
@@ -1208,12 +1308,16 @@ void JVQSBInterface::RefreshAfterConnect(bool readAll) {
   {
     Guard g(lock_);
     notify_.clear();
-    int code = FillTagList(notify_, 4, false);
-    if (code != kOk && !readAll) {
-      notify_.clear();
-      CheckErrorMessage(code);
-      return;
-    }
+  }
+  RequestList all;
+  int code = FillTagList(all, 4, false);
+  if (code != kOk && !readAll) {
+    CheckErrorMessage(code);
+    return;
+  }
+  {
+    Guard g(lock_);
+    for (auto& r : all) notify_.push_back(std::move(r));
   }
   if (readAll)
     for (int kind : {2, 3, 1}) ReadChanges(kind);
@@ -1224,19 +1328,35 @@ int JVQSBInterface::ConnectSilent() {
   int code = kOutOfMemory;
   bool ok = false;
   if (static_cast<int>(*this) == kNotConnected) {
-    std::string address = GetServerAddress(), project = GetJVProjectName();
+    std::string address, project, user, password;
+    {
+      Guard g(lock_);
+      address = serverAddress_;
+      project = jvProjectName_;
+      user = userName_;
+      password = password_;
+    }
     code = OpenConnection(nullptr, address.c_str(), 12, project.c_str(), 10);
     if (code == kOk) {
       ownProjectId_ = GetMyProjID();
-      code = Login(nullptr, userName_.c_str(), password_.c_str());
+      code = Login(nullptr, user.c_str(), password.c_str());
     }
     if (code == kOk) {
       ok = true;
     } else {
       result = code;
       if (code != kNotConnected) {
-        Guard g(lock_);
-        loginFailed_ = 1;
+        // The server refused (the login, its certificate, a damaged
+        // answer): tried again after a pause, and its text told once.
+        bool tell;
+        {
+          Guard g(lock_);
+          loginFailed_ = 1;
+          NoteRefusal();
+          tell = code != kLoginFailed && !refusalReported_;
+          refusalReported_ = true;
+        }
+        if (tell) CheckErrorMessage(code);
       }
     }
   } else {
@@ -1252,6 +1372,9 @@ int JVQSBInterface::ConnectSilent() {
       Guard g(lock_);
       isConnected_ = 1;
       loginFailed_ = 0;
+      ResetRetry();
+    }
+    {
       CServerNodeMap map;
       GetQSBProjectList(map, 4);
       GetQSBPLCType(map, 4);
@@ -1380,47 +1503,67 @@ int JVQSBInterface::TGR_Configure() {
 // ------------------------------------------------------------ the worker
 
 void JVQSBInterface::WorkerPass() {
-  Guard g(lock_);
-  if (shouldBeConnected_ && isConnected_) {
-    if (static_cast<int>(*this) == kNotConnected) isConnected_ = 0;
+  // The flags are read and changed under the lock; every server call runs
+  // without it.
+  auto linked = [this] {
+    Guard g(lock_);
+    return shouldBeConnected_ && isConnected_;
+  };
+  if (linked()) {
+    if (static_cast<int>(*this) == kNotConnected) PutIsConnected(0);
     if (disconnectRequest_.exchange(0)) {
       CloseServerConnection();
-      isConnected_ = 0;
+      PutIsConnected(0);
     }
   }
-  if (commitRequested_) {
+  bool commit = false, connected = false;
+  {
+    Guard g(lock_);
+    commit = commitRequested_ != 0;
     commitRequested_ = 0;
-    if (!isConnected_) {
+    connected = isConnected_ != 0;
+    if (commit && !connected) {
       for (auto& r : requests_) r->audit = 1;
       commitReady_ = 1;
-    } else {
-      ThreadCommit(false);
     }
+  }
+  if (commit) {
+    if (connected) ThreadCommit(false);
     return;
   }
-  if (shouldBeConnected_ && isConnected_) {
-    if (commitAuditsRequested_) {
+  if (linked()) {
+    bool audits;
+    {
+      Guard g(lock_);
+      audits = commitAuditsRequested_ != 0;
       commitAuditsRequested_ = 0;
+    }
+    if (audits) {
       auditCommit_ = 1;
-      // Nobody waits for an audit commit, but a user's commit that ended in
-      // an earlier pass may not have seen its end yet: keep its flag.
-      int userCommitEnded = commitReady_;
       ThreadCommit(true);
-      commitReady_ = userCommitEnded;
     } else if (pollAdded_.exchange(0)) {
       ReadChanges(1);
     } else if (pollDeleted_.exchange(0)) {
       ReadChanges(2);
     } else if (pollChanged_.exchange(0)) {
       ReadChanges(3);
+    } else if (projectListWanted_.exchange(0)) {
+      CServerNodeMap map;
+      GetQSBProjectList(map, 4);
     }
     return;
   }
-  if (!shouldBeConnected_ && isConnected_) {
-    isConnected_ = 0;
-    CloseServerConnection();
+  bool close = false, connect = false;
+  {
+    Guard g(lock_);
+    if (!shouldBeConnected_ && isConnected_) {
+      isConnected_ = 0;
+      close = true;
+    }
+    connect = shouldBeConnected_ && !isConnected_ && !newConnect_ && RetryAllowed();
   }
-  if (shouldBeConnected_ && !isConnected_ && !newConnect_) ConnectSilent();
+  if (close) CloseServerConnection();
+  if (connect) ConnectSilent();
 }
 
 // ------------------------------------------------------------ alarm import

@@ -4,8 +4,16 @@
 // program queues, the changes the server reports, the errors the program has
 // not read yet, and the connection settings. One worker thread per engine
 // keeps the connection, commits and polls the server; one recursive lock
-// guards the lists and the flags that have Get/Put operations, and the
-// worker holds it during a whole pass.
+// guards the lists and the flags that have Get/Put operations. No server
+// call runs under the lock: the worker calls the server with none held and
+// takes the lock only to read or change the lists, so the user's thread
+// never waits on the network (a poll reads what the worker has, a tag edit
+// is queued, and a commit waits through the dialogs' progress, which offers
+// Cancel).
+//
+// A connection the server refused (the login, the certificate, a damaged
+// answer) is tried again after a pause that doubles with every refusal up
+// to a little over a minute, and its error text is reported once.
 //
 // The worker's pauses and the commit's wait come from the installed Clock,
 // so that tests can run the worker one pass at a time.
@@ -83,7 +91,9 @@ class JVQSBInterface : public CQSBinterface {
   int TGR_GetNextError(std::string& text);
   void ClearAll();
   int OnServerNotify(const uint8_t* entries) override;
-  void CopyListAndClearFlags(RequestList& list, int kind);
+  // The nodes ignored are cleared with those of the list, so that a tag the
+  // engine does not take is not read again at every poll.
+  void CopyListAndClearFlags(RequestList& list, int kind, const std::vector<int32_t>& ignored = {});
 
   // ---- connection data and errors ----
   int CloseServerConnection();
@@ -97,9 +107,17 @@ class JVQSBInterface : public CQSBinterface {
   void SetStoredServerAddress(const std::string& stored);
   static std::string AddDefaultPort(const std::string& text);
   static std::string StripDefaultPort(const std::string& text);
-  void PutUserName(const std::string& v) { userName_ = v; }
-  void PutPassword(const std::string& v) { password_ = v; }
+  void PutUserName(const std::string& v);
+  void PutPassword(const std::string& v);
   const std::string& GetUserName() const { return userName_; }
+  // How the connection is secured: a certificate file the server's
+  // certificate must be issued by (empty: the system's authorities), and
+  // whether a plain connection is allowed (the password crosses the
+  // network readable).
+  void PutServerCertificate(const std::string& path);
+  std::string GetServerCertificate();
+  void PutPlainConnection(int on);
+  int GetPlainConnection();
   void PutLocalAddress(const std::string& v) { localAddress_ = v; }
   std::string GetJVProjectName();
   void PutJVProjectName(const std::string& v);
@@ -107,6 +125,9 @@ class JVQSBInterface : public CQSBinterface {
   void PutPLCProjectName(const std::string& v);
   int32_t GetPLCId() const { return plcId_; }
   void PutPLCId(int32_t v) { plcId_ = v; }
+  // The dialogs show the server projects the engine holds; this asks the
+  // worker to read them again at its next pass.
+  void RequestProjectListRefresh() { projectListWanted_ = 1; }
   void PutDatabaseName(const std::string& v) { databaseName_ = v; }
   const std::string& GetDatabaseName() const { return databaseName_; }
   void AddRecentServer();
@@ -152,7 +173,9 @@ class JVQSBInterface : public CQSBinterface {
   std::string GetPLCNameFromId(int32_t id);
   int32_t GetPLCIdFromPLCName(const std::string& name);
   int CreateServerProject(const std::string& name, const std::string& path, int32_t plcId, int16_t value);
-  int FillTagList(RequestList& list, int kind, bool allConnections);
+  // Tags without a server name are left out (their node ids go to ignored)
+  // and counted in the error list.
+  int FillTagList(RequestList& list, int kind, bool allConnections, std::vector<int32_t>* ignored = nullptr);
   int CheckListForAudits();
   int CompOldProjlistWithNewProjlist();
   void CopyNewProjListToOld();
@@ -213,6 +236,13 @@ class JVQSBInterface : public CQSBinterface {
   // Enumerates the top level, then the children of the root when there is
   // one (true).
   bool FindRoot(CServerNodeMap& map, int& code);
+  // The pause after a refused connection: over (a connection may be tried),
+  // begun or doubled after a refusal, and ended by a connection or by new
+  // settings. Under the lock.
+  bool RetryAllowed();
+  void NoteRefusal();
+  void ResetRetry();
+  void ApplySecurity();
 
   std::recursive_mutex lock_;
   struct DriverBinding;
@@ -240,9 +270,15 @@ class JVQSBInterface : public CQSBinterface {
   int commitReady_ = 0;
   int commitAuditsRequested_ = 0;
   int loginFailed_ = 0;
-  int32_t plcId_ = 0;
-  int32_t ownProjectId_ = 0;
-  int32_t parentId_ = 0;
+  // Read by the worker without the lock, written by both threads.
+  std::atomic<int32_t> plcId_{0};
+  std::atomic<int32_t> ownProjectId_{0};
+  std::atomic<int32_t> parentId_{0};
+  std::string certificateFile_;
+  int plainConnection_ = 0;
+  uint32_t retryAtMs_ = 0;
+  uint32_t retryPauseMs_ = 0;  // 0: no pause
+  bool refusalReported_ = false;
   std::string connectAddress_;
   std::string serverAddress_;
   std::string localAddress_ = "127.0.0.1";
@@ -254,6 +290,8 @@ class JVQSBInterface : public CQSBinterface {
   std::atomic<int> stop_{0};
   std::atomic<int> oneShot_{0};
   std::atomic<int> disconnectRequest_{0};
+  std::atomic<int> projectListWanted_{0};
+  std::atomic<int> commitCancelled_{0};
   int commitRequested_ = 0;
   std::string databaseName_;
   std::thread worker_;

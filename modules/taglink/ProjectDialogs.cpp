@@ -210,10 +210,11 @@ CDiaTagrelaySelectTagProject::CDiaTagrelaySelectTagProject(JVQSBInterface& engin
   FullRowListCtrl& list = *MultipleSelection(AttachList(kProjects));
   MakeColumns(list, {"Project"}, list.width() - 20);
   QTreeWidgetItem* chosen = nullptr;
+  // The projects the engine holds: a tag edit never waits on the server.
+  // The worker reads them again for the next time.
+  engine_.RequestProjectListRefresh();
   {
     Guard g(engine_.GetLock());
-    CServerNodeMap map;
-    engine_.GetQSBProjectList(map, 4);
     const std::string panel = engine_.GetJVProjectName();
     const int32_t plcId = engine_.GetPLCId();
     // A list that comes round to its first name again is listed once.
@@ -268,10 +269,11 @@ CDiaTagrelaySelectMultTagProject::CDiaTagrelaySelectMultTagProject(JVQSBInterfac
   for (const auto& r : working_)
     AppendRow(tags, {ActionText(r->kind), r->localName, r->serverName, r->io, r->description,
                      GetDatatypeName(r->datatype)});
+  // The projects the engine holds (the poll shows this dialog: it never
+  // waits on the server); the worker reads them again for the next time.
+  engine_.RequestProjectListRefresh();
   {
     Guard g(engine_.GetLock());
-    CServerNodeMap map;
-    engine_.GetQSBProjectList(map, 4);
     for (const auto& p : engine_.ServerProjects()) AppendRow(projects, {p->projectName});
   }
   tags.SetNotify([this](int code) { return code == FullRowListCtrl::kSelectionChanged ? OnTagSelected() : 0; });

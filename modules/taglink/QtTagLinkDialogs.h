@@ -14,9 +14,13 @@ class QtTagLinkDialogs : public TagLinkDialogs {
   bool SelectTagProjects(JVQSBInterface& engine, CTagRequest& request) override;
   bool ShowQueuedChanges(JVQSBInterface& engine) override;
   bool Configure(JVQSBInterface& engine) override;
+  bool WaitForCommit(JVQSBInterface& engine, const std::function<bool()>& done,
+                     const std::function<void()>& cancel) override;
 
   // Whether a dialog can be shown now.
   static bool CanShow();
+  // How long a commit runs before its progress ("TagrelayCommit") shows.
+  static constexpr int kCommitProgressDelayMs = 400;
 };
 
 }  // namespace taglink

@@ -46,6 +46,11 @@ const ControlSpec kConfigurationControls[] = {
     {C::kPassword, ControlKind::Edit, nullptr, 205, 55, 115, 12, kStylePassword, 255},
     {C::kPlcProject, ControlKind::Edit, nullptr, 205, 74, 115, 12, kStyleReadOnly},
     {C::kPanelProject, ControlKind::Edit, nullptr, 205, 92, 115, 12, kStyleReadOnly},
+    {C::kCertificate, ControlKind::Edit, nullptr, 205, 110, 115, 12, kStyleNone, 1024},
+    {C::kPlain, ControlKind::CheckBox, "Plain connection", 205, 127, 115, 10},
+    {C::kPlainWarning, ControlKind::Static,
+     "A plain connection sends the user name and the password readable to anyone on the network.", 5, 64, 145, 26,
+     kStyleHidden},
     {1, ControlKind::DefPushButton, "OK", 20, 96, 50, 14},
     {2, ControlKind::PushButton, "Cancel", 75, 96, 50, 14},
     {-1, ControlKind::Static, "Server name:", 155, 12, 50, 10},
@@ -53,9 +58,10 @@ const ControlSpec kConfigurationControls[] = {
     {-1, ControlKind::Static, "Password:", 155, 57, 45, 10},
     {-1, ControlKind::Static, "PLC Project:", 155, 76, 45, 10},
     {-1, ControlKind::Static, "JV+ Project:", 155, 94, 45, 10},
+    {-1, ControlKind::Static, "Certificate:", 155, 112, 45, 10},
     {kPictureId, ControlKind::Frame, nullptr, 5, 10, 145, 49},
 };
-const DialogTemplate kConfigurationTemplate(C::kTemplateId, "Tagrelay configuration", 327, 117,
+const DialogTemplate kConfigurationTemplate(C::kTemplateId, "Tagrelay configuration", 327, 143,
                                             kConfigurationControls);
 
 // The module's own profile, read afresh: the engine writes it too.
@@ -151,6 +157,9 @@ CDiaTagrelayConfiguration::CDiaTagrelayConfiguration(JVQSBInterface& engine, QWi
   plcProject_ = profile.GetProfileString("PLCProject name", "PLCProject", "");
   openedAddress_ = engine_.GetServerAddress();
   openedDatabase_ = engine_.GetDatabaseName();
+  // How the link is secured is the project's own setting.
+  certificate_ = engine_.GetServerCertificate();
+  plain_ = engine_.GetPlainConnection() != 0;
 
   serverBox_ = Control<QComboBox>(kServer);
   userBox_ = Control<QComboBox>(kUser);
@@ -158,6 +167,9 @@ CDiaTagrelayConfiguration::CDiaTagrelayConfiguration(JVQSBInterface& engine, QWi
   Control<QLineEdit>(kPassword)->clear();
   Control<QLineEdit>(kPlcProject)->setText(FromAnsi(plcProject_));
   Control<QLineEdit>(kPanelProject)->setText(FromAnsi(panelProject_));
+  Control<QLineEdit>(kCertificate)->setText(QString::fromLocal8Bit(certificate_.c_str()));
+  Control<QCheckBox>(kPlain)->setChecked(plain_);
+  ShowPlainWarning();
   serverBox_->clear();
   userBox_->clear();
   for (const std::string& u : recentUsers_) userBox_->addItem(FromAnsi(u));
@@ -172,6 +184,11 @@ CDiaTagrelayConfiguration::CDiaTagrelayConfiguration(JVQSBInterface& engine, QWi
 
   connect(Control<QCheckBox>(kLocal), &QCheckBox::clicked, this, [this] { OnLocalConnection(); });
   connect(Control<QAbstractButton>(kBrowse), &QAbstractButton::clicked, this, [this] { OnBrowse(); });
+  connect(Control<QCheckBox>(kPlain), &QCheckBox::toggled, this, [this] { ShowPlainWarning(); });
+}
+
+void CDiaTagrelayConfiguration::ShowPlainWarning() {
+  Control<QWidget>(kPlainWarning)->setVisible(Control<QCheckBox>(kPlain)->isChecked());
 }
 
 void CDiaTagrelayConfiguration::ApplyEnableRule() {
@@ -197,6 +214,8 @@ void CDiaTagrelayConfiguration::OnOK() {
   password_ = ToAnsi(Control<QLineEdit>(kPassword)->text());
   plcProject_ = ToAnsi(Control<QLineEdit>(kPlcProject)->text());
   panelProject_ = ToAnsi(Control<QLineEdit>(kPanelProject)->text());
+  certificate_ = Control<QLineEdit>(kCertificate)->text().toLocal8Bit().toStdString();
+  plain_ = Control<QCheckBox>(kPlain)->isChecked();
   accept();
 }
 
@@ -216,6 +235,8 @@ void CDiaTagrelayConfiguration::StoreIntoEngine() {
   engine_.PutPLCProjectName(plcProject_);
   engine_.PutJVProjectName(panelProject_);
   engine_.PutLocalAddress(LocalComputerName());
+  engine_.PutServerCertificate(certificate_);
+  engine_.PutPlainConnection(plain_ ? 1 : 0);
   engine_.SetRecentLists(recentUsers_, recentServers_);
 }
 

@@ -54,6 +54,9 @@ class CDiaTagrelayConfiguration : public TagLinkDialog {
     kPassword = 1014,
     kPlcProject = 1016,
     kPanelProject = 1017,
+    kCertificate = 1018,
+    kPlain = 1019,
+    kPlainWarning = 1020,
   };
   CDiaTagrelayConfiguration(JVQSBInterface& engine, QWidget* parent = nullptr);
 
@@ -70,6 +73,8 @@ class CDiaTagrelayConfiguration : public TagLinkDialog {
   void OnLocalConnection();
   void OnBrowse();
   void ApplyEnableRule();
+  // The warning stands beside a plain connection.
+  void ShowPlainWarning();
   // Shows a server address in its short form and remembers what it stood
   // for.
   std::string Shown(const std::string& address);
@@ -82,7 +87,8 @@ class CDiaTagrelayConfiguration : public TagLinkDialog {
   // a port the short form cannot give back is kept as it was.
   std::map<std::string, std::string> fullAddress_;
   bool local_ = false;
-  std::string server_, user_, password_, plcProject_, panelProject_;
+  std::string server_, user_, password_, plcProject_, panelProject_, certificate_;
+  bool plain_ = false;
   // What Browse may change in the engine, put back by Cancel.
   std::string openedAddress_, openedDatabase_;
 };

@@ -4,6 +4,7 @@
 // interface. Without an installed implementation each answers as its Cancel
 // button does; tests install scripted ones.
 
+#include <functional>
 #include <string>
 
 class CTagRequest;
@@ -25,6 +26,12 @@ class TagLinkDialogs {
   virtual bool ShowQueuedChanges(JVQSBInterface& engine);
   // The connection settings: OK has stored its fields into the engine.
   virtual bool Configure(JVQSBInterface& engine);
+  // Waits for the worker's commit to end (done), showing its progress and
+  // offering Cancel, which calls cancel and waits on until done; the
+  // program keeps answering meanwhile. True when the user cancelled. Without
+  // a window: waits on the clock.
+  virtual bool WaitForCommit(JVQSBInterface& engine, const std::function<bool()>& done,
+                             const std::function<void()>& cancel);
 
   // The installed dialogs (Cancel answers until one is installed). Not owned.
   static TagLinkDialogs& Get();

@@ -1,10 +1,8 @@
 #include "platform/tagclient/CQSBinterface.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -37,80 +35,12 @@ bool Resolve(const HostPort& hp, sockaddr_in& out) {
   return true;
 }
 
-// A connected TCP socket, or -1 after timeoutMs.
-int ConnectWithin(const sockaddr_in& to, int timeoutMs) {
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  int flags = fcntl(fd, F_GETFL);
-  fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-  int r = connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-  if (r != 0 && errno == EINPROGRESS) {
-    pollfd p{fd, POLLOUT, 0};
-    if (poll(&p, 1, timeoutMs) == 1) {
-      int err = 0;
-      socklen_t len = sizeof err;
-      getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
-      r = err == 0 ? 0 : -1;
-    }
-  }
-  if (r != 0) {
-    close(fd);
-    return -1;
-  }
-  fcntl(fd, F_SETFL, flags);
-  int one = 1;
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  return fd;
-}
-
 // The fetch record has no buffer to fill.
 bool IsEmpty(const tBufferFetch* f) { return !f || !f->buffer || f->bufferSize <= 0; }
 
 }  // namespace
 
 namespace qsb::wire {
-
-bool SendAll(int fd, const void* data, size_t size) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  while (size > 0) {
-    ssize_t n = send(fd, p, size, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-namespace {
-bool ReadAll(int fd, void* data, size_t size) {
-  auto* p = static_cast<uint8_t*>(data);
-  while (size > 0) {
-    ssize_t n = recv(fd, p, size, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-}  // namespace
-
-bool ReadFrame(int fd, Frame& frame, bool* malformed) {
-  if (malformed) *malformed = false;
-  uint8_t head[kFrameHead];
-  if (!ReadAll(fd, head, 4)) return false;
-  uint32_t length = ReadLE<uint32_t>(head);
-  if (length < 6 || length > kMaxFrame) {
-    if (malformed) *malformed = true;
-    return false;
-  }
-  if (!ReadAll(fd, head + 4, 6)) return false;
-  frame.kind = ReadLE<uint16_t>(head + 4);
-  frame.sequence = ReadLE<uint32_t>(head + 6);
-  frame.payload.resize(length - 6);
-  return frame.payload.empty() || ReadAll(fd, frame.payload.data(), frame.payload.size());
-}
 
 std::optional<HostPort> ParseAddress(std::string_view address, uint16_t defaultPort) {
   HostPort hp;
@@ -136,6 +66,20 @@ std::optional<HostPort> ParseAddress(std::string_view address, uint16_t defaultP
 
 // ------------------------------------------------------------ connection
 
+// Forwards what the connection's thread reports, marked with the connection
+// it belongs to.
+class CQSBinterface::Receiver : public FrameLink::Receiver {
+ public:
+  Receiver(CQSBinterface& owner, uint64_t generation) : owner_(owner), generation_(generation) {}
+  void OnReady() override { owner_.LinkReady(generation_); }
+  void OnFrame(Frame& frame) override { owner_.LinkFrame(generation_, frame); }
+  void OnEnd(FrameLink::End why, const std::string& text) override { owner_.LinkEnded(generation_, why, text); }
+
+ private:
+  CQSBinterface& owner_;
+  uint64_t generation_;
+};
+
 CQSBinterface::CQSBinterface() = default;
 
 CQSBinterface::~CQSBinterface() { Disconnect(); }
@@ -154,80 +98,112 @@ void CQSBinterface::SetDiscoveryAddress(const std::string& hostPort) {
 
 void CQSBinterface::SetDiscoveryWindowMs(int ms) { gDiscoveryWindowMs = std::max(ms, 1); }
 
+void CQSBinterface::SetSecurity(const Security& security) {
+  std::lock_guard lock(mutex_);
+  security_ = security;
+}
+
+Security CQSBinterface::GetSecurity() const {
+  std::lock_guard lock(mutex_);
+  return security_;
+}
+
 void CQSBinterface::SetError(std::string text) {
   std::lock_guard lock(mutex_);
   lastError_ = std::move(text);
 }
 
+void CQSBinterface::AbortConnection() {
+  std::lock_guard lock(mutex_);
+  if (link_) link_->Stop();
+}
+
 void CQSBinterface::Disconnect() {
   std::lock_guard life(lifeMutex_);
-  int fd;
+  std::unique_ptr<FrameLink> link;
+  std::unique_ptr<Receiver> receiver;
   {
     std::lock_guard lock(mutex_);
-    fd = fd_;
-    if (fd >= 0) shutdown(fd, SHUT_RDWR);
+    link = std::move(link_);
+    receiver = std::move(receiver_);
+    ++generation_;
+    connected_ = false;
+    ready_ = false;
+    ownProjectId_ = 0;
+    answered_.notify_all();
   }
-  if (reader_.joinable() && reader_.get_id() != std::this_thread::get_id()) reader_.join();
+  if (!link) return;
+  link->Stop();
+  if (link->IsLinkThread()) {
+    // Asked from the connection's own callback: that thread cannot wait for
+    // itself, and it still runs the link; both end with it.
+    (void)link.release();
+    (void)receiver.release();
+    return;
+  }
+  link->Join();
+  link.reset();
+}
+
+void CQSBinterface::LinkReady(uint64_t generation) {
   std::lock_guard lock(mutex_);
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
-  connected_ = false;
-  ownProjectId_ = 0;
+  if (generation != generation_) return;
+  ready_ = true;
+  connected_ = true;
   answered_.notify_all();
 }
 
-void CQSBinterface::ReaderLoop(int fd) {
-  Frame frame;
-  bool damaged = false;
-  while (true) {
-    // A closed stream and a malformed frame both end the connection; only
-    // the second is a damaged answer.
-    if (!ReadFrame(fd, frame, &damaged)) break;
-    if (frame.kind == kNotify) {
-      // Bounded: whole entries only, and always an end entry.
-      size_t whole = frame.payload.size() / kNotifyEntrySize * kNotifyEntrySize;
-      std::vector<uint8_t> entries(frame.payload.begin(), frame.payload.begin() + static_cast<long>(whole));
-      entries.insert(entries.end(), kNotifyEntrySize, 0);
-      OnServerNotify(entries.data());
-      continue;
+void CQSBinterface::LinkFrame(uint64_t generation, Frame& frame) {
+  if (frame.kind == kNotify) {
+    {
+      std::lock_guard lock(mutex_);
+      if (generation != generation_) return;
     }
-    std::lock_guard lock(mutex_);
-    if ((frame.kind & kAnswer) && frame.sequence == awaited_ && !haveAnswer_) {
-      answer_ = std::move(frame);
-      frame = Frame{};
-      haveAnswer_ = true;
-      answered_.notify_all();
-    }
+    // Bounded: whole entries only, and always an end entry.
+    size_t whole = frame.payload.size() / kNotifyEntrySize * kNotifyEntrySize;
+    std::vector<uint8_t> entries(frame.payload.begin(), frame.payload.begin() + static_cast<long>(whole));
+    entries.insert(entries.end(), kNotifyEntrySize, 0);
+    OnServerNotify(entries.data());
+    return;
   }
   std::lock_guard lock(mutex_);
+  if (generation != generation_) return;
+  if ((frame.kind & kAnswer) && frame.sequence == awaited_ && !haveAnswer_) {
+    answer_ = std::move(frame);
+    haveAnswer_ = true;
+    answered_.notify_all();
+  }
+}
+
+void CQSBinterface::LinkEnded(uint64_t generation, FrameLink::End why, const std::string& text) {
+  std::lock_guard lock(mutex_);
+  if (generation != generation_) return;
+  ended_ = true;
   connected_ = false;
-  if (damaged) lastError_ = "The tag server sent a damaged answer.";
+  // A broken frame is a damaged answer, as the protocol has it; the user is
+  // shown its text.
+  endCode_ = why == FrameLink::End::Damaged ? kDamagedAnswer : why == FrameLink::End::Insecure ? kInsecure : kNotConnected;
+  if (!text.empty() && why != FrameLink::End::Stopped && why != FrameLink::End::Closed) lastError_ = text;
   answered_.notify_all();
 }
 
 int CQSBinterface::Call(Op op, const Writer& request, Reader* body, std::vector<uint8_t>& answer) {
   std::lock_guard call(callMutex_);
   std::unique_lock lock(mutex_);
-  if (!connected_ || fd_ < 0) return kNotConnected;
+  if (!connected_ || !link_) return kNotConnected;
   uint32_t seq = ++sequence_;
   awaited_ = seq;
   haveAnswer_ = false;
-  int fd = fd_;
-  lock.unlock();
-  std::vector<uint8_t> frame = MakeFrame(op, seq, request.Bytes());
-  if (!SendAll(fd, frame.data(), frame.size())) {
-    Disconnect();
-    return kNotConnected;
-  }
-  lock.lock();
+  link_->Send(MakeFrame(op, seq, request.Bytes()));
   bool got = answered_.wait_for(lock, std::chrono::milliseconds(timeoutMs_),
                                 [&] { return haveAnswer_ || !connected_; });
-  if (!got || !haveAnswer_) {
+  if (!haveAnswer_) {
     bool silent = !got;
+    int code = silent || !ended_ ? kNotConnected : endCode_;
     lock.unlock();
     Disconnect();
     if (silent) SetError("The tag server did not answer in time.");
-    return kNotConnected;
+    return code;
   }
   answer = std::move(answer_.payload);
   bool rightKind = answer_.kind == (kAnswer | op);
@@ -261,17 +237,27 @@ int CQSBinterface::OpenConnection(QSBTransaction*, const char* address, int pack
   }
   {
     std::lock_guard life(lifeMutex_);
-    int fd = ConnectWithin(to, timeoutMs_);
-    if (fd < 0) {
-      SetError("The tag server cannot be reached.");
-      return kNotConnected;
+    std::lock_guard lock(mutex_);
+    ++generation_;
+    ready_ = false;
+    ended_ = false;
+    endCode_ = kNotConnected;
+    connected_ = false;
+    receiver_ = std::make_unique<Receiver>(*this, generation_);
+    link_ = FrameLink::Connect(to, hp->host, security_, timeoutMs_, *receiver_);
+  }
+  {
+    // The link ends its connecting and securing within the timeout itself.
+    std::unique_lock lock(mutex_);
+    answered_.wait_for(lock, std::chrono::milliseconds(2 * static_cast<int64_t>(timeoutMs_) + 1000),
+                       [&] { return ready_ || ended_; });
+    if (!ready_) {
+      int code = ended_ ? endCode_ : kNotConnected;
+      if (!ended_) lastError_ = "The tag server did not answer in time.";
+      lock.unlock();
+      Disconnect();
+      return code;
     }
-    {
-      std::lock_guard lock(mutex_);
-      fd_ = fd;
-      connected_ = true;
-    }
-    reader_ = std::thread([this, fd] { ReaderLoop(fd); });
   }
   Writer w;
   w.Text(address);

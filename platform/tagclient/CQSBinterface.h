@@ -1,30 +1,38 @@
 #pragma once
 // The tag-sharing server's client library: one object is one connection to a
-// tag server. Every call sends one request and waits for its answer, at most
-// the call timeout; a server that stays silent that long answers 130 (not
-// connected) and the connection is dropped. Answers are checked before use:
-// a length past the end, a count beyond a buffer or a node list without its
-// end record answer 150 (damaged answer), never a read outside a buffer.
+// tag server, over TLS with the server's certificate checked (against the
+// system's certificate authorities or a certificate the settings name), or
+// over plain TCP only when the settings allow it. A connection that cannot
+// be secured answers 140 with a text naming the server. Every call sends
+// one request and waits for its answer, at most the call timeout; a server
+// that stays silent that long answers 130 (not connected) and the
+// connection is dropped. Answers are checked before use: a frame outside
+// the length bounds, a length past the end, a count beyond a buffer or a
+// node list without its end record answer 150 (damaged answer) with its
+// text, never a read outside a buffer.
 //
 // Enumerations are called once with empty fetch records (the library writes
 // the sizes needed and answers 10), then with buffers of those sizes while
 // the answer is 10 (each call fills the buffers with whole nodes, a node
 // list ending in a record whose first name byte is 0, and the data blocks of
 // those nodes, each a 32-bit length and its bytes), and end with one call of
-// sync type 50. The server's change notifications arrive on the library's
-// reader thread, which calls OnServerNotify.
+// sync type 50. The server's change notifications arrive on the
+// connection's own thread, which calls OnServerNotify.
 //
-// One call runs at a time (calls from several threads wait for each other).
+// One call runs at a time (calls from several threads wait for each other);
+// AbortConnection ends a waiting call from any other thread at once.
 // A derived class must call Disconnect in its destructor, so that no
 // notification reaches a half-destroyed object.
 
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/tagclient/FrameLink.h"
 #include "platform/tagclient/QSBRecords.h"
 #include "platform/tagclient/TagServerProtocol.h"
 
@@ -95,27 +103,44 @@ class CQSBinterface {
   void SetCallTimeoutMs(int ms);
   static void SetDiscoveryAddress(const std::string& hostPort);
   static void SetDiscoveryWindowMs(int ms);
+  // How the next connection is secured (default: TLS, the system's
+  // certificate authorities).
+  void SetSecurity(const qsb::wire::Security& security);
+  qsb::wire::Security GetSecurity() const;
+
+  // Ends the connection from any thread without waiting: a call waiting for
+  // its answer answers 130 at once.
+  void AbortConnection();
 
  protected:
-  // Drops the connection and ends the reader thread (no call answers after).
+  // Drops the connection and ends its thread (no call answers after).
   void Disconnect();
 
  private:
+  class Receiver;
   int Call(qsb::wire::Op op, const qsb::wire::Writer& request, qsb::wire::Reader* body,
            std::vector<uint8_t>& answer);
   int Enumerate(qsb::wire::Op op, const qsb::wire::Writer& request, qsb::tBufferFetch* nodes,
                 qsb::tBufferFetch* data, int sync);
   int SimpleCall(qsb::wire::Op op, const qsb::wire::Writer& request);
-  void ReaderLoop(int fd);
   void SetError(std::string text);
+  // The connection's thread: ready, a frame, the end.
+  void LinkReady(uint64_t generation);
+  void LinkFrame(uint64_t generation, qsb::wire::Frame& frame);
+  void LinkEnded(uint64_t generation, qsb::wire::FrameLink::End why, const std::string& text);
 
   mutable std::mutex mutex_;  // state below
   std::mutex callMutex_;      // one call at a time
-  std::recursive_mutex lifeMutex_;  // opening and closing the socket and the reader
+  std::recursive_mutex lifeMutex_;  // opening and closing the connection
   std::condition_variable answered_;
-  int fd_ = -1;
+  std::unique_ptr<Receiver> receiver_;
+  std::unique_ptr<qsb::wire::FrameLink> link_;
+  uint64_t generation_ = 0;  // of the current link; callbacks of another are ignored
+  bool ready_ = false;       // the link is connected and secured
+  bool ended_ = false;       // the link has ended
+  int endCode_ = qsb::kNotConnected;
   bool connected_ = false;
-  std::thread reader_;
+  qsb::wire::Security security_;
   uint32_t sequence_ = 0;
   uint32_t awaited_ = 0;
   bool haveAnswer_ = false;

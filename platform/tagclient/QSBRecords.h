@@ -21,6 +21,7 @@ inline constexpr int kNodeLocked = 50;      // another client holds the lock
 inline constexpr int kTagExists = 90;       // a tag of that name exists
 inline constexpr int kLoginFailed = 100;
 inline constexpr int kNotConnected = 130;   // also: the server stayed silent
+inline constexpr int kInsecure = 140;       // the connection could not be secured
 inline constexpr int kDamagedAnswer = 150;  // the server's answer broke the protocol
 inline constexpr int kTagNotFound = 1004;   // not in all projects / not found
 inline constexpr int kSomeNotFound = 1005;  // some of the asked ids are gone

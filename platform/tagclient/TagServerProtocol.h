@@ -156,16 +156,12 @@ inline std::vector<uint8_t> MakeFrame(uint16_t kind, uint32_t sequence, const st
   return std::move(w.Bytes());
 }
 
-// Blocking socket helpers (POSIX). SendAll writes everything or fails;
-// ReadFrame reads one frame, false on a closed, failed or malformed stream
-// (*malformed tells the last).
-bool SendAll(int fd, const void* data, size_t size);
+// A frame as read: its kind, sequence and payload.
 struct Frame {
   uint16_t kind = 0;
   uint32_t sequence = 0;
   std::vector<uint8_t> payload;
 };
-bool ReadFrame(int fd, Frame& frame, bool* malformed = nullptr);
 
 // "host[:port]" as a host and a port (kDefaultPort without one); nothing when
 // the port is not a number from 1 to 65535 or the host is empty.

@@ -66,8 +66,7 @@ TEST_F(NewProject, OfEveryTerminalTypeKeepsItsScreensAndPorts) {
     ASSERT_TRUE(root->CreateProjectFor(entry.typeNumber, DriverIdentity("test_drv", "TEST", "TEST-PLC")));
     DProject& p = *GetCurrentProject();
     ExpectNamedFonts(p);
-    // The binary file gives back the whole project (the bytes before the
-    // comparison, which orders the network services by their type).
+    // The binary file gives back the whole project.
     const std::string binary = ProjectFileBytes(p, ProjectFileKind::Binary);
     std::unique_ptr<DProject> fromBinary = OpenProjectBytes(binary, "new.jvq");
     ASSERT_NE(fromBinary, nullptr);

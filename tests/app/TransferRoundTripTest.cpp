@@ -29,6 +29,7 @@
 #include "model/project/ProjectFile.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
+#include "platform/UserPrompt.h"
 #include "support/ShellProjectFixture.h"
 #include "support/TerminalSimulator.h"
 #include "support/TerminalSimulatorClock.h"
@@ -502,6 +503,98 @@ TEST_F(TransferRoundTrip, AProjectOpenedWithoutItsSetupVerifiesEqualAfterASend) 
     std::printf("%s: %s (%d times)\n", hits[i] ? "known" : "gone, the row can go", kFindingsWithoutSetup[i].cause,
                 hits[i]);
   EXPECT_GE(tried, 16);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kR700V4 = 23;
+constexpr const char* kNoDriverQuestion = "Terminal has no driver loaded.\nDownload driver?";
+
+// Answers the driver question as a case says and every other question Yes;
+// the fixture's prompt records them all and is in place again afterwards.
+class DriverQuestionAnswer : public UserPrompt {
+ public:
+  DriverQuestionAnswer(testsupport::RecordingPrompt& record, PromptAnswer driver) : record_(record), driver_(driver) {
+    record_.asked.clear();
+    Install(this);
+  }
+  ~DriverQuestionAnswer() override { Install(&record_); }
+  PromptAnswer Ask(const PromptRequest& r) override {
+    record_.asked.push_back(r);
+    return r.text == kNoDriverQuestion ? driver_ : PromptAnswer::Yes;
+  }
+
+ private:
+  testsupport::RecordingPrompt& record_;
+  PromptAnswer driver_;
+};
+
+// "Never" downloads over no driver the terminal runs, but a terminal that
+// reports none ("DR" 0) cannot run the project: the send asks, and each
+// answer does what it says. Yes loads the project's driver (its whole image
+// in the loader's blocks) before the project, No sends the project without
+// it, Cancel sends nothing of the project.
+TEST_F(TransferRoundTrip, NeverAsksWhetherATerminalWithoutADriverGetsTheProjects) {
+  struct Case {
+    const char* name;
+    PromptAnswer answer;
+    bool downloads;
+    bool sendsProject;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"Yes", PromptAnswer::Yes, true, true, "Ready"},
+      {"No", PromptAnswer::No, false, true, "Ready"},
+      {"Cancel", PromptAnswer::Cancel, false, false, "Transmission error"},
+  };
+  // The test driver's image: 256 bytes, byte i is i.
+  std::string image;
+  for (int i = 0; i < 256; ++i) image += static_cast<char>(i);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CJVWinDoc* doc = SendingDocument(kR700V4);
+    ASSERT_NE(doc, nullptr);
+    TerminalModel* terminal = doc->GetProject()->GetTerminal();
+    ASSERT_TRUE(terminal->SupportsLoadableDrivers());
+    TerminalSimulator simulator(terminal->CreateTransferFrame()->GetRecordNumberWidth());
+    TerminalSimulator::ProjectTerminal identity;
+    identity.name = terminal->GetFullName();
+    identity.driverReport = "0\n";
+    simulator.PlayProjectTerminal(identity);
+    Profile::App().WriteProfileString("Serial ports", "COM1", simulator.OpenPseudoTerminal());
+    {
+      DriverQuestionAnswer answers(prompt, c.answer);
+      TransferDialog dlg(*root, doc);
+      ASSERT_TRUE(dlg.Start() && dlg.Session().OnTimer());
+      Click(dlg, kDriverNever);
+      ASSERT_EQ(dlg.Session().Form().Choice({kDriverNever, kDriverAlways, kDriverAutomatic}), 0);
+      Click(dlg, kSend);
+      EXPECT_EQ(dlg.Session().Form().Text(kStatus), c.status) << LastFrames(simulator);
+    }
+    const auto asked = std::count_if(prompt.asked.begin(), prompt.asked.end(), [](const PromptRequest& r) {
+      return r.text == kNoDriverQuestion && r.buttons == PromptButtons::YesNoCancel;
+    });
+    EXPECT_EQ(asked, 1);
+    std::string loaded;
+    bool header = false, project = false, loadedFirst = false;
+    for (const auto& e : simulator.GetReceived()) {
+      if (e.form == TerminalSimulator::Entry::Form::BinaryBlock && e.address != 0xFFFFFF) loaded += e.body;
+      if (e.form != TerminalSimulator::Entry::Form::Record) continue;
+      if (e.kindName == "DL" && !project) header = true;
+      if (e.kindName == "PM") {
+        project = true;
+        loadedFirst = loaded == image;
+      }
+    }
+    EXPECT_EQ(header, c.downloads);
+    EXPECT_EQ(loaded == image, c.downloads) << loaded.size() << " bytes loaded";
+    EXPECT_EQ(project, c.sendsProject);
+    if (c.downloads) EXPECT_TRUE(loadedFirst);
+    EXPECT_EQ(simulator.GetKeptRecordCount() > 0, c.sendsProject);
+    tmpl->CloseAllDocumentsWithoutAsking();
+  }
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "support/https/HttpsTestServer.h"
 
 using namespace qsb;
 using namespace qsb::wire;
@@ -51,6 +55,17 @@ int BindLoopback(int type, uint16_t& port) {
   return fd;
 }
 
+// Hands each connection the listening socket accepts to `take` until
+// `stop` is set.
+void AcceptUntil(int listenFd, const std::atomic<bool>& stop, int flags, const std::function<void(int)>& take) {
+  while (!stop) {
+    pollfd p{listenFd, POLLIN, 0};
+    if (poll(&p, 1, 20) != 1) continue;
+    int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | flags);
+    if (fd >= 0) take(fd);
+  }
+}
+
 void Fill(TagRecordData& r, const ServerTag& tag) {
   PutText(r.name, sizeof r.name, tag.name);
   PutText(r.description, sizeof r.description, tag.description);
@@ -70,11 +85,24 @@ std::vector<uint8_t> Answer(int code, const std::string& text, const Writer* bod
 
 }  // namespace
 
-TagServer::TagServer(bool withRoot) : withRoot_(withRoot) {
+TagServer::TagServer(bool withRoot, Security security) : withRoot_(withRoot) {
   if (withRoot_) nodes_[1] = Node{1, -1, kNodeRoot, 0, "Root", {}, false};
+  if (security != Security::Plain) {
+    testsupport::TestCertificate made = testsupport::TestCertificate::Make();
+    identity_ = ServerIdentity{made.certificate.toPem().toStdString(), made.key.toPem().toStdString()};
+    if (security == Security::TrustedTls) testsupport::TrustForProcess(made.certificate);
+  }
   listenFd_ = BindLoopback(SOCK_STREAM, port_);
   listen(listenFd_, 16);
   udpFd_ = BindLoopback(SOCK_DGRAM, udpPort_);
+  if (identity_) {
+    const char* tmp = std::getenv("JV_TEST_TMP");
+    const std::string dir = tmp && *tmp ? tmp : "/tmp";
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);
+    certificateFile_ = dir + "/tagserver-" + std::to_string(getpid()) + "-" + std::to_string(port_) + ".pem";
+    std::ofstream(certificateFile_) << identity_->certificatePem;
+  }
   acceptThread_ = std::thread([this] { AcceptLoop(); });
   udpThread_ = std::thread([this] { DiscoveryLoop(); });
 }
@@ -87,32 +115,28 @@ TagServer::~TagServer() {
   udpThread_.join();
   close(listenFd_);
   close(udpFd_);
-  DropConnections();
   // Joined without the lock: a session ending takes it.
-  std::vector<Session*> sessions;
+  std::vector<FrameLink*> links;
   {
     std::lock_guard lock(mutex_);
-    for (auto& s : sessions_) sessions.push_back(s.get());
+    for (auto& s : sessions_) links.push_back(s->link.get());
   }
-  for (Session* s : sessions)
-    if (s->thread.joinable()) s->thread.join();
-  for (Session* s : sessions) close(s->fd);
+  for (FrameLink* link : links) {
+    link->Stop();
+    link->Join();
+  }
+  if (!certificateFile_.empty()) std::remove(certificateFile_.c_str());
 }
 
 void TagServer::AcceptLoop() {
-  while (!stop_) {
-    pollfd p{listenFd_, POLLIN, 0};
-    if (poll(&p, 1, 50) != 1) continue;
-    int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
+  AcceptUntil(listenFd_, stop_, SOCK_NONBLOCK, [this](int fd) {
     std::lock_guard lock(mutex_);
     auto s = std::make_unique<Session>();
+    s->server = this;
     s->id = nextSession_++;
-    s->fd = fd;
-    Session* raw = s.get();
+    s->link = FrameLink::Serve(fd, identity_ ? &*identity_ : nullptr, 10000, *s);
     sessions_.push_back(std::move(s));
-    raw->thread = std::thread([this, raw] { Serve(raw); });
-  }
+  });
 }
 
 void TagServer::DiscoveryLoop() {
@@ -152,27 +176,25 @@ void TagServer::SetDiscoveryRecord(const std::string& server, const std::string&
   discovery_ = std::move(d);
 }
 
-void TagServer::Serve(Session* s) {
-  Frame f;
-  while (ReadFrame(s->fd, f)) {
-    std::optional<std::vector<uint8_t>> payload = Handle(s, f);
-    if (!payload) continue;
-    std::vector<uint8_t> frame = MakeFrame(static_cast<uint16_t>(kAnswer | f.kind), f.sequence, *payload);
-    {
-      std::lock_guard lock(s->sendMutex);
-      SendAll(s->fd, frame.data(), frame.size());
-    }
-    if (f.kind == kClose) break;
-  }
+void TagServer::Serve(Session* s, const Frame& f) {
+  FrameRewrite rewrite;
+  std::optional<std::vector<uint8_t>> payload = Handle(s, f, rewrite);
+  if (!payload) return;
+  std::vector<uint8_t> frame = MakeFrame(static_cast<uint16_t>(kAnswer | f.kind), f.sequence, *payload);
+  if (rewrite) frame = rewrite(frame);
   std::lock_guard lock(mutex_);
-  shutdown(s->fd, SHUT_RDWR);
+  if (!frame.empty()) s->link->Send(std::move(frame));
+}
+
+void TagServer::Ended(Session* s) {
+  std::lock_guard lock(mutex_);
   s->project = -2;  // no longer notified
   for (auto it = locks_.begin(); it != locks_.end();) it = it->second == s->id ? locks_.erase(it) : std::next(it);
 }
 
 void TagServer::DropConnections() {
   std::lock_guard lock(mutex_);
-  for (auto& s : sessions_) shutdown(s->fd, SHUT_RDWR);
+  for (auto& s : sessions_) s->link->Stop();
 }
 
 int TagServer::Connections() const {
@@ -278,8 +300,7 @@ void TagServer::NotifyOthers(Session* origin, int32_t project, uint16_t code, in
   for (auto& s : sessions_) {
     if (s.get() == origin || s->project != project) continue;
     s->flags[kind][node] = 0;
-    std::lock_guard lock(s->sendMutex);
-    SendAll(s->fd, frame.data(), frame.size());
+    s->link->Send(frame);
   }
 }
 
@@ -366,17 +387,22 @@ std::vector<ServerTag> TagServer::Tags(const std::string& project, int32_t plcId
 
 void TagServer::FailNext(Op op, int code, const std::string& text) {
   std::lock_guard lock(mutex_);
-  faults_[op] = Fault{code, text, false, std::nullopt};
+  faults_[op] = Fault{code, text, false, std::nullopt, nullptr};
 }
 
 void TagServer::SilenceNext(Op op) {
   std::lock_guard lock(mutex_);
-  faults_[op] = Fault{0, "", true, std::nullopt};
+  faults_[op] = Fault{0, "", true, std::nullopt, nullptr};
 }
 
 void TagServer::DamageNext(Op op, std::vector<uint8_t> payload) {
   std::lock_guard lock(mutex_);
-  faults_[op] = Fault{0, "", false, std::move(payload)};
+  faults_[op] = Fault{0, "", false, std::move(payload), nullptr};
+}
+
+void TagServer::RewriteNext(Op op, FrameRewrite rewrite) {
+  std::lock_guard lock(mutex_);
+  faults_[op] = Fault{0, "", false, std::nullopt, std::move(rewrite)};
 }
 
 std::vector<CallRecord> TagServer::Calls() const {
@@ -416,7 +442,7 @@ void TagServer::WriteNodes(Writer& w, const std::vector<const Node*>& nodes) {
 
 // ------------------------------------------------------------ requests
 
-std::optional<std::vector<uint8_t>> TagServer::Handle(Session* s, const Frame& f) {
+std::optional<std::vector<uint8_t>> TagServer::Handle(Session* s, const Frame& f, FrameRewrite& rewrite) {
   std::lock_guard lock(mutex_);
   Reader r(f.payload);
   Op op = static_cast<Op>(f.kind);
@@ -432,6 +458,11 @@ std::optional<std::vector<uint8_t>> TagServer::Handle(Session* s, const Frame& f
   if (auto it = faults_.find(op); it != faults_.end()) {
     fault = it->second;
     faults_.erase(it);
+  }
+  // A rewritten answer is the real one, sent as the test makes it.
+  if (fault && fault->rewrite) {
+    rewrite = std::move(fault->rewrite);
+    fault.reset();
   }
   if (fault && fault->silent) {
     record.detail = "silent";
@@ -660,6 +691,71 @@ std::optional<std::vector<uint8_t>> TagServer::Handle(Session* s, const Frame& f
     default:
       return answer(99, "Unknown request.");
   }
+}
+
+// ------------------------------------------------------------ silent server and wire tap
+
+SilentServer::SilentServer() {
+  listenFd_ = BindLoopback(SOCK_STREAM, port_);
+  listen(listenFd_, 16);
+  thread_ = std::thread([this] {
+    AcceptUntil(listenFd_, stop_, 0, [this](int fd) {
+      held_.push_back(fd);
+      ++accepted_;
+    });
+  });
+}
+
+SilentServer::~SilentServer() {
+  stop_ = true;
+  thread_.join();
+  for (int fd : held_) close(fd);
+  close(listenFd_);
+}
+
+WireTap::WireTap(uint16_t serverPort) : serverPort_(serverPort) {
+  listenFd_ = BindLoopback(SOCK_STREAM, port_);
+  listen(listenFd_, 16);
+  thread_ = std::thread([this] {
+    AcceptUntil(listenFd_, stop_, 0, [this](int fd) { relays_.emplace_back([this, fd] { Relay(fd); }); });
+  });
+}
+
+WireTap::~WireTap() {
+  stop_ = true;
+  thread_.join();
+  for (std::thread& t : relays_) t.join();
+  close(listenFd_);
+}
+
+std::string WireTap::ClientBytes() const {
+  std::lock_guard lock(mutex_);
+  return bytes_;
+}
+
+void WireTap::Relay(int client) {
+  int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(serverPort_);
+  if (connect(server, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+    char buf[65536];
+    while (!stop_) {
+      pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+      if (poll(p, 2, 20) <= 0) continue;
+      int from = p[0].revents ? client : server, to = from == client ? server : client;
+      ssize_t n = recv(from, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      if (from == client) {
+        std::lock_guard lock(mutex_);
+        bytes_.append(buf, static_cast<size_t>(n));
+      }
+      if (send(to, buf, static_cast<size_t>(n), MSG_NOSIGNAL) != n) break;
+    }
+  }
+  close(server);
+  close(client);
 }
 
 }  // namespace tagtest

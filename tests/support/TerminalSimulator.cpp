@@ -493,6 +493,14 @@ bool TerminalSimulator::AnswerProjectRecord(Link& link, const Entry& entry) {
     WriteOnLine(link, BuildRecord("DR", 0, project_.driverReport));
     return true;
   }
+  if (kind == "DL" && !keeping_) {
+    // Outside a send's records "DL" is the header of a driver image: the
+    // image follows in the loader's blocks, and after its closing block the
+    // records go on.
+    WriteOnLine(link, AnswerFrame(kAck));
+    mode_ = Mode::Loader;
+    return true;
+  }
   if (kind == "PM") {
     keeping_ = true;
     kept_.clear();
@@ -575,6 +583,7 @@ void TerminalSimulator::HandleRecordStream(Link& link) {
     const bool good = entry.form != Entry::Form::Invalid;
     if (good && projectMode_ && entry.form == Entry::Form::Record && AnswerProjectRecord(link, entry)) {
       Log(std::move(entry));
+      if (mode_ == Mode::Loader) return HandleLoaderStream(link);
       continue;
     }
     Log(std::move(entry));

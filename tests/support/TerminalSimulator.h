@@ -120,10 +120,11 @@ class TerminalSimulator {
 
   // --- the terminal's own project ----------------------------------------
   // A terminal that keeps a project: it answers "VQ" with its identity and
-  // "DD" with its driver report; from a "PM" on it keeps every record of the
-  // send (the deletes apart) until the end of transmission; a "JV" is
-  // answered by the project information record, the kept records in their
-  // order and the end of transmission.
+  // "DD" with its driver report; it takes a driver image ("DL" before a
+  // send's "PM", then the loader's blocks); from a "PM" on it keeps every
+  // record of the send (the deletes apart) until the end of transmission; a
+  // "JV" is answered by the project information record, the kept records in
+  // their order and the end of transmission.
   struct ProjectTerminal {
     std::string name = "R700 V4.00";
     std::string version = "4.00.01";

@@ -184,7 +184,17 @@ bool DTagLink::AddTag(int16_t request, int32_t tagId, const std::string& localNa
   return Succeeded(hr);
 }
 
-bool DTagLink::Commit() { return !tagServer_ || Succeeded(tagServer_->Commit()); }
+bool DTagLink::Commit() {
+  if (!tagServer_) return true;
+  // The commit's wait keeps the program answering: a poll meanwhile would
+  // show its dialogs in the middle of it.
+  bool polling = g_polling;
+  g_polling = true;
+  ComPtr<IJVTagrelay> server = tagServer_;
+  bool done = Succeeded(server->Commit());
+  g_polling = polling;
+  return done;
+}
 
 bool DTagLink::Rollback() { return !tagServer_ || Succeeded(tagServer_->Rollback()); }
 
@@ -463,7 +473,8 @@ namespace {
 
 // The entries by tag id and by server name (either case), the first in the
 // list answering for each; kept up as the notifications change the list,
-// built again after a deletion.
+// built again after a deletion. The project's own entries have no server
+// name and are never found by one.
 class TagIndex {
  public:
   explicit TagIndex(DIONamingContainer& entries) : entries_(entries) {}
@@ -471,11 +482,12 @@ class TagIndex {
     if (stale_) Build();
     if (tagId != 0)
       if (auto it = byId_.find(tagId); it != byId_.end()) return it->second;
+    if (serverName.empty()) return nullptr;
     auto it = byName_.find(crt::ToLowerAscii(serverName));
     return it == byName_.end() ? nullptr : it->second;
   }
   void Add(DIONaming* entry) {
-    if (stale_ || !entry) return;
+    if (stale_ || !entry || entry->GetTagrelayName().empty()) return;
     byId_.emplace(entry->GetTagID(), entry);
     byName_.emplace(crt::ToLowerAscii(entry->GetTagrelayName()), entry);
   }
@@ -517,6 +529,9 @@ void DTagLink::ApplyNotifications() {
     std::string serverName = AnsiToTerminalOem(Cut(server.Str()));
     std::string comment = AnsiToTerminalOem(Cut(description.Str()));
     std::string io = Cut(address.Str());
+    // A change of the server names its tag; one without a name is no tag of
+    // the server's (the module reports it).
+    if (serverName.empty()) continue;
     DIONaming* match = index->Find(static_cast<uint32_t>(tagId), serverName);
     if (action == 1 || action == 3 || action == 4) {
       DIONaming fresh;

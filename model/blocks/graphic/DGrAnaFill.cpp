@@ -33,5 +33,7 @@ bool DGrAnaFill::GetHandle(int index, int& cursor, DPoint& point) const {
 
 DRect DGrAnaFill::GetDrawRect() const {
   DRect drawn;
-  return grrecipe::DrawRectThroughCodec(*this, drawn) ? drawn : grpoint::PickSquare(*this);
+  return grrecipe::DrawRectThroughCodec(*this, drawn) ? drawn : grpoint::PointRect(*this);
 }
+
+void DGrAnaFill::SetRect(const DRect& rect) { grpoint::Place(*this, rect); }

@@ -30,8 +30,10 @@ class DGrAnaFill : public GrObjectClass<DGrAnaFill, DGrDynFixSize> {
   bool ContainsPoint(int32_t x, int32_t y) const override;
   // The eight handles lie on the pick square around the position.
   bool GetHandle(int index, int& cursor, DPoint& point) const override;
-  // The codec's; without one the pick square.
+  // The codec's; without one the point.
   DRect GetDrawRect() const override;
+  // The point at the rectangle's corner, kept on the screen as a point.
+  void SetRect(const DRect& rect) override;
 
   IOProperty m_IO{kIO};
 };

@@ -56,8 +56,10 @@ bool DGrDigFill::GetHandle(int index, int& cursor, DPoint& point) const {
 
 DRect DGrDigFill::GetDrawRect() const {
   DRect drawn;
-  return grrecipe::DrawRectThroughCodec(*this, drawn) ? drawn : grpoint::PickSquare(*this);
+  return grrecipe::DrawRectThroughCodec(*this, drawn) ? drawn : grpoint::PointRect(*this);
 }
+
+void DGrDigFill::SetRect(const DRect& rect) { grpoint::Place(*this, rect); }
 
 // ------------------------------------------------------------ digital text
 

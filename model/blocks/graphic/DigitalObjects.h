@@ -26,8 +26,10 @@ class DGrDigFill : public GrObjectClass<DGrDigFill, DGrDynFixSize> {
 
   bool ContainsPoint(int32_t x, int32_t y) const override;
   bool GetHandle(int index, int& cursor, DPoint& point) const override;
-  // The codec's; without one the pick square.
+  // The codec's; without one the point.
   DRect GetDrawRect() const override;
+  // The point at the rectangle's corner, kept on the screen as a point.
+  void SetRect(const DRect& rect) override;
 
   IOProperty m_IO{Keys::kIO};
   EnumProperty m_Pattern{Keys::kPattern, 1};

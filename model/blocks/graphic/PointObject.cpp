@@ -1,5 +1,7 @@
 #include "model/blocks/graphic/PointObject.h"
 
+#include "model/blocks/BlockServices.h"
+
 namespace grpoint {
 
 DRect PickSquare(const DGrObject& object) {
@@ -27,6 +29,16 @@ bool GetHandle(const DGrObject& object, int index, int& cursor, DPoint& point) {
   cursor = h.cursor;
   point = DPoint(object.GetRowOrX() + h.dx * kPickTolerance, object.GetColOrY() + h.dy * kPickTolerance);
   return true;
+}
+
+DRect PointRect(const DGrObject& object) {
+  const int32_t x = object.GetRowOrX(), y = object.GetColOrY();
+  return DRect(x, y, x, y);
+}
+
+void Place(DGrObject& object, const DRect& rect) {
+  object.SetRowOrX(KeepOnScreen(rect.Left(), 1, CurrentScreenWidth()));
+  object.SetColOrY(KeepOnScreen(rect.Top(), 1, CurrentScreenHeight()));
 }
 
 }  // namespace grpoint

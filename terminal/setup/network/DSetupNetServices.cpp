@@ -1,6 +1,7 @@
 #include "terminal/setup/network/DSetupNetServices.h"
 
 #include <memory>
+#include <vector>
 
 #include "model/core/ErrorText.h"
 #include "model/core/ObjectTypeTable.h"
@@ -37,26 +38,26 @@ bool DSetupNetServices::RemoveUnsupported(bool remove) {
   return result;
 }
 
-void DSetupNetServices::SortByType() {
-  Sort([](const DBase* a, const DBase* b) { return a->GetTypeId() - b->GetTypeId(); });
-}
+namespace {
+int ByType(const DBase* a, const DBase* b) { return a->GetTypeId() - b->GetTypeId(); }
+}  // namespace
+
+void DSetupNetServices::SortByType() { Sort(&ByType); }
 
 bool DSetupNetServices::Compare(const DBase& other) {
   auto* o = dynamic_cast<const DSetupNetServices*>(&other);
   if (!o) return ReportValidation(false, nullptr);
-  auto& theirs = const_cast<DSetupNetServices&>(*o);
-  SortByType();
-  theirs.SortByType();
+  // Both in the order of their type ids, as the lists stand: a verify
+  // leaves the project's services where they are.
+  const std::vector<DBase*> mine = SortedChildren(&ByType);
+  const std::vector<DBase*> theirs = o->SortedChildren(&ByType);
   bool equal = true;
-  if (GetChildCount() != theirs.GetChildCount()) {
+  if (mine.size() != theirs.size()) {
     ReportValidation(false, "Different no of services");
     if (!IsVerifyReporting()) return false;
     equal = false;
   }
-  Position a, b;
-  DBase* mine = GetFirstChild(a);
-  DBase* their = theirs.GetFirstChild(b);
-  for (; mine && their && (equal || IsVerifyReporting()); mine = GetNextChild(a), their = theirs.GetNextChild(b))
-    if (!mine->Compare(*their)) equal = false;
+  for (size_t i = 0; i < mine.size() && i < theirs.size() && (equal || IsVerifyReporting()); ++i)
+    if (!mine[i]->Compare(*theirs[i])) equal = false;
   return ReportValidation(equal, nullptr);
 }

@@ -19,7 +19,8 @@ class DSetupNetServices : public NetSetupList<DSetupNetService, CodecGetter::DSe
   // Deletes every service, then adds the supported ones with their defaults.
   void Reset() override;
   int GetTypeId() const override { return kTypeId; }
-  // Sorts both containers by type id and compares the services pairwise.
+  // Compares the services pairwise in the order of their type ids; neither
+  // list is reordered.
   bool Compare(const DBase& other) override;
   DBase* CreateSameType() const override { return new DSetupNetServices; }
   bool RemoveUnsupported(bool remove) override;

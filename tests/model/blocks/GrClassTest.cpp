@@ -4,7 +4,10 @@
 #include "GrClassTest.h"
 
 #include <map>
+#include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "print/PrintContext.h"
 #include "model/core/ObjectTypeTable.h"
@@ -277,6 +280,13 @@ TEST_P(GrClassTest, FitsARectangleLargerThanTheScreen) {
   auto* graphic = dynamic_cast<DGrObject*>(object.get());
   if (!graphic) return;  // a member record has no place of its own
   graphic->SetRect(DRect(-30, -20, 320 + 40, 240 + 50));
+  if (GetParam().point) {
+    // The point is the rectangle's corner, on the screen; the marks drawn
+    // around it may reach past the edge.
+    EXPECT_EQ(graphic->GetRowOrX(), 0);
+    EXPECT_EQ(graphic->GetColOrY(), 0);
+    return;
+  }
   DRect drawn = graphic->GetDrawRect();
   drawn.Normalize();
   EXPECT_GE(drawn.Left(), 0);
@@ -300,6 +310,40 @@ TEST_P(GrClassTest, KeepsItsPlaceWhenReadAgain) {
     graphic->KeepOnScreenAsRead();
     EXPECT_EQ(graphic->GetRowOrX(), x) << placed.Left() << "," << placed.Top();
     EXPECT_EQ(graphic->GetColOrY(), y) << placed.Left() << "," << placed.Top();
+  }
+}
+
+// A point of the screen stays where it is written, at the screen's edges
+// too, read alone from the text file and from the archive: with its codec
+// (whose marks around the point reach past the edge) and without one.
+TEST_P(GrClassTest, APointStaysWhereItIsWrittenAtTheScreensEdges) {
+  if (!GetParam().point) return;
+  for (const bool codec : {true, false}) {
+    if (!codec) terminal.Drop(GetParam().typeId);
+    const DPoint corners[] = {DPoint(0, 0), DPoint(CurrentScreenWidth() - 1, CurrentScreenHeight() - 1),
+                              DPoint(0, CurrentScreenHeight() - 1)};
+    for (const DPoint& at : corners) {
+      const std::string where = std::string(codec ? "codec" : "no codec") + " at " + std::to_string(at.x) + "," +
+                                std::to_string(at.y);
+      auto object = MakeFilled();
+      ASSERT_TRUE(object);
+      auto* graphic = dynamic_cast<DGrObject*>(object.get());
+      ASSERT_NE(graphic, nullptr);
+      graphic->SetRowOrX(at.x);
+      graphic->SetColOrY(at.y);
+      std::vector<std::unique_ptr<DBase>> read;
+      read.push_back(ImportText(ExportText(*object)));
+      read.push_back(ArchiveRoundTrip(*object));
+      for (const auto& back : read) {
+        auto* point = dynamic_cast<DGrObject*>(back.get());
+        ASSERT_NE(point, nullptr) << where;
+        EXPECT_EQ(point->GetRowOrX(), at.x) << where;
+        EXPECT_EQ(point->GetColOrY(), at.y) << where;
+        point->KeepOnScreenAsRead();
+        EXPECT_EQ(point->GetRowOrX(), at.x) << where << ", placed again";
+        EXPECT_EQ(point->GetColOrY(), at.y) << where << ", placed again";
+      }
+    }
   }
 }
 

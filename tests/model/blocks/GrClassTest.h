@@ -52,6 +52,9 @@ struct GrClassRow {
   // Texts the listing lines must hold, in this order; no texts: no lines.
   std::vector<std::string> tableLines{};
   std::vector<std::string> detailLines{};
+  // A point of the screen (a filler): a placing keeps the point on the
+  // screen, not the marks its codec draws around it.
+  bool point = false;
 };
 
 // A table of rows, known to the coverage test.

@@ -154,9 +154,11 @@ TEST_F(GrInstrumentTest, TheFillerIsPickedAndHandledAtItsPosition) {
   EXPECT_FALSE(fill.GetHandle(8, cursor, point));
   EXPECT_EQ(cursor, -1);
 
-  // Without its codec the drawing covers the pick square.
+  // Without its codec nothing is drawn around the point: the pick square is
+  // the editor's, the object's extent is its point.
   terminal.Drop(DGrAnaFill::kTypeId);
-  EXPECT_EQ(fill.GetDrawRect(), DRect(98, 48, 102, 52));
+  EXPECT_EQ(fill.GetDrawRect(), DRect(100, 50, 100, 50));
+  EXPECT_TRUE(fill.HitTestPoint(DPoint(102, 48)));
 }
 
 TEST_F(GrInstrumentTest, AResetFillerHasNoAddressAndIsRefusedInReportAllMode) {

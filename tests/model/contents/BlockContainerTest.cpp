@@ -126,6 +126,8 @@ TEST_F(BlockContainerTest, ReportAllFindsAMissingBlockZeroAndTooManyBlocks) {
   EXPECT_TRUE(blocks.Validate(nullptr));
 }
 
+// The comparison (a verify's) walks both lists by number and leaves each in
+// its own order: a verify changes neither project.
 TEST_F(BlockContainerTest, CompareWalksBothListsByNumber) {
   DBlockContainer a, b;
   a.DeleteAll();
@@ -133,7 +135,8 @@ TEST_F(BlockContainerTest, CompareWalksBothListsByNumber) {
   for (uint32_t n : {1u, 4u, 8u}) a.GetOrCreateBlock(n, false);
   for (uint32_t n : {8u, 1u, 4u}) b.AddTail(new FakeBlock(n, 5));
   EXPECT_TRUE(a.Compare(b));
-  EXPECT_EQ(Listing(b), "1:5 4:5 8:5 ");
+  EXPECT_TRUE(b.Compare(a));
+  EXPECT_EQ(Listing(b), "8:5 1:5 4:5 ");
   b.DeleteBlock(4);
   b.GetOrCreateBlock(5, false);
   EXPECT_FALSE(a.Compare(b));

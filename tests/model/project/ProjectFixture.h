@@ -11,6 +11,7 @@
 
 #include "model/contents/Main.h"
 #include "model/core/DProject.h"
+#include "model/core/ErrorText.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/SmallUtilities.h"
 #include "model/project/BlockPicture.h"
@@ -73,5 +74,18 @@ class ProjectTest : public ::testing::Test {
   testsupport::RecordingPrompt prompt;
   std::unique_ptr<DMain> root;
 };
+
+// The verify log's lines, for failure messages.
+inline std::string VerifyLogText() {
+  std::string text;
+  VerifyLog* log = GetVerifyLog();
+  for (int i = 0; log && i < log->GetCount(); ++i) {
+    std::string objectText, message;
+    DBase* object = nullptr;
+    log->GetAt(i, objectText, message, object);
+    text += objectText + ": " + message + "\n";
+  }
+  return text;
+}
 
 }  // namespace projecttest

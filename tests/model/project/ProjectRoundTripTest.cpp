@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "codec/setup/SetupCodecSupport.h"
@@ -15,7 +16,9 @@
 #include "model/blocks/DBlock.h"
 #include "model/blocks/DGrObject.h"
 #include "model/blocks/DTextBlock.h"
+#include "model/blocks/graphic/DGrAnaFill.h"
 #include "model/blocks/graphic/DGrGroup.h"
+#include "model/blocks/graphic/DigitalObjects.h"
 #include "model/blocks/graphic/Shapes.h"
 #include "model/contents/Alarm.h"
 #include "model/contents/AlarmContainer.h"
@@ -32,6 +35,7 @@
 #include "model/core/CurrentContext.h"
 #include "model/core/DContainer.h"
 #include "model/core/EnumProperty.h"
+#include "model/core/ErrorText.h"
 #include "model/core/IOProperty.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/Property.h"
@@ -398,6 +402,96 @@ TEST_F(ProjectRoundTrip, AProjectWithEveryObjectClassListAndSetupPartFromGenerat
     project.RemoveUnsupportedAfterReading();
     project.RecomputeSize();
     ExpectSameProject(project, "generated on type " + std::to_string(type));
+  }
+}
+
+}  // namespace
+}  // namespace projecttest
+
+namespace projecttest {
+namespace {
+
+// A filler is a point: at the screen's corners it stays where it is written,
+// in a block of every terminal that has it, through either file (its codec's
+// marks around the point reach past the screen's edge there).
+TEST_F(ProjectRoundTrip, AFillerAtTheScreensCornersStaysThereInABlockOfEveryTerminal) {
+  using Placed = std::tuple<int, int32_t, int32_t>;  // type id, x, y
+  int tried = 0;
+  for (int type : Types()) {
+    DProject& project = NewProjectFor(type);
+    TerminalModel* terminal = project.GetTerminal();
+    const TerminalScreenInfo* screen = terminal->GetScreenInfo();
+    if (!screen || !screen->IsGraphic()) continue;
+    std::vector<int> kinds;
+    for (int id : {DGrAnaFill::kTypeId, DGrDigFill::kTypeId})
+      if (terminal->GetCodecForType(id)) kinds.push_back(id);
+    if (kinds.empty()) continue;
+    ++tried;
+    SCOPED_TRACE(terminal->GetFullName());
+    auto* block = dynamic_cast<DContainer*>(ProjectAccess::Find(&project)->GetBlockContainer()->GetOrCreateBlock(2, true));
+    ASSERT_NE(block, nullptr);
+    const int32_t w = screen->GetWidth(), h = screen->GetHeight();
+    std::vector<Placed> placed;
+    for (int id : kinds)
+      for (const DPoint& at : {DPoint(0, 0), DPoint(w - 1, h - 1), DPoint(0, h - 1), DPoint(w - 1, 0)}) {
+        std::unique_ptr<DBase> made(TypeTableFindFactory(id));
+        auto* fill = dynamic_cast<DGrObject*>(made.get());
+        ASSERT_NE(fill, nullptr);
+        fill->SetRowOrX(at.x);
+        fill->SetColOrY(at.y);
+        ASSERT_TRUE(block->AddTail(made.release()));
+        placed.emplace_back(id, at.x, at.y);
+      }
+    project.RecomputeSize();
+    std::sort(placed.begin(), placed.end());
+    for (ProjectFileKind kind : {ProjectFileKind::Binary, ProjectFileKind::ImportExport}) {
+      std::unique_ptr<DProject> back =
+          OpenProjectBytes(ProjectFileBytes(project, kind), kind == ProjectFileKind::Binary ? "p.jvq" : "p.jva");
+      ASSERT_NE(back, nullptr);
+      auto* read = dynamic_cast<DContainer*>(ProjectAccess::Find(back.get())->GetBlockContainer()->FindBlock(2));
+      ASSERT_NE(read, nullptr);
+      std::vector<Placed> got;
+      read->ForEachChild([&](const DBase& child) {
+        if (auto* fill = dynamic_cast<const DGrObject*>(&child))
+          got.emplace_back(fill->GetTypeId(), fill->GetRowOrX(), fill->GetColOrY());
+      });
+      std::sort(got.begin(), got.end());
+      EXPECT_EQ(got, placed) << (kind == ProjectFileKind::Binary ? "binary" : "text");
+      ReplaceCurrentProject(&project);
+    }
+    ExpectSameProject(project, "fillers on type " + std::to_string(type));
+  }
+  EXPECT_GE(tried, 10);
+}
+
+// A new project already has all its terminal has (the network services and
+// connections, the system blocks), so that reading its file adds nothing:
+// written alone to either file and read back, it compares equal to itself,
+// each way, whether its setup is still as the project was made or at the
+// terminal's defaults (as a new document resets it).
+TEST_F(ProjectRoundTrip, ANewProjectOfEveryTerminalTypeReadsBackEqualToItself) {
+  for (const bool resetSetup : {false, true}) {
+    for (int type : Types()) {
+      ASSERT_TRUE(root->CreateProjectFor(type, kIdentity)) << type;
+      DProject& project = *GetCurrentProject();
+      if (resetSetup) project.GetMember(DProject::kSetup)->Reset();
+      project.RecomputeSize();
+      for (ProjectFileKind kind : {ProjectFileKind::Binary, ProjectFileKind::ImportExport}) {
+        const std::string what = "type " + std::to_string(type) + (resetSetup ? ", setup reset, " : ", ") +
+                                 (kind == ProjectFileKind::Binary ? "binary" : "text");
+        std::unique_ptr<DProject> back =
+            OpenProjectBytes(ProjectFileBytes(project, kind), kind == ProjectFileKind::Binary ? "p.jvq" : "p.jva");
+        ASSERT_NE(back, nullptr) << what;
+        ReplaceCurrentProject(&project);
+        StartVerifyLog();
+        SetVerifyReporting(true);
+        EXPECT_TRUE(project.CompareMembers(*back)) << what << "\n" << VerifyLogText();
+        StartVerifyLog();
+        EXPECT_TRUE(back->CompareMembers(project)) << what << ", read against made\n" << VerifyLogText();
+        SetVerifyReporting(false);
+        ClearVerifyLog();
+      }
+    }
   }
 }
 

@@ -3,7 +3,9 @@
 // what was sent, a changed record shows in the verify log, a stop or a
 // silent terminal leaves the project as it was.
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "codec/setup/SetupCodecSupport.h"
 #include "comm/TransferFrame.h"
@@ -27,6 +29,7 @@
 #include "support/TerminalSimulatorClock.h"
 #include "terminal/setup/DPortSel.h"
 #include "terminal/setup/DSetup.h"
+#include "terminal/setup/network/DSetupNetServices.h"
 #include "tests/model/project/ProjectFixture.h"
 
 namespace projecttest {
@@ -44,19 +47,6 @@ class StopAtBlocks : public TransferProgressSink {
       frame.Abort();
   }
 };
-
-// The verify log's lines, for failure messages.
-std::string LogText() {
-  std::string text;
-  VerifyLog* log = GetVerifyLog();
-  for (int i = 0; log && i < log->GetCount(); ++i) {
-    std::string objectText, message;
-    DBase* object = nullptr;
-    log->GetAt(i, objectText, message, object);
-    text += objectText + ": " + message + "\n";
-  }
-  return text;
-}
 
 class ProjectTransferLine : public ProjectTest {
  protected:
@@ -147,7 +137,7 @@ TEST_F(ProjectTransferLine, SentProjectComesBackEqualAndVerifiesAgainstTheTermin
   ReplaceCurrentProject(project.get());
   StartVerifyLog();
   SetVerifyReporting(true);
-  EXPECT_TRUE(project->CompareMembers(other)) << LogText();
+  EXPECT_TRUE(project->CompareMembers(other)) << VerifyLogText();
   SetVerifyReporting(false);
   // The login is the receiving project's own.
   EXPECT_EQ(other.Uid().Get(), "somebody");
@@ -157,7 +147,7 @@ TEST_F(ProjectTransferLine, SentProjectComesBackEqualAndVerifiesAgainstTheTermin
   SetVerifyReporting(true);
   EXPECT_TRUE(project->VerifyWithTerminal(*frame, options));
   SetVerifyReporting(false);
-  EXPECT_EQ(GetVerifyLog()->GetCount(), 0) << LogText();
+  EXPECT_EQ(GetVerifyLog()->GetCount(), 0) << VerifyLogText();
 
   // One changed record: different, and the log names the object.
   ASSERT_TRUE(simulator.ReplaceInKeptRecords("M77", "M78"));
@@ -175,8 +165,74 @@ TEST_F(ProjectTransferLine, SentProjectComesBackEqualAndVerifiesAgainstTheTermin
     GetVerifyLog()->GetAt(i, objectText, message, object);
     named = named || (object == sentAlarm && objectText.rfind("Alarm", 0) == 0 && message == "IOActive:[M77] != [M78]");
   }
-  EXPECT_TRUE(named) << LogText();
+  EXPECT_TRUE(named) << VerifyLogText();
   ClearVerifyLog();
+}
+
+// A verify compares the terminal's project with a copy of the open one and
+// leaves the open one as it was, byte for byte, over the line and over
+// TCP/IP: on a model of every family and on every model whose setup holds
+// network services (a new project lists them in the reverse order of their
+// type ids, which a comparison walks them in).
+TEST_F(ProjectTransferLine, AVerifyLeavesTheProjectByteForByte) {
+  std::vector<std::string> families;
+  int withServices = 0, tried = 0;
+  TerminalListEntry entry;
+  for (int i = 0; GetTerminalListEntry(i, entry); ++i) {
+    std::unique_ptr<DProject> open = NewProject(entry.typeNumber);
+    TerminalModel* terminal = open->GetTerminal();
+    if (!terminal || !terminal->GetDBlockCodec() || !terminal->SupportsTransferOptionA()) continue;
+    DSetupNetServices* services = ProjectAccess::Find(open.get())->GetSetup()->GetNetServices();
+    const bool listed = services && services->GetChildCount() > 1;
+    const std::string family = terminal->GetFamilyName();
+    const bool newFamily = std::find(families.begin(), families.end(), family) == families.end();
+    if (!newFamily && !listed) continue;
+    if (newFamily) families.push_back(family);
+    if (listed) ++withServices;
+    ++tried;
+    SCOPED_TRACE(terminal->GetFullName());
+    TerminalSimulator line{terminal->CreateTransferFrame()->GetRecordNumberWidth()};
+    TerminalSimulator::ProjectTerminal player;
+    player.name = terminal->GetFullName();
+    line.PlayProjectTerminal(player);
+    Profile::App().WriteProfileString("Serial ports", "COM3", line.OpenPseudoTerminal());
+    TerminalSimulator::LoginConfig login;
+    const uint16_t control = line.OpenControlPort(login);
+    const uint16_t transfer = line.OpenTransferPort(false);
+    for (const bool tcp : {false, true}) {
+      SCOPED_TRACE(tcp ? "TCP/IP" : "serial");
+      // A project of its own on each channel, as a new one lists it.
+      if (tcp) {
+        open = NewProject(entry.typeNumber);
+        terminal = open->GetTerminal();
+      }
+      std::unique_ptr<TransferFrame> frame = terminal->CreateTransferFrame();
+      auto connect = [&] {
+        open->PrepareTransfer(nullptr, *frame);
+        frame->SetTimeout(1500);
+        return tcp ? frame->OpenTcp("127.0.0.1", transfer, control, true, login.userName, login.password) == 0
+                   : frame->OpenSerial(2, 115200, 'N', 8, 1);
+      };
+      open->RecomputeSize();
+      ASSERT_TRUE(connect());
+      ASSERT_TRUE(open->TransferToTerminal(*frame, options)) << frame->GetErrorMessage();
+      if (tcp) EXPECT_TRUE(frame->CloseTcpSession());
+      const std::string before = Bytes(*open);
+      ASSERT_TRUE(connect());
+      StartVerifyLog();
+      SetVerifyReporting(true);
+      open->VerifyWithTerminal(*frame, options);
+      SetVerifyReporting(false);
+      EXPECT_EQ(frame->GetStatus(), TransferStatus::Ready);
+      if (tcp) EXPECT_TRUE(frame->CloseTcpSession());
+      EXPECT_TRUE(Bytes(*open) == before);
+      ClearVerifyLog();
+    }
+    ReplaceCurrentProject(project.get());
+  }
+  EXPECT_GE(families.size(), 10u);
+  EXPECT_GE(withServices, 3);
+  EXPECT_GE(tried, 13);
 }
 
 // The port selection travels in the setup record as the terminal's resource

@@ -241,9 +241,13 @@ TEST_F(ProjectTransferTest, DriverVersionDecisionFollowsModeAnswerAndUser) {
     C expected;
     std::string question;  // empty: none asked
   };
+  const std::string noDriver = "Terminal has no driver loaded.\nDownload driver?";
   const Case cases[] = {
-      // "Never" asks nothing and downloads nothing, whatever the terminal has.
-      {0, DriverReport(false), PromptAnswer::Yes, C::Keep, ""},
+      // "Never" downloads over no driver the terminal runs; a terminal that
+      // runs none (or an invalid one) cannot run the project: the user says.
+      {0, DriverReport(false), PromptAnswer::Yes, C::Download, noDriver},
+      {0, DriverReport(false), PromptAnswer::No, C::Keep, noDriver},
+      {0, DriverReport(false), PromptAnswer::Cancel, C::Abort, noDriver},
       {1, DriverReport(false), PromptAnswer::Cancel, C::Download, ""},
       {2, DriverReport(false), PromptAnswer::Cancel, C::Download, ""},
       {0, same, PromptAnswer::Yes, C::Keep, ""},
@@ -255,7 +259,8 @@ TEST_F(ProjectTransferTest, DriverVersionDecisionFollowsModeAnswerAndUser) {
       {0, foreign, PromptAnswer::Yes, C::Keep, ""},
       {2, foreign, PromptAnswer::Ok, C::Download,
        "Confirm overwrite of driver in terminal.\nOld driver: Other 1.02\nNew driver: Test driver 1.02"},
-      {0, invalid, PromptAnswer::Yes, C::Keep, ""},
+      {0, invalid, PromptAnswer::No, C::Keep, noDriver},
+      {0, invalid, PromptAnswer::Yes, C::Download, noDriver},
       {1, invalid, PromptAnswer::Cancel, C::Download, ""},
       {2, invalid, PromptAnswer::Cancel, C::Download, ""},
       {0, "", PromptAnswer::Yes, C::Keep, ""},

@@ -42,8 +42,8 @@ class EngineTest : public ::testing::Test {
     clock.Release();
     engine.reset();
   }
-  void Configure(const std::string& password = "secret") {
-    engine->PutServerAddress(server.Address());
+  void Configure(const std::string& password = "secret", const std::string& address = "") {
+    engine->PutServerAddress(address.empty() ? server.Address() : address);
     engine->PutUserName("anna");
     engine->PutPassword(password);
     engine->PutJVProjectName("LINE1");
@@ -255,18 +255,213 @@ TEST_F(EngineTest, ConnectsReadsTheTagListAndFollowsOtherUsers) {
   EXPECT_EQ(all[0].kind, 2);
 }
 
-TEST_F(EngineTest, AWrongPasswordSetsTheLoginBitSaysNothingAndRetries) {
+// The program knows the server's tags by their names: a tag without one is
+// never handed out (it would be taken for the project's own entries, which
+// have no server name), neither in the full list nor among the changes, and
+// each reading that met one says how many.
+TEST_F(EngineTest, ServerTagsWithoutANameAreIgnoredAndCounted) {
+  ServerTag named, nameless;
+  named.name = "Speed";
+  named.number = 100;
+  named.plcId = plc;
+  nameless.number = 0x1f4;
+  nameless.description = "not ours";
+  nameless.plcId = plc;
+  server.AddTag("LINE1", named);
+  server.AddTag("LINE1", nameless);
+  Link();
+  std::vector<Change> all = Changes();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].server, "Speed");
+  EXPECT_EQ(Errors(), (std::vector<std::string>{"The tag server sent 1 tag without a name; ignored."}));
+  server.AddTag("LINE1", nameless);
+  ReadWhatTheServerAnnounced(1);
+  EXPECT_TRUE(Changes().empty());
+  EXPECT_EQ(Errors(), (std::vector<std::string>{"The tag server sent 1 tag without a name; ignored."}));
+  server.DeleteTag("LINE1", "");
+  ReadWhatTheServerAnnounced(2);
+  EXPECT_TRUE(Changes().empty());
+  EXPECT_EQ(Errors(), (std::vector<std::string>{"The tag server sent 2 tags without a name; ignored."}));
+}
+
+// A refused login is tried again after a pause that doubles with every
+// refusal up to a little over a minute, not at every pass; meanwhile the
+// login bit stays set (the program tells the user once) and no text is
+// added. New login data end the pause.
+TEST_F(EngineTest, ARefusedLoginIsTriedAgainAfterADoublingPause) {
   Configure("wrong");
   clock.Step();
   EXPECT_EQ(engine->TGR_GetStatus() & 0x22, 0x20);
   EXPECT_TRUE(Errors().empty());
   EXPECT_EQ(engine->GetShouldBeConnected(), 1);
-  int logins = server.CountCalls(qsb::wire::kLogin);
-  clock.Step();
-  EXPECT_EQ(server.CountCalls(qsb::wire::kLogin), logins + 1);
+  // The passes (of 100 ms) from one login to the next.
+  std::vector<int> gaps;
+  int logins = server.CountCalls(qsb::wire::kLogin), passes = 0;
+  while (gaps.size() < 8) {
+    clock.Step();
+    ++passes;
+    ASSERT_LT(passes, 1000);
+    if (server.CountCalls(qsb::wire::kLogin) == logins) continue;
+    logins = server.CountCalls(qsb::wire::kLogin);
+    gaps.push_back(passes);
+    passes = 0;
+  }
+  EXPECT_EQ(gaps, (std::vector<int>{10, 20, 40, 80, 160, 320, 640, 640}));
+  EXPECT_EQ(engine->TGR_GetStatus() & 0x22, 0x20);
+  EXPECT_TRUE(Errors().empty());
   engine->PutPassword("secret");
   clock.Step();
   EXPECT_EQ(engine->TGR_GetStatus() & 0x22, 0x02);
+}
+
+// A server whose certificate nobody trusts is refused before a byte of the
+// protocol crosses: one error text that names it, tried again only after a
+// pause; naming its certificate in the settings lets the link on.
+TEST_F(EngineTest, AServerThatCannotBeVerifiedIsRefusedAndToldOnce) {
+  TagServer stranger(true, tagtest::Security::UntrustedTls);
+  stranger.AddUser("anna", "secret");
+  stranger.AddProject("LINE1", "C:\\LINE1", {stranger.AddPlcType("PaldorH")});
+  Configure();
+  engine->PutServerAddress(stranger.Address());
+  clock.Step();
+  EXPECT_EQ(engine->TGR_GetStatus() & 0x02, 0);
+  std::vector<std::string> errors = Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("The tag server " + stranger.Address() + " could not be verified", 0), 0u) << errors[0];
+  clock.Steps(40);
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_EQ(stranger.CountCalls(qsb::wire::kOpen), 0);
+  EXPECT_EQ(stranger.CountCalls(qsb::wire::kLogin), 0);
+  engine->PutServerCertificate(stranger.CertificateFile());
+  clock.Step();
+  EXPECT_EQ(engine->TGR_GetStatus() & 0x02, 0x02);
+  // The settings go with the configuration text.
+  std::string config;
+  engine->TGR_GetString(3, 0, config);
+  EXPECT_EQ(keytext::GetKeyText(config, "CERTIFICATE"), stranger.CertificateFile());
+  EXPECT_EQ(keytext::GetKeyText(config, "PLAINCONNECTION"), "0");
+  JVQSBInterface again;
+  config.replace(config.find("PLAINCONNECTION=0"), 17, "PLAINCONNECTION=1");
+  again.PutConfigurationString(config);
+  EXPECT_EQ(again.GetServerCertificate(), stranger.CertificateFile());
+  EXPECT_EQ(again.GetPlainConnection(), 1);
+  EXPECT_TRUE(again.GetSecurity().plain);
+}
+
+// The commit's wait as the program's window runs it, but cancelled at once:
+// the user pressed Cancel the moment the progress came up.
+class CancellingDialogs : public TagLinkDialogs {
+ public:
+  CancellingDialogs() { Install(this); }
+  ~CancellingDialogs() override { Install(nullptr); }
+  bool WaitForCommit(JVQSBInterface& engine, const std::function<bool()>& done,
+                     const std::function<void()>& cancel) override {
+    ++waits;
+    cancel();
+    TagLinkDialogs::WaitForCommit(engine, done, cancel);
+    return true;
+  }
+  int waits = 0;
+};
+
+// While the worker waits on a server that does not answer, in each of the
+// ways a server can fail to, the program's calls return at once: the
+// status, the changes and errors a poll reads, a tag edit, the texts a save
+// reads, and a commit whose progress the user cancels (its request stays
+// queued as audit). The worker runs freely here; the server's calls are
+// long, the bound of each of the program's calls generous.
+TEST_F(EngineTest, TheProgramsCallsNeverWaitForTheServer) {
+  constexpr auto kBound = std::chrono::milliseconds(2000);
+  clock.Release();
+  tagtest::SilentServer silent;
+  auto rewritten = [&](qsb::wire::Op op, tagtest::FrameRewrite rewrite) {
+    server.RewriteNext(op, std::move(rewrite));
+    return [this, op] { return server.CountCalls(op) > 0; };
+  };
+  struct Case {
+    const char* what;
+    // Sets the fault up; answers when the worker waits in it.
+    std::function<std::function<bool()>()> arm;
+    bool connectFirst = false;
+    std::string address;  // of another server
+  } cases[] = {
+      {"accepts and never answers",
+       [&]() -> std::function<bool()> {
+         int before = silent.Accepted();
+         return [&silent, before] { return silent.Accepted() > before; };
+       },
+       false, silent.Address()},
+      {"no answer to the open",
+       [&] { return rewritten(qsb::wire::kOpen, [](const std::vector<uint8_t>&) { return std::vector<uint8_t>(); }); }},
+      {"half an answer",
+       [&] {
+         return rewritten(qsb::wire::kLogin,
+                          [](const std::vector<uint8_t>& f) { return std::vector<uint8_t>(f.begin(), f.begin() + 5); });
+       }},
+      {"an answer of another sequence",
+       [&] {
+         return rewritten(qsb::wire::kOpen, [](std::vector<uint8_t> f) {
+           f[6] ^= 1;
+           return f;
+         });
+       }},
+      {"the largest frame claimed",
+       [&] {
+         return rewritten(qsb::wire::kLogin, [](std::vector<uint8_t> f) {
+           qsb::WriteLE<uint32_t>(f.data(), qsb::wire::kMaxFrame);
+           return f;
+         });
+       }},
+      {"no answer while reading a change",
+       [&] {
+         auto waiting = rewritten(qsb::wire::kEnumerateAdded,
+                                  [](const std::vector<uint8_t>&) { return std::vector<uint8_t>(); });
+         ServerTag t;
+         t.name = "Other";
+         t.plcId = plc;
+         server.AddTag("LINE1", t);
+         return waiting;
+       },
+       true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    engine = std::make_unique<JVQSBInterface>();
+    engine->SetCallTimeout(30000);
+    server.ClearCalls();
+    if (k.connectFirst) {
+      Configure();
+      ASSERT_TRUE(WaitUntil([&] { return (engine->TGR_GetStatus() & 0x02) != 0; }));
+      Changes();
+      server.ClearCalls();
+    }
+    std::function<bool()> waiting = k.arm();
+    if (!k.connectFirst) Configure("secret", k.address);
+    ASSERT_TRUE(WaitUntil(waiting));
+    auto quick = [&](const char* call, const std::function<void()>& f) {
+      auto start = std::chrono::steady_clock::now();
+      f();
+      EXPECT_LT(std::chrono::steady_clock::now() - start, kBound) << call;
+    };
+    Change c;
+    std::string text;
+    quick("status", [&] { engine->TGR_GetStatus(); });
+    quick("change", [&] { engine->TGR_GetNextNotify(c.kind, c.tagId, c.local, c.server, c.io, c.description, c.datatype); });
+    quick("error", [&] { engine->TGR_GetNextError(text); });
+    quick("tag edit", [&] { engine->TGR_Tag(1, 0, "Level", "line.level", "", "D7", "", 2); });
+    quick("renamed tag", [&] { engine->TGR_Tag(3, 0, "Level", "line.lvl", "line.level", "D7", "", 2); });
+    quick("save's texts", [&] {
+      for (int type : {3, 2, 1})
+        for (int i = 0; engine->TGR_GetString(type, i, text) && i < 10; ++i) {
+        }
+    });
+    CancellingDialogs dialogs;
+    quick("commit", [&] { engine->TGR_Commit(); });
+    EXPECT_EQ(dialogs.waits, 1);
+    std::lock_guard g(engine->GetLock());
+    ASSERT_EQ(engine->Requests().size(), 2u);
+    for (auto& r : engine->Requests()) EXPECT_EQ(r->audit, 1);
+  }
 }
 
 TEST_F(EngineTest, CommitOfflineKeepsEverythingAsAudit) {

@@ -1,7 +1,7 @@
 // The tag-server client library against the test tag server on loopback:
 // every operation with its codes and record layouts, the stepwise hand-out of
-// enumerations, notifications, discovery, a silent server, and damaged
-// answers (never a read outside a buffer).
+// enumerations, notifications, discovery, the secured connection, silent
+// servers, and damaged frames and answers (never a read outside a buffer).
 
 #include <gtest/gtest.h>
 
@@ -341,16 +341,162 @@ TEST_F(TagClientTest, DiscoveryFindsTheServerAndIgnoresOthers) {
   EXPECT_EQ(none.sizeNeeded, 0);
 }
 
-TEST_F(TagClientTest, ASilentServerAnswers130WithinTheTimeout) {
+// A server that leaves a call unanswered, in each of the ways it can: the
+// call answers 130 within the timeout and the connection is dropped; a
+// frame that claims the largest length holds no more than what arrived.
+TEST_F(TagClientTest, AnUnansweredCallAnswers130WithinTheTimeout) {
+  struct Case {
+    const char* what;
+    tagtest::FrameRewrite rewrite;
+  } cases[] = {
+      {"silent", [](const std::vector<uint8_t>&) { return std::vector<uint8_t>(); }},
+      {"half a frame", [](const std::vector<uint8_t>& f) { return std::vector<uint8_t>(f.begin(), f.begin() + 7); }},
+      {"another sequence",
+       [](std::vector<uint8_t> f) {
+         f[6] ^= 0x55;
+         return f;
+       }},
+      {"the largest frame claimed",
+       [](std::vector<uint8_t> f) {
+         WriteLE<uint32_t>(f.data(), wire::kMaxFrame);
+         return f;
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Client c;
+    Connect(c);
+    c.SetCallTimeoutMs(200);
+    server.RewriteNext(wire::kLockNodes, k.rewrite);
+    int32_t ids[] = {5, 0};
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(c.LockNodes(nullptr, ids, nullptr), kNotConnected);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+    EXPECT_EQ(static_cast<int>(c), kNotConnected);
+    char text[128];
+    c.GetLastErrorText(text, sizeof text, 1);
+    EXPECT_STREQ(text, "The tag server did not answer in time.");
+  }
+  // A server that accepts and never even answers the secure handshake.
+  tagtest::SilentServer silent;
+  Client c;
+  c.SetCallTimeoutMs(200);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(c.OpenConnection(nullptr, silent.Address().c_str(), 12, "LINE1", 10), kNotConnected);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+  EXPECT_EQ(silent.Accepted(), 1);
+}
+
+// A frame outside the length bounds, or bytes that are no frame at all, is
+// a damaged answer with its text, as the protocol has it, not a server
+// that merely went away.
+TEST_F(TagClientTest, ABrokenFrameAnswers150WithItsText) {
+  auto head = [](uint32_t length) {
+    std::vector<uint8_t> f(10, 0);
+    WriteLE<uint32_t>(f.data(), length);
+    return f;
+  };
+  const std::string garbage = "HTTP/1.1 400 Bad Request\r\n\r\n";
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"a length below the frame head", head(5)},
+      {"a length beyond 16 MiB", head(wire::kMaxFrame + 1)},
+      {"no frame at all", std::vector<uint8_t>(garbage.begin(), garbage.end())},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Client c;
+    Connect(c);
+    server.RewriteNext(wire::kLockNodes, [&](const std::vector<uint8_t>&) { return k.bytes; });
+    int32_t ids[] = {5, 0};
+    EXPECT_EQ(c.LockNodes(nullptr, ids, nullptr), kDamagedAnswer);
+    char text[128];
+    c.GetLastErrorText(text, sizeof text, 1);
+    EXPECT_STREQ(text, "The tag server sent a damaged answer.");
+    EXPECT_EQ(static_cast<int>(c), kNotConnected);
+    EXPECT_EQ(c.LockNodes(nullptr, ids, nullptr), kNotConnected);
+  }
+}
+
+// TLS with the server's certificate checked: against the system's
+// authorities (which the test server's own certificate joins), or against
+// the certificate the settings name. A server that cannot be verified, or
+// that does not speak TLS, is refused with a text that names it before
+// anything is sent; only a plain connection the settings allow carries the
+// password readable, which is what the wire shows.
+TEST_F(TagClientTest, TheConnectionIsSecuredAndThePasswordNeverCrossesInClear) {
+  TagServer stranger(true, tagtest::Security::UntrustedTls);
+  enum Named { kNone, kOwn, kStrangers };
+  struct Case {
+    const char* what;
+    tagtest::Security served;
+    bool plain;
+    Named named;
+    int open;
+    const char* text;  // of a refusal
+  } cases[] = {
+      {"a trusted certificate", tagtest::Security::TrustedTls, false, kNone, kOk, ""},
+      {"the named certificate", tagtest::Security::UntrustedTls, false, kOwn, kOk, ""},
+      {"a certificate nobody trusts", tagtest::Security::UntrustedTls, false, kNone, kInsecure, "could not be verified"},
+      {"another certificate named", tagtest::Security::TrustedTls, false, kStrangers, kInsecure,
+       "could not be verified"},
+      {"a plain server", tagtest::Security::Plain, false, kNone, kInsecure, "did not open a secure connection"},
+      {"a plain server, allowed", tagtest::Security::Plain, true, kNone, kOk, ""},
+  };
+  const std::string password = "pw-Kx81rQ";
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    TagServer peer(true, k.served);
+    peer.AddUser("anna", password);
+    peer.AddProject("LINE1", "C:\\LINE1", {peer.AddPlcType("PaldorH")});
+    tagtest::WireTap tap(peer.Port());
+    Client c;
+    wire::Security security;
+    security.plain = k.plain;
+    security.certificateFile = k.named == kOwn ? peer.CertificateFile() : k.named == kStrangers ? stranger.CertificateFile() : "";
+    c.SetSecurity(security);
+    const int open = c.OpenConnection(nullptr, tap.Address().c_str(), 12, "LINE1", 10);
+    char text[128];
+    c.GetLastErrorText(text, sizeof text, 1);
+    ASSERT_EQ(open, k.open) << text;
+    if (k.open == kOk) {
+      EXPECT_EQ(c.Login(nullptr, "anna", password.c_str()), kOk);
+      EXPECT_EQ(c.CloseConnection(nullptr), kOk);
+    } else {
+      EXPECT_NE(std::string(text).find("The tag server " + tap.Address()), std::string::npos) << text;
+      EXPECT_NE(std::string(text).find(k.text), std::string::npos) << text;
+      EXPECT_EQ(peer.CountCalls(wire::kOpen), 0);
+    }
+    EXPECT_EQ(peer.CountCalls(wire::kLogin), k.open == kOk ? 1 : 0);
+    EXPECT_EQ(tap.ClientBytes().find(password) != std::string::npos, k.plain);
+  }
+}
+
+// Ending the connection from another thread ends the call waiting on it at
+// once, not at its timeout.
+TEST_F(TagClientTest, AbortingTheConnectionEndsAWaitingCallAtOnce) {
   Client c;
   Connect(c);
-  c.SetCallTimeoutMs(200);
+  c.SetCallTimeoutMs(30000);
   server.SilenceNext(wire::kLockNodes);
-  int32_t ids[] = {5, 0};
+  int code = -1;
+  std::thread call([&] {
+    int32_t ids[] = {5, 0};
+    code = c.LockNodes(nullptr, ids, nullptr);
+  });
+  auto asked = [&] {
+    for (auto& r : server.Calls())
+      if (r.op == wire::kLockNodes) return true;
+    return false;
+  };
+  for (int i = 0; i < 20000 && !asked(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(c.LockNodes(nullptr, ids, nullptr), kNotConnected);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
-  EXPECT_EQ(static_cast<int>(c), kNotConnected);
+  c.AbortConnection();
+  call.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5000));
+  EXPECT_EQ(code, kNotConnected);
 }
 
 // Answers of an enumeration that break the layout: each is an error code.

@@ -47,17 +47,22 @@ const char* ReasonPhrase(int status) {
 }  // namespace
 
 TestCertificate TestCertificate::Make() {
-  static long serial = 1;
+  static long serial = 0;
   Owned<EVP_PKEY, EVP_PKEY_free> key(EVP_EC_gen("P-256"));
   Owned<X509, X509_free> x509(X509_new());
   X509* cert = x509.get();
   X509_set_version(cert, 2);
-  ASN1_INTEGER_set(X509_get_serialNumber(cert), serial++);
+  ASN1_INTEGER_set(X509_get_serialNumber(cert), ++serial);
   X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
   X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
   X509_set_pubkey(cert, key.get());
   X509_NAME* name = X509_get_subject_name(cert);
   X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1,
+                             -1, 0);
+  // A name of its own: several test certificates trusted in one process are
+  // told apart by their names when a chain is built.
+  const std::string unit = "test " + std::to_string(serial);
+  X509_NAME_add_entry_by_txt(name, "OU", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(unit.c_str()), -1,
                              -1, 0);
   X509_set_issuer_name(cert, name);
   AddExtension(cert, NID_basic_constraints, "critical,CA:TRUE");

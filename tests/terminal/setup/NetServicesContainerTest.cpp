@@ -93,15 +93,20 @@ TEST_F(NetServicesTest, TerminalChangeAddsAndRemovesKindsAndKeepsTheOthers) {
   EXPECT_EQ(client->GetPort(), 7002u);
 }
 
-TEST_F(NetServicesTest, CompareSortsByTypeAndReportsADifferentCount) {
+// The comparison (a verify's) walks both lists in type order and leaves each
+// in its own: a verify changes neither project.
+TEST_F(NetServicesTest, CompareWalksByTypeLeavingBothListsAndReportsADifferentCount) {
   DSetupNetServices a, b;
   a.Reset();
   b.Reset();
   // The same services in another order are equal.
   b.SortByType();
-  EXPECT_NE(TypesOf(a), TypesOf(b));
+  const auto mine = TypesOf(a), theirs = TypesOf(b);
+  EXPECT_NE(mine, theirs);
   EXPECT_TRUE(a.Compare(b));
-  EXPECT_EQ(TypesOf(a), TypesOf(b));
+  EXPECT_TRUE(b.Compare(a));
+  EXPECT_EQ(TypesOf(a), mine);
+  EXPECT_EQ(TypesOf(b), theirs);
 
   b.FindServiceByType(114)->NetServicePort().Set(6101);
   EXPECT_FALSE(a.Compare(b));

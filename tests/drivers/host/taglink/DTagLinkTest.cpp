@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "drivers/host/taglink/DTagLink.h"
@@ -261,6 +263,31 @@ TEST_F(TagLinkTest, NotificationsUpdateTheEntries) {
   EXPECT_EQ(e.GetChildAt(0)->GetName(), "Own");
 }
 
+// The project's own entries have no server name: a change that names no
+// server tag (nor a tag id of one) finds none of them, so it neither moves,
+// renames nor deletes one, nor adds a nameless entry.
+TEST_F(TagLinkTest, AChangeWithoutAServerNameLeavesTheOwnEntriesAlone) {
+  DProject& p = NewProject();
+  AddEntry(p, "M1", "OWN1");
+  Entries(p).GetChildAt(0)->SetComment("mine");
+  AddEntry(p, "D9", "Level", "plant.level", 9);
+  FakeTagServer* fake = Fake(p);
+  g_modified = 0;
+  for (int16_t action : {4, 3, 1, 2, 11}) {
+    SCOPED_TRACE(action);
+    fake->statuses = {0x0B};
+    fake->notices = {{action, 0, "Other", "", "M1f4", "replaced", 1}};
+    Link(p).PollServer();
+    DIONamingContainer& e = Entries(p);
+    ASSERT_EQ(e.GetChildCount(), 2);
+    auto* own = static_cast<DIONaming*>(e.GetChildAt(0));
+    EXPECT_EQ(own->GetName(), "OWN1");
+    EXPECT_EQ(own->GetAddress(), "M1");
+    EXPECT_EQ(own->GetComment(), "mine");
+    EXPECT_EQ(g_modified, 0);
+  }
+}
+
 TEST_F(TagLinkTest, AMovedTagMovesTheSignalsNamingIt) {
   DProject& p = NewProject();
   AddEntry(p, "M3", "Lamp", "plant.lamp", 5);
@@ -437,6 +464,116 @@ TEST_F(TagLinkTest, ATagSavedInOneProjectReachesTheOther) {
   EXPECT_EQ(name, "line.speed");
   ASSERT_EQ(Entries(second).GetChildCount(), 1);
   EXPECT_EQ(Entries(second).GetChildAt(0)->GetTagrelayName(), "line.speed");
+}
+
+// A server tag without a name, against the server itself: the poll of the
+// full list and of the deleted tags leaves the project's own entry where
+// it was, and so do a save and a reopening in either format.
+TEST_F(TagLinkTest, AServerTagWithoutANameNeverReachesTheOwnEntries) {
+  TagServer server;
+  server.AddUser("anna", "secret");
+  int32_t plc = server.AddPlcType("PaldorH");
+  server.AddProject("LINE1", "C:\\LINE1", {plc});
+  ServerTag named, nameless;
+  named.name = "line.speed";
+  named.device = "D";
+  named.number = 100;
+  named.plcId = plc;
+  nameless.device = "M";
+  nameless.number = 0x1f4;
+  nameless.bit = -1;
+  nameless.description = "replaced";
+  nameless.plcId = plc;
+  server.AddTag("LINE1", named);
+  server.AddTag("LINE1", nameless);
+  DProject& p = NewProject();
+  AddEntry(p, "M1", "OWN1");
+  Entries(p).GetChildAt(0)->SetComment("mine");
+  ComPtr<IJVTagrelay> object = DTagLink::CreateTagServerObject();
+  Link(p).SetTagServer(object.Get());
+  BStr c("USERNAME=anna\x05PASSWORD=secret\x05SERVER=" + server.Address() +
+         "\x05JVPROJECT=LINE1\x05SHOULDBECONNECTED=1\x05PLCID=" + std::to_string(plc) + "\x05");
+  object->PutString(3, c.Get());
+  auto own = [&](DProject& q) -> DIONaming* {
+    for (int i = 0; i < Entries(q).GetChildCount(); ++i)
+      if (Entries(q).GetChildAt(i)->GetName() == "OWN1") return static_cast<DIONaming*>(Entries(q).GetChildAt(i));
+    return nullptr;
+  };
+  // The module counts what it ignored among its errors.
+  auto ignored = [&](const std::string& count) {
+    for (int i = 0; i < 2000; ++i) {
+      Link(p).PollServer();
+      BStr e;
+      while (object->GetNextError(e.Out()) == S_OK)
+        if (e.Str() == "The tag server sent " + count + " without a name; ignored.") return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  };
+  // The poll applies what the worker has read; the named tag shows when the
+  // list is through.
+  auto polledUntil = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 2000 && !done(); ++i) {
+      Link(p).PollServer();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+  };
+  auto listed = [&](const std::string& tag) {
+    for (int i = 0; i < Entries(p).GetChildCount(); ++i)
+      if (Entries(p).GetChildAt(i)->GetTagrelayName() == tag) return true;
+    return false;
+  };
+  ASSERT_TRUE(ignored("1 tag"));
+  ASSERT_TRUE(polledUntil([&] { return listed("line.speed"); }));
+  ASSERT_EQ(Entries(p).GetChildCount(), 2);
+  ASSERT_NE(own(p), nullptr);
+  EXPECT_EQ(own(p)->GetAddress(), "M1");
+  EXPECT_EQ(own(p)->GetComment(), "mine");
+  // Deleted together with a named one: the own entry stays once the named
+  // one has gone.
+  server.DeleteTag("LINE1", "");
+  server.DeleteTag("LINE1", "line.speed");
+  ASSERT_TRUE(ignored("1 tag"));
+  ASSERT_TRUE(polledUntil([&] { return !listed("line.speed"); }));
+  ASSERT_NE(own(p), nullptr);
+  EXPECT_EQ(own(p)->GetAddress(), "M1");
+  for (ProjectFileKind kind : {ProjectFileKind::Binary, ProjectFileKind::ImportExport}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    std::unique_ptr<DProject> back = OpenProjectBytes(ProjectFileBytes(p, kind), "p.jvq");
+    ASSERT_TRUE(back);
+    ASSERT_NE(own(*back), nullptr);
+    EXPECT_EQ(own(*back)->GetAddress(), "M1");
+    EXPECT_EQ(own(*back)->GetComment(), "mine");
+  }
+}
+
+// While the tag-sharing object waits on a server that accepts and never
+// answers, the poll of the main frame's timer, a tag edit of the name list
+// and the writing of the project return at once.
+TEST_F(TagLinkTest, AgainstASilentServerThePollATagEditAndTheWritingReturnAtOnce) {
+  constexpr auto kBound = std::chrono::milliseconds(2000);
+  tagtest::SilentServer silent;
+  DProject& p = NewProject();
+  AddEntry(p, "D100", "Speed", "line.speed", 7);
+  ComPtr<IJVTagrelay> object = DTagLink::CreateTagServerObject();
+  Link(p).SetTagServer(object.Get());
+  BStr c("USERNAME=anna\x05PASSWORD=secret\x05SERVER=" + silent.Address() +
+         "\x05JVPROJECT=LINE1\x05SHOULDBECONNECTED=1\x05");
+  object->PutString(3, c.Get());
+  for (int i = 0; i < 20000 && silent.Accepted() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_GT(silent.Accepted(), 0);
+  auto quick = [&](const char* call, const std::function<void()>& f) {
+    auto start = std::chrono::steady_clock::now();
+    f();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kBound) << call;
+  };
+  quick("poll", [&] { Link(p).PollServer(); });
+  quick("new tag", [&] { EXPECT_TRUE(Link(p).AddTag(1, 0, "Level", "line.level", "", "D7", "", 2)); });
+  quick("renamed tag", [&] { EXPECT_TRUE(Link(p).AddTag(3, 7, "Speed", "line.v", "line.speed", "D100", "", 2)); });
+  quick("deleted tag", [&] { EXPECT_TRUE(Link(p).AddTag(2, 7, "Speed", "line.v", "line.v", "D100", "", 2)); });
+  quick("writing", [&] { EXPECT_FALSE(ProjectFileBytes(p, ProjectFileKind::Binary).empty()); });
+  EXPECT_FALSE(Link(p).IsOnline());
 }
 
 }  // namespace

@@ -8,11 +8,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "modules/taglink/JVQSBInterface.h"
 #include "modules/taglink/ProjectDialogs.h"
@@ -376,6 +382,91 @@ TEST_F(DialogTest, TagProjectsOfTheEnginesPlcTypeOnceWithThePanelProjectChosen) 
   EXPECT_TRUE(none.projects.empty());
 }
 
+// The projects of a tag are those the engine holds: the dialog opens at
+// once even when the server has stopped answering, and the worker reads
+// the list again afterwards.
+TEST_F(DialogTest, TheProjectsOfATagAreListedWithoutWaitingForTheServer) {
+  server.AddProject("LINE1", "c:\\l1", {plc});
+  server.AddProject("LINE2", "c:\\l2", {plc});
+  engine->SetCallTimeout(20000);
+  Connect("LINE2");
+  server.SilenceNext(qsb::wire::kEnumerateSQL);
+  server.ClearCalls();
+  CTagRequest request;
+  auto start = std::chrono::steady_clock::now();
+  CDiaTagrelaySelectTagProject dlg(*engine, request);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000));
+  EXPECT_EQ(Column(*dlg.List(CDiaTagrelaySelectTagProject::kProjects), 0),
+            (std::vector<std::string>{"LINE2", "LINE1"}));
+  EXPECT_EQ(server.CountCalls(qsb::wire::kEnumerateSQL), 0);
+  dlg.reject();
+  // The next pass of the worker reads them (and waits on the silent
+  // server, not the dialog); the end of the connection ends that wait.
+  std::thread pass([&] { clock.Step(); });
+  while (server.CountCalls(qsb::wire::kEnumerateSQL) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  engine->AbortConnection();
+  pass.join();
+}
+
+// ------------------------------------------------------------ the commit's progress
+
+// Against a server that accepts and never answers, a commit keeps the
+// program's events running: its progress comes up, and each way a user has
+// of giving up the wait (Cancel, Escape, closing the window) ends it; the
+// queued change stays as audit for a later commit.
+TEST_F(DialogTest, ACommitKeepsTheProgramAnsweringAndEachWayOfCancellingEndsIt) {
+  QtTagLinkDialogs dialogs;
+  TagLinkDialogs::Install(&dialogs);
+  clock.Release();
+  tagtest::SilentServer silent;
+  engine->SetCallTimeout(8000);
+  engine->PutServerAddress(silent.Address());
+  engine->PutShouldBeConnected(1);
+  while (silent.Accepted() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(engine->TGR_Tag(3, 5, "Level", "line.lvl", "line.level", "D7", "", 2), 1);
+  const struct {
+    const char* way;
+    std::function<void(QWidget&)> cancel;
+  } ways[] = {
+      {"Cancel",
+       [](QWidget& w) {
+         for (auto* b : w.findChildren<QPushButton*>())
+           if (b->text() == "Cancel") b->click();
+       }},
+      {"Escape", [](QWidget& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+      {"closing the window", [](QWidget& w) { w.close(); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    // The longest time between two turns of the event loop.
+    QElapsedTimer sinceTurn;
+    qint64 longest = 0;
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&] { longest = std::max(longest, sinceTurn.restart()); });
+    turns.start(5);
+    bool shown = false;
+    ModalScript script;
+    script.Then("Tagrelay", [&](QWidget& w) {
+      shown = w.objectName() == "TagrelayCommit";
+      QTimer::singleShot(0, &w, [&w, &way] { way.cancel(w); });
+    });
+    QElapsedTimer took;
+    took.start();
+    sinceTurn.start();
+    script.Run([&] { return engine->TGR_Commit(); });
+    longest = std::max(longest, sinceTurn.elapsed());
+    turns.stop();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(script.Done());
+    EXPECT_LT(longest, 1000);
+    EXPECT_LT(took.elapsed(), 6000);
+    std::lock_guard g(engine->GetLock());
+    ASSERT_EQ(engine->Requests().size(), 1u);
+    EXPECT_EQ(engine->Requests().front()->audit, 1);
+  }
+  TagLinkDialogs::Install(nullptr);
+}
+
 // ------------------------------------------------------------ 105
 
 class QueuedChangesTest : public DialogTest {
@@ -511,6 +602,36 @@ TEST_F(ConfigurationTest, RecentServersShowShortAndGoBackAsTheyWere) {
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text.find("typed"), std::string::npos);
   EXPECT_EQ(text.find("secret"), std::string::npos);
+}
+
+// How the link is secured: the certificate the server's must be issued by,
+// and a plain connection, which shows its warning while it is chosen; both
+// come from the engine and go back to it on OK.
+TEST_F(ConfigurationTest, ThePlainConnectionShowsItsWarningAndTheSecurityReachesTheEngine) {
+  engine->PutServerCertificate("/etc/tagrelay/server.pem");
+  CDiaTagrelayConfiguration dlg(*engine);
+  dlg.show();
+  auto* certificate = dlg.Control<QLineEdit>(CDiaTagrelayConfiguration::kCertificate);
+  auto* plain = dlg.Control<QCheckBox>(CDiaTagrelayConfiguration::kPlain);
+  auto* warning = dlg.Control<QWidget>(CDiaTagrelayConfiguration::kPlainWarning);
+  EXPECT_EQ(certificate->text().toStdString(), "/etc/tagrelay/server.pem");
+  EXPECT_FALSE(plain->isChecked());
+  EXPECT_FALSE(warning->isVisible());
+  plain->click();
+  EXPECT_TRUE(warning->isVisible());
+  certificate->setText("/srv/ca.pem");
+  Press(dlg, 1);
+  dlg.StoreIntoEngine();
+  EXPECT_EQ(engine->GetServerCertificate(), "/srv/ca.pem");
+  EXPECT_EQ(engine->GetPlainConnection(), 1);
+  CDiaTagrelayConfiguration again(*engine);
+  again.show();
+  EXPECT_TRUE(again.Control<QCheckBox>(CDiaTagrelayConfiguration::kPlain)->isChecked());
+  EXPECT_TRUE(again.Control<QWidget>(CDiaTagrelayConfiguration::kPlainWarning)->isVisible());
+  again.Control<QCheckBox>(CDiaTagrelayConfiguration::kPlain)->click();
+  EXPECT_FALSE(again.Control<QWidget>(CDiaTagrelayConfiguration::kPlainWarning)->isVisible());
+  again.reject();
+  EXPECT_EQ(engine->GetPlainConnection(), 1);
 }
 
 TEST_F(ConfigurationTest, LocalConnectionUsesTheComputersNameOnTheDefaultPort) {
