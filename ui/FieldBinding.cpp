@@ -374,7 +374,13 @@ void ReportValidationFailure(QWidget* focus) {
 
 void FocusAndSelect(QWidget* control) {
   if (!control) return;
+  // The control that loses the focus may check itself again (a signal field
+  // checks its address and lists its data types), which sets or clears the
+  // error text: the text pending for the control that failed is the one the
+  // user must see.
+  const std::string pending = ErrorTextCopy();
   control->setFocus(Qt::OtherFocusReason);
+  SetErrorText(pending);
   if (auto* e = qobject_cast<QLineEdit*>(control))
     e->selectAll();
   else if (auto* c = qobject_cast<QComboBox*>(control); c && c->lineEdit())

@@ -14,6 +14,7 @@
 #include "model/blocks/DGraphicBlock.h"
 #include "model/blocks/DTextBlock.h"
 #include "model/blocks/DKeyField.h"
+#include "model/core/SecretTextProperty.h"
 #include "model/blocks/text/DTxStaticText.h"
 #include "model/contents/AlarmGroupContainer.h"
 #include "model/contents/Key.h"
@@ -852,7 +853,7 @@ bool BlockCodec::WriteStep(TransferFrame& frame, DBase& block, HeaderStep step) 
     case S::StatusWord: return frame.WriteText(Text(block, "StatusWord"));
     case S::PasswordIfUsed: {
       const Property* p = Prop(block, "Password");
-      return !p || !IsPropertyActive(*p) || frame.WriteText(p->GetText());
+      return !p || !IsPropertyActive(*p) || frame.WriteText(ValueText(*p));
     }
     case S::SecurityLevel: return word("SecurityLevel");
     case S::KeysAll: return WriteKeys(frame, block, first, last);

@@ -9,6 +9,7 @@
 #include "model/core/IOProperty.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/Property.h"
+#include "model/core/SecretTextProperty.h"
 #include "platform/CRuntime.h"
 #include "terminal/models/ObjectProperties.h"
 #include "terminal/models/TerminalModel.h"
@@ -177,7 +178,7 @@ int DescribedCodec::RunCheck(const PropertyRule& rule, const Property& probe) co
       return rule.highCode;
     }
     case ValueCheck::MaxLength:
-      return static_cast<int64_t>(probe.GetText().size()) > rule.high ? rule.highCode : 0;
+      return static_cast<int64_t>(ValueText(probe).size()) > rule.high ? rule.highCode : 0;
     case ValueCheck::IOReference: return io ? CheckIOReference(*io) : 0;
     case ValueCheck::DigitalIO: return io ? CodecCheckDigitalIO(*this, *io) : 0;
     case ValueCheck::AnalogIO: return io ? CodecCheckAnalogIO(*this, *io) : 0;
@@ -258,7 +259,7 @@ bool DescribedCodec::WriteField(TransferFrame& frame, DBase& object, const Recor
     case FieldKind::Word: return frame.WriteWord(static_cast<uint32_t>(number));
     case FieldKind::Short: return frame.WriteShort(static_cast<int32_t>(number));
     case FieldKind::Double: return frame.WriteDouble(PropertyDouble(*p));
-    case FieldKind::Text: return frame.WriteText(p->GetText());
+    case FieldKind::Text: return frame.WriteText(ValueText(*p));
     case FieldKind::YesNo: return frame.WriteText(BoolToYN(*p));
     case FieldKind::Flag01: return frame.WriteWord(number != 0 ? 1 : 0);
     case FieldKind::Code:

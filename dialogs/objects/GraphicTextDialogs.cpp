@@ -246,12 +246,12 @@ void CDiaGrTouchKey::ApplyActionRule() {
 }
 
 bool CDiaGrTouchKey::Validate() {
-  // The copy's own check runs as in every dialog; a refused action puts the
-  // focus on the action list, which no field describes.
-  if (ObjectDialogBase::Validate()) return true;
-  Property* failing = nullptr;
-  if (!Copy().Validate(&failing) && failing == &Copy().m_Type) FocusAndSelect(Control(1000));
-  return false;
+  // The fields and the signal only. The key as a whole (an action the
+  // terminal does not perform, a terminal without touch keys) is the project
+  // test's to name.
+  if (!ValidateAllFieldsFocusingFirst()) return false;
+  IOSignalFieldGroup* group = SignalGroup(0);
+  return !group || !group->Signal() || group->Validate();
 }
 
 void CDiaGrTouchKey::StoreOwn() {

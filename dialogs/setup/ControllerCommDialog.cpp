@@ -5,10 +5,14 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "drivers/host/DPLCDriver.h"
 #include "model/contents/ProjectAccess.h"
+#include "model/core/CurrentContext.h"
 #include "model/core/OemText.h"
 #include "platform/StringTable.h"
+#include "terminal/models/TerminalModel.h"
 #include "terminal/setup/DCommPort.h"
+#include "terminal/setup/DPortConfig.h"
 #include "terminal/setup/DPortSel.h"
 #include "terminal/setup/DSetup.h"
 #include "ui/ComboBinding.h"
@@ -59,6 +63,59 @@ void Enable(const QWidget& dialog, std::initializer_list<int> ids, bool on) {
 void Show(const QWidget& dialog, std::initializer_list<int> ids, bool on) {
   for (int id : ids)
     if (QWidget* w = FindControl(dialog, id)) w->setVisible(on);
+}
+
+// The controller and the second line never share one serial line: when the
+// port just chosen takes the other's line, the other moves to the line left
+// free. Answers whether it moved.
+bool MoveOffSharedLine(DCommPort& chosen, DCommPort* other) {
+  if (!other || other->Port().GetValue() != chosen.Port().GetValue()) return false;
+  const int v = chosen.Port().GetValue();
+  if (v == portcode::kRS232)
+    other->Port().SetValue(portcode::kRS422);
+  else if (v == portcode::kRS422)
+    other->Port().SetValue(portcode::kRS232);
+  else
+    return false;
+  return true;
+}
+
+bool HasLoadableDrivers() {
+  TerminalModel* terminal = GetCurrentTerminal();
+  return !terminal || terminal->SupportsLoadableDrivers();
+}
+
+// A terminal without loadable drivers keeps the controller's and the second
+// line's settings twice: in the setup's port objects and on the driver's
+// side (the port selection, the line configurations "RS232" and "RS422",
+// the driver's station and node), and every save lets the port objects
+// follow that side. What the user chose here goes to that side as well, so
+// that a save keeps it: the controller's line, the second line's, or both.
+void GivePortsToDriverSide(DSetup& setup, bool controller, bool second) {
+  DPortSel* selection = setup.GetPortSel();
+  if (!selection) return;
+  auto serial = [](int32_t port) { return port == portcode::kRS232 || port == portcode::kRS422; };
+  auto configOf = [&](int32_t port) { return port == portcode::kRS232 ? setup.GetRS232() : setup.GetRS422(); };
+  if (DPLCPort* plc = setup.GetPLCPort(); plc && controller) {
+    const int32_t line = plc->Port().GetValue();
+    if (serial(line)) {
+      selection->PLCPort().SetValue(line);
+      if (DPortConfig* config = configOf(line)) config->TakeLineSettingsOf(*plc);
+    }
+    if (DPLCDriver* driver = GetCurrentDriver())
+      driver->BWC_SetPLCPortParameters(static_cast<int32_t>(plc->Station().Get()),
+                                       static_cast<int32_t>(plc->ThisNode().Get()));
+  }
+  if (DPTNPort* ptn = setup.GetPTNPort(); ptn && second) {
+    // The second line carries the printer, the no-protocol mode, the
+    // transparent mode and the tools, or none of them.
+    const int32_t line = ptn->Port().GetValue();
+    for (PortFunctionProperty* function : {&selection->PrinterPort(), &selection->NoProtPort(),
+                                           &selection->TranspModePort(), &selection->HMIToolsPort()})
+      if (function->IsActive()) function->SetValue(serial(line) ? line : portcode::kNone);
+    if (serial(line))
+      if (DPortConfig* config = configOf(line)) config->TakeLineSettingsOf(*ptn);
+  }
 }
 
 }  // namespace
@@ -200,24 +257,23 @@ bool CDiaControllerCommunications::Validate() {
 void CDiaControllerCommunications::Store() {
   if (!port_) return;
   const bool portChoice = port_->Port().IsActive() && !FixedPort();
+  bool moved = false;
   if (plc_) {
     if (plc_->Station().IsActive()) plc_->Station().Set(station_);
     if (plc_->ThisNode().IsActive()) plc_->ThisNode().Set(node_);
     if (plc_->UseHJ71().IsActive()) plc_->UseHJ71().Set(useZ24_ != 0);
     if (portChoice) plc_->Port().SetAndGetText(portText_);
-    // The controller and the printer never share one serial line: the
-    // printer moves to the other one.
-    if (DPTNPort* printer = setup_.GetPTNPort(); printer && printer->Port().GetValue() == plc_->Port().GetValue()) {
-      const int v = plc_->Port().GetValue();
-      if (v == portcode::kRS232) printer->Port().SetValue(portcode::kRS422);
-      else if (v == portcode::kRS422) printer->Port().SetValue(portcode::kRS232);
-    }
+    moved = MoveOffSharedLine(*plc_, setup_.GetPTNPort());
   } else if (net_) {
     if (net_->Station().IsActive()) net_->Station().SetAndGetText(stationText_);
     if (portChoice) net_->Port().SetAndGetText(portText_);
   } else {
     if (ptn_->Station().IsActive()) ptn_->Station().Set(station_);
     if (portChoice) ptn_->Port().SetAndGetText(portText_);
+    // Where the ports' settings are kept twice, the line is one setting for
+    // both: the controller gives way as the printer does for it.
+    if (!HasLoadableDrivers()) moved = MoveOffSharedLine(*ptn_, setup_.GetPLCPort());
   }
   line_.Store(Line());
+  if (!net_ && !HasLoadableDrivers()) GivePortsToDriverSide(setup_, plc_ || moved, ptn_ || moved);
 }

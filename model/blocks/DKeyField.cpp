@@ -51,7 +51,7 @@ DBase* DKeyField::CopyFrom(const DBase& other) {
 
 bool DKeyField::Validate(Property** failing) {
   RecordCodec* codec = CurrentCodecForType(kTypeId);
-  return ReportError(codec && ErrorText(codec->ValidateObject(*this, failing)));
+  return ReportError(codec ? ErrorText(codec->ValidateObject(*this, failing)) : RefuseUnsupported());
 }
 
 bool DKeyField::Compare(const DBase& other) { return ReportValidation(DataLevel::Compare(other), nullptr); }

@@ -52,7 +52,7 @@ bool TextBlockScreenSize::IsActive() const {
 bool TextBlockScreenSize::IsValidValue(int32_t v) const {
   if (!DisplayFormatProperty::IsValidValue(v)) return false;
   RecordCodec* rules = CurrentCodecForType(DTextBlock::kTypeId);
-  if (!rules) return false;
+  if (!rules) return RefuseUnsupported();
   TextBlockScreenSize probe(*this);
   probe.SetValue(v);
   return ErrorText(rules->CheckPropertyValue(probe));

@@ -11,7 +11,7 @@ namespace grrecipe {
 
 bool Validate(DGrObject& object, Property** failing, const IOProperty* mainSignal) {
   RecordCodec* codec = CurrentCodecForType(object.GetTypeId());
-  bool ok = codec && ErrorText(codec->ValidateObject(object, failing));
+  bool ok = codec ? ErrorText(codec->ValidateObject(object, failing)) : RefuseUnsupported();
   ok = object.ReportError(ok);
   if (mainSignal && !object.CheckNotEmpty(*mainSignal)) ok = false;
   return ok;

@@ -25,7 +25,7 @@ void ApplyCodecDefaults(DBase& object) {
 
 bool ValidateWithCodec(DBase& object, Property** failing) {
   RecordCodec* codec = CurrentCodec(object.GetTypeId());
-  if (!codec) return false;
+  if (!codec) return RefuseUnsupported();
   Property* bad = nullptr;
   bool ok = ErrorText(codec->ValidateObject(object, &bad));
   if (failing) *failing = bad;

@@ -372,7 +372,7 @@ bool DSymbol::IsSupported() const { return SymbolCodec() != nullptr; }
 
 bool DSymbol::Validate(Property** failing) {
   RecordCodec* codec = SymbolCodec();
-  if (!codec) return false;
+  if (!codec) return RefuseUnsupported();
   return ReportError(ErrorText(codec->ValidateObject(*this, failing)));
 }
 

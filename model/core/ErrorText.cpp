@@ -130,6 +130,11 @@ bool ErrorText(int code) {
   return false;
 }
 
+bool RefuseUnsupported() {
+  g_errorText = AnsiToTerminalOem("Object not supported by this terminal");
+  return false;
+}
+
 int LastErrorCode() { return g_lastCode; }
 void SetErrorText(const std::string& text) { g_errorText = text; }
 void LoadErrorText(uint32_t stringId) { g_errorText = LoadOemString(stringId); }

@@ -29,6 +29,11 @@ void SetErrorText(const std::string& text);
 void LoadErrorText(uint32_t stringId);
 std::string ErrorTextCopy();
 void ClearErrorText();
+// A check the current terminal cannot make, because it has no such object
+// (no record codec for its class): sets "Object not supported by this
+// terminal" as the current error text and answers false, so that no refusal
+// reaches the user without its reason.
+bool RefuseUnsupported();
 // Shows a non-empty current error text in a message box ("Entry is not valid",
 // warning icon), clears it and answers true; answers false for an empty text.
 bool ShowErrorText();

@@ -47,7 +47,7 @@ bool Property::CheckWithRules(const Property& probe) const {
   ClearCodecPendingMark();
   RecordCodec* rules = FindRules();
   // A codec not built yet cannot judge the value: it stands.
-  if (!rules) return desc_->validWithoutRules || IsCodecPendingMarked();
+  if (!rules) return desc_->validWithoutRules || IsCodecPendingMarked() || RefuseUnsupported();
   return ErrorText(rules->CheckPropertyValue(probe));
 }
 

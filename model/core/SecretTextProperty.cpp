@@ -8,6 +8,11 @@
 #include "platform/ProtectedSecret.h"
 #include "platform/UserPrompt.h"
 
+std::string ValueText(const Property& property) {
+  if (auto* secret = dynamic_cast<const SecretTextProperty*>(&property)) return secret->Get();
+  return property.GetText();
+}
+
 bool SecretTextProperty::Equals(const Property& other) const {
   if (auto* o = dynamic_cast<const SecretTextProperty*>(&other)) return value_ == o->value_ && sealed_ == o->sealed_;
   return false;

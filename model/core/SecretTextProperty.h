@@ -46,3 +46,7 @@ class SecretTextProperty : public StringProperty {
   mutable std::string protected_;
   mutable std::string protectedClear_;
 };
+
+// The text a rule measures and a record carries: a secret's own text, never
+// its mask; any other property's text form.
+std::string ValueText(const Property& property);

@@ -90,20 +90,6 @@ bool JumpTarget(DBase& object, int32_t& target) {
   return found;
 }
 
-void CopyLine(DCommPort& port, DPortConfig& config) {
-  config.Baudrate().Assign(port.Baudrate());
-  config.Parity().Assign(port.Parity());
-  config.StopBits().Assign(port.StopBits());
-  config.DataBits().Assign(port.DataBits());
-}
-
-void CopyLine(DPortConfig& config, DCommPort& port) {
-  port.Baudrate().Assign(config.Baudrate());
-  port.Parity().Assign(config.Parity());
-  port.StopBits().Assign(config.StopBits());
-  port.DataBits().Assign(config.DataBits());
-}
-
 }  // namespace
 
 ProjectMembers::ProjectMembers(DProject& project) : ProjectAccess(&project), project_(project) {}
@@ -444,7 +430,7 @@ void ProjectMembers::SyncFromPorts() {
   int plcPort = plc->Port().GetValue();
   if (plcPort == kPortRS232 || plcPort == kPortRS422) {
     selection->PLCPort().SetValue(plcPort);
-    if (DPortConfig* config = configFor(plcPort)) CopyLine(*plc, *config);
+    if (DPortConfig* config = configFor(plcPort)) config->TakeLineSettingsOf(*plc);
   } else {
     selection->PLCPort().SetValue(kPortNone);
   }
@@ -455,7 +441,7 @@ void ProjectMembers::SyncFromPorts() {
     selection->NoProtPort().SetValue(second);
     selection->TranspModePort().SetValue(second);
     selection->HMIToolsPort().SetValue(second);
-    if (DPortConfig* config = configFor(second)) CopyLine(*ptn, *config);
+    if (DPortConfig* config = configFor(second)) config->TakeLineSettingsOf(*ptn);
     if (driver)
       driver->BWC_SetPLCPortParameters(static_cast<int32_t>(plc->Station().Get()),
                                        static_cast<int32_t>(plc->ThisNode().Get()));
@@ -507,7 +493,7 @@ void ProjectMembers::SyncToPorts() {
   const int plcPort = selection->ControllerLinePort();
   plc->Port().SetValue(plcPort);
   if (DPortConfig* config = plcPort == kPortRS232 ? setup->GetRS232() : setup->GetRS422()) {
-    CopyLine(*config, *plc);
+    config->GiveLineSettingsTo(*plc);
     plc->Station().Set(static_cast<uint16_t>(station));
     plc->ThisNode().Set(static_cast<uint16_t>(node));
   }
@@ -524,7 +510,7 @@ void ProjectMembers::SyncToPorts() {
   if (ptn) {
     ptn->Port().SetValue(second);
     if (DPortConfig* config = second == kPortRS232 ? setup->GetRS232() : second == kPortRS422 ? setup->GetRS422() : nullptr)
-      CopyLine(*config, *ptn);
+      config->GiveLineSettingsTo(*ptn);
   }
   std::string nameFile;
   if (driver && driver->BWC_GetPaldorIONaming(nameFile)) project_.IONaming().Set(nameFile);

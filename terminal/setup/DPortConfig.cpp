@@ -1,5 +1,7 @@
 #include "terminal/setup/DPortConfig.h"
 
+#include "terminal/setup/DCommPort.h"
+
 #include "print/PrintContext.h"
 
 namespace {
@@ -45,6 +47,20 @@ bool DPortConfig::LineSettingsDiffer(const DPortConfig& other) const {
 
 void DPortConfig::AssignLineSettings(const DPortConfig& other) {
   AssignProperties(*this, other, &OwnPropertyWalker);
+}
+
+void DPortConfig::TakeLineSettingsOf(DCommPort& port) {
+  m_Baudrate.Assign(port.Baudrate());
+  m_Parity.Assign(port.Parity());
+  m_StopBits.Assign(port.StopBits());
+  m_DataBits.Assign(port.DataBits());
+}
+
+void DPortConfig::GiveLineSettingsTo(DCommPort& port) {
+  port.Baudrate().Assign(m_Baudrate);
+  port.Parity().Assign(m_Parity);
+  port.StopBits().Assign(m_StopBits);
+  port.DataBits().Assign(m_DataBits);
 }
 
 bool DPortConfig::PrintBody(PrintContext& ctx, PrintExtent&, const PrintOptions&) {

@@ -11,6 +11,8 @@
 #include "terminal/setup/SetupPart.h"
 #include "terminal/setup/SetupProperties.h"
 
+class DCommPort;
+
 class DPortConfig : public SetupPart<DPortConfig, CodecGetter::RS232Codec> {
   JV_DECLARE_DATA_CLASS(DPortConfig)
 
@@ -39,6 +41,10 @@ class DPortConfig : public SetupPart<DPortConfig, CodecGetter::RS232Codec> {
   // the two ports when the controller changes its port.
   bool LineSettingsDiffer(const DPortConfig& other) const;
   void AssignLineSettings(const DPortConfig& other);
+  // The four line settings from and to a serial port object of the setup
+  // (the controller's or the second line's), which keeps its own copy.
+  void TakeLineSettingsOf(DCommPort& port);
+  void GiveLineSettingsTo(DCommPort& port);
 
   ULongProperty& Baudrate() { return m_Baudrate; }
   EnumProperty& Parity() { return m_Parity; }

@@ -157,7 +157,7 @@ int32_t ResourceToPortCode(int resource) {
 
 bool PortFunctionProperty::IsActive() const {
   RecordCodec* codec = CurrentSetupCodec(kGetter);
-  if (!codec) return false;
+  if (!codec) return RefuseUnsupported();
   if (auto* rules = dynamic_cast<const DPortSelRules*>(codec)) return rules->IsFunctionActive(function_);
   return codec->IsPropertyActive(*this);
 }

@@ -133,6 +133,30 @@ TEST_F(BlockCodecs, TheH1HeaderOfAQOV50TextBlock) {
   EXPECT_EQ(HeaderFields()[3], "20");
 }
 
+// A block password is measured and sent as the user typed it, never as the
+// mask its text form shows; the received record gives it back.
+TEST_F(BlockCodecs, ABlockPasswordIsCheckedAndSentAsTyped) {
+  for (ModelId model : {ModelId::QOV50_300, ModelId::QOV90_100, ModelId::QOV90_110}) {
+    SCOPED_TRACE(GetModelClassName(model));
+    Use(model);
+    DTextBlock block(12);
+    ASSERT_TRUE(block.Password().IsActive());
+    EXPECT_TRUE(block.Password().IsValidText("ab12cd"));
+    EXPECT_FALSE(block.Password().IsValidText("ab12cde"));
+    block.Password().Set("ab12cd");
+    EXPECT_TRUE(block.Validate(nullptr));
+    ASSERT_TRUE(Send(block));
+    const std::vector<std::string> fields = HeaderFields();
+    EXPECT_NE(std::find(fields.begin(), fields.end(), "ab12cd"), fields.end());
+    EXPECT_EQ(std::find(fields.begin(), fields.end(), SecretTextProperty::kMask), fields.end());
+    ASSERT_TRUE(frame_.LoadRecord(frame_.GetRecords()[0]));
+    DTextBlock back;
+    bool graphic = true;
+    ASSERT_TRUE(dynamic_cast<BlockCodec&>(Codec(5)).ReadBlockHeader(frame_, back, graphic));
+    EXPECT_EQ(back.Password().Get(), "ab12cd");
+  }
+}
+
 // Models whose text blocks need a fixed width refuse 0 in the project test,
 // before a send would fail on it.
 TEST_F(BlockCodecs, TextBlockWidthZeroByModel) {

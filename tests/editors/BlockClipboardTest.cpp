@@ -1,6 +1,8 @@
 #include "editors/GraphEditorFixture.h"
 
 #include "editors/BlockClipboard.h"
+#include "editors/GraphCommands.h"
+#include "model/core/ObjectTypeTable.h"
 #include "model/blocks/DTextBlock.h"
 #include "model/blocks/BlockServices.h"
 #include "model/blocks/graphic/Symbols.h"
@@ -202,6 +204,30 @@ TEST_F(BlockClipboardTest, ASecondPasteLandsThreePixelsAwayOrStays) {
     EXPECT_EQ(pasted->GetRect(), expected);
     EXPECT_EQ(editor.GetFirstSelected(), pasted);
   }
+}
+
+// The graphic classes a QOV 90 has no rules for reach none of its blocks
+// through the editor: their tools are off, and a block pasted from a
+// terminal that has them arrives without them.
+TEST_F(BlockClipboardTest, AQov90BlockTakesNoClassItLacks) {
+  constexpr int kQov90_100 = 7;
+  constexpr int kLacking[] = {23, 25, 34, 43, 47, 48, 53, 55, 95};  // the R700 V5 has each of them
+  for (int type : kLacking) {
+    ASSERT_NE(CurrentCodecForType(type), nullptr) << type;
+    DBase* object = TypeTableFindFactory(type);
+    ASSERT_NE(dynamic_cast<DGrObject*>(object), nullptr) << type;
+    block->AddTail(object);
+  }
+  AddRect(10, 10, 20, 20);
+  const std::vector<uint8_t> record = WriteClipboardRecord(*block);
+  ASSERT_TRUE(project->SetHardware(kQov90_100, DriverIdentity("test_drv", "TEST", "TEST-PLC")));
+  for (const ToolCommand& tool : GraphToolCommands())
+    if (std::find(std::begin(kLacking), std::end(kLacking), tool.type) != std::end(kLacking))
+      EXPECT_FALSE(IsGraphToolEnabled(tool, block)) << tool.id;
+  DGraphicBlock target;
+  ASSERT_TRUE(ReadClipboardRecord(record, target));
+  ASSERT_EQ(target.GetChildCount(), 1);
+  EXPECT_EQ(target.FindChildByIndex(0)->GetTypeId(), DGrRectangle::kTypeId);
 }
 
 TEST_F(BlockClipboardTest, TheListHelpersTestTheKindWord) {

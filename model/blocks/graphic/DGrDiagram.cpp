@@ -23,7 +23,7 @@ constexpr PropertyDesc Own(const char* key, const char* oldKey = nullptr, int ta
 
 bool GraphNameProperty::IsValidText(std::string_view text) const {
   DiagramRules* rules = CurrentDiagramRules();
-  if (!rules) return false;
+  if (!rules) return RefuseUnsupported();
   GraphNameProperty probe(*this);
   probe.FromString(text);
   return rules->ValidateGraphName(probe);

@@ -16,7 +16,7 @@ bool TxDoubleProperty::IsValidValue(double v) const {
 bool TxSecurityLevelProperty::IsValidValue(uint32_t v) const {
   TerminalModel* terminal = GetCurrentTerminal();
   RecordCodec* rules = terminal ? terminal->GetSecurityLevelRules() : nullptr;
-  if (!rules) return false;
+  if (!rules) return RefuseUnsupported();
   TxSecurityLevelProperty probe(*this);
   probe.Set(v);
   return ErrorText(rules->CheckPropertyValue(probe));
@@ -32,7 +32,7 @@ void ApplyDefaults(DBase& object) {
 
 bool Validate(DTxObject& object, Property** failing, const IOProperty* requiredSignal) {
   RecordCodec* codec = CodecOf(object);
-  bool ok = codec && ErrorText(codec->ValidateObject(object, failing));
+  bool ok = codec ? ErrorText(codec->ValidateObject(object, failing)) : RefuseUnsupported();
   ok = object.ReportError(ok);
   if (requiredSignal && !object.CheckNotEmpty(*requiredSignal)) ok = false;
   return ok;

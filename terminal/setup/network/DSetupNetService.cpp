@@ -28,12 +28,12 @@ const DSetupNetServicesCodecRules* CurrentNetServicesRules() {
 
 bool NetServiceIOProperty::IsValidAddress(const IOProperty& probe) const {
   const DSetupNetServicesCodecRules* rules = CurrentNetServicesRules();
-  return rules && ErrorText((rules->*check_)(probe));
+  return rules ? ErrorText((rules->*check_)(probe)) : RefuseUnsupported();
 }
 
 bool NetServiceUIntProperty::IsValidValue(uint32_t v) const {
   const DSetupNetServicesCodecRules* rules = CurrentNetServicesRules();
-  if (!rules) return false;
+  if (!rules) return RefuseUnsupported();
   NetServiceUIntProperty probe(*this);
   probe.Set(v);
   return ErrorText((rules->*check_)(probe));

@@ -8,6 +8,9 @@
 #include "dialogs/objects/GraphicTextDialogs.h"
 #include "model/contents/ProjectAccess.h"
 #include "model/contents/TextLibrary.h"
+#include "model/core/ErrorText.h"
+
+#include <algorithm>
 
 namespace grdialogtest {
 namespace {
@@ -150,19 +153,63 @@ TEST_F(TextDialogs, ATouchKeyKeepsATypedBlockNumberWithoutABlock) {
   EXPECT_EQ(key.m_BlockNo.Get(), 77u);
 }
 
-TEST_F(TextDialogs, ATouchKeyTheTerminalRefusesIsNotStored) {
+// The touch key's dialog checks its fields and its signal, never the key
+// as a whole: what the terminal cannot take is stored as chosen and named
+// by the project test.
+TEST_F(TextDialogs, ATouchKeyTheTerminalRefusesIsStoredAndNamedByTheProjectTest) {
+  struct Case {
+    int32_t action;
+    const char* block;   // typed into the block number (null: untouched)
+    const char* reason;  // what the project test says
+  };
+  const Case cases[] = {
+      // An action this terminal does not perform: the list cannot show it.
+      {touchkey::kConnect, nullptr, "Entry is not valid"},
+      // A jump to a number no block can have.
+      {touchkey::kBlockJump, "9999", "Block number is not valid"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    UseTerminal(kR710V4);
+    auto& key = Place(new DGrTouchKey);
+    key.m_Type.SetValue(c.action);
+    const int result = EditWith(key, 0, [&](QDialog& dlg) {
+      if (c.block) Type(dlg, 630, c.block);
+      Click(dlg, 1);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(Asked(), std::vector<std::string>{});
+    EXPECT_EQ(key.m_Type.GetValue(), c.action);
+    if (c.block) EXPECT_EQ(key.m_BlockNo.ToString(), c.block);
+    SetErrorReporting(true);
+    EXPECT_FALSE(project->Validate(nullptr));
+    const ErrorList* lines = GetErrorList();
+    ASSERT_NE(lines, nullptr);
+    const auto named =
+        std::find_if(lines->begin(), lines->end(), [&](const ErrorListEntry& e) { return e.object == &key; });
+    ASSERT_NE(named, lines->end());
+    EXPECT_NE(named->text.find(c.reason), std::string::npos) << named->text;
+    SetErrorReporting(false);
+    prompt.asked.clear();
+  }
+}
+
+// A signal its own check refuses stops OK with the signal group's message,
+// the focus in the signal.
+TEST_F(TextDialogs, ATouchKeysWordSignalStopsOkWithTheSignalsMessage) {
   UseTerminal(kR710V4);
   auto& key = Place(new DGrTouchKey);
-  // An action this terminal does not perform: the list cannot show it.
-  key.m_Type.SetValue(touchkey::kConnect);
-  ASSERT_FALSE(key.m_Type.IsValidValue(touchkey::kConnect));
   const std::vector<uint8_t> before = Bytes(key);
   const int result = EditWith(key, 0, [&](QDialog& dlg) {
+    Type(dlg, 1001, "D5");
     Click(dlg, 1);
     EXPECT_TRUE(dlg.isVisible());
-    EXPECT_EQ(FocusId(dlg), 1000);
+    EXPECT_EQ(FocusId(dlg), 1001);
+    prompt.answer = PromptAnswer::Yes;
   });
   EXPECT_EQ(result, 0);
+  ASSERT_FALSE(Asked().empty());
+  EXPECT_EQ(Asked()[0], "I/O must be of bit type");
   EXPECT_EQ(Bytes(key), before);
 }
 

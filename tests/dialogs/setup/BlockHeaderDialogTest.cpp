@@ -15,6 +15,9 @@
 #include "model/contents/Key.h"
 #include "model/contents/KeyContainer.h"
 #include "model/contents/ProjectAccess.h"
+#include "model/core/ErrorText.h"
+#include "model/project/ProjectFile.h"
+#include "support/RecordingFrame.h"
 #include "terminal/setup/DisplayFormatProperty.h"
 #include "tests/dialogs/setup/BlockDialogFixture.h"
 #include "ui/DialogRegistry.h"
@@ -287,6 +290,69 @@ TEST_F(BlockHeader, CancelLeavesAnEditedBlockAsItWas) {
   ASSERT_NE(Block(5), nullptr);
   EXPECT_EQ(Block(8), nullptr);
   EXPECT_EQ(Block(5)->Name().Get(), "Keep");
+}
+
+// A block password is the password the user typed, whatever its mask
+// shows: every one of one to six characters is taken on each terminal that
+// keeps block passwords, the header saves again untouched, the project
+// keeps it through a save and an opening in either kind, the project test
+// passes it and the block's record carries it.
+TEST_F(BlockHeader, ABlockPasswordIsTakenKeptTestedAndSent) {
+  constexpr int kQov50_300 = 6, kQov90_100 = 7, kQov90_110 = 8;
+  for (int terminal : {kQov50_300, kQov90_100, kQov90_110}) {
+    for (const char* password : {"a", "ab12cd"}) {
+      SCOPED_TRACE(std::to_string(terminal) + " " + password);
+      DProject* project = MakeProject(terminal);
+      ASSERT_NE(project, nullptr);
+      ASSERT_TRUE(Blocks().GetOrCreateBlock(3, false));
+      DBlock* block = Block(3);
+      ASSERT_TRUE(block->Password().IsActive());
+      prompt.asked.clear();
+      {
+        D dlg(block);
+        uitest::ShowActive(dlg);
+        ASSERT_TRUE(dlg.InitDialog());
+        ASSERT_TRUE(Shown(dlg, D::kPassword));
+        Type(dlg, D::kPassword, password);
+        Click(dlg, 1);
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+      }
+      EXPECT_EQ(Asked(), std::vector<std::string>{});
+      EXPECT_EQ(block->Password().Get(), password);
+      {
+        D dlg(block);
+        uitest::ShowActive(dlg);
+        ASSERT_TRUE(dlg.InitDialog());
+        Click(dlg, 1);
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+      }
+      EXPECT_EQ(Asked(), std::vector<std::string>{});
+      EXPECT_EQ(block->Password().Get(), password);
+
+      SetErrorReporting(true);
+      project->Validate(nullptr);
+      const ErrorList* lines = GetErrorList();
+      ASSERT_NE(lines, nullptr);
+      for (const ErrorListEntry& line : *lines) EXPECT_NE(line.object, block) << line.text;
+      SetErrorReporting(false);
+
+      for (auto [kind, name] : {std::pair{ProjectFileKind::Binary, "p.jvq"}, {ProjectFileKind::ImportExport, "p.jva"}}) {
+        std::unique_ptr<DProject> back = OpenProjectBytes(ProjectFileBytes(*project, kind), name);
+        ASSERT_NE(back, nullptr);
+        CurrentProjectScope current(back.get());
+        auto* reopened = dynamic_cast<DBlock*>(CurrentBlockContainer()->FindBlock(3));
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(reopened->Password().Get(), password) << name;
+      }
+
+      RecordingFrame frame;
+      ASSERT_TRUE(block->SendRecord(frame));
+      ASSERT_FALSE(frame.GetRecords().empty());
+      const std::vector<std::string> fields = frame.GetRecords()[0].Fields();
+      EXPECT_NE(std::find(fields.begin(), fields.end(), password), fields.end());
+      EXPECT_EQ(std::find(fields.begin(), fields.end(), SecretTextProperty::kMask), fields.end());
+    }
+  }
 }
 
 }  // namespace

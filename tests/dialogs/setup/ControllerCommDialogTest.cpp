@@ -8,6 +8,7 @@
 
 #include "model/contents/ProjectAccess.h"
 #include "model/core/DProject.h"
+#include "model/project/ProjectFile.h"
 #include "terminal/setup/DCommPort.h"
 #include "terminal/setup/DPortSel.h"
 #include "terminal/setup/DSetup.h"
@@ -174,6 +175,102 @@ TEST_F(ControllerComm, ARemoteNodeAndUseZ24WhereTheControllerPortHasThem) {
   EXPECT_TRUE(plc->UseHJ71().Get());
   EXPECT_EQ(plc->Baudrate().Get(), 19200u);
   terminal->codec.defaults = nullptr;
+}
+
+// What the dialog edits of a port, as text.
+std::string PortSettings(DCommPort& port) {
+  std::string text;
+  for (Property* p : {static_cast<Property*>(&port.Port()), static_cast<Property*>(&port.Baudrate()),
+                      static_cast<Property*>(&port.Parity()), static_cast<Property*>(&port.DataBits()),
+                      static_cast<Property*>(&port.StopBits())})
+    text += std::string(p->GetKey()) + "=" + p->ToString() + " ";
+  if (auto* plc = dynamic_cast<DPLCPort*>(&port))
+    text += "Station=" + plc->Station().ToString() + " ThisNode=" + plc->ThisNode().ToString();
+  if (auto* ptn = dynamic_cast<DPTNPort*>(&port)) text += "Station=" + ptn->Station().ToString();
+  return text;
+}
+
+// One change a user makes in the dialog: a radio clicked, an entry of a
+// list chosen, or a number typed.
+struct PortChange {
+  const char* what;
+  int control;
+  int entry;          // for a list
+  const char* typed;  // for an edit
+};
+// In this order each one changes what the one before left.
+constexpr PortChange kPortChanges[] = {
+    {"parity even", L::kParityEven, 0, nullptr}, {"parity odd", L::kParityOdd, 0, nullptr},
+    {"parity none", L::kParityNone, 0, nullptr}, {"7 data bits", L::kData7, 0, nullptr},
+    {"8 data bits", L::kData8, 0, nullptr},      {"2 stop bits", L::kStop2, 0, nullptr},
+    {"1 stop bit", L::kStop1, 0, nullptr},       {"first baud rate", L::kBaud, 0, nullptr},
+    {"second baud rate", L::kBaud, 1, nullptr},  {"first port", D::kPort, 0, nullptr},
+    {"second port", D::kPort, 1, nullptr},       {"third port", D::kPort, 2, nullptr},
+    {"first port again", D::kPort, 0, nullptr},  {"station", D::kStation, 0, "7"},
+    {"node", D::kNode, 0, "9"},
+};
+
+// Both serial ports: the controller's choice may move the printer.
+std::string BothPorts(DSetup& setup) {
+  return PortSettings(*setup.GetPLCPort()) + " | " + PortSettings(*setup.GetPTNPort());
+}
+
+// On the terminals without loadable drivers a save lets the ports follow
+// the driver's side: what the user chose in the dialog is given to that
+// side as well, so that neither a save, nor the file it writes, nor a save
+// of that file opened again undoes it.
+TEST_F(ControllerComm, EverySettingSurvivesASaveAndAnOpeningOnTheOlderTerminals) {
+  constexpr int kQov50_300 = 6, kQov90_100 = 7, kQov90_110 = 8;
+  for (int terminal : {kQov50_300, kQov90_100, kQov90_110}) {
+    for (int mode : {D::kController, D::kPrinter}) {
+      DProject* project = MakeProject(terminal);
+      ASSERT_NE(project, nullptr);
+      DSetup* setup = GetCurrentSetup();
+      ASSERT_NE(setup, nullptr);
+      ASSERT_TRUE(setup->GetPLCPort() && setup->GetPTNPort());
+      // The settings as a save leaves them, so that each change is the
+      // dialog's alone.
+      ProjectFileBytes(*project, ProjectFileKind::Binary);
+      int changed = 0;
+      for (const PortChange& change : kPortChanges) {
+        SCOPED_TRACE(std::to_string(terminal) + " mode " + std::to_string(mode) + " " + change.what);
+        const std::string before = BothPorts(*setup);
+        {
+          D dlg(*setup, mode);
+          ASSERT_TRUE(dlg.InitDialog());
+          QWidget* control = FindControl(dlg, change.control);
+          if (!control || !control->isEnabled() || control->isHidden()) continue;
+          if (QComboBox* combo = Combo(dlg, change.control)) {
+            if (change.entry >= combo->count()) continue;
+            Choose(dlg, change.control, change.entry);
+          } else if (change.typed) {
+            Type(dlg, change.control, change.typed);
+          } else {
+            Click(dlg, change.control);
+          }
+          Click(dlg, 1);
+          ASSERT_EQ(dlg.result(), QDialog::Accepted);
+        }
+        const std::string chosen = BothPorts(*setup);
+        if (chosen == before) continue;
+        ++changed;
+        for (auto [kind, name] :
+             {std::pair{ProjectFileKind::Binary, "p.jvq"}, std::pair{ProjectFileKind::ImportExport, "p.jva"}}) {
+          const std::string bytes = ProjectFileBytes(*project, kind);
+          EXPECT_EQ(BothPorts(*setup), chosen) << name << ": the save undid it";
+          std::unique_ptr<DProject> back = OpenProjectBytes(bytes, name);
+          ASSERT_NE(back, nullptr);
+          CurrentProjectScope current(back.get());
+          DSetup* again = GetCurrentSetup();
+          ASSERT_TRUE(again && again->GetPLCPort() && again->GetPTNPort());
+          EXPECT_EQ(BothPorts(*again), chosen) << name;
+          ProjectFileBytes(*back, kind);
+          EXPECT_EQ(BothPorts(*again), chosen) << name << ": a save of the opened file undid it";
+        }
+      }
+      EXPECT_GE(changed, 9) << terminal << " mode " << mode;
+    }
+  }
 }
 
 }  // namespace
