@@ -352,7 +352,8 @@ bool TextFileContext::ReadDouble(double& out) const {
 bool TextFileContext::ReadChars(char* buffer, size_t n) const {
   if (!HasValue() || n == 0) return false;
   size_t len = value_.size() < n - 1 ? value_.size() : n - 1;
-  std::memcpy(buffer, value_.data(), len);
+  // An empty value may have no data at all.
+  if (len != 0) std::memcpy(buffer, value_.data(), len);
   buffer[len] = '\0';
   return true;
 }

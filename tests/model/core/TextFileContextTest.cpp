@@ -158,6 +158,20 @@ TEST(TextFileContext, ValueReaders) {
   EXPECT_FALSE(r.GetKey(key, sizeof key));
 }
 
+// A key line without a value reads as an empty text: the buffer ends at
+// once (an empty value has no characters to copy, and the sanitizer build
+// stops a copy from its missing data).
+TEST(TextFileContext, AnEmptyValueReadsAsAnEmptyText) {
+  TextFileContext r;
+  r.OpenText("Font=\nShape=\t\n");
+  for (int line = 0; line < 2; ++line) {
+    ASSERT_TRUE(r.NextLine());
+    char buf[8] = "xxxxxxx";
+    EXPECT_TRUE(r.ReadChars(buf, sizeof buf)) << line;
+    EXPECT_STREQ(buf, "") << line;
+  }
+}
+
 TEST(TextFileContext, SkipSectionStopsAtSiblingOrHigher) {
   TextFileContext r;
   r.OpenText("[[A]]\nx=1\n[[[Child]]]\ny=2\n[[B]]\n");
