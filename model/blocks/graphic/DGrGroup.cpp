@@ -411,6 +411,13 @@ int32_t DGrGroup::GetSize() const {
   return total;
 }
 
+int32_t DGrGroup::RecomputeSize() {
+  DataLevel::RecomputeSize();
+  for (const auto& r : records_)
+    if (DGrObject* object = r->GetObject()) object->RecomputeSize();
+  return GetSize();
+}
+
 void DGrGroup::AdjustSize(int32_t delta) {
   if (DBase* owner = GetOwner()) owner->AdjustSize(delta);
 }

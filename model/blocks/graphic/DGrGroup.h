@@ -136,6 +136,9 @@ class DGrGroup : public DataLevel<DGrGroup, DGrDynFreeSize> {
   bool IsSupported() const override { return true; }
   DBase* CreateSameType() const override { return new DGrGroup; }
   int32_t GetSize() const override;
+  // The members' sizes counted again: the terminal takes each member as an
+  // object of its own.
+  int32_t RecomputeSize() override;
   void AdjustSize(int32_t delta) override;
   void Serialize(Archive& ar) override;
   DBase* CopyFrom(const DBase& other) override;

@@ -253,6 +253,29 @@ TEST_F(GrGroupTest, GroupingAndUngroupingInABlock) {
   EXPECT_EQ(block.GroupObjects({&outsider}), nullptr);
 }
 
+// The terminal takes grouped objects as objects of their own: a block read
+// from either file counts its grouped members when its sizes are counted,
+// as grouping left them.
+TEST_F(GrGroupTest, ABlockReadFromAFileCountsItsGroupedMembers) {
+  terminal.Codec(TestField::kTypeId).recordSize = 10;
+  DGraphicBlock block(1);
+  TestField* a = Field(10, 10, 29, 29, "a");
+  TestField* b = Field(50, 40, 69, 59, "b");
+  for (TestField* f : {a, b}) {
+    f->RecomputeSize();
+    block.AddTail(f);
+  }
+  ASSERT_TRUE(block.GroupObjects({a, b}));
+  ASSERT_EQ(block.GetSize(), 20);
+  std::unique_ptr<DBase> archived = ArchiveRoundTrip(block);
+  std::unique_ptr<DBase> imported = ImportText(ExportText(block));
+  for (DBase* read : {archived.get(), imported.get()}) {
+    ASSERT_TRUE(read);
+    read->RecomputeSize();
+    EXPECT_EQ(read->GetSize(), 20) << (read == archived.get() ? "archive" : "text");
+  }
+}
+
 TEST_F(GrGroupTest, DrawnRectangleAndEditGoToTheMembers) {
   auto group = TwoFields();
   EXPECT_EQ(group->GetDrawRect(), DRect(10, 10, 109, 59));
