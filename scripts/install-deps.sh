@@ -6,6 +6,7 @@ set -eu
 
 PACKAGES="
   build-essential g++ cmake ninja-build ccache pkg-config git
+  clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   liblzo2-dev libmspack-dev libsqlite3-dev libsodium-dev libssl-dev

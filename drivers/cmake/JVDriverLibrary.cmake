@@ -180,7 +180,7 @@ extern const size_t kLdResourceCount = ${i};
   list(JOIN exports ";\n    " export_lines)
   set(map ${gen}/exports.map)
   file(GENERATE OUTPUT ${map} CONTENT "{\n  global:\n    ${export_lines};\n  local: *;\n};\n")
-  target_link_options(${name} PRIVATE "LINKER:--version-script=${map}" "LINKER:--no-undefined")
+  target_link_options(${name} PRIVATE "LINKER:--version-script=${map}" ${JV_LINK_NO_UNDEFINED})
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${map})
 
   set(entries ${ARG_VERSION_ENTRIES})

@@ -24,7 +24,7 @@ function(jv_shared_module name)
   list(JOIN ARG_EXPORTS ";\n    " export_lines)
   set(map ${CMAKE_CURRENT_BINARY_DIR}/${name}_exports.map)
   file(GENERATE OUTPUT ${map} CONTENT "{\n  global:\n    ${export_lines};\n  local: *;\n};\n")
-  target_link_options(${name} PRIVATE "LINKER:--version-script=${map}" "LINKER:--no-undefined")
+  target_link_options(${name} PRIVATE "LINKER:--version-script=${map}" ${JV_LINK_NO_UNDEFINED})
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${map})
   jv_version_block(${name} VERSION ${ARG_VERSION} DESCRIPTION "${ARG_DESCRIPTION}")
   # Installed together, so that a module finds the ones it links by import;
