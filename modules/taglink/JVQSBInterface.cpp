@@ -913,10 +913,18 @@ int JVQSBInterface::TGR_PutString(int type, const std::string& text) {
 void JVQSBInterface::AddServerProject(std::unique_ptr<CServerProject> p) {
   // The program stores the list twice (in the configuration string and as
   // project strings) and hands both back on loading: an entry already held
-  // is not added again, so the list does not grow with every save.
+  // is not added again, so the list does not grow with every save. The
+  // configuration string's entry comes first and carries fewer keys than
+  // the project string of the same project: what it lacks is taken from
+  // that one, so that no key is lost on the way.
   Guard g(lock_);
   for (const auto& q : serverProjects_)
-    if (q->projectName == p->projectName && q->id == p->id && q->plcId == p->plcId) return;
+    if (q->projectName == p->projectName && q->id == p->id && q->plcId == p->plcId) {
+      for (std::string CServerProject::*key : {&CServerProject::path, &CServerProject::plcModel,
+                                               &CServerProject::driverPath, &CServerProject::terminal})
+        if (((*q).*key).empty()) (*q).*key = (*p).*key;
+      return;
+    }
   serverProjects_.push_back(std::move(p));
 }
 

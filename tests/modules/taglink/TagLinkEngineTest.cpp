@@ -575,6 +575,33 @@ TEST_F(EngineTest, AuditTextsInOrderAndBack) {
   EXPECT_EQ(again, saved);
 }
 
+// The project hands the configuration string back before the project
+// strings: a server project the configuration names keeps the keys only its
+// project string carries (the driver path and terminal).
+TEST_F(EngineTest, AServerProjectKeepsTheKeysOnlyItsProjectStringCarries) {
+  CServerProject line2;
+  line2.projectName = "LINE2";
+  line2.path = "C:\\PROJECTS\\LINE2";
+  line2.plcModel = "PaldorH";
+  line2.driverPath = "/opt/drivers/paldor_h.so";
+  line2.terminal = "R700 V4.00";
+  line2.id = 4;
+  line2.plcId = 7;
+  engine->TGR_PutString(2, line2.BuildInfoString());
+  std::string config, project;
+  ASSERT_EQ(engine->TGR_GetString(3, 0, config), 1);
+  ASSERT_EQ(engine->TGR_GetString(2, 0, project), 1);
+  JVQSBInterface opened;
+  opened.TGR_PutString(3, config);
+  opened.TGR_PutString(2, project);
+  ASSERT_EQ(opened.ServerProjects().size(), 1u);
+  EXPECT_EQ(opened.ServerProjects().front()->driverPath, line2.driverPath);
+  EXPECT_EQ(opened.ServerProjects().front()->terminal, line2.terminal);
+  std::string again;
+  ASSERT_EQ(opened.TGR_GetString(2, 0, again), 1);
+  EXPECT_EQ(again, project);
+}
+
 TEST_F(EngineTest, ConfigurationStringKeysAndDefaults) {
   engine->PutUserName("anna");
   engine->PutJVProjectName("LINE1");
