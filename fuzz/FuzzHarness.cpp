@@ -1,0 +1,201 @@
+#include "fuzz/FuzzHarness.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+#include <unistd.h>
+
+#include "app/ProgramSetup.h"
+#include "model/contents/Main.h"
+#include "model/core/CurrentContext.h"
+#include "model/core/DProject.h"
+#include "model/project/ProjectFile.h"
+#include "platform/FileException.h"
+#include "platform/Profile.h"
+#include "support/ModelTestState.h"
+#include "support/ProjectTestHardware.h"
+#include "support/QtTestApplication.h"
+#include "terminal/setup/DSetup.h"
+
+namespace fuzz {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const DriverIdentity& TestDriver() {
+  static const DriverIdentity identity("test_drv", "TEST", "TEST-PLC");
+  return identity;
+}
+
+std::string MakeScratchFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/jv-fuzz-XXXXXX";
+  if (!mkdtemp(pattern.data())) {
+    std::perror("jv-fuzz: no scratch folder");
+    std::abort();
+  }
+  return pattern;
+}
+
+// Removed when the process ends normally (a crash leaves it for a look).
+struct ScratchRoot {
+  ScratchRoot() : path(MakeScratchFolder()) {}
+  ~ScratchRoot() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  std::string path;
+};
+
+ScratchRoot& Root() {
+  static ScratchRoot root;
+  return root;
+}
+
+struct World {
+  World() {
+    // Widgets offscreen, the profile in the scratch folder, never the user's.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("JV_PROFILE_DIR", (Root().path + "/profile").c_str(), 1);
+    Profile::ResetApp();
+    uitest::EnsureApplication();
+    RegisterProgramTypes();
+    testsupport::ResetDataModelModes();
+    TestDriver().SaveAsDefault();
+    root = std::make_unique<DMain>();
+  }
+  testsupport::DefaultAnswerPrompt prompt;
+  testsupport::ProjectTestHardware hardware;
+  std::unique_ptr<DMain> root;
+};
+
+FindingHandler g_handler = nullptr;
+
+void Dump(const char* name, const std::string& bytes) {
+  const char* folder = std::getenv("JV_FUZZ_DUMP");
+  if (!folder) return;
+  std::ofstream(std::string(folder) + "/" + name, std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+void EnsureWorld() {
+  // Never destroyed: a fuzz run ends with exit(), while widgets may live.
+  static World* world = new World;
+  (void)world;
+}
+
+void SetFindingHandler(FindingHandler handler) { g_handler = handler; }
+
+void Finding(const std::string& what) {
+  if (g_handler) g_handler(what);
+  std::fprintf(stderr, "finding: %s\n", what.c_str());
+  std::abort();
+}
+
+void ExpectSameBytes(const std::string& first, const std::string& again, const char* what) {
+  if (first == again) return;
+  size_t at = 0;
+  while (at < first.size() && at < again.size() && first[at] == again[at]) ++at;
+  const size_t from = at > 80 ? at - 80 : 0;
+  Dump("first", first);
+  Dump("again", again);
+  Finding(std::string(what) + ": the saves differ at byte " + std::to_string(at) + "\n--- first:\n" +
+          first.substr(from, 160) + "\n--- again:\n" + again.substr(from, 160));
+}
+
+const std::string& ScratchFolder() {
+  static const std::string folder = [] {
+    const std::string f = Root().path + "/input";
+    fs::create_directories(f);
+    return f;
+  }();
+  return folder;
+}
+
+std::string WriteScratchFile(const std::string& name, std::string_view bytes) {
+  const std::string path = ScratchFolder() + "/" + name;
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+void EmptyScratch() {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(ScratchFolder(), ec)) fs::remove_all(entry.path(), ec);
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const std::vector<int>& TerminalTypes() {
+  static const std::vector<int> types = [] {
+    std::vector<int> out;
+    TerminalListEntry entry;
+    for (int i = 0; GetTerminalListEntry(i, entry); ++i) out.push_back(entry.typeNumber);
+    return out;
+  }();
+  return types;
+}
+
+int TypeFromByte(uint8_t byte) { return TerminalTypes()[byte % TerminalTypes().size()]; }
+
+std::unique_ptr<DProject> NewProject(int type) {
+  auto project = std::make_unique<DProject>(type, TestDriver());
+  CurrentProjectScope current(project.get());
+  if (!project->CreateMembers() || !project->SetHardware(type, TestDriver())) return nullptr;
+  if (DBase* setup = project->GetMember(DProject::kSetup)) setup->Reset();
+  if (ProjectServices* services = project->GetServices()) services->LoadDriverConfig();
+  project->RecomputeSize();
+  return project;
+}
+
+std::string BinaryBytes(DProject& project) {
+  CurrentProjectScope current(&project);
+  return ProjectFileBytes(project, ProjectFileKind::Binary);
+}
+
+std::string TextBytes(DProject& project) {
+  CurrentProjectScope current(&project);
+  return ProjectFileBytes(project, ProjectFileKind::ImportExport);
+}
+
+std::unique_ptr<DProject> Reopen(const std::string& bytes, const char* what) {
+  try {
+    if (std::unique_ptr<DProject> project = OpenProjectBytes(bytes, "again")) return project;
+  } catch (const FileException& e) {
+    Finding(std::string(what) + ": the program's own save does not open again: " + e.what());
+  } catch (const UserAbortException&) {
+  }
+  Finding(std::string(what) + ": the program's own save does not open again");
+}
+
+void ExpectProjectRoundTrips(DProject& project) {
+  const std::string binary = BinaryBytes(project);
+  const std::string text = TextBytes(project);
+  std::unique_ptr<DProject> fromBinary = Reopen(binary, "binary");
+  ExpectSameBytes(binary, BinaryBytes(*fromBinary), "binary");
+  // A text save marks the project with the file version: it comes after
+  // the binary one.
+  ExpectSameBytes(text, TextBytes(*fromBinary), "binary, then text");
+  std::unique_ptr<DProject> fromText = Reopen(text, "text");
+  ExpectSameBytes(text, TextBytes(*fromText), "text");
+}
+
+void BeginInput() {
+  EnsureWorld();
+  // Every input starts as the first: no terminal chosen last (a new
+  // document remembers its own).
+  Profile::App().DeleteProfileKey("General", "Terminal");
+  testsupport::ResetDataModelModes();
+  testsupport::ProjectTestHardware::legacyNames.clear();
+  EmptyScratch();
+}
+
+}  // namespace fuzz

@@ -1,0 +1,116 @@
+// The inputs a fuzz target once found a fault with (tests/data/fuzz/<target>/),
+// each run through its target: no round trip may differ now. (The fuzz
+// build's sanitizers watch the memory faults and undefined behaviour among
+// them when the fuzz programs run the same folders.) And every target makes
+// seeds that it runs without a finding.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "fuzz/FuzzHarness.h"
+#include "support/DamagedFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Reproducer {
+  const char* target;
+  const char* file;
+  const char* found;
+  // A finding whose mend is not in yet: the input still shows it. (The row
+  // turns into a plain one when the mend comes; this test then fails.)
+  bool pending = false;
+};
+
+constexpr Reproducer kReproducers[] = {
+    {"project_text", "empty_choice_value.jva", "a choice of an empty value read by a copy from no data (the sanitizers)"},
+    {"object_library", "group_member_sizes.jvl",
+     "the objects of an inserted group counted, and not counted after the project was opened again"},
+    {"block_template", "group_member_sizes.jvt",
+     "the grouped objects of a block made from a template counted, and not after the project was opened again"},
+    {"tag_settings", "server_project_keys_the_configuration_lacks.txt",
+     "a server project's driver path and terminal lost when the project's texts are handed back"},
+    {"old_text_project", "key_field_sizes.prj",
+     "the key fields of the system blocks hold another size after a binary save and reopen", true},
+    {"received_records", "key_field_sizes.rec",
+     "the key fields of a received system block hold another size after a binary save and reopen", true},
+    {"paste_text", "key_field_sizes.rec",
+     "the key fields of a new text block pasted into hold another size after a binary save and reopen", true},
+};
+
+// The targets whose first seed shows a pending finding.
+constexpr const char* kPendingSeeds[] = {"old_text_project", "paste_text"};
+
+void ThrowFinding(const std::string& what) { throw fuzz::FindingThrown{what}; }
+
+class FuzzReproducers : public testing::Test {
+ protected:
+  void SetUp() override {
+    fuzz::EnsureWorld();
+    fuzz::SetFindingHandler(&ThrowFinding);
+  }
+  void TearDown() override { fuzz::SetFindingHandler(nullptr); }
+  // Runs one input; the finding, if any.
+  static std::string Run(const fuzz::Target& target, const std::string& input) {
+    try {
+      fuzz::BeginInput();
+      target.run(input);
+    } catch (const fuzz::FindingThrown& f) {
+      return f.what;
+    }
+    return {};
+  }
+};
+
+TEST_F(FuzzReproducers, EachRunsThroughItsTargetWithoutAFinding) {
+  for (const Reproducer& r : kReproducers) {
+    SCOPED_TRACE(std::string(r.target) + "/" + r.file + ": " + r.found);
+    const fuzz::Target* target = fuzz::FindTarget(r.target);
+    ASSERT_NE(target, nullptr);
+    const std::string path = testsupport::TestDataFilePath("fuzz/" + std::string(r.target), r.file);
+    ASSERT_TRUE(fs::exists(path));
+    const std::string finding = Run(*target, testsupport::ReadFileText(path));
+    if (r.pending)
+      EXPECT_NE(finding, "") << "mended now: make the row a plain one";
+    else
+      EXPECT_EQ(finding, "");
+  }
+}
+
+// No file of the folder is left out of the table.
+TEST_F(FuzzReproducers, EveryKeptInputIsInTheTable) {
+  std::set<std::string> listed;
+  for (const Reproducer& r : kReproducers) listed.insert(std::string(r.target) + "/" + r.file);
+  const fs::path folder = testsupport::TestDataFilePath("fuzz", "");
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = fs::relative(entry.path(), folder).generic_string();
+    EXPECT_TRUE(listed.count(name)) << name;
+    EXPECT_NE(fuzz::FindTarget(entry.path().parent_path().filename().string()), nullptr) << name;
+  }
+}
+
+// Every target makes seeds, and its first seed goes through it without a
+// finding (the fuzz programs start from all of them).
+TEST_F(FuzzReproducers, EveryTargetRunsItsFirstSeed) {
+  EXPECT_GE(fuzz::Targets().size(), 19u);
+  for (const fuzz::Target& target : fuzz::Targets()) {
+    SCOPED_TRACE(target.name);
+    fuzz::BeginInput();
+    const fuzz::Seeds seeds = target.seeds();
+    ASSERT_FALSE(seeds.empty());
+    const std::string finding = Run(target, seeds.front().bytes);
+    bool pending = false;
+    for (const char* p : kPendingSeeds) pending = pending || target.name == p;
+    if (pending)
+      EXPECT_NE(finding, "") << "mended now: the target leaves the pending list";
+    else
+      EXPECT_EQ(finding, "") << seeds.front().name;
+  }
+}
+
+}  // namespace
