@@ -4,6 +4,7 @@
 // open and save again to the same bytes.
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -107,21 +108,25 @@ Seeds OldTextProjectSeeds() {
 //
 // The input is what the terminal sends after the project was asked of it:
 // its first byte chooses the terminal type, the rest is records, each the
-// two letters of its kind and its body, ended by ETX (which no body holds).
+// two letters of its kind, its record number in four digits (0 opens a
+// block, the records that continue it count on) and its body, ended by ETX
+// (which no body holds).
 // A terminal in memory plays the other side: it answers the identity query
 // with the terminal's name, acknowledges what the program sends, and after
 // the request for its project sends the records, each once the one before
 // was acknowledged (again after a refusal), and the end of transmission.
 
 constexpr size_t kMostRecords = 4000;
+constexpr size_t kRecordHead = 6;
 
 class MemoryTerminal {
  public:
   MemoryTerminal(TransferFrame& frame, std::string name, int recordNumberWidth)
-      : frame_(frame), name_(std::move(name)), builder_(recordNumberWidth) {}
+      : frame_(frame), name_(std::move(name)), builder_(recordNumberWidth),
+        numberLimit_(recordNumberWidth == 2 ? 100 : 10000) {}
 
-  void Add(const std::string& kind, const std::string& body) {
-    outgoing_.push_back(builder_.BuildRecord(kind, static_cast<int>(outgoing_.size()), body.substr(0, 999)));
+  void Add(const std::string& kind, int number, const std::string& body) {
+    outgoing_.push_back(builder_.BuildRecord(kind, number % numberLimit_, body.substr(0, 999)));
   }
 
   void OnWrite(MemoryIO& io, const std::vector<uint8_t>& written) {
@@ -169,6 +174,7 @@ class MemoryTerminal {
   TransferFrame& frame_;
   std::string name_;
   TerminalSimulator builder_;
+  int numberLimit_;
   std::vector<std::string> outgoing_;
   size_t next_ = 0;
   int refusals_ = 0;
@@ -207,13 +213,16 @@ void RunReceivedRecords(const std::string& input) {
   MemoryLine line = OpenMemoryLine(*project);
   if (!line.frame) return;
   size_t at = 1, records = 0;
-  while (at + 2 <= input.size() && records++ < kMostRecords) {
-    size_t end = input.find(static_cast<char>(TransferFrame::kEtx), at + 2);
+  while (at + kRecordHead <= input.size() && records++ < kMostRecords) {
+    size_t end = input.find(static_cast<char>(TransferFrame::kEtx), at + kRecordHead);
     if (end == std::string::npos) end = input.size();
-    std::string body = input.substr(at + 2, end - at - 2);
+    int number = 0;
+    for (size_t i = at + 2; i < at + kRecordHead; ++i)
+      number = number * 10 + (input[i] >= '0' && input[i] <= '9' ? input[i] - '0' : 0);
+    std::string body = input.substr(at + kRecordHead, end - at - kRecordHead);
     // A frame ends at its first NUL: the terminal sends none.
     body.erase(std::remove(body.begin(), body.end(), '\0'), body.end());
-    line.terminal->Add(input.substr(at, 2), body);
+    line.terminal->Add(input.substr(at, 2), number, body);
     at = end + 1;
   }
   const std::string before = BinaryBytes(*project);
@@ -243,7 +252,7 @@ Seeds ReceivedRecordsSeeds() {
       std::unique_ptr<TransferFrame> frame = model ? model->CreateTransferFrame() : nullptr;
       if (!frame) continue;
       std::string seed(1, static_cast<char>(t));
-      seed += "PR1000\n0\n0\n0\n0\n\x03";
+      seed += "PR00001000\n0\n0\n0\n0\n\x03";
       bool keeping = false;
       auto channel = std::make_unique<MemoryIO>();
       TransferFrame* sender = frame.get();
@@ -259,7 +268,9 @@ Seeds ReceivedRecordsSeeds() {
         }
         if (kind == RecordKind::PM) keeping = true;
         if (keeping && kind != RecordKind::ET && kind != RecordKind::ER && kind != RecordKind::PM) {
-          seed += TransferFrame::GetKindName(kind);
+          char number[8];
+          std::snprintf(number, sizeof number, "%04d", sender->GetRecordNumber(TransferFrame::RecordSide::Send) % 10000);
+          seed += TransferFrame::GetKindName(kind) + number;
           seed.append(reinterpret_cast<const char*>(sender->GetSendBody()),
                       static_cast<size_t>(sender->GetWritePosition()));
           seed += '\x03';
