@@ -75,6 +75,11 @@ std::string TimeTextProperty::Normalise(std::string_view text) {
 
 void TimeTextProperty::FromString(std::string_view text) { value_ = Normalise(text); }
 
+void TimeTextProperty::Serialize(Archive& ar) {
+  StringProperty::Serialize(ar);
+  if (ar.IsLoading()) value_ = Normalise(value_);
+}
+
 bool TimeTextProperty::IsValidText(std::string_view text) const {
   if (text.empty()) return true;
   bool plain = text.find_first_not_of("0123456789 ") == std::string_view::npos;

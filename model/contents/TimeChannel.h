@@ -42,6 +42,8 @@ class TimeTextProperty : public StringProperty {
  public:
   explicit TimeTextProperty(const PropertyDesc& desc) : StringProperty(desc) {}
   void FromString(std::string_view text) override;
+  // An archive's time is taken as a text file's is.
+  void Serialize(Archive& ar) override;
   bool IsValidText(std::string_view text) const override;
   bool ImportText(TextFileContext& ctx, int arrayIndex) override;
   std::unique_ptr<Property> MakeProbe() const override { return std::make_unique<TimeTextProperty>(*this); }

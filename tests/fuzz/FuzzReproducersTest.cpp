@@ -34,6 +34,8 @@ constexpr Reproducer kReproducers[] = {
      "the grouped objects of a block made from a template counted, and not after the project was opened again"},
     {"tag_settings", "server_project_keys_the_configuration_lacks.txt",
      "a server project's driver path and terminal lost when the project's texts are handed back"},
+    {"project_archive", "time_beyond_its_four_digits.jvb",
+     "a time channel's time read whole from an archive and cut to its four digits from the text save"},
     {"old_text_project", "key_field_sizes.prj",
      "the key fields of the system blocks hold another size after a binary save and reopen", true},
     {"received_records", "key_field_sizes.rec",

@@ -85,6 +85,23 @@ TEST_F(TimeChannelTest, IntervalsAreFourLinesEachInTheFile) {
   EXPECT_FALSE(imported.Compare(channel));
 }
 
+// A time an archive holds reads as a text file's line of it reads: what a
+// file may hold beyond the four digits (a damaged or foreign file) does not
+// change the time when the project is saved and opened again.
+TEST_F(TimeChannelTest, AnArchivesTimeReadsAsATextFilesTime) {
+  for (const char* held : {"20261219", "1219\x04G671", "8"}) {
+    DTimeChannel channel = MakeChannel("Pumps", "M1", "Monday,Friday,0800,1700");
+    channel.Interval(0).StartTime().Set(held);
+    std::unique_ptr<DBase> archived = ArchiveRoundTrip(channel);
+    ASSERT_TRUE(archived);
+    DTimeChannel imported;
+    Import(imported, Export(channel));
+    EXPECT_EQ(Export(*archived), Export(imported)) << held;
+    std::unique_ptr<DBase> again = ArchiveRoundTrip(*archived);
+    EXPECT_EQ(Export(*again), Export(*archived)) << held;
+  }
+}
+
 TEST_F(TimeChannelTest, ChecksGoToTheCodecAndNeedASignal) {
   DTimeChannel channel = MakeChannel("Lights", "");
   EXPECT_EQ(channel.Text().GetMaxLength(), 16u);
