@@ -102,9 +102,12 @@ DBase* AlarmGroups(ProjectAccess& access) {
   return groups;
 }
 
-// Whether the program offers the road on the terminal: the view's command
-// needs the terminal to have the list's codec.
+// Whether the program offers the road on the terminal: a graphic block
+// editor on a graphic screen, a text block editor where the terminal has
+// text blocks, a list view where it has the list's codec.
 bool Always(TerminalModel&) { return true; }
+bool HasGraphicBlocks(TerminalModel& t) { return t.GetScreenInfo() && t.GetScreenInfo()->IsGraphic(); }
+bool HasTextBlocks(TerminalModel& t) { return t.GetDTextBlockCodec() != nullptr; }
 bool HasTimeChannels(TerminalModel& t) { return t.GetDTimeChannelCodec() != nullptr; }
 bool HasAlarmGroups(TerminalModel& t) { return t.GetDAlarmGroupCodec() != nullptr; }
 
@@ -116,8 +119,8 @@ struct PasteRoad {
 };
 
 constexpr PasteRoad kRoads[] = {
-    {"graphic", &PasteIntoGraphicBlock, &GraphicBlock, &Always},
-    {"text", &PasteIntoTextBlock, &TextBlock, &Always},
+    {"graphic", &PasteIntoGraphicBlock, &GraphicBlock, &HasGraphicBlocks},
+    {"text", &PasteIntoTextBlock, &TextBlock, &HasTextBlocks},
     {"blocks", &PasteIntoBlockList, &Blocks, &Always},
     {"time_channels", &PasteIntoTimeChannels, &TimeChannels, &HasTimeChannels},
     {"alarm_groups", &PasteIntoAlarmGroups, &AlarmGroups, &HasAlarmGroups},
