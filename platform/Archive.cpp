@@ -54,6 +54,18 @@ Archive::Archive(std::vector<uint8_t> data, std::string fileName)
 
 Archive::~Archive() {
   if (mode_ == Mode::Store) --g_storingArchives;
+  // The objects read live on without this archive.
+  for (LoadEntry& entry : loadMap_)
+    if (entry.obj && entry.obj->loadedBy_ == this) entry.obj->loadedBy_ = nullptr;
+}
+
+ArchiveObject::~ArchiveObject() {
+  if (loadedBy_) loadedBy_->ForgetLoaded(*this);
+}
+
+void Archive::ForgetLoaded(const ArchiveObject& object) {
+  if (object.loadNumber_ < loadMap_.size() && loadMap_[object.loadNumber_].obj == &object)
+    loadMap_[object.loadNumber_].obj = nullptr;
 }
 
 void Archive::KeepUntilClosed(std::unique_ptr<ArchiveObject> object) {
@@ -313,6 +325,8 @@ ArchiveObject* Archive::ReadObject(bool* created) {
   // data may refer back to it.
   size_t slot = loadMap_.size();
   loadMap_.push_back({nullptr, obj.get()});
+  obj->loadedBy_ = this;
+  obj->loadNumber_ = static_cast<uint32_t>(slot);
   ++counter_;
   ++depth_;
   try {

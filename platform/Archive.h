@@ -31,7 +31,7 @@ class ArchiveObject {
   ArchiveObject() = default;
   ArchiveObject(const ArchiveObject&) {}
   ArchiveObject& operator=(const ArchiveObject&) { return *this; }
-  virtual ~ArchiveObject() = default;
+  virtual ~ArchiveObject();
   virtual const ClassInfo* GetClassInfo() const = 0;
   virtual void Serialize(Archive& ar) = 0;
 
@@ -41,6 +41,11 @@ class ArchiveObject {
   // there, so that a store needs no look-up table of its own.
   mutable uint32_t storeSerial_ = 0;
   mutable uint32_t storeNumber_ = 0;
+  // The loading archive that made this object, while it is open, and the
+  // object's number there: an object its reading deletes again (a reader
+  // that drops what it cannot keep) takes its number with it.
+  Archive* loadedBy_ = nullptr;
+  uint32_t loadNumber_ = 0;
 };
 
 // Declares the run-time class record of a serialisable class.
@@ -145,7 +150,9 @@ class Archive {
   void WriteObject(const ArchiveObject* obj);
   // Reads an object pointer. A back-reference answers the object read
   // earlier (not owned by the caller); a new object is created and belongs
-  // to the caller; *created tells which.
+  // to the caller; *created tells which. A reference to an object read
+  // earlier and deleted since is a file error, as one to a number never
+  // read is.
   ArchiveObject* ReadObject(bool* created = nullptr);
   // Takes an object read from this archive that its reader does not keep
   // (a damaged file's stray child): it lives on until the archive is gone,
@@ -181,6 +188,8 @@ class Archive {
   }
   [[noreturn]] void FailEndOfFile() const;
   uint32_t NextNumber() { return ++counter_; }
+  friend class ArchiveObject;
+  void ForgetLoaded(const ArchiveObject& object);
   const ClassInfo* ReadClass(uint16_t tag);
 
   Mode mode_;

@@ -13,6 +13,10 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 // A small serialisable class: a value and a pointer to another object.
+// Readers that drop the children of value 0 they read (as a reader drops
+// what it cannot keep).
+bool g_dropZeroChildren = false;
+
 class Node : public ArchiveObject {
   JV_DECLARE_SERIAL(Node)
  public:
@@ -30,6 +34,7 @@ class Node : public ArchiveObject {
       link = ar.ReadObjectAs<Node>();
       uint32_t n = ar.ReadCount();
       for (uint32_t i = 0; i < n; ++i) children.emplace_back(ar.ReadObjectAs<Node>());
+      if (g_dropZeroChildren) std::erase_if(children, [](const auto& c) { return c && c->value == 0; });
     }
   }
 };
@@ -115,6 +120,29 @@ TEST_F(ArchiveTest, NewClassThenSecondObjectOfSameClassThenBackReference) {
   EXPECT_EQ(back->children[0]->link, back.get());
   EXPECT_EQ(back->children[1]->link, back->children[0].get());
   EXPECT_EQ(in.GetPosition(), in.GetLength());
+}
+
+// An object its reading deleted again takes its number with it: a later
+// reference to it is a damaged file, never a pointer to what is gone.
+TEST_F(ArchiveTest, AReferenceToAnObjectItsReadingDeletedIsAFileError) {
+  Node root;
+  root.children.push_back(std::make_unique<Node>());
+  root.children.push_back(std::make_unique<Node>());
+  Node* keeper = root.children[0].get();
+  keeper->value = 5;
+  keeper->children.push_back(std::make_unique<Node>());  // value 0: dropped when read
+  root.children[1]->value = 7;
+  root.children[1]->link = keeper->children[0].get();
+  Archive ar;
+  ar.WriteObject(&root);
+  g_dropZeroChildren = true;
+  Archive in(ar.GetData(), "test.jvb");
+  EXPECT_THROW(std::unique_ptr<Node>(in.ReadObjectAs<Node>()), ArchiveException);
+  g_dropZeroChildren = false;
+  Archive again(ar.GetData(), "test.jvb");
+  std::unique_ptr<Node> back(again.ReadObjectAs<Node>());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->children[1]->link, back->children[0]->children[0].get());
 }
 
 TEST_F(ArchiveTest, SecondClassGetsNextNumberAfterObjects) {
