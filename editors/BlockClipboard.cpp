@@ -103,6 +103,20 @@ void ReportFailedSave() {
 
 QClipboard* Clipboard() { return qGuiApp ? QGuiApplication::clipboard() : nullptr; }
 
+// A record's graphic blocks end as a file's reading ends them: their
+// objects placed on the project's screen as a reading places them, so that
+// what is pasted stays where it is when the project is opened again.
+void FinishAsRead(DBase& object) {
+  if (auto* block = dynamic_cast<DGraphicBlock*>(&object)) {
+    block->FinishReading();
+    return;
+  }
+  if (auto* container = dynamic_cast<DContainer*>(&object))
+    container->ForEachChild([](DBase& child) {
+      if (auto* block = dynamic_cast<DGraphicBlock*>(&child)) block->FinishReading();
+    });
+}
+
 std::vector<uint8_t> ClipboardRecord() {
   QClipboard* clipboard = Clipboard();
   const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
@@ -176,6 +190,7 @@ bool ReadClipboardRecord(const std::vector<uint8_t>& record, DBase& object) {
     }
     object.RecomputeSize();
     if (hardware) hardware->Convert(object);
+    FinishAsRead(object);
     return true;
   } catch (const std::exception&) {
     // The half-read object goes: what the caller gave stays empty.
