@@ -1,5 +1,6 @@
 #include "terminal/models/ObjectProperties.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -52,7 +53,9 @@ bool SetPropertyNumber(Property& property, int64_t value) {
   } else if (auto* p = dynamic_cast<IntProperty*>(&property)) {
     p->Set(static_cast<int32_t>(value));
   } else if (auto* p = dynamic_cast<EnumProperty*>(&property)) {
-    p->SetValue(static_cast<int32_t>(value));
+    // A choice number its file form (16 bits) cannot hold is left out, as
+    // a text file's reading leaves it: the choice keeps what it held.
+    if (value >= 0 && value <= UINT16_MAX) p->SetValue(static_cast<int32_t>(value));
   } else if (auto* p = dynamic_cast<BoolProperty*>(&property)) {
     p->Set(value != 0);
   } else if (auto* p = dynamic_cast<DoubleProperty*>(&property)) {

@@ -21,7 +21,7 @@ int64_t PropertyNumber(const Property& property);
 // The value of a floating property; other kinds as PropertyNumber, and texts
 // as atof reads them.
 double PropertyDouble(const Property& property);
-// Sets a numeric, choice or boolean property without a range check; other
-// kinds are set from the decimal text. False when the property has no
-// numeric form.
+// Sets a numeric, choice or boolean property without a range check (a
+// choice takes no number its 16-bit file form cannot hold); other kinds are
+// set from the decimal text. False when the property has no numeric form.
 bool SetPropertyNumber(Property& property, int64_t value);
