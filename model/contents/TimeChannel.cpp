@@ -77,7 +77,9 @@ void TimeTextProperty::FromString(std::string_view text) { value_ = Normalise(te
 
 void TimeTextProperty::Serialize(Archive& ar) {
   StringProperty::Serialize(ar);
-  if (ar.IsLoading()) value_ = Normalise(value_);
+  // What a line of the text file holds of it (up to a NUL or line break),
+  // normalised as that line's reading normalises it.
+  if (ar.IsLoading()) value_ = Normalise(TextFileContext::LineValue(value_));
 }
 
 bool TimeTextProperty::IsValidText(std::string_view text) const {

@@ -89,7 +89,8 @@ TEST_F(TimeChannelTest, IntervalsAreFourLinesEachInTheFile) {
 // file may hold beyond the four digits (a damaged or foreign file) does not
 // change the time when the project is saved and opened again.
 TEST_F(TimeChannelTest, AnArchivesTimeReadsAsATextFilesTime) {
-  for (const char* held : {"20261219", "1219\x04G671", "8"}) {
+  for (std::string held : {std::string("20261219"), std::string("1219\x04G671"), std::string("8"),
+                           std::string("7\0x", 3), std::string("9\r\n5")}) {
     DTimeChannel channel = MakeChannel("Pumps", "M1", "Monday,Friday,0800,1700");
     channel.Interval(0).StartTime().Set(held);
     std::unique_ptr<DBase> archived = ArchiveRoundTrip(channel);
