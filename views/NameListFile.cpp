@@ -152,21 +152,26 @@ int NameListFile::ExportNameList(const std::string& productName, const std::stri
   lastError_.clear();
   if (!file_ || !writing_ || !container) return 0;
   // The fields are written as they stand, so a text that holds the
-  // separator or a line end would come back split: refuse the file.
+  // separator or a line end would come back split, and one that holds
+  // another control character would make its line binary data to the
+  // reading: refuse the file.
   const std::string breaking = std::string(1, separator_) + "\r\n";
+  auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; };
   const int count = container->GetChildCount();
   for (int i = 0; i < count; ++i) {
     const DIONaming* entry = container->GetChildAt(i);
     if (!entry) continue;
-    for (const std::string& text : {entry->GetName(), entry->GetAddress(), entry->GetComment()})
-      if (text.find_first_of(breaking) != std::string::npos) {
-        lastError_ = "The entry \"" + TerminalOemToAnsi(entry->GetName()) + "\" (" +
-                     TerminalOemToAnsi(entry->GetAddress()) +
-                     ") holds the separator character. Choose another separator.";
-        // Nothing of it reaches the file: the previous one stays.
-        failed_ = true;
-        return 0;
-      }
+    for (const std::string& text : {entry->GetName(), entry->GetAddress(), entry->GetComment()}) {
+      const bool splits = text.find_first_of(breaking) != std::string::npos;
+      if (!splits && std::none_of(text.begin(), text.end(), control)) continue;
+      lastError_ = "The entry \"" + TerminalOemToAnsi(entry->GetName()) + "\" (" +
+                   TerminalOemToAnsi(entry->GetAddress()) +
+                   (splits ? ") holds the separator character. Choose another separator."
+                           : ") holds a control character, which a name list text cannot hold.");
+      // Nothing of it reaches the file: the previous one stays.
+      failed_ = true;
+      return 0;
+    }
   }
   Rewind();
   if (ftruncate(fileno(file_), 0) != 0) failed_ = true;
@@ -245,7 +250,9 @@ NameListFile::OidNode NameListFile::ReadOidNode() {
     if (line.find("node:") != std::string::npos) {
       const std::string rest = line.size() > 5 ? line.substr(5) : std::string();
       nodeName_ = rest;
-      nodePrefix_ = nodeName_ + ":";
+      // The prefix of the node's names holds what their texts hold (see
+      // ImportNameList).
+      nodePrefix_ = std::string(TextFileContext::LineValue(nodeName_)) + ":";
       node.pairs.emplace_back(nodeName_ + "_N", rest);
       nodeSeen = true;
     } else if (line.find("checksum:") != std::string::npos) {
@@ -338,9 +345,6 @@ int NameListFile::ImportNameList(DIONamingContainer* container, bool oidMode, DP
     std::string address;
     if (oidMode) {
       address = TrimLeadingBlanks(GetColumnRange(line, addressPosition_, addressPosition_ + 2));
-    } else if (ansi_) {
-      address = TrimBlanks(GetColumn(line, addressPosition_));
-      if (maxAddress > 0 && address.size() > static_cast<size_t>(maxAddress)) address.resize(maxAddress);
     } else {
       address = GetColumn(line, addressPosition_);
     }
@@ -350,6 +354,17 @@ int NameListFile::ImportNameList(DIONamingContainer* container, bool oidMode, DP
       // A text keeps what a project's text file carries as well as its
       // binary file, so that saving and opening gives it back.
       *text = std::string(TextFileContext::LineValue(*text));
+    }
+    // An ANSI file's address is trimmed and cut to the driver's length in
+    // the terminal's characters (a character the OEM page lacks may become
+    // a blank), and trimmed again after the cut: it is what reading it back
+    // gives.
+    if (ansi_ && !oidMode) {
+      address = TrimBlanks(address);
+      if (maxAddress > 0 && address.size() > static_cast<size_t>(maxAddress)) {
+        address.resize(maxAddress);
+        address = TrimBlanks(address);
+      }
     }
     // A line without a name or an address is rejected before the node
     // prefix would make both look present.

@@ -168,6 +168,7 @@ TEST_F(NameFile, ImportMakesEntriesOfDataLines) {
        {{"A", "D2", ""}}, 2, 1},
       {"ANSI trims the address and cuts it to the driver's length", "P;  D100  ;c\r\n", ';', 1, 2, 3, true, false,
        {{"P", "D100", "c"}}, 1, 0},
+      {"ANSI trims what the cut leaves", "P;D12 x;c\r\n", ';', 1, 2, 3, true, false, {{"P", "D12", "c"}}, 1, 0},
       {"OEM keeps the blanks", "P;  D100  ;c\r\n", ';', 1, 2, 3, false, false, {{"P", "  D100  ", "c"}}, 1, 0},
       {"ANSI converts to OEM", "K\xFChler\tD1\t\r\n", '\t', 1, 2, 3, true, false, {{"K\x81hler", "D1", ""}}, 1, 0},
       {"comment position 0 gives no comment", "P\tD1\tc\r\n", '\t', 1, 2, 0, false, false, {{"P", "D1", ""}}, 1, 0},
@@ -175,6 +176,9 @@ TEST_F(NameFile, ImportMakesEntriesOfDataLines) {
        false, true, {{"N1:Motor", "N1:I 0 1", "fan"}}, 3, 0},
       {"OID without a node line has no prefix", "Motor,I,0,1,fan\r\n", ',', 1, 2, 5, false, true,
        {{"Motor", "I 0 1", "fan"}}, 1, 0},
+      {"the OID node's prefix holds what the texts hold, up to a NUL",
+       std::string("node:N1\0x\r\nchecksum:77\r\nMotor\tI\t0\t1\tfan\r\n", 41), '\t', 1, 2, 5, false, true,
+       {{"N1:Motor", "N1:I 0 1", "fan"}}, 3, 0},
       {"a line of binary bytes is rejected, not a crash", std::string("\x01\x00\xFF\x80\r\nP\tD1\r\n", 12), '\t', 1, 2,
        3, false, false, {{"P", "D1", ""}}, 2, 1},
   };
@@ -399,6 +403,14 @@ TEST_F(NameFile, ExportRefusesASeparatorInsideATextAndKeepsThePreviousFile) {
   ASSERT_EQ(file.OpenWrite(Path()), 1);
   file.SetSeparator('\t');
   EXPECT_EQ(file.ExportNameList("P", "1", &names), 1);
+  file.Close();
+  EXPECT_NE(ReadFile().find("Tank;Level\tD2\tx\r\n"), std::string::npos);
+  // A control character would make its line binary data to the reading,
+  // whichever the separator.
+  Fill(names, {{"Tank", "D3", "1\vI01"}});
+  ASSERT_EQ(file.OpenWrite(Path()), 1);
+  EXPECT_EQ(file.ExportNameList("P", "1", &names), 0);
+  EXPECT_NE(file.GetLastError().find("control character"), std::string::npos);
   file.Close();
   EXPECT_NE(ReadFile().find("Tank;Level\tD2\tx\r\n"), std::string::npos);
 }
