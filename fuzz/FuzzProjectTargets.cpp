@@ -228,8 +228,11 @@ void RunReceivedRecords(const std::string& input) {
   const std::string before = BinaryBytes(*project);
   TransferOptions options;
   const bool received = project->TransferFromTerminal(*line.frame, options);
-  // A receive that fails leaves the project as it was.
+  // A receive that fails leaves the project as it was. (The test driver
+  // keeps one configuration for all its handles, where a driver library
+  // keeps one per handle: the project's driver gets its own back.)
   if (!received) {
+    if (ProjectServices* services = project->GetServices()) services->ApplyDriverConfig();
     ExpectSameBytes(before, BinaryBytes(*project), "a failed receive");
     return;
   }

@@ -49,7 +49,7 @@ struct StoredText {
 class HeldEngine {
  public:
   HeldEngine() : engine_(std::make_unique<JVQSBInterface>()) {
-    engine_->SetCallTimeout(1000);
+    engine_->SetCallTimeout(300);
     clock_.Hold(engine_->WorkerThreadId());
   }
   // The worker's one last pass, which follows the release, finds nothing to
@@ -248,7 +248,10 @@ class PieceServer {
   ~PieceServer() { ::close(listen_); }
   std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
 
+  // Plays the pieces to the first connection; every later one (a
+  // reconnect) is closed at once, until Finish.
   void Play(std::vector<Piece> pieces) {
+    stop_ = false;
     thread_ = std::thread([this, pieces = std::move(pieces)] {
       const int fd = Accept();
       if (fd < 0) return;
@@ -264,6 +267,9 @@ class PieceServer {
         }
       }
       ::close(fd);
+      while (!stop_)
+        if (WaitReadable(listen_, 20))
+          if (const int later = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC); later >= 0) ::close(later);
     });
   }
 
