@@ -1060,6 +1060,12 @@ bool ProjectTransfer::TransferFromTerminal(TransferFrame& frame, const TransferO
   {
     CurrentProjectScope current(&project_);
     project_.CopyMembers(*received);
+    // The project received ends as an opened file ends: what its terminal
+    // does not have goes by the same pass (a function key of a number the
+    // terminal lacks, for one), so that saving and opening it again gives
+    // it back.
+    project_.RemoveUnsupportedAfterReading();
+    project_.RecomputeSize();
     if (keepLayout == 0)
       if (ProjectAccess* access = ProjectAccess::Find(&project_))
         if (DBlockContainer* blocks = access->GetBlockContainer()) blocks->FitObjectsToScreen();
