@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 
 #include <unistd.h>
 
@@ -19,7 +18,6 @@
 #include "support/ModelTestState.h"
 #include "support/ProjectTestHardware.h"
 #include "support/QtTestApplication.h"
-#include "terminal/setup/DSetup.h"
 
 namespace fuzz {
 

@@ -60,10 +60,6 @@ struct FindingThrown {
 // Stops with the first difference of two saves (the bytes around it in the
 // message; with JV_FUZZ_DUMP=<folder> both saves whole in that folder).
 void ExpectSameBytes(const std::string& first, const std::string& again, const char* what);
-// The same, for a save and the one after its reopening; `what` names them.
-inline void ExpectSameBytes(const std::vector<uint8_t>& first, const std::vector<uint8_t>& again, const char* what) {
-  ExpectSameBytes(std::string(first.begin(), first.end()), std::string(again.begin(), again.end()), what);
-}
 
 // A private folder of the process (made once) and a file in it holding the
 // bytes; EmptyScratch removes what the last input left there.
