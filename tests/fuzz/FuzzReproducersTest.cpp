@@ -62,6 +62,8 @@ constexpr Reproducer kReproducers[] = {
      "a speedometer of a negative stored width moves 16 pixels to the left at every opening of the file", true},
     {"paste_graphic", "speedometer_moving_at_every_opening.rec",
      "a pasted speedometer of a negative width moves 16 pixels to the left at every opening of the project", true},
+    {"paste_blocks", "text_objects_a_reading_drops.rec",
+     "a pasted text block keeps text objects that the project's next opening drops", true},
     {"paste_text", "key_field_sizes.rec",
      "the key fields of a new text block pasted into hold another size after a binary save and reopen", true},
 };
