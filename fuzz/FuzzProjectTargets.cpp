@@ -15,6 +15,7 @@
 #include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
 #include "model/project/ProjectFile.h"
+#include "platform/Clock.h"
 #include "platform/FileException.h"
 #include "support/GeneratedProject.h"
 #include "support/TerminalSimulator.h"
@@ -197,6 +198,9 @@ MemoryLine OpenMemoryLine(DProject& project) {
   line.terminal = std::make_unique<MemoryTerminal>(*line.frame, model->GetFullName(),
                                                    line.frame->GetRecordNumberWidth());
   auto channel = std::make_unique<MemoryIO>();
+  // Everything the terminal sends is there at once: a frame that lacks
+  // bytes never gets them, so no read waits for more.
+  channel->SetInterCharTimeout(0);
   MemoryTerminal* terminal = line.terminal.get();
   channel->SetResponder([terminal](MemoryIO& io, const std::vector<uint8_t>& written) { terminal->OnWrite(io, written); });
   line.frame->SetIO(std::move(channel));
@@ -207,6 +211,14 @@ MemoryLine OpenMemoryLine(DProject& project) {
 
 void RunReceivedRecords(const std::string& input) {
   if (input.empty()) return;
+  // The line's waits (a refusal's retries, a silent terminal) pass on a
+  // clock of the target's own at once: the terminal in memory has sent
+  // everything it will before any wait begins.
+  ManualClock clock;
+  Clock::Install(&clock);
+  struct Restore {
+    ~Restore() { Clock::Install(nullptr); }
+  } restore;
   std::unique_ptr<DProject> project = NewProject(TypeFromByte(static_cast<uint8_t>(input[0])));
   if (!project) return;
   CurrentProjectScope current(project.get());
