@@ -1,8 +1,10 @@
 // The inputs a fuzz target once found a fault with (tests/data/fuzz/<target>/),
 // each run through its target: no round trip may differ now. (The fuzz
 // build's sanitizers watch the memory faults and undefined behaviour among
-// them when the fuzz programs run the same folders.) And every target makes
-// seeds that it runs without a finding.
+// them when the fuzz programs run the same folders.) The inputs of findings
+// whose mend is not in yet wait in tests/data/fuzz-pending/<target>/, which
+// the fuzz programs leave out. And every target makes seeds that it runs
+// without a finding.
 
 #include <gtest/gtest.h>
 
@@ -21,8 +23,9 @@ struct Reproducer {
   const char* target;
   const char* file;
   const char* found;
-  // A finding whose mend is not in yet: the input still shows it. (The row
-  // turns into a plain one when the mend comes; this test then fails.)
+  // A finding whose mend is not in yet: the input (in fuzz-pending) still
+  // shows it. (The row and its file move to fuzz when the mend comes; this
+  // test then fails.)
   bool pending = false;
 };
 
@@ -97,26 +100,30 @@ TEST_F(FuzzReproducers, EachRunsThroughItsTargetWithoutAFinding) {
     SCOPED_TRACE(std::string(r.target) + "/" + r.file + ": " + r.found);
     const fuzz::Target* target = fuzz::FindTarget(r.target);
     ASSERT_NE(target, nullptr);
-    const std::string path = testsupport::TestDataFilePath("fuzz/" + std::string(r.target), r.file);
+    const std::string path =
+        testsupport::TestDataFilePath((r.pending ? "fuzz-pending/" : "fuzz/") + std::string(r.target), r.file);
     ASSERT_TRUE(fs::exists(path));
     const std::string finding = Run(*target, testsupport::ReadFileText(path));
     if (r.pending)
-      EXPECT_NE(finding, "") << "mended now: make the row a plain one";
+      EXPECT_NE(finding, "") << "mended now: make the row a plain one, the file one of fuzz/";
     else
       EXPECT_EQ(finding, "");
   }
 }
 
-// No file of the folder is left out of the table.
+// No file of either folder is left out of the table.
 TEST_F(FuzzReproducers, EveryKeptInputIsInTheTable) {
   std::set<std::string> listed;
-  for (const Reproducer& r : kReproducers) listed.insert(std::string(r.target) + "/" + r.file);
-  const fs::path folder = testsupport::TestDataFilePath("fuzz", "");
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (!entry.is_regular_file()) continue;
-    const std::string name = fs::relative(entry.path(), folder).generic_string();
-    EXPECT_TRUE(listed.count(name)) << name;
-    EXPECT_NE(fuzz::FindTarget(entry.path().parent_path().filename().string()), nullptr) << name;
+  for (const Reproducer& r : kReproducers)
+    listed.insert(std::string(r.pending ? "fuzz-pending/" : "fuzz/") + r.target + "/" + r.file);
+  const fs::path data = testsupport::TestDataFilePath("", "");
+  for (const char* kept : {"fuzz", "fuzz-pending"}) {
+    for (const auto& entry : fs::recursive_directory_iterator(data / kept)) {
+      if (!entry.is_regular_file()) continue;
+      const std::string name = fs::relative(entry.path(), data).generic_string();
+      EXPECT_TRUE(listed.count(name)) << name;
+      EXPECT_NE(fuzz::FindTarget(entry.path().parent_path().filename().string()), nullptr) << name;
+    }
   }
 }
 
