@@ -672,10 +672,8 @@ bool TextEditingEngine::InsertPlainText(const std::string& oemText) {
   DTextBlock scratch;
   scratch.Blockwidth().Set(block_->GetLineWidth());
   Cell cell{0, 0};
-  for (const std::string& piece : pieces) {
-    if (!scratch.InsertString(cell.row, cell.col, piece)) return false;
-    cell = scratch.GetContentEnd();
-  }
+  bool any = false;
+  if (!InsertPieces(scratch, cell, pieces, any)) return false;
   scratch.RecomputeSize();
   RecordCodec* codec = CurrentCodecForType(DTextBlock::kTypeId);
   DTextBlock empty;
@@ -689,12 +687,8 @@ bool TextEditingEngine::InsertPlainText(const std::string& oemText) {
     return false;
   }
   Cell next = at;
-  bool any = false;
-  for (const std::string& piece : pieces) {
-    if (!block_->InsertString(next.row, next.col, piece)) break;
-    any = true;
-    for (char c : piece) next = block_->NextCell(next.row, next.col, c);
-  }
+  any = false;
+  InsertPieces(*block_, next, pieces, any);
   if (any) {
     if (view_) view_->MarkDocumentModified();
     block_->WarnTooManyRows();
@@ -703,6 +697,26 @@ bool TextEditingEngine::InsertPlainText(const std::string& oemText) {
   UpdateVerticalBar();
   MoveCaret(static_cast<int>(next.row), static_cast<int>(next.col), false);
   return any;
+}
+
+bool TextEditingEngine::InsertPieces(DTextBlock& into, Cell& at, const std::vector<std::string>& pieces,
+                                     bool& any) const {
+  const bool fixedWidth = !into.IsFreeRunning();
+  for (const std::string& piece : pieces) {
+    for (size_t from = 0; from < piece.size();) {
+      const size_t lineEnd = fixedWidth ? piece.find('\r', from) : std::string::npos;
+      const std::string line = piece.substr(from, lineEnd == std::string::npos ? std::string::npos : lineEnd - from);
+      if (!line.empty()) {
+        if (!into.InsertString(at.row, at.col, line)) return false;
+        any = true;
+        for (char c : line) at = into.NextCell(at.row, at.col, c);
+      }
+      if (lineEnd == std::string::npos) break;
+      if (at.row < MaxRow()) at = {at.row + 1, 0};
+      from = lineEnd + 1;
+    }
+  }
+  return true;
 }
 
 std::vector<std::string> TextEditingEngine::PlainTextPieces(const std::string& text) {

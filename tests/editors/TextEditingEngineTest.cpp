@@ -10,6 +10,8 @@
 #include "model/blocks/DGraphicBlock.h"
 #include "model/blocks/text/DTxFields.h"
 #include "model/blocks/text/DTxStaticText.h"
+#include "model/contents/ProjectAccess.h"
+#include "model/project/ProjectFile.h"
 
 namespace texttest {
 namespace {
@@ -423,6 +425,44 @@ TEST_F(TextEngineTest, PlainTextIsMadeOfTerminalCharactersAndGoesInBy199) {
   block->RenderRowText(0, 0, 2047, row, 2048);
   EXPECT_EQ(row, std::string(500, 'P'));
   EXPECT_EQ(engine.GetCaret(), (Cell{0, 500}));
+}
+
+// On a block of fixed width (the smallest terminal's two rows of 16) a
+// pasted line break holds no cell: the text goes on at the next row's start,
+// as Enter takes the caret there, and past the last row the break is left
+// out. The block saves, opens and saves again, in either kind of file, as
+// it was pasted.
+TEST_F(TextEngineTest, APastedLineBreakOfAFixedWidthBlockGoesOnAtTheNextRow) {
+  struct Case {
+    const char* clipboard;
+    Cell caret;
+    const char* layout;
+  };
+  const Case cases[] = {
+      {"AB\r\nCD", {0, 0}, "0:0=AB 1:0=CD "},
+      {"AB\nCD\r\nEF", {0, 3}, "0:3=AB 1:0=CDEF "},
+      {"\r\n\r\nX", {0, 0}, "1:0=X "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clipboard);
+    Open(kSmallestType, 16);
+    ASSERT_FALSE(block->IsFreeRunning());
+    engine.MoveCaret(static_cast<int>(c.caret.row), static_cast<int>(c.caret.col), false);
+    ASSERT_TRUE(engine.InsertPlainText(TextEditingEngine::PlainTextForBlock(c.clipboard, false, 100)));
+    EXPECT_EQ(Layout(), c.layout);
+    ExpectGridMatchesBlock("pasted");
+
+    for (ProjectFileKind kind : {ProjectFileKind::Binary, ProjectFileKind::ImportExport}) {
+      const std::string saved = ProjectFileBytes(*project, kind);
+      std::unique_ptr<DProject> reopened = OpenProjectBytes(saved, "p");
+      ASSERT_NE(reopened, nullptr);
+      CurrentProjectScope current(reopened.get());
+      auto* again = dynamic_cast<DTextBlock*>(ProjectAccess::Find(reopened.get())->GetBlockContainer()->FindBlock(30));
+      ASSERT_NE(again, nullptr);
+      EXPECT_EQ(LayoutOf(*again), c.layout) << static_cast<int>(kind);
+      EXPECT_TRUE(ProjectFileBytes(*reopened, kind) == saved) << "the second save differs " << static_cast<int>(kind);
+    }
+  }
 }
 
 TEST_F(TextEngineTest, TextCopiedInAProjectOfAnotherTerminalPastesThere) {

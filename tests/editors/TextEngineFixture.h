@@ -164,10 +164,11 @@ class TextEngineTest : public testsupport::ShellProjectFixture {
   }
 
   // The static text of the block, row by row, as "row:col=text" items.
-  std::string Layout() {
+  std::string Layout() { return LayoutOf(*block); }
+  static std::string LayoutOf(const DTextBlock& of) {
     std::string out;
-    block->ForEachChild([&](DBase& child) {
-      auto& o = static_cast<DTxObject&>(child);
+    of.ForEachChild([&](const DBase& child) {
+      auto& o = static_cast<const DTxObject&>(child);
       std::string chars;
       o.GetCharacters(chars);
       for (char& c : chars)
