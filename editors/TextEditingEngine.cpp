@@ -367,6 +367,12 @@ void TextEditingEngine::Backspace() {
 
 void TextEditingEngine::TypeChar(char character) {
   if (!Ready()) return;
+  // A block of fixed width holds no line break: one typed there (Ctrl+Enter)
+  // takes the caret to the next row's start, as Enter does.
+  if (character == '\r' && !block_->IsFreeRunning()) {
+    MoveCaret(caretRow_ + 1, 0, false);
+    return;
+  }
   const Limits limits = GetLimits();
   const Cell end = ContentEnd();
   const bool freeRunning = block_->IsFreeRunning();
@@ -620,6 +626,10 @@ bool TextEditingEngine::Paste() {
   if (!Ready()) return false;
   DTextBlock pasted;
   if (!PasteBlockFromClipboard(pasted)) return false;
+  // Free-running text comes into a block of fixed width without its line
+  // breaks, which such a block does not hold: its rows start rows of the
+  // block's width, as a change of its own width lays them out.
+  if (pasted.IsFreeRunning() && !block_->IsFreeRunning()) pasted.SetBlockWidth(block_->GetLineWidth());
   const bool done = InsertBlock(pasted);
   RepaintVisible();
   UpdateVerticalBar();

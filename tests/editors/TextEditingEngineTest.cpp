@@ -10,8 +10,6 @@
 #include "model/blocks/DGraphicBlock.h"
 #include "model/blocks/text/DTxFields.h"
 #include "model/blocks/text/DTxStaticText.h"
-#include "model/contents/ProjectAccess.h"
-#include "model/project/ProjectFile.h"
 
 namespace texttest {
 namespace {
@@ -451,18 +449,32 @@ TEST_F(TextEngineTest, APastedLineBreakOfAFixedWidthBlockGoesOnAtTheNextRow) {
     ASSERT_TRUE(engine.InsertPlainText(TextEditingEngine::PlainTextForBlock(c.clipboard, false, 100)));
     EXPECT_EQ(Layout(), c.layout);
     ExpectGridMatchesBlock("pasted");
-
-    for (ProjectFileKind kind : {ProjectFileKind::Binary, ProjectFileKind::ImportExport}) {
-      const std::string saved = ProjectFileBytes(*project, kind);
-      std::unique_ptr<DProject> reopened = OpenProjectBytes(saved, "p");
-      ASSERT_NE(reopened, nullptr);
-      CurrentProjectScope current(reopened.get());
-      auto* again = dynamic_cast<DTextBlock*>(ProjectAccess::Find(reopened.get())->GetBlockContainer()->FindBlock(30));
-      ASSERT_NE(again, nullptr);
-      EXPECT_EQ(LayoutOf(*again), c.layout) << static_cast<int>(kind);
-      EXPECT_TRUE(ProjectFileBytes(*reopened, kind) == saved) << "the second save differs " << static_cast<int>(kind);
-    }
+    ExpectLayoutAfterReopening(c.layout);
   }
+}
+
+// Nor does a line break typed with Ctrl+Enter, or one of free-running text
+// pasted from the clipboard's text block, go into a block of fixed width:
+// the text goes on at the next row's start.
+TEST_F(TextEngineTest, AFixedWidthBlockTakesNoLineBreakTypedOrPastedAsABlock) {
+  Open(kSmallestType, 16);
+  Type("AB");
+  engine.KeyDown(Qt::Key_Return, false, true);
+  Type("CD");
+  EXPECT_EQ(Layout(), "0:0=AB 1:0=CD ");
+  EXPECT_EQ(engine.GetCaret(), (Cell{1, 2}));
+  ExpectLayoutAfterReopening("0:0=AB 1:0=CD ");
+
+  Open(kSmallestType, 0);
+  Type("AB\rCD");
+  engine.MoveCaret(0, 0, false);
+  engine.MoveCaret(1, 2, true);
+  ASSERT_TRUE(engine.Copy());
+  Open(kSmallestType, 16);
+  ASSERT_TRUE(engine.Paste());
+  EXPECT_EQ(Layout(), "0:0=AB 1:0=CD ");
+  ExpectGridMatchesBlock("pasted");
+  ExpectLayoutAfterReopening("0:0=AB 1:0=CD ");
 }
 
 TEST_F(TextEngineTest, TextCopiedInAProjectOfAnotherTerminalPastesThere) {
