@@ -682,8 +682,8 @@ bool TextEditingEngine::InsertPlainText(const std::string& oemText) {
   DTextBlock scratch;
   scratch.Blockwidth().Set(block_->GetLineWidth());
   Cell cell{0, 0};
-  bool any = false;
-  if (!InsertPieces(scratch, cell, pieces, any)) return false;
+  bool learnt = false;
+  if (!InsertPieces(scratch, cell, pieces, learnt)) return false;
   scratch.RecomputeSize();
   RecordCodec* codec = CurrentCodecForType(DTextBlock::kTypeId);
   DTextBlock empty;
@@ -697,7 +697,7 @@ bool TextEditingEngine::InsertPlainText(const std::string& oemText) {
     return false;
   }
   Cell next = at;
-  any = false;
+  bool any = false;
   InsertPieces(*block_, next, pieces, any);
   if (any) {
     if (view_) view_->MarkDocumentModified();

@@ -202,7 +202,8 @@ class TextEditingEngine {
   void SetCaretCell(int row, int column);
   Cell EndAfterPaste(const Cell& at, const DTextBlock& pasted) const;
   // Inserts plain text's pieces into a block from a cell on, which ends as
-  // the cell after them; false at the first piece the block refuses. A
+  // the cell after them; false at the first piece the block refuses (`any`
+  // tells whether some text went in before). A
   // block of fixed width holds no line breaks: the text goes on at the next
   // row's start, as Enter takes the caret there, and a break past the last
   // row is left out.
