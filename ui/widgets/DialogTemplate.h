@@ -11,8 +11,9 @@
 // drop-down combo's height is its dropped-down list's, so the closed box
 // is one line high; a label's "&" marks the mnemonic of the next control
 // in the template; a text always fits its control at the dialog font
-// (a box too small for our font grows, the text never shrinks). Every
-// template alive registers itself, so one test lays out all of them.
+// (a box too small for the font grows and the columns and rows after it
+// move on, the text never shrinks). Every template alive registers
+// itself, so one test lays out all of them.
 
 #include <QString>
 #include <QWidget>
