@@ -1,5 +1,6 @@
 #include "ui/widgets/DialogTemplate.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,6 +63,24 @@ class GroupMnemonic : public QObject {
 // Controls a mnemonic can move to: those that take the focus.
 bool TakesFocus(ControlKind kind) {
   return kind != ControlKind::Static && kind != ControlKind::GroupBox && kind != ControlKind::Frame;
+}
+
+// The templates are written in the platform's dialog face at its size, 8
+// points. That face is the desktop's font, which the platform theme gives
+// the application: a template in it shows the user's font at the user's
+// size (another size keeps its ratio to the dialog size). Any other face is
+// the template's own.
+QFont DialogFont(const DialogTemplate& tmpl) {
+  const QString family = QString::fromLatin1(tmpl.fontFamily ? tmpl.fontFamily : "");
+  constexpr int kDialogPoints = 8;
+  for (const char* face : {"Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2", "MS Sans Serif"}) {
+    if (family.compare(QLatin1String(face), Qt::CaseInsensitive) != 0) continue;
+    QFont font = QApplication::font();
+    if (tmpl.fontPointSize > 0 && tmpl.fontPointSize != kDialogPoints && font.pointSizeF() > 0)
+      font.setPointSizeF(font.pointSizeF() * tmpl.fontPointSize / kDialogPoints);
+    return font;
+  }
+  return QFont(family, tmpl.fontPointSize);
 }
 
 QWidget* MakeControl(QWidget& parent, const ControlSpec& spec, QButtonGroup*& radioGroup) {
@@ -204,7 +223,7 @@ DialogTemplate::~DialogTemplate() { std::erase(Catalogue(), this); }
 std::vector<const DialogTemplate*> DialogTemplates() { return Catalogue(); }
 
 DialogUnits BuildDialogControls(QWidget& parent, const DialogTemplate& tmpl) {
-  QFont font(QString::fromLatin1(tmpl.fontFamily), tmpl.fontPointSize);
+  const QFont font = DialogFont(tmpl);
   parent.setFont(font);
   const DialogUnits units(font);
   if (tmpl.caption) parent.setWindowTitle(FromAnsi(tmpl.caption));

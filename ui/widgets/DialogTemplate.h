@@ -5,7 +5,8 @@
 // address controls by the ids the program has always used.
 //
 // Dialog units convert to pixels from the dialog font: x by the average
-// character width / 4, y by the character height / 8.
+// character width / 4, y by the character height / 8. A template in the
+// platform's dialog face shows the desktop's font (the application's).
 //
 // The builder keeps what a template means rather than its raw numbers: a
 // drop-down combo's height is its dropped-down list's, so the closed box
