@@ -73,6 +73,9 @@ class Start : public testing::Test {
     ResetDriverList();
     Profile::App().WriteProfileInt("Tip", "StartUp", 1);
     Profile::App().DeleteProfileKey("General", "ScreenSize");
+    // The views' placements saved by an earlier run of the program (a view
+    // closed at another size) would open the views at that size.
+    Profile::App().DeleteProfileSection("Position");
     cwd = fs::current_path();
   }
   void TearDown() override {
