@@ -30,7 +30,7 @@ constexpr int kR700V4 = 23;
 constexpr int kAlarmsCommand = 32783;
 constexpr int kTimeChannelsCommand = 32784;
 
-class ChildWindows : public testing::Test {
+class ChildWindows : public testing::Test, protected ProgramRun {
  protected:
   void SetUp() override {
     uitest::EnsureApplication();
@@ -39,11 +39,8 @@ class ChildWindows : public testing::Test {
     Profile::App().DeleteProfileSection("Position");
     // The text block palette is made with the main window.
     RegisterTextBlockEditor();
-    editortest::StartProgram(app, kR700V4);
+    StartProgramOn(kR700V4);
     if (HasFatalFailure()) return;
-    windows = std::make_unique<ProgramWindowsScope>();
-    main = app.GetMainFrame();
-    ASSERT_NE(main, nullptr);
     main->show();
     // How the editors tell the other views, as the program installs it.
     CViewBlockEditor::SetViewUpdater(
@@ -51,17 +48,7 @@ class ChildWindows : public testing::Test {
   }
   void TearDown() override {
     CViewBlockEditor::SetViewUpdater(nullptr);
-    windows.reset();
-    while (AreToolWindowsSuspended()) ResumeToolWindows();
-    app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
-    app.ExitInstance();
-    testsupport::ResetDataModelModes();
-  }
-  static void Settle() {
-    for (int i = 0; i < 5; ++i) {
-      QCoreApplication::sendPostedEvents();
-      QApplication::processEvents();
-    }
+    EndProgram();
   }
   CJVMdiChildWnd* Open(int kind, int key = 0) {
     EXPECT_TRUE(OpenViewOfKind(kind, key)) << kind;
@@ -81,10 +68,6 @@ class ChildWindows : public testing::Test {
     return nullptr;
   }
 
-  testsupport::RecordingPrompt prompt;
-  CJVWinApp app;
-  CMainFrame* main = nullptr;
-  std::unique_ptr<ProgramWindowsScope> windows;
 };
 
 TEST_F(ChildWindows, AViewOpenedFromAMaximisedEditorComesToTheFrontMaximised) {
