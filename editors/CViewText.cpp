@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -93,6 +94,11 @@ CViewText::CViewText(CJVWinDoc& doc, uint32_t blockNumber, QWidget* parent) : CV
 CViewText::~CViewText() {
   if (g_active == this) g_active = nullptr;
   ReleaseFont();
+}
+
+void CViewText::closeEvent(QCloseEvent* e) {
+  CViewBlockEditor::closeEvent(e);
+  if (e->isAccepted()) ReleaseFont();
 }
 
 void CViewText::ReleaseFont() {

@@ -9,12 +9,14 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTreeWidget>
 
 #include <functional>
 #include <memory>
 
 #include "app/Commands.h"
+#include "app/Document.h"
 #include "editors/CViewGraph.h"
 #include "editors/CViewText.h"
 #include "model/blocks/DGraphicBlock.h"
@@ -320,6 +322,37 @@ TEST_F(ChildWindows, APaletteGoesWithTheLastWindowOfItsKind) {
     Settle();
     EXPECT_FALSE(e.palette()->isVisible());
     behind->close();
+    Settle();
+  }
+}
+
+// Closing a project deletes its document at once and its windows a moment
+// later: a text editor gives its terminal font back while the document is
+// there (its view later finds the document gone). The project closed by
+// File > Close, and by closing its last window.
+TEST_F(ChildWindows, ATextEditorLetsGoOfItsProjectBeforeTheProjectGoes) {
+  for (bool byFileClose : {true, false}) {
+    SCOPED_TRACE(byFileClose ? "File > Close" : "last window closed");
+    CJVWinDoc* doc = GetActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    CJVMdiChildWnd* editor = Open(kViewTextBlock, 2);
+    ASSERT_NE(editor, nullptr);
+    QPointer<CViewText> text = dynamic_cast<CViewText*>(editor->GetView());
+    ASSERT_FALSE(text.isNull());
+    ASSERT_NE(text->Font(), nullptr);
+    doc->SetModifiedFlag(false);
+    if (byFileClose) {
+      ASSERT_TRUE(doc->OnCommand(ID_FILE_CLOSE));
+    } else {
+      for (CJVMdiChildWnd* other : std::vector<CJVMdiChildWnd*>(doc->Frames()))
+        if (other != editor) other->close();
+      editor->close();
+    }
+    EXPECT_TRUE(app.GetDocTemplate().Documents().empty());
+    if (text) EXPECT_EQ(text->Font(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(text.isNull());
+    ASSERT_NE(app.GetDocTemplate().OpenDocumentFile(nullptr, true), nullptr);
     Settle();
   }
 }
