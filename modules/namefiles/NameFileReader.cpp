@@ -46,6 +46,16 @@ struct CachedNode {
 
 class NodeCache {
  public:
+  NodeCache() = default;
+  NodeCache(const NodeCache&) = delete;
+  NodeCache& operator=(const NodeCache&) = delete;
+  // Readers may outlive the cache when the library is unloaded with files
+  // still open: they give up their nodes first.
+  ~NodeCache() {
+    for (auto& place : places_)
+      if (place->owner) place->owner->Forget(*place);
+  }
+
   // A place for a node about to be read, given up by its reader; never the
   // place of `keep`.
   CachedNode& Claim(const Node* keep) {
