@@ -12,6 +12,11 @@ namespace {
 
 uint32_t gDriverAppFlags = 0xFFFFFFFFu;
 
+DriverLibraryOpener& Opener() {
+  static DriverLibraryOpener opener;
+  return opener;
+}
+
 // Library texts come back through buffers of 255 characters.
 constexpr uint16_t kTextBuffer = 255;
 
@@ -80,6 +85,14 @@ LdEntryPoints LookUpDriverEntryPoints(void* module) {
   return e;
 }
 
+void* OpenDriverLibrary(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
+
+DriverLibraryOpener SetDriverLibraryOpener(DriverLibraryOpener opener) {
+  DriverLibraryOpener previous = std::move(Opener());
+  Opener() = std::move(opener);
+  return previous;
+}
+
 void SetDriverAppFlags(uint32_t flags) { gDriverAppFlags = flags; }
 uint32_t GetDriverAppFlags() { return gDriverAppFlags; }
 
@@ -99,7 +112,7 @@ StationAddress SplitStationPrefix(const std::string& text) {
 // ---- Construction ----
 
 DPLCDriver::DPLCDriver(const std::string& path) : path_(path) {
-  module_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  module_ = Opener() ? Opener()(path) : OpenDriverLibrary(path);
   if (!module_) return;
   Bind(LookUpDriverEntryPoints(module_));
 }
