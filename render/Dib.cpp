@@ -399,10 +399,12 @@ void PaintDIBZoomed(QPainter& painter, const QPoint& topLeft, int zoomX, int zoo
     }
   };
   // Straight into the painter's own 32-bit picture when nothing stands
-  // between (no transformation, at most one clip rectangle): what the
-  // painter would do with the zoomed pixels, without making them first.
+  // between (no transformation, no opacity, at most one clip rectangle):
+  // what the painter would do with the zoomed pixels, without making them
+  // first.
   QPaintDevice* device = painter.device();
-  if (device && device->devType() == QInternal::Image && painter.worldTransform().isIdentity()) {
+  if (device && device->devType() == QInternal::Image && painter.worldTransform().isIdentity() &&
+      painter.opacity() == 1.0) {
     auto* image = static_cast<QImage*>(device);
     const bool plain = image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32 ||
                        image->format() == QImage::Format_ARGB32_Premultiplied;
