@@ -163,10 +163,17 @@ class PaintCount : public QObject {
     if (o == widget_ && e->type() == QEvent::Paint) ++paints;
     return false;
   }
-  // The event loop run until the widget has painted once more.
-  void UntilPainted() {
+  // The event loop run until the widget has painted once more and then
+  // until a turn of it brings no paint: whatever the step asked to show is
+  // shown (a first paint at once may come before the step's drawing).
+  void UntilSettled() {
     const int before = paints;
     for (int turn = 0; turn < 100 && paints == before; ++turn) QApplication::processEvents();
+    for (int turn = 0; turn < 20; ++turn) {
+      const int seen = paints;
+      QApplication::processEvents();
+      if (paints == seen) break;
+    }
   }
   int paints = 0;
 
@@ -205,13 +212,13 @@ void BM_MoveStep50Selected(benchmark::State& state) {
   view.OnInitialUpdate();
   view.show();
   PaintCount paints(view.viewport());
-  paints.UntilPainted();
+  paints.UntilSettled();
   SelectFirst(view.Editor(), *w.full, 50);
   const DRect first = view.Editor().GetFirstSelected()->GetRect();
   const QPoint start = view.Canvas().ToWindowPoint(DPoint(first.Left() + 1, first.Top() + 1));
   QTest::mousePress(view.viewport(), Qt::LeftButton, {}, start);
   QTest::mouseMove(view.viewport(), start + QPoint(4, 4));
-  paints.UntilPainted();
+  paints.UntilSettled();
   // The area a step draws again: the objects' places, a step's offset wider.
   DRect moved;
   bool any = false;
@@ -230,18 +237,18 @@ void BM_MoveStep50Selected(benchmark::State& state) {
   plain.resize(view.viewport()->size());
   plain.show();
   PaintCount plainPaints(&plain);
-  plainPaints.UntilPainted();
+  plainPaints.UntilSettled();
   const QRect plainArea = plainPixels.Map(plain.terminal);
   int step = 0;
   RunBesideBareCost(
       state, "steps", 1,
       [&] {
         QTest::mouseMove(view.viewport(), start + QPoint(6 + (++step % 2) * 2, 6));
-        paints.UntilPainted();
+        paints.UntilSettled();
       },
       [&] {
         plain.update(plainArea);
-        plainPaints.UntilPainted();
+        plainPaints.UntilSettled();
       });
   QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, start + QPoint(6, 6));
   QApplication::processEvents();
