@@ -352,13 +352,16 @@ void CViewGraph::DrawView(QPainter& painter, const QRect& clipBox) {
         const double originX = canvas_.ToWindowX(0) - panel->GetLeftMargin() * zoom;
         const double originY = canvas_.ToWindowY(0) - panel->GetTopMargin() * zoom;
         // Its picture is opaque: the ground shows only around it (the
-        // pixels it surely covers are left out).
+        // pixels it surely covers are left out) and in its label fields,
+        // which it leaves to the labels (an empty one is an outline).
         const QRectF picture = panel->PictureTarget(zoom, originX, originY);
-        QRegion around(clipBox);
+        QRegion ground(clipBox);
         const QPoint covered(static_cast<int>(std::ceil(picture.left())), static_cast<int>(std::ceil(picture.top())));
-        around -= QRegion(QRect(covered, QPoint(static_cast<int>(std::floor(picture.right())) - 1,
+        ground -= QRegion(QRect(covered, QPoint(static_cast<int>(std::floor(picture.right())) - 1,
                                                 static_cast<int>(std::floor(picture.bottom())) - 1)));
-        for (const QRect& r : around) painter.fillRect(r, Qt::lightGray);
+        for (const FrontPanelItem& label : panel->Labels())
+          ground += QRegion(panel->ToDevice(label.rect, zoom, originX, originY).toAlignedRect()) & clipBox;
+        for (const QRect& r : ground) painter.fillRect(r, Qt::lightGray);
         panel->Draw(painter, QRectF(clipBox), zoom, originX, originY, GetCurrentTextStripContainer());
       } else {
         DrawScreenFrame(painter, clipBox);
