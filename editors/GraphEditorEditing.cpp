@@ -761,7 +761,6 @@ void CGraphEditor::ScrollTo(int x, int y) {
   if (typing) HideCaret();
   GraphEditorView* v = View();
   const int zx = canvas_ ? canvas_->GetZoomX() : 1, zy = canvas_ ? canvas_->GetZoomY() : 1;
-  if (v) v->UpdateWindow();
   const int oldX = scrollX_, oldY = scrollY_;
   if (canvas_) canvas_->SetScroll(x, y);
   scrollX_ = x;

@@ -189,8 +189,7 @@ void TextWriteRead(benchmark::State& state) {
         benchmark::DoNotOptimize(back.GetChildCount());
       },
       [&] { benchmark::DoNotOptimize(SplitLinesAndKeys(sample)); });
-  state.counters["objects/s"] =
-      benchmark::Counter(static_cast<double>(kObjects) * state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["objects"] = kObjects;
 }
 BENCHMARK(TextWriteRead)->Unit(benchmark::kMillisecond);
 

@@ -244,4 +244,32 @@ TEST(ToolbarStrip, EveryColourTakesTheNearestOfTheSixteen) {
   EXPECT_TRUE(SixteenColourStrip(QImage()).isNull());
 }
 
+// The area itself shows the text where the text's own drawing puts it, at
+// every size it takes (the text is drawn once for a size and copied).
+TEST(MainFrame, TheAreaShowsTheVersionTextAtEachOfItsSizes) {
+  EnsureApplication();
+  MdiBackground area;
+  area.SetText(QStringLiteral("Version 1.0.0"));
+  area.show();
+  for (const QSize size : {QSize(600, 300), QSize(900, 500), QSize(600, 300)}) {
+    area.resize(size);
+    QApplication::processEvents();
+    const QImage shown = area.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage drawn(shown.size(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QPainter p(&drawn);
+    MdiBackground::PaintBackgroundText(p, drawn.rect(), QStringLiteral("Version 1.0.0"));
+    p.end();
+    int red = 0, misplaced = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) {
+        const bool shownRed = QColor(shown.pixel(x, y)) == QColor(255, 0, 0);
+        red += shownRed;
+        misplaced += shownRed != (QColor(drawn.pixel(x, y)) == QColor(255, 0, 0));
+      }
+    EXPECT_GT(red, 50) << size.width();
+    EXPECT_EQ(misplaced, 0) << size.width();
+  }
+}
+
 }  // namespace
