@@ -51,7 +51,10 @@ std::unique_ptr<DGrObject> CGraphEditor::MakeObject(int typeId) {
   if (!object) return nullptr;
   made.release();
   std::unique_ptr<DGrObject> result(object);
+  // The project's default colours, then a colour scheme's colours of the
+  // class where one applies to the project.
   TakeProjectDefaultColors(*result);
+  result->ApplyDefaultColors();
   return result;
 }
 
