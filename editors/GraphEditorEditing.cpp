@@ -572,6 +572,12 @@ void CGraphEditor::StartTextEntry(const DPoint& point, bool searchExisting) {
     if (!fresh) return;
     fresh->SetRowOrX(point.x);
     fresh->SetColOrY(point.y);
+    // Where reading its file will put it: on the screen by every edge. An
+    // empty text has no extent to keep there (and the placing would fit a
+    // font to none), so it is placed as its first character will be read.
+    fresh->m_Text.Set("M");
+    fresh->KeepOnScreenAsRead();
+    fresh->m_Text.Set("");
     if (!ConfirmedAndAdded(std::move(made), true)) return;
     text = fresh;
   }

@@ -396,6 +396,12 @@ void TextEditingEngine::Backspace() {
 
 void TextEditingEngine::TypeChar(char character) {
   if (!Ready()) return;
+  // A block of fixed width holds no line break: one typed there (Ctrl+Enter)
+  // takes the caret to the next row's start, as Enter does.
+  if (character == '\r' && !block_->IsFreeRunning()) {
+    MoveCaret(caretRow_ + 1, 0, false);
+    return;
+  }
   const Limits limits = GetLimits();
   const Cell end = ContentEnd();
   const bool freeRunning = block_->IsFreeRunning();
@@ -650,6 +656,10 @@ bool TextEditingEngine::Paste() {
   if (!Ready()) return false;
   DTextBlock pasted;
   if (!PasteBlockFromClipboard(pasted)) return false;
+  // Free-running text comes into a block of fixed width without its line
+  // breaks, which such a block does not hold: its rows start rows of the
+  // block's width, as a change of its own width lays them out.
+  if (pasted.IsFreeRunning() && !block_->IsFreeRunning()) pasted.SetBlockWidth(block_->GetLineWidth());
   const bool done = InsertBlock(pasted);
   RepaintVisible();
   UpdateVerticalBar();
@@ -702,10 +712,8 @@ bool TextEditingEngine::InsertPlainText(const std::string& oemText) {
   DTextBlock scratch;
   scratch.Blockwidth().Set(block_->GetLineWidth());
   Cell cell{0, 0};
-  for (const std::string& piece : pieces) {
-    if (!scratch.InsertString(cell.row, cell.col, piece)) return false;
-    cell = scratch.GetContentEnd();
-  }
+  bool learnt = false;
+  if (!InsertPieces(scratch, cell, pieces, learnt)) return false;
   scratch.RecomputeSize();
   RecordCodec* codec = CurrentCodecForType(DTextBlock::kTypeId);
   DTextBlock empty;
@@ -720,11 +728,7 @@ bool TextEditingEngine::InsertPlainText(const std::string& oemText) {
   }
   Cell next = at;
   bool any = false;
-  for (const std::string& piece : pieces) {
-    if (!block_->InsertString(next.row, next.col, piece)) break;
-    any = true;
-    for (char c : piece) next = block_->NextCell(next.row, next.col, c);
-  }
+  InsertPieces(*block_, next, pieces, any);
   if (any) {
     if (view_) view_->MarkDocumentModified();
     block_->WarnTooManyRows();
@@ -733,6 +737,26 @@ bool TextEditingEngine::InsertPlainText(const std::string& oemText) {
   UpdateVerticalBar();
   MoveCaret(static_cast<int>(next.row), static_cast<int>(next.col), false);
   return any;
+}
+
+bool TextEditingEngine::InsertPieces(DTextBlock& into, Cell& at, const std::vector<std::string>& pieces,
+                                     bool& any) const {
+  const bool fixedWidth = !into.IsFreeRunning();
+  for (const std::string& piece : pieces) {
+    for (size_t from = 0; from < piece.size();) {
+      const size_t lineEnd = fixedWidth ? piece.find('\r', from) : std::string::npos;
+      const std::string line = piece.substr(from, lineEnd == std::string::npos ? std::string::npos : lineEnd - from);
+      if (!line.empty()) {
+        if (!into.InsertString(at.row, at.col, line)) return false;
+        any = true;
+        for (char c : line) at = into.NextCell(at.row, at.col, c);
+      }
+      if (lineEnd == std::string::npos) break;
+      if (at.row < MaxRow()) at = {at.row + 1, 0};
+      from = lineEnd + 1;
+    }
+  }
+  return true;
 }
 
 std::vector<std::string> TextEditingEngine::PlainTextPieces(const std::string& text) {

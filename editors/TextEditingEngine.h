@@ -207,6 +207,13 @@ class TextEditingEngine {
   bool FillToRow(uint32_t row);
   void SetCaretCell(int row, int column);
   Cell EndAfterPaste(const Cell& at, const DTextBlock& pasted) const;
+  // Inserts plain text's pieces into a block from a cell on, which ends as
+  // the cell after them; false at the first piece the block refuses (`any`
+  // tells whether some text went in before). A
+  // block of fixed width holds no line breaks: the text goes on at the next
+  // row's start, as Enter takes the caret there, and a break past the last
+  // row is left out.
+  bool InsertPieces(DTextBlock& into, Cell& at, const std::vector<std::string>& pieces, bool& any) const;
 
   int caretRow_ = 0, caretCol_ = 0;
   int topRow_ = 0, leftCol_ = 0;

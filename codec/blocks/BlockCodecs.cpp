@@ -11,6 +11,7 @@
 #include "codec/lists/PropertyAccess.h"
 #include "comm/TransferFrame.h"
 #include "model/blocks/DBlock.h"
+#include "model/blocks/DGrObject.h"
 #include "model/blocks/DGraphicBlock.h"
 #include "model/blocks/DTextBlock.h"
 #include "model/blocks/DKeyField.h"
@@ -1273,6 +1274,10 @@ bool BlockCodec::ReadGraphicEntries(TransferFrame& frame, DBase& block) const {
   if (!objects) return false;
   const bool newer = Variant().newerReader;
   return ReadEntries(frame, m, newer, [&](DBase* object) {
+    // A graphic block takes only graphic objects: a code of another kind the
+    // model knows (a text object's, where it has text blocks too) is refused
+    // and counted as the sender's fault.
+    if (!dynamic_cast<DGrObject*>(object)) return false;
     if (newer && object->GetTypeId() == kAlarmBanner)
       if (auto* banner = dynamic_cast<ReceivedAlarmGroupNumber*>(object)) {
         const int number = banner->GetReceivedGroupNumber();

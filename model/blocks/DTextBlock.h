@@ -69,6 +69,8 @@ class DTextBlock : public DataLevel<DTextBlock, DBlock>, public TextObjectOwner 
   bool WantsNewPage(PrintContext& ctx, const PrintOptions& options) override;
   bool KeepTogether(PrintContext& ctx, const PrintOptions& options) override;
   bool AcceptsChildType(int typeId) const override;
+  // Text objects only.
+  bool HoldsClassOf(const DBase& child) const override;
   DBlock* CopyBlock(const DBlock& source) override;
   bool IsTextBlock() const override { return true; }
 

@@ -237,7 +237,7 @@ QRect DialogUnits::ToPixels(int x, int y, int width, int height) const {
 
 DialogTemplate::DialogTemplate(int id, const char* caption, int width, int height,
                                std::span<const ControlSpec> controls, const char* fontFamily, int fontPointSize,
-                               std::source_location where)
+                               const char* sourceFile, int sourceLine)
     : id(id),
       caption(caption),
       width(width),
@@ -245,8 +245,8 @@ DialogTemplate::DialogTemplate(int id, const char* caption, int width, int heigh
       controls(controls),
       fontFamily(fontFamily),
       fontPointSize(fontPointSize),
-      sourceFile(where.file_name()),
-      sourceLine(static_cast<int>(where.line())) {
+      sourceFile(sourceFile),
+      sourceLine(sourceLine) {
   Catalogue().push_back(this);
 }
 

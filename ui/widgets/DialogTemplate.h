@@ -18,7 +18,6 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <source_location>
 #include <span>
 #include <vector>
 #include <string>
@@ -70,7 +69,7 @@ struct ControlSpec {
 struct DialogTemplate {
   DialogTemplate(int id, const char* caption, int width, int height, std::span<const ControlSpec> controls,
                  const char* fontFamily = "Sans Serif", int fontPointSize = 8,
-                 std::source_location where = std::source_location::current());
+                 const char* sourceFile = __builtin_FILE(), int sourceLine = __builtin_LINE());
   DialogTemplate(const DialogTemplate& other);
   DialogTemplate& operator=(const DialogTemplate&) = default;
   ~DialogTemplate();

@@ -77,7 +77,9 @@ TEST_F(SymbolDialogs, ThePreviewShowsTheNameBeingChosen) {
 TEST_F(SymbolDialogs, ObcStoresTheMaskAsFourUpperCaseHexDigits) {
   UseTerminal(kR700V5);
   AddSymbol("VALVE");
-  for (auto [typed, stored] : {std::pair{"1a2b3", "1A2B"}, std::pair{"ff", "00FF"}}) {
+  for (const auto& typedAndStored : {std::pair{"1a2b3", "1A2B"}, std::pair{"ff", "00FF"}}) {
+    const char* typed = typedAndStored.first;
+    const char* stored = typedAndStored.second;
     SCOPED_TRACE(typed);
     auto& obc = Place(new DGrOPC);
     obc.m_IO.FromString("D10");

@@ -110,13 +110,13 @@ TEST_F(PropertyTest, UnsignedWordImportAndChecks) {
 // becoming a '?', so changing the case again changes nothing.
 TEST_F(PropertyTest, CaseChangesKeepCharactersTheAnsiPageLacks) {
   const PropertyDesc k{.key = "GroupName"};
-  StringProperty name(k, std::string("d\x82\xb2f"));  // d, e acute, a shade, f
+  StringProperty name(k, std::string("d\x82\xb2" "f"));  // d, e acute, a shade, f
   name.MakeUpper();
-  EXPECT_EQ(name.Get(), std::string("D\x90\xb2F"));
+  EXPECT_EQ(name.Get(), std::string("D\x90\xb2" "F"));
   name.MakeUpper();
-  EXPECT_EQ(name.Get(), std::string("D\x90\xb2F"));
+  EXPECT_EQ(name.Get(), std::string("D\x90\xb2" "F"));
   name.MakeLower();
-  EXPECT_EQ(name.Get(), std::string("d\x82\xb2f"));
+  EXPECT_EQ(name.Get(), std::string("d\x82\xb2" "f"));
 }
 
 TEST_F(PropertyTest, StringLengthLimit) {
