@@ -609,8 +609,10 @@ void CGraphEditor::TypeCharacter(uint8_t c) {
   if (!text) return;
   std::string value = text->m_Text.Get();
   const int maximum = static_cast<int>(text->GetMaxTextLength());
+  // One character more stays on the screen: the text's last pixel is its
+  // right edge, the screen's last is W - 1.
   const int w = CharWidth();
-  if (caret_ >= maximum || text->GetRight() + w > W() || static_cast<int>(value.size()) >= maximum) return;
+  if (caret_ >= maximum || text->GetRight() + 1 + w > W() || static_cast<int>(value.size()) >= maximum) return;
   if (caret_ > static_cast<int>(value.size())) value.resize(static_cast<size_t>(caret_), ' ');
   if (overwrite_ && caret_ < static_cast<int>(value.size()))
     value[static_cast<size_t>(caret_)] = static_cast<char>(c);
