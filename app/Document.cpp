@@ -258,7 +258,10 @@ bool CJVWinDoc::SavesInPlace() const {
 
 bool CJVWinDoc::SaveModified() {
   if (!modified_) return true;
-  const std::string name = pathName_.empty() ? LoadString(61443) : pathName_;
+  // A project never saved is asked about by its title ("Project2"), as
+  // its window shows it.
+  std::string name = pathName_.empty() ? title_ : pathName_;
+  if (name.empty()) name = LoadString(61443);
   const PromptAnswer a = AskUser("Save changes to " + name + "?", {}, PromptButtons::YesNoCancel, PromptIcon::Warning,
                                  PromptAnswer::Yes);
   if (a == PromptAnswer::Cancel) return false;

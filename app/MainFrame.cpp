@@ -518,6 +518,21 @@ void CMainFrame::UpdateCommandStates() {
   if (textPalette_ && textPalette_->isVisible()) textPalette_->OnUpdateCmdUI();
   if (graphicPalettes_) graphicPalettes_->UpdateButtons();
   UpdateProjectLine();
+  UpdateStatusPanes();
+}
+
+void CMainFrame::UpdateStatusPanes() {
+  // The editors fill the position and overwrite panes; with no editor
+  // active (the last view closed, or another kind of view) they are empty.
+  for (int id : {59142, 59143, 59140}) {
+    auto* pane = statusBar()->findChild<QLabel*>(QString::number(id));
+    if (!pane) continue;
+    bool handled = false;
+    const CommandState s = RouteUpdate(id, &handled);
+    const QString text = handled ? FromAnsi(s.text) : QString();
+    if (pane->text() != text) pane->setText(text);
+    pane->setEnabled(handled && s.enabled);
+  }
 }
 
 bool CMainFrame::UpdateCommandState(int id, QAction& action) {

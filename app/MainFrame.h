@@ -164,6 +164,7 @@ class CMainFrame : public CMDIFrameWndEx, public CommandTarget, public ToolWindo
   // A palette control's command goes to the active view of a kind.
   void ForwardToView(int id, int kind);
   void UpdateProjectLine();
+  void UpdateStatusPanes();
   void UpdateTagLinkPane();
 
   MdiBackground* mdi_;

@@ -1129,6 +1129,9 @@ bool CViewGraph::OnUpdateCommand(int id, CommandState& s) {
       return true;
     case 32839: s.enabled = GetZoom() < kMaxZoom; return true;
     case 32840: s.enabled = GetZoom() > 1; return true;
+    // The status panes of the cursor's terminal position.
+    case 59142: s.text = paneX_.toStdString(); return true;
+    case 59143: s.text = paneY_.toStdString(); return true;
     case 32846: {
       DMain* main = GetCurrentMain();
       s.enabled = true, s.checkable = true, s.checked = main && main->GetDraftMoveAndSize();

@@ -209,7 +209,7 @@ TEST_F(Documents, ClosingAModifiedDocumentAsks) {
   prompt.answer = PromptAnswer::No;
   EXPECT_TRUE(doc->SaveModified());
   ASSERT_EQ(prompt.asked.size(), 2u);
-  EXPECT_EQ(prompt.asked[0].text, "Save changes to Untitled?");
+  EXPECT_EQ(prompt.asked[0].text, "Save changes to Project1?");
   EXPECT_EQ(prompt.asked[0].buttons, PromptButtons::YesNoCancel);
   // Closing the current project's document leaves no current project.
   tmpl->CloseDocument(doc);

@@ -14,7 +14,6 @@
 #include <QStyle>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QProcess>
 #include <QPrinterInfo>
 #include <QScreen>
 
@@ -44,6 +43,7 @@
 #include "model/contents/Main.h"
 #include "platform/Profile.h"
 #include "support/ModelTestState.h"
+#include "support/PdfLayout.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestProfile.h"
 #include "ui/PrintSetupDialog.h"
@@ -76,6 +76,9 @@ class Start : public testing::Test {
     ResetDriverList();
     Profile::App().WriteProfileInt("Tip", "StartUp", 1);
     Profile::App().DeleteProfileKey("General", "ScreenSize");
+    // The views' placements saved by an earlier run of the program (a view
+    // closed at another size) would open the views at that size.
+    Profile::App().DeleteProfileSection("Position");
     cwd = fs::current_path();
   }
   void TearDown() override {
@@ -546,13 +549,9 @@ TEST_F(Start, PrintToAPdfFilePrintsWithoutSplashAndEnds) {
     CJVWinApp app;
     EXPECT_FALSE(app.InitInstance({"-pt", QString::fromStdString(project), QString::fromStdString(pdf)}));
     SetTitleBlockInfoSource(nullptr);
-    QProcess text;
-    text.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    // The printout's font joins "fi" and "fl" of a folder name into one
-    // ligature, which pdftotext gives back as that single character.
-    const std::string page =
-        QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).toStdString();
+    const std::vector<testprint::PdfPage> pages = testprint::ReadPdfWords(pdf);
+    ASSERT_FALSE(pages.empty());
+    const std::vector<testprint::PdfWord>& page = pages[0].words;
     CJVWinApp reader;
     ASSERT_TRUE(reader.InitInstance({}));
     CJVWinDoc* doc = reader.GetDocTemplate().OpenDocumentFile(&project, false);
@@ -561,9 +560,10 @@ TEST_F(Start, PrintToAPdfFilePrintsWithoutSplashAndEnds) {
     ASSERT_TRUE(doc->GetProject()->GetHardwareDescription(terminal, driver));
     ASSERT_FALSE(terminal.empty());
     ASSERT_FALSE(driver.empty());
-    EXPECT_NE(page.find("Project: " + fs::path(project).string()), std::string::npos) << page;
-    EXPECT_NE(page.find(terminal), std::string::npos) << terminal;
-    EXPECT_NE(page.find(driver), std::string::npos) << driver;
+    // Each as far as its cell holds it.
+    EXPECT_TRUE(testprint::ShowsWholeOrElided(page, "Project: " + fs::path(project).string()));
+    EXPECT_TRUE(testprint::ShowsWholeOrElided(page, terminal)) << terminal;
+    EXPECT_TRUE(testprint::ShowsWholeOrElided(page, driver)) << driver;
     reader.GetDocTemplate().CloseAllDocumentsWithoutAsking();
     reader.ExitInstance();
   }

@@ -9,12 +9,14 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTreeWidget>
 
 #include <functional>
 #include <memory>
 
 #include "app/Commands.h"
+#include "app/Document.h"
 #include "editors/CViewGraph.h"
 #include "editors/CViewText.h"
 #include "model/blocks/DGraphicBlock.h"
@@ -30,7 +32,7 @@ constexpr int kR700V4 = 23;
 constexpr int kAlarmsCommand = 32783;
 constexpr int kTimeChannelsCommand = 32784;
 
-class ChildWindows : public testing::Test {
+class ChildWindows : public testing::Test, protected ProgramRun {
  protected:
   void SetUp() override {
     uitest::EnsureApplication();
@@ -39,11 +41,8 @@ class ChildWindows : public testing::Test {
     Profile::App().DeleteProfileSection("Position");
     // The text block palette is made with the main window.
     RegisterTextBlockEditor();
-    editortest::StartProgram(app, kR700V4);
+    StartProgramOn(kR700V4);
     if (HasFatalFailure()) return;
-    windows = std::make_unique<ProgramWindowsScope>();
-    main = app.GetMainFrame();
-    ASSERT_NE(main, nullptr);
     main->show();
     // How the editors tell the other views, as the program installs it.
     CViewBlockEditor::SetViewUpdater(
@@ -51,17 +50,7 @@ class ChildWindows : public testing::Test {
   }
   void TearDown() override {
     CViewBlockEditor::SetViewUpdater(nullptr);
-    windows.reset();
-    while (AreToolWindowsSuspended()) ResumeToolWindows();
-    app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
-    app.ExitInstance();
-    testsupport::ResetDataModelModes();
-  }
-  static void Settle() {
-    for (int i = 0; i < 5; ++i) {
-      QCoreApplication::sendPostedEvents();
-      QApplication::processEvents();
-    }
+    EndProgram();
   }
   CJVMdiChildWnd* Open(int kind, int key = 0) {
     EXPECT_TRUE(OpenViewOfKind(kind, key)) << kind;
@@ -81,10 +70,6 @@ class ChildWindows : public testing::Test {
     return nullptr;
   }
 
-  testsupport::RecordingPrompt prompt;
-  CJVWinApp app;
-  CMainFrame* main = nullptr;
-  std::unique_ptr<ProgramWindowsScope> windows;
 };
 
 TEST_F(ChildWindows, AViewOpenedFromAMaximisedEditorComesToTheFrontMaximised) {
@@ -337,6 +322,37 @@ TEST_F(ChildWindows, APaletteGoesWithTheLastWindowOfItsKind) {
     Settle();
     EXPECT_FALSE(e.palette()->isVisible());
     behind->close();
+    Settle();
+  }
+}
+
+// Closing a project deletes its document at once and its windows a moment
+// later: a text editor gives its terminal font back while the document is
+// there (its view later finds the document gone). The project closed by
+// File > Close, and by closing its last window.
+TEST_F(ChildWindows, ATextEditorLetsGoOfItsProjectBeforeTheProjectGoes) {
+  for (bool byFileClose : {true, false}) {
+    SCOPED_TRACE(byFileClose ? "File > Close" : "last window closed");
+    CJVWinDoc* doc = GetActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    CJVMdiChildWnd* editor = Open(kViewTextBlock, 2);
+    ASSERT_NE(editor, nullptr);
+    QPointer<CViewText> text = dynamic_cast<CViewText*>(editor->GetView());
+    ASSERT_FALSE(text.isNull());
+    ASSERT_NE(text->Font(), nullptr);
+    doc->SetModifiedFlag(false);
+    if (byFileClose) {
+      ASSERT_TRUE(doc->OnCommand(ID_FILE_CLOSE));
+    } else {
+      for (CJVMdiChildWnd* other : std::vector<CJVMdiChildWnd*>(doc->Frames()))
+        if (other != editor) other->close();
+      editor->close();
+    }
+    EXPECT_TRUE(app.GetDocTemplate().Documents().empty());
+    if (text) EXPECT_EQ(text->Font(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(text.isNull());
+    ASSERT_NE(app.GetDocTemplate().OpenDocumentFile(nullptr, true), nullptr);
     Settle();
   }
 }
