@@ -28,6 +28,7 @@
 #include "platform/StringTable.h"
 #include "platform/UserPrompt.h"
 #include "ui/CFormViewGeneral.h"
+#include "ui/FileDialogs.h"
 #include "ui/ToolWindows.h"
 
 namespace fs = std::filesystem;
@@ -90,6 +91,12 @@ void CJVWinDoc::SetPathName(const std::string& path, bool addToRecent) {
   pathName_ = path;
   title_ = fs::path(path).filename().string();
   if (addToRecent && GetApplication()) GetApplication()->AddToRecentFileList(path);
+  // A project opened or saved, by whatever road: the next project dialog
+  // starts in its folder.
+  if (DMain* root = GetCurrentMain(); addToRecent && root) {
+    std::error_code ec;
+    root->SetProjectDirectory(CJVFileDialog::FolderOf(fs::absolute(path, ec).lexically_normal().string()));
+  }
   UpdateFrameTitles();
 }
 

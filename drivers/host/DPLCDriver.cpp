@@ -1,6 +1,7 @@
 #include "drivers/host/DPLCDriver.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <cstring>
 
@@ -546,4 +547,15 @@ void DPLCDriver::SetAppFlags(uint32_t flags) {
 int16_t DPLCDriver::ShowHelp(int32_t command, int32_t data) {
   if (!entries_.ShowHelp) return 0;
   return entries_.ShowHelp(command, data);
+}
+
+std::string DPLCDriver::GetHelpFile() const {
+  if (!entries_.ShowHelp) return {};
+  const size_t slash = path_.find_last_of('/');
+  const size_t dot = path_.rfind('.');
+  std::string file = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1) ? path_.substr(0, dot)
+                                                                                                   : path_;
+  file += ".hlp";
+  struct stat info {};
+  return ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? file : std::string();
 }

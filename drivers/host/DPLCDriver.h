@@ -201,6 +201,11 @@ class DPLCDriver {
   void SetAppFlags(uint32_t flags);
   // 0 when the library does not offer it.
   int16_t ShowHelp(int32_t command, int32_t data);
+  // The help file ShowHelp opens: the library's path with the extension
+  // ".hlp" ("/x/modbus_drv.so" gives "/x/modbus_drv.hlp"); empty when the
+  // library offers no help or the file is not there.
+  std::string GetHelpFile() const;
+  bool HasHelp() const { return !GetHelpFile().empty(); }
 
  private:
   void Bind(const LdEntryPoints& entries);
