@@ -5,6 +5,7 @@
 #include "editors/ProgramFixture.h"
 #include "editors/program/ProgramWindowsScope.h"
 
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -17,20 +18,26 @@
 
 #include "app/Commands.h"
 #include "app/Document.h"
+#include "app/EditProjectObject.h"
+#include "dialogs/setup/BlockHeaderDialog.h"
 #include "editors/CViewGraph.h"
 #include "editors/CViewText.h"
 #include "model/blocks/DGraphicBlock.h"
 #include "model/blocks/graphic/Shapes.h"
+#include "model/contents/BlockContainer.h"
 #include "platform/Profile.h"
+#include "support/ModalScript.h"
 #include "terminal/models/panels/FrontPanel.h"
 #include "ui/CFormViewGeneral.h"
 #include "ui/CViewBlockEditor.h"
+#include "views/CViewBlockDiagram.h"
 
 namespace {
 
 constexpr int kR700V4 = 23;
 constexpr int kAlarmsCommand = 32783;
 constexpr int kTimeChannelsCommand = 32784;
+constexpr int kBlockHeaderCommand = 32787;
 
 class ChildWindows : public testing::Test, protected ProgramRun {
  protected:
@@ -68,6 +75,12 @@ class ChildWindows : public testing::Test, protected ProgramRun {
     for (QAction* top : main->menuBar()->actions())
       if (top->text() == "&Window") return top->menu();
     return nullptr;
+  }
+  // The size the block list shows for a block.
+  static QString ListedSize(const QTreeWidget& list, uint32_t number) {
+    for (int i = 0; i < list.topLevelItemCount(); ++i)
+      if (list.topLevelItem(i)->text(0) == QString::number(number)) return list.topLevelItem(i)->text(2);
+    return QStringLiteral("(none)");
   }
 
 };
@@ -251,11 +264,7 @@ TEST_F(ChildWindows, TheBlockListShowsEachBlocksSizeAfterEveryEdit) {
   Open(kViewBlockList);
   auto* list = listFrame->GetView()->findChild<QTreeWidget*>();
   ASSERT_NE(list, nullptr);
-  auto shown = [&](uint32_t number) {
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-      if (list->topLevelItem(i)->text(0) == QString::number(number)) return list->topLevelItem(i)->text(2);
-    return QStringLiteral("(none)");
-  };
+  auto shown = [&](uint32_t number) { return ListedSize(*list, number); };
   const QString before = shown(20);
   ASSERT_NE(before, "(none)");
   // Objects pasted into the graphic block, then the paste undone.
@@ -279,6 +288,90 @@ TEST_F(ChildWindows, TheBlockListShowsEachBlocksSizeAfterEveryEdit) {
   Settle();
   EXPECT_EQ(shown(2), QString::number(text->TextBlock()->GetSize()));
   EXPECT_NE(shown(2), empty);
+}
+
+// The Block Header dialog from each window that opens it, the block's name
+// (and once its number) changed, OK: the block list, open beside, shows the
+// block's size as a fresh count gives it.
+TEST_F(ChildWindows, TheBlockListShowsTheSizeTheBlockHeaderLeavesWhereverItWasOpened) {
+  DProject* project = GetActiveDocument()->GetProject();
+  auto* blocks = dynamic_cast<DBlockContainer*>(project->GetMember(DProject::kBlocks));
+  ASSERT_NE(blocks, nullptr);
+  {
+    CurrentProjectScope scope(project);
+    ASSERT_NE(blocks->GetOrCreateBlock(20, true), nullptr);
+    ASSERT_NE(blocks->GetOrCreateBlock(2, false), nullptr);
+    blocks->RecomputeSize();
+  }
+  // The block manager the program opened with the project lays them out.
+  GetActiveDocument()->UpdateAllViews(nullptr, 4, nullptr);
+  CJVMdiChildWnd* listFrame = Open(kViewBlockList);
+  ASSERT_NE(listFrame, nullptr);
+  auto* list = listFrame->GetView()->findChild<QTreeWidget*>();
+  ASSERT_NE(list, nullptr);
+  auto* manager = dynamic_cast<CViewBlockDiagram*>(Open(kViewBlockDiagram)->GetView());
+  ASSERT_NE(manager, nullptr);
+  // The block manager active with one block's box selected.
+  auto fromManager = [&](uint32_t number, int command) {
+    return [=, this] {
+      ASSERT_TRUE(ActivateViewOfKind(kViewBlockDiagram, 0, true));
+      Settle();
+      manager->ClearSelection();
+      BlockDiagramBox* box = manager->Layout()->FindBox(number);
+      ASSERT_NE(box, nullptr);
+      box->selected = true;
+      ASSERT_TRUE(main->RouteCommand(command));
+    };
+  };
+  auto fromEditor = [&](int kind, uint32_t number) {
+    return [=, this] {
+      ASSERT_NE(Open(kind, static_cast<int>(number)), nullptr);
+      ASSERT_TRUE(main->RouteCommand(kBlockHeaderCommand));
+    };
+  };
+  struct Case {
+    const char* road;
+    uint32_t block, number;  // the number the dialog gives it
+    const char* name;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"the block manager's Header", 20, 20, "Pump", fromManager(20, CViewBlockDiagram::kHeader)},
+      {"the header command in the block manager", 20, 20, "Feeder", fromManager(20, kBlockHeaderCommand)},
+      {"the graphic editor's header command", 20, 20, "Mix", fromEditor(kViewGraphicBlock, 20)},
+      {"the text editor's header command", 2, 2, "Stop", fromEditor(kViewTextBlock, 2)},
+      {"go to object", 20, 20, "Filler",
+       [&] {
+         CurrentProjectScope scope(project);
+         EditProjectObject(blocks->FindBlock(20), false);
+       }},
+      {"renumbered from the block manager", 20, 30, "Belt", fromManager(20, CViewBlockDiagram::kHeader)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.road);
+    const std::string before = ListedSize(*list, c.block).toStdString();
+    ASSERT_NE(before, "(none)");
+    uitest::ModalScript script;
+    script.Then("Block Header", [&c](QWidget& w) {
+      w.findChild<QLineEdit*>(QString::number(CDiaBlockHeader::kName))->setText(c.name);
+      w.findChild<QLineEdit*>(QString::number(CDiaBlockHeader::kNumber))->setText(QString::number(c.number));
+      uitest::ModalScript::Later(w, 1);
+    });
+    script.Run(c.open);
+    Settle();
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(script.Unexpected().empty());
+    CurrentProjectScope scope(project);
+    DBase* block = blocks->FindBlock(c.number);
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(dynamic_cast<DBlock*>(block)->Name().Get(), c.name);
+    const int32_t held = block->GetSize(), total = blocks->GetSize();
+    EXPECT_EQ(ListedSize(*list, c.number).toStdString(), std::to_string(held));
+    EXPECT_NE(ListedSize(*list, c.number).toStdString(), before);
+    // What the list shows is what the block holds: a fresh count's.
+    EXPECT_EQ(block->RecomputeSize(), held);
+    EXPECT_EQ(blocks->RecomputeSize(), total);
+  }
 }
 
 TEST_F(ChildWindows, APaletteGoesWithTheLastWindowOfItsKind) {
