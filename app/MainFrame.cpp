@@ -34,6 +34,7 @@
 #include "platform/StringTable.h"
 #include "platform/UserPrompt.h"
 #include "ui/DialogTemplate.h"
+#include "ui/CViewBlockEditor.h"
 #include "ui/ColorButton.h"
 #include "ui/OemControls.h"
 #include "ui/PalettePlacement.h"
@@ -260,7 +261,14 @@ void CMainFrame::UpdateTagLinkPane() {
 }
 
 void CMainFrame::OnIdleUpdate() {
-  if (IdleWorkAllowed()) UpdateCommandStates();
+  if (!IdleWorkAllowed()) return;
+  UpdateCommandStates();
+  // The child windows' idle update: an editor tells the other views when
+  // its block's size changed behind it (a key's or the key field's dialog
+  // opened from another window), and lets go of a block that is gone.
+  for (QMdiSubWindow* w : mdi_->subWindowList())
+    if (auto* frame = dynamic_cast<CJVMdiChildWnd*>(w))
+      if (auto* editor = dynamic_cast<CViewBlockEditor*>(frame->GetView())) editor->ScheduleIdleCheck();
 }
 
 QAction* CMainFrame::Action(int id) const {

@@ -23,6 +23,7 @@
 #include "editors/CViewGraph.h"
 #include "editors/CViewText.h"
 #include "model/blocks/DGraphicBlock.h"
+#include "model/contents/ListItemRules.h"
 #include "model/blocks/graphic/Shapes.h"
 #include "model/contents/BlockContainer.h"
 #include "platform/Profile.h"
@@ -288,6 +289,20 @@ TEST_F(ChildWindows, TheBlockListShowsEachBlocksSizeAfterEveryEdit) {
   Settle();
   EXPECT_EQ(shown(2), QString::number(text->TextBlock()->GetSize()));
   EXPECT_NE(shown(2), empty);
+  // A change no editor made (a dialog opened from another window counts
+  // the block and tells nobody): the next idle update of the windows.
+  const QString typed = shown(20);
+  {
+    CurrentProjectScope scope(GetActiveDocument()->GetProject());
+    auto* rect = new DGrRectangle;
+    rect->SetRectFromPoints(DPoint(50, 10), DPoint(80, 30));
+    block->AddTail(rect);
+    contents::RecomputeSizeInOwner(*block);
+  }
+  main->OnIdleUpdate();
+  Settle();
+  EXPECT_EQ(shown(20), QString::number(block->GetSize()));
+  EXPECT_NE(shown(20), typed);
 }
 
 // The Block Header dialog from each window that opens it, the block's name
