@@ -105,11 +105,11 @@ int32_t CurrentScreenHeight();
 int CurrentColorCount();
 int ColorCountOf(TerminalModel* terminal);
 
-// Calls fn(entry) for every entry of every walker level of the object, the
-// most derived level first; stops early when fn answers false. Answers
-// whether it went through to the end.
+// Calls fn(level, index, entry) for every entry of every walker level of
+// the object, the most derived level first; stops early when fn answers
+// false. Answers whether it went through to the end.
 template <class Fn>
-bool ForEachWalkerEntry(DBase& object, Fn fn) {
+bool ForEachWalkerPlace(DBase& object, Fn fn) {
   PropertyWalkerEntry e;
   for (int level = 0;; ++level) {
     PropertyWalker walker = object.GetPropertyWalker(level);
@@ -117,9 +117,15 @@ bool ForEachWalkerEntry(DBase& object, Fn fn) {
     for (int i = 0;; ++i) {
       e.Init();
       if (!walker(&object, i, e)) break;
-      if (e.property && !fn(e)) return false;
+      if (e.property && !fn(level, i, e)) return false;
     }
   }
+}
+
+// The same without the places: fn(entry).
+template <class Fn>
+bool ForEachWalkerEntry(DBase& object, Fn fn) {
+  return ForEachWalkerPlace(object, [&fn](int, int, PropertyWalkerEntry& e) { return fn(e); });
 }
 
 // The first property of any walker level that answers the kind code.

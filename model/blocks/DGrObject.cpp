@@ -4,7 +4,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
 
 #include "print/PrintContext.h"
 #include "drivers/host/DPLCDriver.h"
@@ -366,15 +370,46 @@ std::string DGrObject::GetDisplayName() const {
 
 // ------------------------------------------------------------ terminal change
 
+namespace {
+
+// Where a class keeps its frame properties: the walker level and index of
+// each. Classes declare their levels as fixed tables, so this is found once
+// per class, not searched for in every object.
+struct FramePlace {
+  int level;
+  int index;
+};
+
+bool IsFrame(const PropertyWalkerEntry& e) {
+  return e.property && e.property->IsKind(kTagFrame) && dynamic_cast<EnumProperty*>(e.property);
+}
+
+const std::vector<FramePlace>& FramePlacesOf(DGrObject& object) {
+  static std::mutex mutex;
+  static std::unordered_map<std::type_index, std::vector<FramePlace>> places;
+  const std::lock_guard<std::mutex> lock(mutex);
+  const auto made = places.try_emplace(typeid(object));
+  std::vector<FramePlace>& list = made.first->second;
+  if (made.second)
+    ForEachWalkerPlace(object, [&list](int level, int index, PropertyWalkerEntry& e) {
+      if (IsFrame(e)) list.push_back({level, index});
+      return true;
+    });
+  return list;
+}
+
+}  // namespace
+
 bool DGrObject::CheckFrameProperties(bool remove) {
   bool unsupported = false;
-  ForEachWalkerEntry(*this, [&](PropertyWalkerEntry& e) {
-    // The tag first: it is cheap, and few properties are frames.
-    if (!e.property || !e.property->IsKind(kTagFrame)) return true;
-    auto* frame = dynamic_cast<EnumProperty*>(e.property);
-    if (!frame) return true;
+  PropertyWalkerEntry e;
+  for (const FramePlace& place : FramePlacesOf(*this)) {
+    PropertyWalker walker = GetPropertyWalker(place.level);
+    e.Init();
+    if (!walker || !walker(this, place.index, e) || !IsFrame(e)) continue;
+    auto* frame = static_cast<EnumProperty*>(e.property);
     if (!frame->IsActive()) {
-      if (frame->GetValue() == kFrameNone) return true;
+      if (frame->GetValue() == kFrameNone) continue;
       unsupported = true;
       if (remove) frame->SetValue(kFrameNone);
     } else if (!frame->Validate()) {
@@ -384,8 +419,7 @@ bool DGrObject::CheckFrameProperties(bool remove) {
         if (!frame->Validate()) frame->SetValue(kFrameInset);
       }
     }
-    return true;
-  });
+  }
   return unsupported;
 }
 
