@@ -105,24 +105,9 @@ int32_t CurrentScreenHeight();
 int CurrentColorCount();
 int ColorCountOf(TerminalModel* terminal);
 
-// Calls fn(level, index, entry) for every entry of every walker level of
-// the object, the most derived level first; stops early when fn answers
-// false. Answers whether it went through to the end.
-template <class Fn>
-bool ForEachWalkerPlace(DBase& object, Fn fn) {
-  PropertyWalkerEntry e;
-  for (int level = 0;; ++level) {
-    PropertyWalker walker = object.GetPropertyWalker(level);
-    if (!walker) return true;
-    for (int i = 0;; ++i) {
-      e.Init();
-      if (!walker(&object, i, e)) break;
-      if (e.property && !fn(level, i, e)) return false;
-    }
-  }
-}
-
-// The same without the places: fn(entry).
+// Calls fn(entry) for every entry of every walker level of the object, the
+// most derived level first; stops early when fn answers false. Answers
+// whether it went through to the end.
 template <class Fn>
 bool ForEachWalkerEntry(DBase& object, Fn fn) {
   return ForEachWalkerPlace(object, [&fn](int, int, PropertyWalkerEntry& e) { return fn(e); });
