@@ -23,6 +23,7 @@
 #include "model/core/IOProperty.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/Property.h"
+#include "model/core/SizeReference.h"
 #include "platform/CRuntime.h"
 #include "render/GaugeGeometry.h"
 #include "render/PixelBackEnd.h"
@@ -602,10 +603,10 @@ int AnalogCodec::GetRecordSize(const DBase& object) const {
   TerminalModel& m = GetOwner();
   int size = 1 + m.GetObjectHeaderSize() + m.GetObjectTypeSize();
   // The reference is a new object with this codec's own defaults.
-  std::unique_ptr<DBase> fresh(TypeTableFindFactory(object.GetTypeId()));
-  if (!fresh) return size;
-  SetDefaults(*fresh);
-  for (const ACost& cost : V().costs) size += CostOf(cost, object, *fresh);
+  const SizeReference fresh(this, object.GetTypeId(), SizeDefaults::CodecDefaults,
+                            [this](DBase& made) { SetDefaults(made); });
+  if (!fresh.get()) return size;
+  for (const ACost& cost : V().costs) size += CostOf(cost, object, *fresh.get());
   return size;
 }
 

@@ -17,6 +17,7 @@
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/OemText.h"
 #include "model/core/Progress.h"
+#include "model/core/SizeReference.h"
 #include "model/core/SmallUtilities.h"
 #include "model/core/TerminalFolderPath.h"
 #include "model/core/TextFileContext.h"
@@ -1021,6 +1022,9 @@ bool DProject::ConvertIOAddresses() {
 }
 
 int32_t DProject::RecomputeSize() {
+  // Each class's reference for its records' sizes is made once for the
+  // count, not once an object.
+  SizeCountScope references;
   int32_t last = 0;
   for (int row : Order(kRecompute))
     if (members_[row]) last = members_[row]->RecomputeSize();
