@@ -32,6 +32,7 @@ struct Place {
   int arrayIndex;
   int level;
   int index;
+  const char* key;  // the description's text
 };
 struct ClassPlaces {
   bool fixedKeys = true;
@@ -49,7 +50,7 @@ ClassPlaces MakePlaces(DBase& object) {
     std::vector<Place>& found = places.byKey[p->GetKey()];
     const bool known = std::any_of(found.begin(), found.end(),
                                    [&e](const Place& place) { return place.arrayIndex == e.arrayIndex; });
-    if (!known) found.push_back({e.arrayIndex, level, index});
+    if (!known) found.push_back({e.arrayIndex, level, index, p->GetKey()});
     return true;
   });
   if (!places.fixedKeys) places.byKey.clear();
@@ -57,11 +58,17 @@ ClassPlaces MakePlaces(DBase& object) {
 }
 
 const ClassPlaces& PlacesOf(DBase& object) {
-  // One table per thread: no lock on a look-up.
+  // One table per thread: no lock on a look-up. Look-ups come in runs on
+  // one object: the last class answers first.
   thread_local std::unordered_map<const std::type_info*, ClassPlaces> classes;
+  thread_local const std::type_info* lastType = nullptr;
+  thread_local const ClassPlaces* lastPlaces = nullptr;
   const std::type_info* type = &typeid(object);
+  if (type == lastType) return *lastPlaces;
   auto it = classes.find(type);
   if (it == classes.end()) it = classes.emplace(type, MakePlaces(object)).first;
+  lastType = type;
+  lastPlaces = &it->second;
   return it->second;
 }
 
@@ -79,9 +86,10 @@ Property* FindObjectProperty(DBase& object, std::string_view key, int arrayIndex
         if (place.arrayIndex != arrayIndex) continue;
         PropertyWalker walker = object.GetPropertyWalker(place.level);
         PropertyWalkerEntry entry;
-        if (walker && walker(&object, place.index, entry) && entry.property && entry.arrayIndex == arrayIndex &&
-            entry.property->GetKey() && key == entry.property->GetKey())
-          return entry.property;
+        if (walker && walker(&object, place.index, entry) && entry.property && entry.arrayIndex == arrayIndex) {
+          const char* held = entry.property->GetKey();
+          if (held && (held == place.key || key == held)) return entry.property;
+        }
         break;
       }
   }
@@ -94,13 +102,8 @@ const Property* FindObjectProperty(const DBase& object, std::string_view key, in
 }
 
 int64_t PropertyNumber(const Property& property) {
-  if (auto* p = dynamic_cast<const UIntProperty*>(&property)) return p->Get();
-  if (auto* p = dynamic_cast<const ULongProperty*>(&property)) return p->Get();
-  if (auto* p = dynamic_cast<const IntProperty*>(&property)) return p->Get();
-  if (auto* p = dynamic_cast<const EnumProperty*>(&property)) return p->GetValue();
-  if (auto* p = dynamic_cast<const BoolProperty*>(&property)) return p->Get() ? 1 : 0;
-  if (auto* p = dynamic_cast<const DoubleProperty*>(&property)) return static_cast<int64_t>(p->Get());
-  return crt::Atol(property.GetText());
+  int64_t value = 0;
+  return property.GetNumber(value) ? value : crt::Atol(property.GetText());
 }
 
 double PropertyDouble(const Property& property) {
@@ -109,21 +112,4 @@ double PropertyDouble(const Property& property) {
   return static_cast<double>(PropertyNumber(property));
 }
 
-bool SetPropertyNumber(Property& property, int64_t value) {
-  if (auto* p = dynamic_cast<UIntProperty*>(&property)) {
-    p->Set(static_cast<uint32_t>(value));
-  } else if (auto* p = dynamic_cast<ULongProperty*>(&property)) {
-    p->Set(static_cast<uint32_t>(value));
-  } else if (auto* p = dynamic_cast<IntProperty*>(&property)) {
-    p->Set(static_cast<int32_t>(value));
-  } else if (auto* p = dynamic_cast<EnumProperty*>(&property)) {
-    p->SetValue(static_cast<int32_t>(value));
-  } else if (auto* p = dynamic_cast<BoolProperty*>(&property)) {
-    p->Set(value != 0);
-  } else if (auto* p = dynamic_cast<DoubleProperty*>(&property)) {
-    p->Set(static_cast<double>(value));
-  } else {
-    return false;
-  }
-  return true;
-}
+bool SetPropertyNumber(Property& property, int64_t value) { return property.SetNumber(value); }
