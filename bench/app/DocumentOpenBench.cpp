@@ -3,13 +3,15 @@
 // program's document open (offscreen), with its progress window, the first
 // view and whatever the open runs after the reading, to the window settled.
 // Once as an import/export text file written by an older version of the
-// program, once as a binary project file.
+// program, once as a binary project file. And the same project saved through
+// the document (its progress window included) in either kind.
 //
-// Beside each figure the bare cost of the same file: its bytes read from the
+// Beside each open the bare cost of the same file: its bytes read from the
 // file, a text file split into its lines and keys as well, and every object
 // of the opened project made once more (each object's class making a new
-// one). Wall time and process CPU time are both given (the machine is
-// shared), with the load average.
+// one); beside each save the saved bytes written to a file. Wall time and
+// process CPU time are both given (the machine is shared), with the load
+// average.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -257,10 +259,57 @@ void Open(benchmark::State& state, bool text) {
   state.counters["load"] = LoadAverage();
 }
 
+void Save(benchmark::State& state, bool text) {
+  Program& p = TheProgram();
+  CJVDocTemplate& documents = p.app->GetDocTemplate();
+  documents.CloseAllDocumentsWithoutAsking();
+  if (!p.app->OpenDocument(p.textPath) || documents.Documents().empty()) {
+    state.SkipWithError("the file does not open");
+    return;
+  }
+  Settle();
+  CJVWinDoc& doc = *documents.Documents().back();
+  const std::string path = p.folder + (text ? "/saved.jva" : "/saved.jvb");
+  const int kind = text ? kFileText : kFileBinary;
+  std::string bytes;
+  double cpu = 0, bareCpu = 0, wall = 0;
+  bool failed = false;
+  RunBesideBareCost(
+      state, "", 0,
+      [&] {
+        const auto start = std::chrono::steady_clock::now();
+        const double c = CpuSeconds();
+        if (!doc.WriteFile(path, kind)) failed = true;
+        Settle();
+        cpu += CpuSeconds() - c;
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (bytes.empty()) bytes = ReadWhole(path);
+      },
+      [&] {
+        const double c = CpuSeconds();
+        WriteWhole(path + ".bare", bytes);
+        bareCpu += CpuSeconds() - c;
+      });
+  documents.CloseAllDocumentsWithoutAsking();
+  Settle();
+  if (failed) {
+    state.SkipWithError("a save failed");
+    return;
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["save ms"] = wall * 1000.0 / runs;
+  state.counters["save cpu ms"] = cpu * 1000.0 / runs;
+  state.counters["bare cpu ms"] = bareCpu * 1000.0 / runs;
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+  state.counters["load"] = LoadAverage();
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(Open, text, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Open, binary, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Save, text, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Save, binary, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
