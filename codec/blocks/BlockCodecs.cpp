@@ -27,6 +27,7 @@
 #include "model/core/IOProperty.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/Property.h"
+#include "model/core/SizeReference.h"
 #include "platform/CRuntime.h"
 #include "terminal/models/ObjectProperties.h"
 #include "terminal/models/TerminalModel.h"
@@ -640,8 +641,9 @@ int BlockCodec::ValidateObject(DBase& block, Property** failing) const {
 
 int BlockCodec::HeaderSize(const DBase& block) const {
   TerminalModel& m = GetOwner();
-  std::unique_ptr<DBase> fresh(TypeTableFindFactory(block.GetTypeId()));
-  if (fresh) SetDefaults(*fresh);
+  const SizeReference reference(this, block.GetTypeId(), SizeDefaults::CodecDefaults,
+                                [this](DBase& made) { SetDefaults(made); });
+  const DBase* fresh = reference.get();
   auto differs = [&](const char* key) {
     const Property* p = Prop(block, key);
     const Property* q = fresh ? Prop(*fresh, key) : nullptr;

@@ -200,8 +200,8 @@ void DGraphicBlock::Serialize(Archive& ar) {
   // A group keeps itself on the screen while it is read, before its members.
   if (GetCurrentTerminal())
     ForEachChild([](DBase& child) {
-      auto* object = dynamic_cast<DGrObject*>(&child);
-      if (object && !dynamic_cast<DGrGroup*>(object)) object->KeepOnScreenAsRead();
+      auto* object = CachedCast<DGrObject>(&child);
+      if (object && !CachedCast<DGrGroup>(object)) object->KeepOnScreenAsRead();
     });
   DropStaticTextsWithoutText(*this);
 }

@@ -63,6 +63,14 @@ class EnumProperty : public Property {
   virtual int GetTableCount() const;
   virtual void SetValue(int32_t v) { value_ = v; }
   virtual int32_t GetValue() const { return value_; }
+  bool GetNumber(int64_t& value) const override {
+    value = GetValue();
+    return true;
+  }
+  bool SetNumber(int64_t value) override {
+    SetValue(static_cast<int32_t>(value));
+    return true;
+  }
   virtual bool IsValidValue(int32_t v) const;
   virtual int32_t GetInvalidValue() const { return GetDesc().invalidValue; }
 
