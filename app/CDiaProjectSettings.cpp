@@ -17,6 +17,8 @@
 #include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
 #include "model/core/ErrorText.h"
+#include "model/core/OemText.h"
+#include "model/project/UnsupportedObjects.h"
 #include "platform/CRuntime.h"
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
@@ -60,6 +62,8 @@ constexpr const char* kNotMade = "The project could not be made for this termina
 constexpr const char* kRemovalText =
     "The project contains objects not supported by this terminal. These will be deleted.";
 constexpr const char* kRemovalCaption = "Terminal change";
+// How many of the objects that go the warning names; the rest are counted.
+constexpr size_t kRemovalListed = 10;
 
 // The view kinds that show one object type: closed when the new terminal
 // has no codec for it (none has one for the message library, 97).
@@ -93,6 +97,17 @@ constexpr SetupPartRow kNewSetupParts[] = {
     {[](const DSetup& s) -> DBase* { return s.GetDisk(); }, CodecGetter::DSetupDiskCodec},
     {[](const DSetup& s) -> DBase* { return s.GetDataBuffert(); }, CodecGetter::DSetupDataBuffertCodec},
 };
+
+// The warning with what goes, one object a line (the names come in the
+// project terminal's OEM code page).
+std::string RemovalQuestion(const std::vector<std::string>& going) {
+  std::string text = kRemovalText;
+  if (going.empty()) return text;
+  text += "\n";
+  for (size_t i = 0; i < going.size() && i < kRemovalListed; ++i) text += "\n" + TerminalOemToAnsi(going[i]);
+  if (going.size() > kRemovalListed) text += "\nand " + std::to_string(going.size() - kRemovalListed) + " more.";
+  return text;
+}
 
 std::unique_ptr<TerminalModel> MakeTerminal(int type) { return GetProjectHardwareSource().createTerminal(type); }
 
@@ -368,21 +383,17 @@ void CDiaProjectSettings::OnSchemeChange() {
   DoDataExchange(false);
 }
 
-bool CDiaProjectSettings::ConfirmRemoval(int oldType, const DriverIdentity& oldIdentity, bool sameIdentity) {
-  DProject* project = GetCurrentProject();
-  project->SetHardware(oldType, oldIdentity);
-  const PromptAnswer answer =
-      AskUser(kRemovalText, kRemovalCaption, PromptButtons::OkCancel, PromptIcon::Warning, PromptAnswer::Ok);
-  if (answer != PromptAnswer::Ok) {
-    // The project keeps its terminal and driver with the driver's settings.
-    if (sameIdentity) WriteConfig(project->GetDriver(), savedConfig_);
-    else if (auto* config = dynamic_cast<DDriverConfig*>(project->GetMember(DProject::kDriverConfig)))
-      if (project->GetDriver()) config->ApplyToDriver(*project->GetDriver());
-    return false;
+bool CDiaProjectSettings::ConfirmRemoval(int oldType, const DriverIdentity& oldIdentity) {
+  std::vector<std::string> going;
+  bool unsupported = false;
+  {
+    ConversionScope conversion(oldIdentity, oldType);
+    WaitCursor wait;
+    unsupported = ListUnsupportedObjects(*GetCurrentProject(), type_, identity_, going);
   }
-  project->SetHardware(type_, identity_);
-  if (sameIdentity) WriteConfig(project->GetDriver(), savedConfig_);
-  return true;
+  if (!unsupported) return true;
+  return AskUser(RemovalQuestion(going), kRemovalCaption, PromptButtons::OkCancel, PromptIcon::Warning,
+                 PromptAnswer::Ok) == PromptAnswer::Ok;
 }
 
 void CDiaProjectSettings::CloseUnsupportedViews() {
@@ -456,6 +467,14 @@ bool CDiaProjectSettings::ApplySettings() {
       return false;
     }
   }
+  // What a terminal change deletes is found on a copy and agreed to before
+  // the project is bound to the chosen hardware: until OK the project, and
+  // what the main window shows of it, stay as they are.
+  if (!newProject_ && type_ != oldType && !ConfirmRemoval(oldType, oldIdentity)) {
+    // Cancel keeps the dialog open; project and profile stay as they were.
+    RefuseQuietly();
+    return false;
+  }
   const bool sameIdentity = identity_ == oldIdentity;
   savedConfig_.clear();
   if (sameIdentity && project->GetDriver()) {
@@ -482,11 +501,6 @@ bool CDiaProjectSettings::ApplySettings() {
     }
     if (!sameIdentity && setup) setup->OnDriverChanged();
   } else {
-    if (!newProject_ && project->RemoveUnsupported(false) && !ConfirmRemoval(oldType, oldIdentity, sameIdentity)) {
-      // Cancel keeps the dialog open; project and profile stay as they were.
-      RefuseQuietly();
-      return false;
-    }
     if (!sameIdentity && setup) setup->OnDriverChanged();
     if (!newProject_) CloseUnsupportedViews();
     project->RemoveUnsupported(true);

@@ -72,9 +72,9 @@ class CDiaProjectSettings : public CDiaGeneral {
   // first entry when none) and copies the entry's text back.
   void SelectSchemeByPrefix();
   void DeleteMadeProject();
-  // The conversion after a terminal change (settings mode); false when the
-  // user kept the old terminal.
-  bool ConfirmRemoval(int oldType, const DriverIdentity& oldIdentity, bool sameIdentity);
+  // Settings mode, a terminal change: asks before the project is touched
+  // when the chosen hardware would delete some of it, naming what goes.
+  bool ConfirmRemoval(int oldType, const DriverIdentity& oldIdentity);
   void CloseUnsupportedViews();
   void ResetNewSetupParts(TerminalModel& oldModel);
   std::string SchemeProfileValue() const;

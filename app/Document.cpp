@@ -28,6 +28,7 @@
 #include "platform/StringTable.h"
 #include "platform/UserPrompt.h"
 #include "ui/CFormViewGeneral.h"
+#include "ui/FileDialogs.h"
 #include "ui/ToolWindows.h"
 
 namespace fs = std::filesystem;
@@ -90,6 +91,12 @@ void CJVWinDoc::SetPathName(const std::string& path, bool addToRecent) {
   pathName_ = path;
   title_ = fs::path(path).filename().string();
   if (addToRecent && GetApplication()) GetApplication()->AddToRecentFileList(path);
+  // A project opened or saved, by whatever road: the next project dialog
+  // starts in its folder.
+  if (DMain* root = GetCurrentMain(); addToRecent && root) {
+    std::error_code ec;
+    root->SetProjectDirectory(CJVFileDialog::FolderOf(fs::absolute(path, ec).lexically_normal().string()));
+  }
   UpdateFrameTitles();
 }
 
@@ -251,7 +258,10 @@ bool CJVWinDoc::SavesInPlace() const {
 
 bool CJVWinDoc::SaveModified() {
   if (!modified_) return true;
-  const std::string name = pathName_.empty() ? LoadString(61443) : pathName_;
+  // A project never saved is asked about by its title ("Project2"), as
+  // its window shows it.
+  std::string name = pathName_.empty() ? title_ : pathName_;
+  if (name.empty()) name = LoadString(61443);
   const PromptAnswer a = AskUser("Save changes to " + name + "?", {}, PromptButtons::YesNoCancel, PromptIcon::Warning,
                                  PromptAnswer::Yes);
   if (a == PromptAnswer::Cancel) return false;

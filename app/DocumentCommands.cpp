@@ -6,6 +6,7 @@
 #include "app/CommunicationParametersDialog.h"
 #include "app/Launchers.h"
 #include "app/MainFrame.h"
+#include "drivers/host/DPLCDriver.h"
 #include "model/blocks/DBlock.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
@@ -206,7 +207,9 @@ const CommandRow kCommands[] = {
      [] {
        if (PaldorNamingRule()) RunPlain(kIONamingDialog, 0);
      }},
-    {34033, kNoCodec, [] { return GetCurrentDriver() != nullptr; }, 0, -1,
+    // Offered only where the driver has a help file to open: a command that
+    // opens nothing is no help.
+    {34033, kNoCodec, [] { DPLCDriver* driver = GetCurrentDriver(); return driver && driver->HasHelp(); }, 0, -1,
      [] {
        if (DPLCDriver* driver = GetCurrentDriver()) driver->ShowHelp(3, 0);
      }},

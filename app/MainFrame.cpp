@@ -34,6 +34,7 @@
 #include "platform/StringTable.h"
 #include "platform/UserPrompt.h"
 #include "ui/DialogTemplate.h"
+#include "ui/CViewBlockEditor.h"
 #include "ui/ColorButton.h"
 #include "ui/OemControls.h"
 #include "ui/PalettePlacement.h"
@@ -98,23 +99,54 @@ std::string EscapeAmpersands(const std::string& text) {
 
 }  // namespace
 
-void MdiBackground::PaintBackgroundText(QPainter& p, const QRect& client, const QString& text) {
+namespace {
+
+// The background text's font and where its baseline starts: aligned
+// bottom-centre at the middle of the area.
+QFont BackgroundTextFont(const QRect& client) {
   QFont font(QStringLiteral("Arial"));
   font.setPixelSize(std::max(1, client.height() / 6));
   font.setWeight(QFont::Normal);
+  return font;
+}
+
+QPoint BackgroundTextOrigin(const QRect& client, const QFont& font, const QString& text) {
+  const QFontMetrics fm(font);
+  return QPoint(client.width() / 2 - fm.horizontalAdvance(text) / 2, client.height() / 2 - fm.descent());
+}
+
+}  // namespace
+
+void MdiBackground::PaintBackgroundText(QPainter& p, const QRect& client, const QString& text) {
+  const QFont font = BackgroundTextFont(client);
   p.setFont(font);
   p.setPen(QColor(255, 0, 0));
-  const QFontMetrics fm(font);
-  // Aligned bottom-centre at the middle of the area.
-  const int x = client.width() / 2 - fm.horizontalAdvance(text) / 2;
-  const int y = client.height() / 2 - fm.descent();
-  p.drawText(x, y, text);
+  p.drawText(BackgroundTextOrigin(client, font, text), text);
 }
 
 void MdiBackground::paintEvent(QPaintEvent* e) {
   QMdiArea::paintEvent(e);
+  const QRect client = viewport()->rect();
+  // Text this large is drawn from its outlines every time: it is drawn
+  // once for the area's size into a picture of its own, which the paints
+  // of the area's parts (a child window opened, moved, resized) copy.
+  if (text_.isEmpty()) return;
+  if (textSize_ != client.size() || textOf_ != text_) {
+    textSize_ = client.size();
+    textOf_ = text_;
+    const QFont font = BackgroundTextFont(client);
+    // The glyphs' box around the baseline's start, and a pixel of smoothing.
+    const QRect box = QFontMetrics(font).boundingRect(text_).adjusted(-2, -2, 2, 2);
+    textRect_ = box.translated(BackgroundTextOrigin(client, font, text_)) & client;
+    textPicture_ = QImage(textRect_.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    textPicture_.fill(Qt::transparent);
+    QPainter picture(&textPicture_);
+    picture.translate(-textRect_.topLeft());
+    PaintBackgroundText(picture, client, text_);
+  }
+  if (!textRect_.intersects(e->rect())) return;
   QPainter p(viewport());
-  PaintBackgroundText(p, viewport()->rect(), text_);
+  p.drawImage(textRect_.topLeft(), textPicture_);
 }
 
 void MdiBackground::resizeEvent(QResizeEvent* e) {
@@ -229,7 +261,14 @@ void CMainFrame::UpdateTagLinkPane() {
 }
 
 void CMainFrame::OnIdleUpdate() {
-  if (IdleWorkAllowed()) UpdateCommandStates();
+  if (!IdleWorkAllowed()) return;
+  UpdateCommandStates();
+  // The child windows' idle update: an editor tells the other views when
+  // its block's size changed behind it (a key's or the key field's dialog
+  // opened from another window), and lets go of a block that is gone.
+  for (QMdiSubWindow* w : mdi_->subWindowList())
+    if (auto* frame = dynamic_cast<CJVMdiChildWnd*>(w))
+      if (auto* editor = dynamic_cast<CViewBlockEditor*>(frame->GetView())) editor->ScheduleIdleCheck();
 }
 
 QAction* CMainFrame::Action(int id) const {
@@ -518,6 +557,21 @@ void CMainFrame::UpdateCommandStates() {
   if (textPalette_ && textPalette_->isVisible()) textPalette_->OnUpdateCmdUI();
   if (graphicPalettes_) graphicPalettes_->UpdateButtons();
   UpdateProjectLine();
+  UpdateStatusPanes();
+}
+
+void CMainFrame::UpdateStatusPanes() {
+  // The editors fill the position and overwrite panes; with no editor
+  // active (the last view closed, or another kind of view) they are empty.
+  for (int id : {59142, 59143, 59140}) {
+    auto* pane = statusBar()->findChild<QLabel*>(QString::number(id));
+    if (!pane) continue;
+    bool handled = false;
+    const CommandState s = RouteUpdate(id, &handled);
+    const QString text = handled ? FromAnsi(s.text) : QString();
+    if (pane->text() != text) pane->setText(text);
+    pane->setEnabled(handled && s.enabled);
+  }
 }
 
 bool CMainFrame::UpdateCommandState(int id, QAction& action) {

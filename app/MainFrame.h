@@ -7,6 +7,7 @@
 // and routes every command to the active view, its document, itself and
 // the application.
 
+#include <QImage>
 #include <QMainWindow>
 #include <QMdiArea>
 
@@ -43,6 +44,11 @@ class MdiBackground : public QMdiArea {
 
  private:
   QString text_;
+  // The text drawn for the area's size, and where it goes.
+  QImage textPicture_;
+  QRect textRect_;
+  QSize textSize_;
+  QString textOf_;
 };
 
 // The project line of the toolbar: terminal name, size and driver.
@@ -164,6 +170,7 @@ class CMainFrame : public CMDIFrameWndEx, public CommandTarget, public ToolWindo
   // A palette control's command goes to the active view of a kind.
   void ForwardToView(int id, int kind);
   void UpdateProjectLine();
+  void UpdateStatusPanes();
   void UpdateTagLinkPane();
 
   MdiBackground* mdi_;

@@ -66,10 +66,15 @@ void ProgressDialog::EnableCancel(bool allowed) {
 void ProgressDialog::SetPosition(size_t position) {
   if (position == position_) return;
   position_ = position;
+  // The end shows at once; on the way the bar moves, and the window (its
+  // painting, Cancel) is served, when the pace says so.
+  const bool end = total_ && position >= total_;
+  const bool due = pace_.Due();
+  if (!due && !end) return;
   // A total of 0 shows nothing done.
   const double percent = total_ ? static_cast<double>(position) * 100.0 / static_cast<double>(total_) : 0.0;
   bar_->SetPos(static_cast<uint32_t>(std::min(percent, 4294967295.0)));
-  PumpMessages();
+  if (due) PumpMessages();
 }
 
 void ProgressDialog::SetText(const std::string& text) { setWindowTitle(FromAnsi(text)); }

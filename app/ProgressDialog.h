@@ -3,7 +3,9 @@
 // project files): a percentage bar and a Cancel button. While it is on
 // screen it is the sink of the process-wide progress operations, and the
 // window it belongs to is disabled. Cancel only sets a flag: the next
-// SetProgressPosition ends the operation with a file exception.
+// SetProgressPosition ends the operation with a file exception. The bar and
+// the window's events follow the clock, not the positions: a file read line
+// by line turns the event loop every kProgressPumpMs at most.
 
 #include <QDialog>
 
@@ -48,6 +50,7 @@ class ProgressDialog : public QDialog, public ProgressSink {
   bool cancelled_ = false;
   size_t total_ = 0;
   size_t position_ = 0;
+  ProgressPace pace_;
   bool pumping_ = false;
   QWidget* disabled_ = nullptr;
   ProgressSink* previousSink_ = nullptr;

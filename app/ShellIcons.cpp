@@ -3,6 +3,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
 namespace {
 
 struct ButtonPicture {
@@ -179,19 +183,68 @@ QImage SixteenColourStrip(const QImage& picture) {
   static const QList<QRgb> kColors = {0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080,
                                       0xff008080, 0xffc0c0c0, 0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00,
                                       0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff};
+  constexpr int kCount = 16;
+  // The squared distance of a channel's value to each colour's, by channel
+  // (red, green, blue) and value: a pixel's distance to a colour is three
+  // look-ups and two additions.
+  struct Distances {
+    int of[3][256][kCount];
+  };
+  static const Distances kDistances = [] {
+    Distances t;
+    for (int v = 0; v < 256; ++v)
+      for (int i = 0; i < kCount; ++i) {
+        const QRgb k = kColors[i];
+        const int channel[3] = {qRed(k), qGreen(k), qBlue(k)};
+        for (int c = 0; c < 3; ++c) t.of[c][v][i] = (v - channel[c]) * (v - channel[c]);
+      }
+    return t;
+  }();
+  auto nearestOf = [](int red, int green, int blue) {
+    const int* r = kDistances.of[0][red];
+    const int* g = kDistances.of[1][green];
+    const int* b = kDistances.of[2][blue];
+    int best = 0, bestDistance = r[0] + g[0] + b[0];
+    for (int i = 1; i < kCount; ++i) {
+      const int d = r[i] + g[i] + b[i];
+      if (d < bestDistance) bestDistance = d, best = i;
+    }
+    return static_cast<uchar>(best);
+  };
+  // A premultiplied picture's colours are taken back to straight ones at 16
+  // bits, as QImage::pixelColor does; any other picture is read as straight
+  // 8-bit colours.
+  const bool premultiplied = picture.pixelFormat().premultiplied() == QPixelFormat::Premultiplied &&
+                             picture.hasAlphaChannel();
+  const QImage argb =
+      picture.convertToFormat(premultiplied ? QImage::Format_ARGB32_Premultiplied : QImage::Format_ARGB32);
+  const QRgb keyMask = premultiplied ? 0xFFFFFFFFu : 0x00FFFFFFu;
+  // Strips hold few colours: the nearest of each pixel value met is
+  // remembered.
+  constexpr uint32_t kSlots = 1024;
+  constexpr uint64_t kEmpty = ~uint64_t{0};
+  uint64_t seen[kSlots];
+  uchar nearest[kSlots];
+  std::fill(std::begin(seen), std::end(seen), kEmpty);
+
   QImage indexed(picture.size(), QImage::Format_Indexed8);
   indexed.setColorTable(kColors);
-  for (int y = 0; y < picture.height(); ++y) {
-    for (int x = 0; x < picture.width(); ++x) {
-      const QColor c = picture.pixelColor(x, y);
-      int best = 0, bestDistance = 1 << 30;
-      for (int i = 0; i < kColors.size(); ++i) {
-        const QColor k = QColor::fromRgb(kColors[i]);
-        const int dr = c.red() - k.red(), dg = c.green() - k.green(), db = c.blue() - k.blue();
-        const int d = dr * dr + dg * dg + db * db;
-        if (d < bestDistance) bestDistance = d, best = i;
+  for (int y = 0; y < argb.height(); ++y) {
+    const QRgb* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    uchar* out = indexed.scanLine(y);
+    for (int x = 0; x < argb.width(); ++x) {
+      const QRgb pixel = in[x] & keyMask;
+      const uint32_t slot = (pixel * 2654435761u) >> 22;
+      if (seen[slot] != pixel) {
+        if (premultiplied) {
+          const QColor c(QRgba64::fromArgb32(pixel).unpremultiplied());
+          nearest[slot] = nearestOf(c.red(), c.green(), c.blue());
+        } else {
+          nearest[slot] = nearestOf(qRed(pixel), qGreen(pixel), qBlue(pixel));
+        }
+        seen[slot] = pixel;
       }
-      indexed.setPixel(x, y, static_cast<uint>(best));
+      out[x] = nearest[slot];
     }
   }
   return indexed;

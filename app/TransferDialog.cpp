@@ -812,9 +812,6 @@ class TransferBar : public QWidget {
   int percent_ = 0;
 };
 
-// How often a running transfer lets the window handle its events.
-constexpr uint32_t kPumpIntervalMs = 20;
-
 }  // namespace
 
 TransferDialog::TransferDialog(DMain& root, CJVWinDoc* document, QWidget* parent)
@@ -986,12 +983,7 @@ void TransferDialog::UpdateDocumentViews(int hint) {
   if (CJVWinDoc* doc = Document()) doc->UpdateAllViews(nullptr, hint, nullptr);
 }
 
-bool TransferDialog::MessagesWaiting() {
-  const uint32_t now = Clock::Get().NowMs();
-  if (now - lastPumpMs_ < kPumpIntervalMs) return false;
-  lastPumpMs_ = now;
-  return true;
-}
+bool TransferDialog::MessagesWaiting() { return pumpPace_.Due(); }
 
 void TransferDialog::HandleMessages(bool all) { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 

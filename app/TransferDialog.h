@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "model/core/Progress.h"
 #include "model/core/ProjectTransferSteps.h"
 #include "comm/TransferFrame.h"
 
@@ -332,6 +333,7 @@ class TransferDialog : public QDialog, public TransferView {
   QTimer* timer_;
   QWidget* bar_;
   bool showing_ = false;  // the form is being shown: changes are not the user's
-  uint32_t lastPumpMs_ = 0;
+  // How often a running transfer lets the window handle its events.
+  ProgressPace pumpPace_;
   bool ended_ = false;
 };

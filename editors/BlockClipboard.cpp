@@ -6,11 +6,9 @@
 #include <QMimeData>
 
 #include <exception>
-#include <stdexcept>
 
 #include "app/ChildFrame.h"
 #include "model/blocks/ContentsHooks.h"
-#include "model/blocks/DGrObject.h"
 #include "model/blocks/DBlock.h"
 #include "model/blocks/DGraphicBlock.h"
 #include "model/contents/ProjectAccess.h"
@@ -179,15 +177,9 @@ bool ReadClipboardRecord(const std::vector<uint8_t>& record, DBase& object) {
       std::unique_ptr<TerminalModel> model = driver && source.createTerminal ? source.createTerminal(from.type) : nullptr;
       if (driver && model) hardware = std::make_unique<ForeignHardware>(*project, std::move(driver), std::move(model));
     }
+    // A block holding an object of the other block kind's class, at any
+    // depth, is refused by its own reading.
     object.Serialize(ar);
-    // A graphic block brings graphic objects and the symbols they show,
-    // nothing else.
-    if (auto* block = dynamic_cast<DGraphicBlock*>(&object)) {
-      DContainer::Position pos;
-      for (DBase* c = block->GetFirstChild(pos); c; c = block->GetNextChild(pos))
-        if (!dynamic_cast<DGrObject*>(c) && !dynamic_cast<DSymbol*>(c))
-          throw std::runtime_error("a graphic block holds another kind of object");
-    }
     object.RecomputeSize();
     if (hardware) hardware->Convert(object);
     FinishAsRead(object);

@@ -267,6 +267,10 @@ class CGraphEditor {
   static std::unique_ptr<DGrObject> MakeObject(int typeId);
 
  private:
+  // The project's defaults given to a new object: its colours, a colour
+  // scheme's colours of the class where one applies, line width, pattern
+  // and font (each where the object has it).
+  static void TakeProjectDefaults(DGrObject& object);
   struct Snapshot;
   struct Store;
   GraphEditorView* View() const;

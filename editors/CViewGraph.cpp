@@ -7,12 +7,14 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/ChildFrame.h"
 #include "app/Document.h"
@@ -263,17 +265,17 @@ void CViewGraph::EnsureSurface() {
   const QSize size = viewport()->size().expandedTo(QSize(1, 1));
   if (surface_.size() == size) return;
   surface_ = QImage(size, QImage::Format_RGB32);
-  surface_.fill(Qt::lightGray);
-  pending_ = QRect();
-  QPainter p(&surface_);
-  DrawView(p, surface_.rect());
+  // Drawn whole when the window paints or is updated, once, however many
+  // sizes the window passes through before (a new frame is fitted, its
+  // scroll bars come and go).
+  pending_ = surface_.rect();
 }
 
 void CViewGraph::DrawScreenFrame(QPainter& painter, const QRect& clip) {
   const int W = canvas_.GetTerminalWidth(), H = canvas_.GetTerminalHeight();
   const QRect frame(QPoint(canvas_.ToWindowX(0) - 1, canvas_.ToWindowY(0) - 1),
                     QPoint(canvas_.ToWindowX(W), canvas_.ToWindowY(H)));
-  const QRect client = surface_.rect();
+  const QRect client = viewport()->rect();
   // The surround in light grey, the frame in black.
   const QRect bands[] = {
       QRect(QPoint(0, 0), QPoint(frame.left() - 1, client.bottom())),
@@ -347,9 +349,20 @@ void CViewGraph::DrawView(QPainter& painter, const QRect& clipBox) {
       if (FrontPanel* panel = ShownPanel()) {
         // The front draws itself around the screen, scrolled with it.
         const double zoom = canvas_.GetZoomX();
-        painter.fillRect(clipBox, Qt::lightGray);
-        panel->Draw(painter, QRectF(clipBox), zoom, canvas_.ToWindowX(0) - panel->GetLeftMargin() * zoom,
-                    canvas_.ToWindowY(0) - panel->GetTopMargin() * zoom, GetCurrentTextStripContainer());
+        const double originX = canvas_.ToWindowX(0) - panel->GetLeftMargin() * zoom;
+        const double originY = canvas_.ToWindowY(0) - panel->GetTopMargin() * zoom;
+        // Its picture is opaque: the ground shows only around it (the
+        // pixels it surely covers are left out) and in its label fields,
+        // which it leaves to the labels (an empty one is an outline).
+        const QRectF picture = panel->PictureTarget(zoom, originX, originY);
+        QRegion ground(clipBox);
+        const QPoint covered(static_cast<int>(std::ceil(picture.left())), static_cast<int>(std::ceil(picture.top())));
+        ground -= QRegion(QRect(covered, QPoint(static_cast<int>(std::floor(picture.right())) - 1,
+                                                static_cast<int>(std::floor(picture.bottom())) - 1)));
+        for (const FrontPanelItem& label : panel->Labels())
+          ground += QRegion(panel->ToDevice(label.rect, zoom, originX, originY).toAlignedRect()) & clipBox;
+        for (const QRect& r : ground) painter.fillRect(r, Qt::lightGray);
+        panel->Draw(painter, QRectF(clipBox), zoom, originX, originY, GetCurrentTextStripContainer());
       } else {
         DrawScreenFrame(painter, clipBox);
       }
@@ -369,6 +382,8 @@ void CViewGraph::DrawView(QPainter& painter, const QRect& clipBox) {
       canvas_.CopyToWindow(&area);
       DrawGridDots(painter);
       if (!editor_.IsPressed()) editor_.DrawHandles();
+    } else {
+      painter.fillRect(clipBox, Qt::lightGray);
     }
   }
   painter.restore();
@@ -401,8 +416,8 @@ void CViewGraph::ReleaseSurface() {
 }
 
 void CViewGraph::InvalidateWindow(const QRect& rect) {
-  EnsureSurface();
-  const QRect r = rect.isNull() ? surface_.rect() : rect & surface_.rect();
+  const QRect client = viewport()->rect();
+  const QRect r = rect.isNull() ? client : rect & client;
   if (r.isEmpty()) return;
   // Drawn when the window paints (or is updated at once), not here: an edit
   // invalidates in the middle of its steps (the handles taken away, the
@@ -413,6 +428,7 @@ void CViewGraph::InvalidateWindow(const QRect& rect) {
 }
 
 void CViewGraph::DrawPending() {
+  EnsureSurface();
   if (pending_.isEmpty()) return;
   const QRect r = pending_;
   pending_ = QRect();
@@ -425,8 +441,15 @@ void CViewGraph::DrawPending() {
 }
 
 void CViewGraph::UpdateWindow() {
+  // A window not shown has nothing to bring up to date: its first paint
+  // draws whatever is pending then.
+  if (!viewport()->isVisible()) return;
+  // What is pending is drawn into the picture now (the engine draws its
+  // inverted feedback over it next) and shown at once; with nothing
+  // pending there is nothing to show now.
+  const QRect drawn = pending_;
   DrawPending();
-  viewport()->repaint();
+  if (!drawn.isEmpty()) viewport()->repaint(drawn);
 }
 
 void CViewGraph::ScrollWindow(int, int) { InvalidateWindow(QRect()); }
@@ -453,21 +476,25 @@ void CViewGraph::resizeEvent(QResizeEvent* e) {
   CurrentProjectScope scope(doc_.GetProject());
   const QSize client = ClientSize();
   editor_.Resize(client.width() / canvas_.GetZoomX(), client.height() / canvas_.GetZoomY());
+  // The picture is made again at the new size when it is next drawn on or
+  // shown (a new frame passes through several sizes before it settles).
   surface_ = QImage();
-  EnsureSurface();
 }
 
 // ------------------------------------------------------------ engine callbacks
 
 void CViewGraph::ShowTextCaret(const QRect& caret) {
+  // Only where the caret was and goes is shown again.
+  if (caretShown_) viewport()->update(caret_);
   caret_ = caret;
   caretShown_ = true;
-  viewport()->update();
+  viewport()->update(caret_);
 }
 
 void CViewGraph::HideTextCaret() {
+  if (!caretShown_) return;
   caretShown_ = false;
-  viewport()->update();
+  viewport()->update(caret_);
 }
 
 void CViewGraph::UpdateToolbarState() {
@@ -1129,6 +1156,9 @@ bool CViewGraph::OnUpdateCommand(int id, CommandState& s) {
       return true;
     case 32839: s.enabled = GetZoom() < kMaxZoom; return true;
     case 32840: s.enabled = GetZoom() > 1; return true;
+    // The status panes of the cursor's terminal position.
+    case 59142: s.text = paneX_.toStdString(); return true;
+    case 59143: s.text = paneY_.toStdString(); return true;
     case 32846: {
       DMain* main = GetCurrentMain();
       s.enabled = true, s.checkable = true, s.checked = main && main->GetDraftMoveAndSize();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -93,6 +94,11 @@ CViewText::CViewText(CJVWinDoc& doc, uint32_t blockNumber, QWidget* parent) : CV
 CViewText::~CViewText() {
   if (g_active == this) g_active = nullptr;
   ReleaseFont();
+}
+
+void CViewText::closeEvent(QCloseEvent* e) {
+  CViewBlockEditor::closeEvent(e);
+  if (e->isAccepted()) ReleaseFont();
 }
 
 void CViewText::ReleaseFont() {
@@ -811,6 +817,10 @@ bool CViewText::OnUpdateCommand(int id, CommandState& s) {
     }
     case 32839: s.enabled = zoom_ < kMaxZoom; return true;
     case 32840: s.enabled = zoom_ > 1; return true;
+    // The status panes (see UpdatePanes).
+    case 59142: s.text = ToAnsi(PaneRow()); return true;
+    case 59143: s.text = ToAnsi(PaneColumn()); return true;
+    case 59140: s.text = "OVR", s.enabled = engine_.IsOverwrite(); return true;
     case kToolboxCommand: {
       CMainFrame* frame = GetMainFrame();
       s.enabled = true, s.checkable = true;

@@ -115,6 +115,9 @@ class CViewText : public CViewBlockEditor, public TextEditorView {
   void showEvent(QShowEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+  // The window closes: the terminal's font goes back while the document is
+  // there, which the last window's close deletes before this view.
+  void closeEvent(QCloseEvent* e) override;
   void scrollContentsBy(int dx, int dy) override;
   bool focusNextPrevChild(bool) override { return false; }
 

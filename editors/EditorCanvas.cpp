@@ -140,8 +140,8 @@ void EditorCanvas::CopyToWindow(const DRect* rect) {
   right = std::clamp(right, left, width - 1);
   bottom = std::clamp(bottom, top, height - 1);
   if (device_ && canvas_->GetDIB()) {
-    const QRect target(ToWindowX(left), ToWindowY(top), (right - left + 1) * zoomX_, (bottom - top + 1) * zoomY_);
-    PaintDIB(*device_, target, *canvas_->GetDIB(), QRect(left, top, right - left + 1, bottom - top + 1));
+    PaintDIBZoomed(*device_, QPoint(ToWindowX(left), ToWindowY(top)), zoomX_, zoomY_, *canvas_->GetDIB(),
+                   QRect(left, top, right - left + 1, bottom - top + 1), zoomed_);
   }
   canvas_->ResetDirtyRect();
 }

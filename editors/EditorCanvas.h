@@ -11,6 +11,7 @@
 // (GraphEditorView::FetchSurface). Nothing of an object is drawn with the
 // painter: objects draw terminal pixels, the painter only shows them.
 
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 
@@ -119,6 +120,8 @@ class EditorCanvas {
   CTerminalCanvas* previousRaster_ = nullptr;
   RasterWindow* previousWindow_ = nullptr;
   bool fetched_ = false;
+  // The zoomed pixels of the last copy to the window, kept for the next.
+  QImage zoomed_;
 };
 
 // A drawing scope for the length of a block: Begin on construction, End on

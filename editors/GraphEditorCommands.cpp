@@ -14,6 +14,7 @@
 #include "editors/EditorCanvas.h"
 #include "editors/GraphEditorView.h"
 #include "model/blocks/BlockServices.h"
+#include "model/blocks/ContentsHooks.h"
 #include "model/blocks/DGrBases.h"
 #include "model/blocks/DGrObject.h"
 #include "model/blocks/DGraphicBlock.h"
@@ -329,6 +330,19 @@ void CGraphEditor::SetForegroundColor(uint32_t colour) {
   ColorProperty record(colour);
   SetAttribute([&](DGrObject& o) { return o.SetForegroundColor(record); }, "DefaultObjectFgColor",
                std::to_string(colour), false);
+}
+
+void CGraphEditor::TakeProjectDefaults(DGrObject& object) {
+  TakeProjectDefaultColors(object);
+  object.ApplyDefaultColors();
+  UIntProperty width(blockprops::kLineWidth, static_cast<uint32_t>(ProjectDefaultNumber("LineWidth")));
+  object.SetLineWidth(width);
+  EnumProperty pattern(blockprops::kPrimitivePattern, static_cast<int>(ProjectDefaultNumber("Pattern")));
+  object.SetPattern(pattern);
+  // The font as it stands: a text's font setter fits a font to the text's
+  // rectangle, which a text not yet typed does not have.
+  Property* font = ProjectDefaultProperty("Font");
+  if (auto* text = dynamic_cast<DGrDynText*>(&object); text && font) text->Font().Assign(*font);
 }
 
 CGraphEditor::Attributes CGraphEditor::GatherAttributes() const {

@@ -51,7 +51,7 @@ std::unique_ptr<DGrObject> CGraphEditor::MakeObject(int typeId) {
   if (!object) return nullptr;
   made.release();
   std::unique_ptr<DGrObject> result(object);
-  TakeProjectDefaultColors(*result);
+  TakeProjectDefaults(*result);
   return result;
 }
 
@@ -113,9 +113,11 @@ void CGraphEditor::Press(const QPoint& windowPoint, Keys keys) {
       }
       if (SnapPoint(point)) start_ = last_ = point;
       if (objectType_ == kStaticTextType) {
-        DGrStaticText probe;
-        probe.m_Text.Set("M");
-        const int h = probe.GetHeight();
+        // The height of a line in the font the new text gets.
+        std::unique_ptr<DGrObject> probe = MakeObject(kStaticTextType);
+        auto* line = dynamic_cast<DGrStaticText*>(probe.get());
+        if (line) line->m_Text.Set("M");
+        const int h = line ? line->GetHeight() : 0;
         if (point.y > H() - h) point.y = H() - h;
         selection_.clear();
         StartTextEntry(point, true);
@@ -510,10 +512,14 @@ DGrStaticText* CGraphEditor::TextTarget() const {
 }
 
 int CGraphEditor::CharWidth() const {
+  // A character's step along the text: a text's width also counts the
+  // pixel after its last character.
   DGrStaticText probe;
   if (auto* t = dynamic_cast<DGrStaticText*>(target_)) probe.Font().Assign(t->Font());
   probe.m_Text.Set("M");
-  return std::max(1, probe.GetWidth());
+  const int one = probe.GetWidth();
+  probe.m_Text.Set("MM");
+  return std::max(1, probe.GetWidth() - one);
 }
 
 int CGraphEditor::CharHeight() const {
@@ -566,6 +572,12 @@ void CGraphEditor::StartTextEntry(const DPoint& point, bool searchExisting) {
     if (!fresh) return;
     fresh->SetRowOrX(point.x);
     fresh->SetColOrY(point.y);
+    // Where reading its file will put it: on the screen by every edge. An
+    // empty text has no extent to keep there (and the placing would fit a
+    // font to none), so it is placed as its first character will be read.
+    fresh->m_Text.Set("M");
+    fresh->KeepOnScreenAsRead();
+    fresh->m_Text.Set("");
     if (!ConfirmedAndAdded(std::move(made), true)) return;
     text = fresh;
   }
@@ -597,8 +609,10 @@ void CGraphEditor::TypeCharacter(uint8_t c) {
   if (!text) return;
   std::string value = text->m_Text.Get();
   const int maximum = static_cast<int>(text->GetMaxTextLength());
+  // One character more stays on the screen: the text's last pixel is its
+  // right edge, the screen's last is W - 1.
   const int w = CharWidth();
-  if (caret_ >= maximum || text->GetRight() + w > W() || static_cast<int>(value.size()) >= maximum) return;
+  if (caret_ >= maximum || text->GetRight() + 1 + w > W() || static_cast<int>(value.size()) >= maximum) return;
   if (caret_ > static_cast<int>(value.size())) value.resize(static_cast<size_t>(caret_), ' ');
   if (overwrite_ && caret_ < static_cast<int>(value.size()))
     value[static_cast<size_t>(caret_)] = static_cast<char>(c);
@@ -755,7 +769,6 @@ void CGraphEditor::ScrollTo(int x, int y) {
   if (typing) HideCaret();
   GraphEditorView* v = View();
   const int zx = canvas_ ? canvas_->GetZoomX() : 1, zy = canvas_ ? canvas_->GetZoomY() : 1;
-  if (v) v->UpdateWindow();
   const int oldX = scrollX_, oldY = scrollY_;
   if (canvas_) canvas_->SetScroll(x, y);
   scrollX_ = x;

@@ -33,7 +33,8 @@ class GraphEditorView {
   virtual void InvalidateWindow(const QRect& rect) = 0;
   virtual void UpdateWindow() {}
   // The window contents move by (dx, dy) window pixels; what is uncovered
-  // is painted again.
+  // is painted again. The engine does not bring the window up to date
+  // first: a view that moves the pixels it shows does that itself.
   virtual void ScrollWindow(int dx, int dy) { InvalidateWindow(QRect()); }
   // The client size in window pixels.
   virtual QSize ClientSize() const = 0;

@@ -17,6 +17,9 @@
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/SmallUtilities.h"
 #include "platform/UserPrompt.h"
+#include "terminal/models/TerminalCapability.h"
+#include "terminal/models/TerminalModel.h"
+#include "terminal/setup/DisplayFormatProperty.h"
 
 namespace {
 
@@ -114,7 +117,28 @@ TextEditingEngine::Limits TextEditingEngine::GetLimits() const {
     limits.verticalScroll = rules->AllowsVerticalScroll();
   }
   if (auto* rules = RulesOf<BlockRules>(codec)) limits.maxBlockSize = rules->GetMaxBlockSize();
+  // A report is printed, its rows as long as the rules allow; a screen
+  // shows as many columns as it has.
+  if (block_ && block_->IsFreeRunning() && block_->ScreenSize().IsActive() &&
+      block_->ScreenSize().GetValue() != DisplayFormatProperty::kReport) {
+    limits.screenColumns = block_->ScreenSize().GetColumns();
+    TerminalModel* terminal = GetCurrentTerminal();
+    TerminalScreenInfo* screen = terminal ? terminal->GetScreenInfo() : nullptr;
+    if (!limits.screenColumns && screen) limits.screenColumns = static_cast<uint32_t>(std::max(screen->GetTextColumns(), 0));
+  }
   return limits;
+}
+
+bool TextEditingEngine::FitsScreenColumns(const Cell& at, char character, bool overwrite) const {
+  const uint32_t columns = GetLimits().screenColumns;
+  // A line end typed splits a row, it never lengthens one.
+  if (!columns || character == '\r') return true;
+  const uint32_t end = block_->GetLineEnd(at.row);
+  if (overwrite && block_->HoldsLineEndAt(at.row, at.col))
+    // Typed over its line end the row takes in the next.
+    return at.col + 1 + block_->GetLineEnd(at.row + 1) <= columns;
+  const uint32_t after = overwrite ? std::max(end, at.col + 1) : std::max(end, at.col) + 1;
+  return after <= columns || (overwrite && after == end);
 }
 
 uint32_t TextEditingEngine::LineWidth() const {
@@ -170,6 +194,9 @@ void TextEditingEngine::MoveCaret(int row, int column, bool extend) {
       return;
     }
   }
+  // The caret stays on the terminal's screen.
+  if (const uint32_t columns = GetLimits().screenColumns; columns && column >= static_cast<int64_t>(columns))
+    column = static_cast<int>(columns) - 1;
   if (!extend) {
     ClearSelection();
   } else {
@@ -199,7 +226,9 @@ void TextEditingEngine::CaretLeft(bool extend) {
 
 void TextEditingEngine::CaretRight(bool extend) {
   if (!Ready()) return;
-  const uint32_t width = block_->GetLineWidth();
+  uint32_t width = block_->GetLineWidth();
+  // Past the screen's last column the next row starts, as past a width.
+  if (!width) width = GetLimits().screenColumns;
   if (width && caretCol_ + 1 >= static_cast<int>(width)) return MoveCaret(caretRow_ + 1, 0, extend);
   if (!width && caretCol_ + 1 >= static_cast<int>(kFreeLineWidth)) return;
   MoveCaret(caretRow_, caretCol_ + 1, extend);
@@ -367,6 +396,12 @@ void TextEditingEngine::Backspace() {
 
 void TextEditingEngine::TypeChar(char character) {
   if (!Ready()) return;
+  // A block of fixed width holds no line break: one typed there (Ctrl+Enter)
+  // takes the caret to the next row's start, as Enter does.
+  if (character == '\r' && !block_->IsFreeRunning()) {
+    MoveCaret(caretRow_ + 1, 0, false);
+    return;
+  }
   const Limits limits = GetLimits();
   const Cell end = ContentEnd();
   const bool freeRunning = block_->IsFreeRunning();
@@ -400,11 +435,12 @@ void TextEditingEngine::TypeChar(char character) {
       object->GetCharacters(text);
       change = CharSize(character) - CharSize(offset < text.size() ? text[offset] : ' ');
     }
+    if (!FitsScreenColumns(at, character, true)) return;
     if (change != 0 && !ConfirmBlockSize(change)) return;
     if (!block_->TypeChar(at.row, at.col, character)) return;
     next = block_->NextCell(at.row, at.col, character);
   } else {
-    if (!CanInsertAtCell(at)) return;
+    if (!CanInsertAtCell(at) || !FitsScreenColumns(at, character, false)) return;
     if (!ConfirmBlockSize(block_->GetFillSizeAt(at.row, at.col) + CharSize(character))) return;
     if (selectionShown_) {
       DeleteSelection();
@@ -620,6 +656,10 @@ bool TextEditingEngine::Paste() {
   if (!Ready()) return false;
   DTextBlock pasted;
   if (!PasteBlockFromClipboard(pasted)) return false;
+  // Free-running text comes into a block of fixed width without its line
+  // breaks, which such a block does not hold: its rows start rows of the
+  // block's width, as a change of its own width lays them out.
+  if (pasted.IsFreeRunning() && !block_->IsFreeRunning()) pasted.SetBlockWidth(block_->GetLineWidth());
   const bool done = InsertBlock(pasted);
   RepaintVisible();
   UpdateVerticalBar();
@@ -672,10 +712,8 @@ bool TextEditingEngine::InsertPlainText(const std::string& oemText) {
   DTextBlock scratch;
   scratch.Blockwidth().Set(block_->GetLineWidth());
   Cell cell{0, 0};
-  for (const std::string& piece : pieces) {
-    if (!scratch.InsertString(cell.row, cell.col, piece)) return false;
-    cell = scratch.GetContentEnd();
-  }
+  bool learnt = false;
+  if (!InsertPieces(scratch, cell, pieces, learnt)) return false;
   scratch.RecomputeSize();
   RecordCodec* codec = CurrentCodecForType(DTextBlock::kTypeId);
   DTextBlock empty;
@@ -690,11 +728,7 @@ bool TextEditingEngine::InsertPlainText(const std::string& oemText) {
   }
   Cell next = at;
   bool any = false;
-  for (const std::string& piece : pieces) {
-    if (!block_->InsertString(next.row, next.col, piece)) break;
-    any = true;
-    for (char c : piece) next = block_->NextCell(next.row, next.col, c);
-  }
+  InsertPieces(*block_, next, pieces, any);
   if (any) {
     if (view_) view_->MarkDocumentModified();
     block_->WarnTooManyRows();
@@ -703,6 +737,26 @@ bool TextEditingEngine::InsertPlainText(const std::string& oemText) {
   UpdateVerticalBar();
   MoveCaret(static_cast<int>(next.row), static_cast<int>(next.col), false);
   return any;
+}
+
+bool TextEditingEngine::InsertPieces(DTextBlock& into, Cell& at, const std::vector<std::string>& pieces,
+                                     bool& any) const {
+  const bool fixedWidth = !into.IsFreeRunning();
+  for (const std::string& piece : pieces) {
+    for (size_t from = 0; from < piece.size();) {
+      const size_t lineEnd = fixedWidth ? piece.find('\r', from) : std::string::npos;
+      const std::string line = piece.substr(from, lineEnd == std::string::npos ? std::string::npos : lineEnd - from);
+      if (!line.empty()) {
+        if (!into.InsertString(at.row, at.col, line)) return false;
+        any = true;
+        for (char c : line) at = into.NextCell(at.row, at.col, c);
+      }
+      if (lineEnd == std::string::npos) break;
+      if (at.row < MaxRow()) at = {at.row + 1, 0};
+      from = lineEnd + 1;
+    }
+  }
+  return true;
 }
 
 std::vector<std::string> TextEditingEngine::PlainTextPieces(const std::string& text) {

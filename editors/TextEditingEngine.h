@@ -37,6 +37,9 @@ class TextEditingEngine {
     uint32_t rowLimit = 0;       // free-running: the last row typed on (0: none)
     bool verticalScroll = true;  // rows below the window scroll into it
     int32_t maxBlockSize = 0;    // terminal bytes (0: none)
+    // Free-running text on one of the terminal's screen sizes: the columns
+    // of that screen, which neither caret nor a row passes (0: none).
+    uint32_t screenColumns = 0;
   };
 
   TextEditingEngine();
@@ -198,9 +201,19 @@ class TextEditingEngine {
   // The block accepts an insert at the cell, counting the empty rows after
   // free-running text; and the line breaks that reach such a row.
   bool CanInsertAtCell(const Cell& at) const;
+  // The character typed at the cell (over what is there, or inserted)
+  // leaves its row within the screen's columns, or no longer than it was.
+  bool FitsScreenColumns(const Cell& at, char character, bool overwrite) const;
   bool FillToRow(uint32_t row);
   void SetCaretCell(int row, int column);
   Cell EndAfterPaste(const Cell& at, const DTextBlock& pasted) const;
+  // Inserts plain text's pieces into a block from a cell on, which ends as
+  // the cell after them; false at the first piece the block refuses (`any`
+  // tells whether some text went in before). A
+  // block of fixed width holds no line breaks: the text goes on at the next
+  // row's start, as Enter takes the caret there, and a break past the last
+  // row is left out.
+  bool InsertPieces(DTextBlock& into, Cell& at, const std::vector<std::string>& pieces, bool& any) const;
 
   int caretRow_ = 0, caretCol_ = 0;
   int topRow_ = 0, leftCol_ = 0;

@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -106,22 +107,34 @@ Page BuildPage(int number) {
   return page;
 }
 
-// The best fit for a character that the page lacks: the letter without its
+// The best fit for a character that a page lacks: the letter without its
 // accent when transliteration gives one plain letter for a letter, else '?'.
-uint8_t TransliteratedByte(char32_t cp, int pageNumber) {
-  if (FixedLocale() == static_cast<locale_t>(0)) return '?';
-  if (!iswalpha_l(static_cast<wint_t>(cp), FixedLocale())) return '?';
-  ScopedFixedLocale fixed;
-  Iconv translit(IconvName(pageNumber) + "//TRANSLIT", "UTF-32LE");
-  if (!translit.ok()) return '?';
-  const uint8_t in[4] = {static_cast<uint8_t>(cp), static_cast<uint8_t>(cp >> 8), static_cast<uint8_t>(cp >> 16),
-                         static_cast<uint8_t>(cp >> 24)};
-  std::string out;
-  if (!translit.Convert(in, sizeof in, out) || out.size() != 1) return '?';
-  const char c = out[0];
-  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return static_cast<uint8_t>(c);
-  return '?';
-}
+// One converter serves every character asked of the page (opening one costs
+// more than the conversions).
+class BestFit {
+ public:
+  explicit BestFit(int pageNumber) : pageNumber_(pageNumber) {}
+  uint8_t ByteFor(char32_t cp) {
+    if (FixedLocale() == static_cast<locale_t>(0)) return '?';
+    if (!iswalpha_l(static_cast<wint_t>(cp), FixedLocale())) return '?';
+    ScopedFixedLocale fixed;
+    if (!translit_) translit_ = std::make_unique<Iconv>(IconvName(pageNumber_) + "//TRANSLIT", "UTF-32LE");
+    if (!translit_->ok()) return '?';
+    const uint8_t in[4] = {static_cast<uint8_t>(cp), static_cast<uint8_t>(cp >> 8), static_cast<uint8_t>(cp >> 16),
+                           static_cast<uint8_t>(cp >> 24)};
+    std::string out;
+    if (!translit_->Convert(in, sizeof in, out) || out.size() != 1) return '?';
+    const char c = out[0];
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return static_cast<uint8_t>(c);
+    return '?';
+  }
+
+ private:
+  int pageNumber_;
+  std::unique_ptr<Iconv> translit_;
+};
+
+uint8_t TransliteratedByte(char32_t cp, int pageNumber) { return BestFit(pageNumber).ByteFor(cp); }
 
 struct Tables {
   Page ansi;
@@ -134,19 +147,21 @@ struct Tables {
   std::unordered_map<uint64_t, uint8_t> fitCache;
 };
 
-uint8_t ByteFor(char32_t cp, const Page& target) {
+uint8_t ByteFor(char32_t cp, const Page& target, BestFit& fit) {
   const auto it = target.fromUnicode.find(cp);
   if (it != target.fromUnicode.end()) return it->second;
-  return TransliteratedByte(cp, target.number);
+  return fit.ByteFor(cp);
 }
 
 void BuildTables(Tables& t) {
   t.ansi = BuildPage(kAnsi);
+  BestFit intoAnsi(kAnsi);
   for (size_t i = 0; i < kOemPages.size(); ++i) {
     t.oem[i] = BuildPage(kOemPages[i]);
+    BestFit intoOem(kOemPages[i]);
     for (int b = 0; b < 256; ++b) {
-      t.ansiToOem[i][b] = ByteFor(t.ansi.toUnicode[b], t.oem[i]);
-      t.oemToAnsi[i][b] = ByteFor(t.oem[i].toUnicode[b], t.ansi);
+      t.ansiToOem[i][b] = ByteFor(t.ansi.toUnicode[b], t.oem[i], intoOem);
+      t.oemToAnsi[i][b] = ByteFor(t.oem[i].toUnicode[b], t.ansi, intoAnsi);
     }
   }
 }

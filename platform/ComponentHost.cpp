@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/Clock.h"
 #include "platform/ComponentModule.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/UserPrompt.h"
@@ -23,7 +24,9 @@ std::map<std::string, LoadedModule> g_modules;
 
 PromptAnswer AskHost(const PromptRequest& request) { return UserPrompt::Get().Ask(request); }
 
-const ComponentHostServices g_services{sizeof(ComponentHostServices), &AskHost};
+Clock& HostClock() { return Clock::Get(); }
+
+const ComponentHostServices g_services{sizeof(ComponentHostServices), &AskHost, &HostClock};
 
 // The loaded module of a path; null (and the reason in hr) when it cannot be
 // loaded. Called with g_mutex held.

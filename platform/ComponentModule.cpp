@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <stdlib.h>
 
+#include <cstddef>
 #include <memory>
 
 #include "platform/ComponentRegistry.h"
@@ -50,6 +51,22 @@ class HostPrompt final : public UserPrompt {
 };
 
 HostPrompt g_hostPrompt;
+
+// The module's time is the host's: a clock a test installs in the host
+// reaches the module's code too.
+class HostClock final : public Clock {
+ public:
+  uint32_t NowMs() override { return host_().NowMs(); }
+  Date TodayUtc() override { return host_().TodayUtc(); }
+  LocalTime NowLocal() override { return host_().NowLocal(); }
+  void SleepMs(uint32_t ms) override { host_().SleepMs(ms); }
+  void Set(Clock& (*host)()) { host_ = host; }
+
+ private:
+  Clock& (*host_)() = nullptr;
+};
+
+HostClock g_hostClock;
 
 }  // namespace
 
@@ -106,12 +123,21 @@ HRESULT UnregisterServer(std::span<const ComponentClass> classes) {
 }
 
 void AttachHost(const ComponentHostServices* services) {
-  if (!services || services->size < sizeof(ComponentHostServices) || !services->ask) {
+  // A host of an older layer hands a shorter table: what it lacks stays the
+  // module's own.
+  auto has = [services](size_t end) { return services && services->size >= end; };
+  if (has(offsetof(ComponentHostServices, ask) + sizeof services->ask) && services->ask) {
+    g_hostPrompt.Set(services->ask);
+    UserPrompt::Install(&g_hostPrompt);
+  } else {
     UserPrompt::Install(nullptr);
-    return;
   }
-  g_hostPrompt.Set(services->ask);
-  UserPrompt::Install(&g_hostPrompt);
+  if (has(offsetof(ComponentHostServices, clock) + sizeof services->clock) && services->clock) {
+    g_hostClock.Set(services->clock);
+    Clock::Install(&g_hostClock);
+  } else {
+    Clock::Install(nullptr);
+  }
 }
 
 }  // namespace ComponentModule

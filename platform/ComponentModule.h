@@ -14,7 +14,8 @@
 //                      module's path; DllUnregisterServer removes them again
 //   DllAttachHost      called by the host right after loading: the module's
 //                      messages and questions then go to the host's asking
-//                      seam (each module carries its own copy of this layer)
+//                      seam, and its time comes from the host's clock (each
+//                      module carries its own copy of this layer)
 //
 // Objects derive from ComObject<Interfaces...>: it answers QueryInterface for
 // IUnknown and for each listed interface, counts references, and holds a
@@ -27,6 +28,7 @@
 #include <span>
 #include <string>
 
+#include "platform/Clock.h"
 #include "platform/Component.h"
 #include "platform/UserPrompt.h"
 
@@ -35,6 +37,8 @@ struct ComponentHostServices {
   uint32_t size = sizeof(ComponentHostServices);
   // The host's asking seam.
   PromptAnswer (*ask)(const PromptRequest& request) = nullptr;
+  // The host's installed clock (Clock::Get of the host), asked on every use.
+  Clock& (*clock)() = nullptr;
 };
 
 // One creatable class of a module, as its registration describes it.

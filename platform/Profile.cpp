@@ -54,6 +54,14 @@ std::string UserDataFolder() {
   return dir + "/Vornaks";
 }
 
+std::string UserCacheFolder() {
+  std::string dir = EnvOrEmpty("JV_TEST_TMP");
+  if (!dir.empty()) return dir + "/cache";
+  dir = EnvOrEmpty("XDG_CACHE_HOME");
+  if (dir.empty() || dir.front() != '/') dir = HomeFolder() + "/.cache";
+  return dir + "/Vornaks";
+}
+
 Profile& Profile::App() {
   std::lock_guard<std::mutex> lock(g_appMutex);
   if (!g_app) g_app = new Profile("JVQ");  // lives as long as the process

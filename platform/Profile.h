@@ -29,6 +29,10 @@ std::string UserConfigFolder();
 // $JV_DATA_DIR when set, else "data" in $JV_TEST_TMP for test programs, else
 // "Vornaks" in $XDG_DATA_HOME (or ~/.local/share).
 std::string UserDataFolder();
+// The folder of the per-user cache files (what the program can always make
+// again): "cache" in $JV_TEST_TMP for test programs, else "Vornaks" in
+// $XDG_CACHE_HOME (or ~/.cache).
+std::string UserCacheFolder();
 
 class Profile {
  public:

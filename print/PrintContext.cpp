@@ -20,6 +20,15 @@ QString ToDisplay(const std::string& oem) {
   return QString::fromStdString(CodePage::AnsiToUtf8(CodePage::OemToAnsi(oem)));
 }
 
+// Black text in a font, on a baseline at y.
+void DrawInFont(QPainter& painter, const QFont& font, int x, int y, const QString& text) {
+  painter.save();
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.drawText(x, y, text);
+  painter.restore();
+}
+
 }  // namespace
 
 struct PrintContext::Fonts {
@@ -329,12 +338,16 @@ bool PrintContext::PrintThickSeparator() { return PrintSeparator(true, true); }
 void PrintContext::DrawPlainText(int x, int y, const std::string& text, PrintFont font) {
   if (measuring_ || text.empty()) return;
   const Fonts::Entry& f = (*fonts_)[font];
-  QPainter* painter = device_->painter;
-  painter->save();
-  painter->setFont(f.font);
-  painter->setPen(Qt::black);
-  painter->drawText(x, y + f.metrics.ascent(), ToDisplay(text));
-  painter->restore();
+  DrawInFont(*device_->painter, f.font, x, y + f.metrics.ascent(), ToDisplay(text));
+}
+
+void PrintContext::DrawPlainTextWithin(int x, int y, int right, const std::string& text, PrintElide elide,
+                                       PrintFont font) {
+  if (measuring_ || text.empty()) return;
+  const Fonts::Entry& f = (*fonts_)[font];
+  const QString shown = f.metrics.elidedText(ToDisplay(text), elide == PrintElide::Middle ? Qt::ElideMiddle : Qt::ElideRight,
+                                             std::max(0, right - x));
+  if (!shown.isEmpty()) DrawInFont(*device_->painter, f.font, x, y + f.metrics.ascent(), shown);
 }
 
 void PrintContext::DrawRule(int x1, int y1, int x2, int y2) {

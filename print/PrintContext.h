@@ -35,6 +35,12 @@ enum class PrintFont {
   Title,    // 15 points, bold
 };
 
+// Where a text too wide for its room loses characters to the ellipsis.
+enum class PrintElide {
+  End,     // the end goes
+  Middle,  // the middle goes: a path keeps its start and its file name
+};
+
 class PrintContext {
  public:
   // compact: the compact printout option (narrower column sets, one line per
@@ -115,6 +121,10 @@ class PrintContext {
   // Plain text with its top-left corner at (x, y), in one of the fonts; draws
   // nothing while measuring. For blocks that place their texts themselves.
   void DrawPlainText(int x, int y, const std::string& text, PrintFont font = PrintFont::Normal);
+  // The same, kept left of `right`: a text wider than the room is elided,
+  // so that it never runs into what lies beyond (the next cell of a table).
+  void DrawPlainTextWithin(int x, int y, int right, const std::string& text, PrintElide elide = PrintElide::End,
+                           PrintFont font = PrintFont::Normal);
   static std::string FormatInt(int number);
 
   // Splits a text into the lines it takes from start x on with the current

@@ -1,6 +1,7 @@
 #include "render/Dib.h"
 
 #include <QPainter>
+#include <QRegion>
 #include <QRect>
 #include <QSaveFile>
 #include <QString>
@@ -348,6 +349,86 @@ void PaintDIB(QPainter& painter, const QRect& destination, const Dib& dib, const
   QPainter::CompositionMode mode = painter.compositionMode();
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(destination, image, source);
+  painter.setCompositionMode(mode);
+}
+
+void PaintDIBZoomed(QPainter& painter, const QPoint& topLeft, int zoomX, int zoomY, const Dib& dib,
+                    const QRect& source, QImage& scratch) {
+  if (dib.GetBitCount() != 8 || dib.GetCompression() != 0 || zoomX < 1 || zoomY < 1) {
+    PaintDIB(painter, QRect(topLeft, QSize(source.width() * zoomX, source.height() * zoomY)), dib, source);
+    return;
+  }
+  const QRect from = source & QRect(0, 0, dib.GetWidth(), dib.GetHeight());
+  if (from.isEmpty()) return;
+  // As DIBToBitmap shows them: opaque, black past a short colour table.
+  QRgb colours[256];
+  for (int i = 0; i < 256; ++i)
+    colours[i] = i < dib.GetColorTableEntries() ? dib.GetColor(i) | 0xFF000000u : 0xFF000000u;
+  // A destination point shifted by the pixels cut off the source's top-left.
+  const QPoint at = topLeft + QPoint((from.left() - source.left()) * zoomX, (from.top() - source.top()) * zoomY);
+  const QSize size(from.width() * zoomX, from.height() * zoomY);
+  // Writes the source pixels, zoomed, to `target` (zoomed pixel (0, 0) at
+  // `origin` in it) within `bounds` of the target.
+  auto zoom = [&](QImage& target, const QPoint& origin, const QRect& bounds) {
+    const QRect shown = bounds & QRect(origin, size);
+    if (shown.isEmpty()) return;
+    const size_t rowBytes = static_cast<size_t>(shown.width()) * sizeof(QRgb);
+    for (int ty = shown.top(); ty <= shown.bottom(); ++ty) {
+      const int zy = ty - origin.y();
+      auto* out = reinterpret_cast<QRgb*>(target.scanLine(ty)) + shown.left();
+      // The later lines of one source row are copies of its first one shown.
+      if (zy % zoomY != 0 && ty > shown.top()) {
+        std::memcpy(out, reinterpret_cast<const QRgb*>(target.constScanLine(ty - 1)) + shown.left(), rowBytes);
+        continue;
+      }
+      const uint8_t* in = dib.GetRow(from.top() + zy / zoomY) + from.left();
+      const int first = shown.left() - origin.x();
+      int x = first / zoomX, run = zoomX - first % zoomX, left = shown.width();
+      if (zoomX == 1) {
+        for (int i = 0; i < left; ++i) out[i] = colours[in[x + i]];
+        continue;
+      }
+      while (left > 0) {
+        const QRgb c = colours[in[x++]];
+        const int n = std::min(run, left);
+        for (int k = 0; k < n; ++k) out[k] = c;
+        out += n;
+        left -= n;
+        run = zoomX;
+      }
+    }
+  };
+  // Straight into the painter's own 32-bit picture when nothing stands
+  // between (no transformation, no opacity, at most one clip rectangle):
+  // what the painter would do with the zoomed pixels, without making them
+  // first.
+  QPaintDevice* device = painter.device();
+  if (device && device->devType() == QInternal::Image && painter.worldTransform().isIdentity() &&
+      painter.opacity() == 1.0) {
+    auto* image = static_cast<QImage*>(device);
+    const bool plain = image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32 ||
+                       image->format() == QImage::Format_ARGB32_Premultiplied;
+    if (plain && image->isDetached() && image->devicePixelRatio() == 1.0) {
+      QRect bounds = image->rect();
+      bool single = true;
+      if (painter.hasClipping()) {
+        const QRegion clip = painter.clipRegion();
+        single = clip.rectCount() <= 1;
+        bounds &= clip.boundingRect();
+      }
+      if (single) {
+        zoom(*image, at, bounds);
+        return;
+      }
+    }
+  }
+  if (scratch.format() != QImage::Format_RGB32 || scratch.width() < size.width() || scratch.height() < size.height())
+    scratch = QImage(size.expandedTo(scratch.size()), QImage::Format_RGB32);
+  if (scratch.isNull()) return;
+  zoom(scratch, QPoint(0, 0), QRect(QPoint(0, 0), size));
+  const QPainter::CompositionMode mode = painter.compositionMode();
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(at, scratch, QRect(QPoint(0, 0), size));
   painter.setCompositionMode(mode);
 }
 

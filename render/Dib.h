@@ -173,6 +173,13 @@ QImage DIBToBitmap(const Dib& dib);
 // Draws the bitmap's source rectangle stretched into the destination
 // rectangle, replacing what lies there.
 void PaintDIB(QPainter& painter, const QRect& destination, const Dib& dib, const QRect& source);
+// The same for a whole-number stretch: the source rectangle with each pixel
+// a zoomX x zoomY square at topLeft, replacing what lies there. An 8-bit
+// bitmap's source pixels alone are converted, into `scratch` (kept by the
+// caller for the next paint), and copied as they are; the others go through
+// PaintDIB.
+void PaintDIBZoomed(QPainter& painter, const QPoint& topLeft, int zoomX, int zoomY, const Dib& dib,
+                    const QRect& source, QImage& scratch);
 
 // Writes a bitmap file: the 14-byte file header, then the bitmap with the
 // image size stored in its header. Only bitmaps with a 40-byte header are

@@ -103,8 +103,12 @@ void CTerminalColorCanvas::ClearRect(int x1, int y1, int x2, int y2) {
   y1 = std::max(y1, 0);
   x2 = std::min<int64_t>(x2, static_cast<int64_t>(width_) - 1);
   y2 = std::min<int64_t>(y2, static_cast<int64_t>(height_) - 1);
+  if (x1 > x2 || y1 > y2 || !bits_) return;
   for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) SetPixelColor(x, y, background_);
+    std::memset(PixelAt(static_cast<uint32_t>(x1), static_cast<uint32_t>(y)), background_,
+                static_cast<size_t>(x2 - x1 + 1));
+  IncludeInDirtyRect(static_cast<uint32_t>(x1), static_cast<uint32_t>(y1));
+  IncludeInDirtyRect(static_cast<uint32_t>(x2), static_cast<uint32_t>(y2));
 }
 
 void CTerminalColorCanvas::Clear() {

@@ -1,7 +1,10 @@
 #include "ui/FileDialogs.h"
 #include "ui/DialogRegistry.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -223,15 +226,24 @@ CProjectFileDialog::CProjectFileDialog(const std::string& fileName, uint32_t tit
   AddFilter("JVQ Binary file (*.jvb)", "*.jvb", false);
   if (open) AddFilter("JV Ascii (*.jv)", "*.jv", false);
   const std::string folder = FolderOf(fileName);
-  DMain* main = GetCurrentMain();
-  if (open || folder.empty()) {
-    if (main && !main->GetProjectDirectory().empty()) SetInitialFolder(main->GetProjectDirectory());
-  } else {
+  if (open || folder.empty())
+    SetInitialFolder(ProjectFolder());
+  else
     SetInitialFolder(folder);
-  }
   if (!fileName.empty()) SetFileName(fileName);
   // A save starts on the type of the document's kind.
   SetFilterIndex(open ? 1 : fileKind == 0 ? 2 : fileKind == 2 ? 3 : 1);
+}
+
+std::string CProjectFileDialog::ProjectFolder() {
+  std::error_code ec;
+  if (DMain* main = GetCurrentMain(); main && !main->GetProjectDirectory().empty() &&
+                                      fs::is_directory(main->GetProjectDirectory(), ec))
+    return main->GetProjectDirectory();
+  // Never the program's working folder: the user's documents, or home
+  // where that folder is not there.
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return ToAnsi(!documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath());
 }
 
 void CProjectFileDialog::TakeResult() {

@@ -87,6 +87,10 @@ class CProjectFileDialog : public CJVFileDialog {
   int DoModal();
   // What DoModal does after OK (for callers that ran the dialog themselves).
   void TakeResult();
+  // The folder an open dialog, and a save of a name without folder, start
+  // in: the root's project directory (the folder of the project last
+  // opened or saved), else the user's documents folder.
+  static std::string ProjectFolder();
 
  private:
   int kind_;

@@ -23,6 +23,7 @@
 #include "model/core/CurrentContext.h"
 #include "model/core/DContainer.h"
 #include "model/core/DProject.h"
+#include "model/core/Progress.h"
 #include "model/print/ProjectPrint.h"
 #include "platform/UserPrompt.h"
 #include "terminal/models/TerminalModel.h"
@@ -372,7 +373,10 @@ void CDiaPrinting::reject() {
 void SetPrintAborted(bool aborted) { g_aborted = aborted; }
 
 bool PrintAbortProc() {
-  if (!g_aborted) QApplication::processEvents();
+  // Between pages: the window (its Cancel) is served at the progress pace,
+  // not at every page.
+  static ProgressPace pace;
+  if (!g_aborted && pace.Due()) QApplication::processEvents();
   return !g_aborted;
 }
 

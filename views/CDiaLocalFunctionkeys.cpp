@@ -14,6 +14,7 @@
 #include "model/blocks/DBlock.h"
 #include "model/blocks/DKeyField.h"
 #include "model/contents/KeyContainer.h"
+#include "model/contents/ListItemRules.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/OemText.h"
 #include "platform/Profile.h"
@@ -114,6 +115,9 @@ void CDiaLocalFunctionkeys::SendHint(int hint, const void* object, bool own) {
 }
 
 void CDiaLocalFunctionkeys::MarkDocumentModified() {
+  // A key stored or cleared changes the block's record: its size and the
+  // blocks' total follow, as a fresh count gives them.
+  contents::RecomputeSizeInOwner(block_);
   if (doc_)
     doc_->SetModifiedFlag(true);
   else if (CJVWinDoc* active = GetActiveDocument())
@@ -142,6 +146,8 @@ void CDiaLocalFunctionkeys::OnKeyField() {
   request.object = static_cast<DBase*>(block_.GetKeyField());
   request.number = static_cast<int>(editor_->EditedKey().No().Get());
   if (!request.object || !RunDialogOk(kKeyfieldDialog, request)) return;
+  // The labels are part of the block's record.
+  contents::RecomputeSizeInOwner(block_);
   QTreeWidget& list = editor_->List();
   list.setUpdatesEnabled(false);
   for (int i = 0; i < list.topLevelItemCount(); ++i)

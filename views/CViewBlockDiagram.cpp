@@ -33,6 +33,7 @@
 #include "model/contents/BlockContainer.h"
 #include "model/contents/Key.h"
 #include "model/contents/KeyContainer.h"
+#include "model/contents/ListItemRules.h"
 #include "model/blocks/graphic/Keys.h"
 #include "model/contents/Main.h"
 #include "ui/CFormViewGeneral.h"
@@ -60,6 +61,12 @@ int Distance(const QPoint& a, const QPoint& b) {
   const double dx = a.x() - b.x(), dy = a.y() - b.y();
   return static_cast<int>(std::sqrt(dx * dx + dy * dy));
 }
+
+// A reference edit changed the block's objects, keys or key field: the
+// block's size (its key field's with it) is counted again, as opening a
+// file counts it, and the change reaches the blocks' total, before any view
+// shows the block.
+void RecountBlock(DBlock& block) { contents::RecomputeSizeInOwner(block); }
 
 bool IsText(const BlockDiagramBox& b) { return b.block && b.block->IsTextBlock() && !b.block->IsSystemBlock(); }
 bool IsGraphic(const BlockDiagramBox& b) { return b.block && b.block->IsGraphicBlock() && !b.block->IsSystemBlock(); }
@@ -507,9 +514,12 @@ void CViewBlockDiagram::FinishReferenceDrag(const QPoint& press, const QPoint& r
   }
   if (source && target && target->block) made = MakeReference(*source, *target, mode_);
   if (source && source->block) {
-    if (made) doc_.SetModifiedFlag(true);
-    // This view first (it may stand in no frame), then every other one.
     DBlock* block = source->block;
+    if (made) {
+      RecountBlock(*block);
+      doc_.SetModifiedFlag(true);
+    }
+    // This view first (it may stand in no frame), then every other one.
     OnUpdate(this, 2, &block->No());
     doc_.UpdateAllViews(this, 2, &block->No());
   } else {
@@ -646,6 +656,7 @@ void CViewBlockDiagram::DeleteSelection(bool ask) {
   for (uint32_t n : touched) {
     if (std::count(doomed.begin(), doomed.end(), n)) continue;
     if (DBlock* block = blocks ? dynamic_cast<DBlock*>(blocks->FindBlock(n)) : nullptr) {
+      RecountBlock(*block);
       doc_.UpdateAllViews(this, 2, &block->No());
       layout_->RefreshBlock(n);
     }
@@ -872,6 +883,7 @@ bool CViewBlockDiagram::OnCommand(int id) {
       request.object = id == kKeyFields ? static_cast<void*>(static_cast<DBase*>(block->GetKeyField()))
                                         : static_cast<void*>(static_cast<DBase*>(block));
       if (request.object && RunDialogOk(id == kKeyFields ? kKeyfieldDialog : kLocalKeysDialog, request)) {
+        RecountBlock(*block);
         doc_.SetModifiedFlag(true);
         doc_.UpdateAllViews(nullptr, 2, &block->No());
       }

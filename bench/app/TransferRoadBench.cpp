@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "app/CommunicationParametersDialog.h"
+#include "bench/BareCost.h"
 #include "app/Document.h"
 #include "app/ProgramSetup.h"
 #include "app/TransferDialog.h"
@@ -271,18 +272,24 @@ void Road(benchmark::State& state, Channel channel) {
     dlg.Session().Form().checks[kAutoSwitch] = tcp ? 1 : 0;
     dlg.ShowForm();
     simulator.ClearReceived();
+    // Every part timed by the wall clock and by this thread's CPU time (the
+    // simulator's threads, the terminal's side, left out).
+    double cpu = ThreadCpuSeconds();
     auto start = std::chrono::steady_clock::now();
     dlg.Session().OnSend();
     const double send = SecondsSince(start);
+    const double sendCpu = ThreadCpuSeconds() - cpu;
     if (dlg.Session().Form().Text(kStatus) != "Ready") return state.SkipWithError("the send failed");
     size_t sentFrames = 0, answers = 0;
     const double sendPhase = PhaseSeconds(simulator.GetReceived(), TerminalSimulator::Entry::Form::Record, sentFrames);
     const double sendTurnUs = MedianSendTurnaroundUs(simulator);
     const std::vector<TerminalSimulator::KeptRecord> kept = simulator.GetKeptRecords();
     simulator.ClearReceived();
+    cpu = ThreadCpuSeconds();
     start = std::chrono::steady_clock::now();
     dlg.Session().OnReceive();
     const double receive = SecondsSince(start);
+    const double receiveCpu = ThreadCpuSeconds() - cpu;
     if (dlg.Session().Form().Text(kStatus) != "Ready") return state.SkipWithError("the receive failed");
     const double receivePhase = PhaseSeconds(simulator.GetReceived(), TerminalSimulator::Entry::Form::Answer, answers);
     const double receiveTurnUs = MedianReceiveTurnaroundUs(simulator, kept);
@@ -307,11 +314,16 @@ void Road(benchmark::State& state, Channel channel) {
     if (plain < 0) return state.SkipWithError("the plain loop got no answer");
     const double plainTurnUs = MedianSendTurnaroundUs(simulator);
     simulator.ClearReceived();
+    cpu = ThreadCpuSeconds();
     const double bare = BareSend(frame, kept);
     if (bare < 0) return state.SkipWithError("the bare engine's record was refused");
+    const double bareCpu = ThreadCpuSeconds() - cpu;
     const double bareTurnUs = MedianSendTurnaroundUs(simulator);
     simulator.ClearReceived();
+    cpu = ThreadCpuSeconds();
+    start = std::chrono::steady_clock::now();
     if (!BareReceive(frame)) return state.SkipWithError("the bare engine's receive failed");
+    const Spent bareReceiveSpent{SecondsSince(start), ThreadCpuSeconds() - cpu};
     size_t bareAnswers = 0;
     const double bareReceive =
         PhaseSeconds(simulator.GetReceived(), TerminalSimulator::Entry::Form::Answer, bareAnswers);
@@ -324,21 +336,24 @@ void Road(benchmark::State& state, Channel channel) {
     const double receiveRate = receivePhase > 0 ? static_cast<double>(answers) / receivePhase : 0.0;
     const double bareReceiveRate = bareReceive > 0 ? static_cast<double>(bareAnswers) / bareReceive : 0.0;
     state.counters["records"] = records;
-    state.counters["send_records_per_s"] = records / send;
-    state.counters["receive_records_per_s"] = records / receive;
-    state.counters["bare_records_per_s"] = records / bare;
-    state.counters["bare_receive_records_per_s"] = bareReceiveRate;
-    state.counters["plain_loop_records_per_s"] = records / plain;
-    state.counters["send_us_per_record_beyond_bare"] = (send - bare) * 1e6 / records;
-    // Without the connect, login and fixed waits of the dialog's road.
-    if (sendRate > 0) state.counters["send_phase_records_per_s"] = sendRate;
-    if (receiveRate > 0) state.counters["receive_phase_records_per_s"] = receiveRate;
+    // The road's send beside the bare engine's, its receive beside the bare
+    // engine's, each by both clocks.
+    ReportRates(state, "records", records, 1, Spent{send, sendCpu}, Spent{bare, bareCpu}, "send ");
+    ReportRates(state, "records", records, 1, Spent{receive, receiveCpu}, bareReceiveSpent, "receive ");
+    state.counters["plain loop records/s wall"] = records / plain;
+    state.counters["send us a record beyond bare"] = (send - bare) * 1e6 / records;
+    // Without the connect, login and fixed waits of the dialog's road, by
+    // the simulator's clock (wall).
+    if (sendRate > 0) state.counters["send phase records/s wall"] = sendRate;
+    if (receiveRate > 0) state.counters["receive phase records/s wall"] = receiveRate;
     const char* name = tcp ? "loopback TCP/IP" : channel == Channel::PacedLine ? "paced line 115200" : "pseudo-terminal";
-    std::printf("%s: %zu records: send %.3f s (%.0f records/s), receive %.3f s (%.0f records/s); bare engine: send "
-                "%.3f s (%.0f records/s), receive %.0f records/s; plain loop %.3f s (%.0f records/s); the road adds "
-                "%.1f us a record to the send\n",
+    std::printf("%s: %zu records (wall clock): send %.3f s (%.0f records/s), receive %.3f s (%.0f records/s); bare "
+                "engine: send %.3f s (%.0f records/s), receive %.0f records/s; plain loop %.3f s (%.0f records/s); "
+                "the road adds %.1f us a record to the send\n",
                 name, kept.size(), send, records / send, receive, records / receive, bare, records / bare,
                 bareReceiveRate, plain, records / plain, (send - bare) * 1e6 / records);
+    std::printf("  this thread's CPU time: send %.3f s, receive %.3f s; bare engine: send %.3f s, receive %.3f s\n",
+                sendCpu, receiveCpu, bareCpu, bareReceiveSpent.cpu);
     std::printf("  record phases (without connect, login and fixed waits): send %.3f s (%.0f records/s), receive "
                 "%.3f s (%.0f records/s); load average %.1f\n",
                 sendPhase, sendRate, receivePhase, receiveRate, LoadAverageNow());
@@ -346,8 +361,8 @@ void Road(benchmark::State& state, Channel channel) {
       // Three connects with the login, 500 ms before each.
       const double waits = 3 * CTCPTransfer::kConnectPauseMs / 1000.0;
       const double sendBeyond = send - sendPhase, receiveBeyond = receive - receivePhase;
-      state.counters["send_s_beyond_record_phase"] = sendBeyond;
-      state.counters["receive_s_beyond_record_phase"] = receiveBeyond;
+      state.counters["send s beyond record phase"] = sendBeyond;
+      state.counters["receive s beyond record phase"] = receiveBeyond;
       std::printf("  fixed waits of a logged-in road: %.3f s; spent beyond the record phase: send %.3f s, receive "
                   "%.3f s; with those waits %zu records at the record phase's rate allow at most %.0f records/s "
                   "(send) and %.0f records/s (receive) for the whole road\n",
@@ -355,12 +370,12 @@ void Road(benchmark::State& state, Channel channel) {
                   receiveRate > 0 ? records / (waits + records / receiveRate) : 0.0);
     }
     if (channel == Channel::PacedLine) {
-      state.counters["send_share_of_ceiling"] = ceiling / send;
-      state.counters["receive_share_of_ceiling"] = ceiling / receive;
-      state.counters["bare_share_of_ceiling"] = ceiling / bare;
-      state.counters["plain_share_of_ceiling"] = ceiling / plain;
-      state.counters["send_share_of_plain_loop"] = plain / send;
-      state.counters["receive_share_of_plain_loop"] = plain / receive;
+      state.counters["send share of ceiling"] = ceiling / send;
+      state.counters["receive share of ceiling"] = ceiling / receive;
+      state.counters["bare share of ceiling"] = ceiling / bare;
+      state.counters["plain share of ceiling"] = ceiling / plain;
+      state.counters["send share of plain loop"] = plain / send;
+      state.counters["receive share of plain loop"] = plain / receive;
       const double turn = (plain - ceiling) * 1e6 / records;
       std::printf("  stop-and-wait ceiling of these records on 115200 baud: %.0f wire bytes = %.3f s (%.1f us a "
                   "record); the simulated line as the plain loop finds it: %.3f s, %.1f %% of the ceiling (%.1f us "
@@ -370,8 +385,8 @@ void Road(benchmark::State& state, Channel channel) {
       // 98 % of the ceiling leaves this much a record for every turn of the
       // line: the PC's and the terminal's together, the line's own included.
       const double budget = ceiling * (1 / 0.98 - 1) * 1e6 / records;
-      state.counters["turnaround_budget_us_at_98"] = budget;
-      state.counters["line_turnaround_us"] = turn;
+      state.counters["turnaround budget us at 98"] = budget;
+      state.counters["line turnaround us"] = turn;
       std::printf("  98 %% of the ceiling leaves %.1f us a record for all turnarounds together; the simulated line "
                   "alone takes %.1f us, so at most %.1f %% of the ceiling can be reached on it\n",
                   budget, turn, ceiling / plain * 100);
@@ -381,11 +396,11 @@ void Road(benchmark::State& state, Channel channel) {
                   plain / receive * 100, plain / bare * 100);
       // A typical turn, without the turns that waited for a processor.
       const double lineUs = ceiling * 1e6 / records;
-      state.counters["send_median_turnaround_us"] = sendTurnUs;
-      state.counters["receive_median_turnaround_us"] = receiveTurnUs;
-      state.counters["bare_median_turnaround_us"] = bareTurnUs;
-      state.counters["bare_receive_median_turnaround_us"] = bareReceiveTurnUs;
-      state.counters["plain_median_turnaround_us"] = plainTurnUs;
+      state.counters["send median turnaround us"] = sendTurnUs;
+      state.counters["receive median turnaround us"] = receiveTurnUs;
+      state.counters["bare median turnaround us"] = bareTurnUs;
+      state.counters["bare receive median turnaround us"] = bareReceiveTurnUs;
+      state.counters["plain median turnaround us"] = plainTurnUs;
       std::printf("  median turnaround a record: send %.1f us, receive %.1f us; bare engine: send %.1f us, receive "
                   "%.1f us; plain loop %.1f us (the road's send adds %.1f us to the line's own); at those a typical "
                   "turn reaches %.1f %% (send), %.1f %% (receive), %.1f %% (bare send), %.1f %% (bare receive) and "

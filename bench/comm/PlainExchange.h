@@ -9,7 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
+
+#include "bench/BareCost.h"
 
 // False when the descriptor takes no byte or no answer comes for 4 s.
 inline bool PlainExchange(int fd, const uint8_t* frame, size_t size) {
@@ -38,7 +39,4 @@ inline bool PlainExchange(int fd, const uint8_t* frame, size_t size) {
 // The machine's one-minute load average, printed beside a line's figures:
 // on a busy machine every hand-over through a pseudo-terminal waits for a
 // processor, and the plain exchange with it.
-inline double LoadAverageNow() {
-  double load[1] = {0};
-  return ::getloadavg(load, 1) == 1 ? load[0] : -1;
-}
+inline double LoadAverageNow() { return LoadAverage(); }

@@ -8,8 +8,9 @@
 // of the channel's own rate that leaves, the share of a 115200-baud line's
 // stop-and-wait ceiling the engine reaches (on the paced line as measured, so
 // the simulated line's own delays count against it; unpaced, the ceiling with
-// the overhead added), and the engine's processor time per record; plus the
-// time to build records' frames on their own, beside copying the same bytes.
+// the overhead added), and the engine's rate by the wall clock and by its
+// thread's processor time (the simulator's threads left out); plus the time
+// to build records' frames on their own, beside copying the same bytes.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -36,12 +37,6 @@ constexpr size_t kAnswerBytes = 6;
 constexpr double kLineBytesPerSecond = 11520.0;
 const std::string kBody(199, 'R');  // with its LF: 200 body bytes
 
-double ThreadCpuSeconds() {
-  timespec ts {};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -66,10 +61,11 @@ double ChannelSeconds(int fd, const std::vector<uint8_t>& frame, int records) {
   return SecondsSince(start);
 }
 
+// Seconds by the wall clock and of this thread's CPU time (the simulator's
+// threads, the terminal's side, are not counted).
 struct Totals {
-  double engine = 0;  // seconds
-  double bare = 0;
-  double cpu = 0;     // the engine's, seconds
+  Spent engine;
+  Spent bare;
 };
 
 // The records in blocks, each sent once by the engine (EndRecord) and once
@@ -85,45 +81,46 @@ bool SendRecords(TransferFrame& frame, Totals& totals) {
   frame.SetMaxRetries(3);
   frame.BeginRecord(RecordKind::TX);
   for (int done = 0; done < kRecords; done += kBlock) {
+    const double bareCpu = ThreadCpuSeconds();
     const double bare = ChannelSeconds(fd, bareFrame, kBlock);
     if (bare < 0) return false;
-    totals.bare += bare;
+    totals.bare += Spent{bare, ThreadCpuSeconds() - bareCpu};
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = ThreadCpuSeconds();
     for (int i = 0; i < kBlock; ++i) {
       frame.WriteText(kBody);
       if (!frame.EndRecord(200, true)) return false;
     }
-    totals.cpu += ThreadCpuSeconds() - cpuStart;
-    totals.engine += SecondsSince(start);
+    totals.engine += Spent{SecondsSince(start), ThreadCpuSeconds() - cpuStart};
   }
   return true;
 }
 
 void Report(benchmark::State& state, const char* channel, bool paced, const Totals& totals) {
-  const double engineUs = totals.engine * 1e6 / kRecords;
-  const double bareUs = totals.bare * 1e6 / kRecords;
+  const double engineUs = totals.engine.wall * 1e6 / kRecords;
+  const double bareUs = totals.bare.wall * 1e6 / kRecords;
   const double overheadUs = engineUs - bareUs;
   // On a 115200-baud line the frame and its answer take this long; on an
   // unpaced channel the engine's overhead comes on top of it.
   const double lineUs = (static_cast<double>(RecordFrame().size()) + kAnswerBytes) / kLineBytesPerSecond * 1e6;
   const double share = paced ? lineUs / engineUs : lineUs / (lineUs + std::max(overheadUs, 0.0));
-  state.counters["records_per_s"] = 1e6 / engineUs;
-  state.counters["engine_us_per_record_beyond_channel"] = overheadUs;
-  state.counters["share_of_115200_ceiling"] = share;
-  state.counters["share_of_channel_alone"] = bareUs / engineUs;
-  state.counters["engine_cpu_us_per_record"] = totals.cpu * 1e6 / kRecords;
+  // The engine's records beside the channel alone's, by the wall clock and
+  // this thread's CPU time.
+  ReportRates(state, "records", kRecords, 1, totals.engine, totals.bare);
+  state.counters["engine us a record beyond channel"] = overheadUs;
+  state.counters["share of 115200 ceiling"] = share;
+  state.counters["share of channel alone"] = bareUs / engineUs;
   std::printf(
-      "%s: %d records of 200 bytes: %.1f records/s; channel alone %.1f us/record, engine %.1f us/record beyond it "
-      "(%.2f %% of the channel's own rate); %.2f %% of a 115200-baud line's stop-and-wait ceiling of %.2f "
-      "records/s; engine CPU %.1f us/record; load average %.1f\n",
-      channel, kRecords, 1e6 / engineUs, bareUs, overheadUs, bareUs / engineUs * 100, share * 100, 1e6 / lineUs,
-      totals.cpu * 1e6 / kRecords, LoadAverageNow());
+      "%s: %d records of 200 bytes: %.1f records/s (wall), %.1f records/s (this thread's CPU); channel alone %.1f "
+      "us/record, engine %.1f us/record beyond it (%.2f %% of the channel's own rate); %.2f %% of a 115200-baud "
+      "line's stop-and-wait ceiling of %.2f records/s; load average %.1f\n",
+      channel, kRecords, 1e6 / engineUs, totals.engine.cpu > 0 ? kRecords / totals.engine.cpu : 0.0, bareUs,
+      overheadUs, bareUs / engineUs * 100, share * 100, 1e6 / lineUs, LoadAverage());
   if (paced) {
     // The simulated line's own turn (two hops through the pseudo-terminal,
     // each through a worker thread of the system, and the PC's wake-up) is
     // beyond any program on it.
-    state.counters["channel_alone_share_of_115200_ceiling"] = lineUs / bareUs;
+    state.counters["channel alone share of 115200 ceiling"] = lineUs / bareUs;
     std::printf("  the channel alone reaches %.2f %% of that ceiling (%.1f us a record of the simulated line's own "
                 "turnaround)\n",
                 lineUs / bareUs * 100, bareUs - lineUs);

@@ -43,7 +43,10 @@ void EnsureApplication() {
   (void)app;
 }
 
-// A document of the project test terminal.
+// A document of the project test terminal, one for both benchmarks: a
+// second document template would take the first one's project for its new
+// document (a template knows only its own documents), and both would delete
+// it at exit.
 struct BenchProject {
   BenchProject() {
     EnsureApplication();
@@ -60,8 +63,13 @@ struct BenchProject {
   DBlockContainer* blocks = nullptr;
 };
 
-void BM_OpenJumpDialog(benchmark::State& state) {
+BenchProject& TheProject() {
   static BenchProject project;
+  return project;
+}
+
+void BM_OpenJumpDialog(benchmark::State& state) {
+  BenchProject& project = TheProject();
   if (!project.blocks) {
     state.SkipWithError("no project");
     return;
@@ -98,7 +106,7 @@ void BM_OpenJumpDialog(benchmark::State& state) {
 BENCHMARK(BM_OpenJumpDialog)->Unit(benchmark::kMillisecond);
 
 void BM_ApplySchemeToProject(benchmark::State& state) {
-  static BenchProject project;
+  BenchProject& project = TheProject();
   if (!project.blocks) {
     state.SkipWithError("no project");
     return;

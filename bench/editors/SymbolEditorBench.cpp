@@ -101,6 +101,10 @@ struct SymbolProject {
     RegisterProgramTypes();
     DriverIdentity("test_drv", "TEST", "TEST-PLC").SaveAsDefault();
     root = std::make_unique<DMain>();
+    // A project of its own: a document template knows only its own
+    // documents, so its new document would take the current project of
+    // another benchmark's document (and delete it when it closes).
+    previous = ReplaceCurrentProject(nullptr);
     doc = tmpl.OpenDocumentFile(nullptr, true);
     auto* symbols = dynamic_cast<DSymbolContainer*>(doc->GetProject()->GetMember(DProject::kSymbols));
     CurrentProjectScope scope(doc->GetProject());
@@ -111,8 +115,12 @@ struct SymbolProject {
       symbols->AddSymbol(s);
     }
   }
-  ~SymbolProject() { tmpl.CloseAllDocumentsWithoutAsking(); }
+  ~SymbolProject() {
+    tmpl.CloseAllDocumentsWithoutAsking();
+    ReplaceCurrentProject(previous);
+  }
   testsupport::ProjectTestHardware hardware;
+  DProject* previous = nullptr;
   std::unique_ptr<DMain> root;
   CJVDocTemplate tmpl;
   CJVWinDoc* doc = nullptr;

@@ -189,10 +189,33 @@ void TextWriteRead(benchmark::State& state) {
         benchmark::DoNotOptimize(back.GetChildCount());
       },
       [&] { benchmark::DoNotOptimize(SplitLinesAndKeys(sample)); });
-  state.counters["objects/s"] =
-      benchmark::Counter(static_cast<double>(kObjects) * state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["objects"] = kObjects;
 }
 BENCHMARK(TextWriteRead)->Unit(benchmark::kMillisecond);
+
+// The text written alone, beside the same bytes copied into one string.
+void TextWrite(benchmark::State& state) {
+  auto list = MakeList();
+  TextFileContext first;
+  first.OpenMemory();
+  list->ExportText(first);
+  const std::string sample = first.TakeText();
+  RunBesideBareCost(
+      state, "bytes", static_cast<double>(sample.size()),
+      [&] {
+        TextFileContext w;
+        w.OpenMemory();
+        list->ExportText(w);
+        benchmark::DoNotOptimize(w.TakeText().size());
+      },
+      [&] {
+        std::string copy;
+        copy.reserve(sample.size());
+        copy.append(sample);
+        benchmark::DoNotOptimize(copy.data());
+      });
+}
+BENCHMARK(TextWrite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

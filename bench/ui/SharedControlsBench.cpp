@@ -46,7 +46,10 @@ void EnsureApplication() {
   (void)app;
 }
 
-// A document whose project holds 2,000 symbols.
+// A document whose project holds 2,000 symbols, one for both benchmarks: a
+// second document template would take the first one's project for its new
+// document (a template knows only its own documents), add its symbols to
+// it, and both would delete it at exit.
 struct SymbolProject {
   SymbolProject() {
     EnsureApplication();
@@ -69,8 +72,13 @@ struct SymbolProject {
   DSymbolContainer* symbols = nullptr;
 };
 
-void BM_FillSymbolNameCombo(benchmark::State& state) {
+SymbolProject& TheProject() {
   static SymbolProject project;
+  return project;
+}
+
+void BM_FillSymbolNameCombo(benchmark::State& state) {
+  SymbolProject& project = TheProject();
   if (!project.symbols || project.symbols->GetChildCount() != 2000) {
     state.SkipWithError("the project's symbols could not be made");
     return;
@@ -94,7 +102,7 @@ void BM_FillSymbolNameCombo(benchmark::State& state) {
 BENCHMARK(BM_FillSymbolNameCombo)->Unit(benchmark::kMillisecond);
 
 void BM_DrawSymbolPreview(benchmark::State& state) {
-  static SymbolProject project;
+  SymbolProject& project = TheProject();
   if (!project.symbols) {
     state.SkipWithError("no project");
     return;

@@ -51,6 +51,10 @@ struct World {
     RegisterProgramTypes();
     testsupport::ResetDataModelModes();
     root = std::make_unique<DMain>();
+    // A project of its own: a document template knows only its own
+    // documents, so its new document would take the current project (the
+    // block diagram's, which its world deletes) and delete it a second time.
+    ReplaceCurrentProject(nullptr);
     doc = tmpl->OpenDocumentFile(nullptr, true);
     ReplaceCurrentProject(doc->GetProject());
     doc->GetProject()->SetHardware(testsupport::ProjectTestTerminal::kType, DriverIdentity("test_drv", "TEST", "TEST-PLC"));

@@ -11,6 +11,7 @@
 #include "codec/lists/PropertyAccess.h"
 #include "comm/TransferFrame.h"
 #include "model/blocks/DBlock.h"
+#include "model/blocks/DGrObject.h"
 #include "model/blocks/DGraphicBlock.h"
 #include "model/blocks/DTextBlock.h"
 #include "model/blocks/DKeyField.h"
@@ -26,6 +27,7 @@
 #include "model/core/IOProperty.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/Property.h"
+#include "model/core/SizeReference.h"
 #include "platform/CRuntime.h"
 #include "terminal/models/ObjectProperties.h"
 #include "terminal/models/TerminalModel.h"
@@ -639,8 +641,9 @@ int BlockCodec::ValidateObject(DBase& block, Property** failing) const {
 
 int BlockCodec::HeaderSize(const DBase& block) const {
   TerminalModel& m = GetOwner();
-  std::unique_ptr<DBase> fresh(TypeTableFindFactory(block.GetTypeId()));
-  if (fresh) SetDefaults(*fresh);
+  const SizeReference reference(this, block.GetTypeId(), SizeDefaults::CodecDefaults,
+                                [this](DBase& made) { SetDefaults(made); });
+  const DBase* fresh = reference.get();
   auto differs = [&](const char* key) {
     const Property* p = Prop(block, key);
     const Property* q = fresh ? Prop(*fresh, key) : nullptr;
@@ -1273,6 +1276,10 @@ bool BlockCodec::ReadGraphicEntries(TransferFrame& frame, DBase& block) const {
   if (!objects) return false;
   const bool newer = Variant().newerReader;
   return ReadEntries(frame, m, newer, [&](DBase* object) {
+    // A graphic block takes only graphic objects: a code of another kind the
+    // model knows (a text object's, where it has text blocks too) is refused
+    // and counted as the sender's fault.
+    if (!dynamic_cast<DGrObject*>(object)) return false;
     if (newer && object->GetTypeId() == kAlarmBanner)
       if (auto* banner = dynamic_cast<ReceivedAlarmGroupNumber*>(object)) {
         const int number = banner->GetReceivedGroupNumber();

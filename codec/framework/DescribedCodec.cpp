@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "codec/framework/FieldHelpers.h"
 #include "comm/TransferFrame.h"
@@ -10,6 +11,7 @@
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/Property.h"
 #include "model/core/SecretTextProperty.h"
+#include "model/core/SizeReference.h"
 #include "platform/CRuntime.h"
 #include "terminal/models/ObjectProperties.h"
 #include "terminal/models/TerminalModel.h"
@@ -457,13 +459,13 @@ int DescribedCodec::GetRecordSize(const DBase& object) const {
   }
   int size = GetSizeBytes();
   if (policy == SizePolicy::Constant) return size;
-  std::unique_ptr<DBase> fresh;
+  std::optional<SizeReference> reference;
   if (policy == SizePolicy::Sparse) {
     // The reference is a new object as this codec's model makes it, whatever
     // model is current.
-    fresh.reset(TypeTableFindFactory(object.GetTypeId()));
-    if (fresh) SetDefaults(*fresh);
+    reference.emplace(this, object.GetTypeId(), SizeDefaults::CodecDefaults, [this](DBase& made) { SetDefaults(made); });
   }
+  const DBase* fresh = reference ? reference->get() : nullptr;
   for (const RecordFieldDesc& field : GetFields()) {
     if (field.present && !field.present(*this, object)) continue;
     const Property* p = field.kind == FieldKind::Row || field.kind == FieldKind::Column

@@ -22,6 +22,7 @@
 #include "model/core/IOProperty.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/Property.h"
+#include "model/core/SizeReference.h"
 #include "terminal/models/ObjectProperties.h"
 #include "terminal/models/TerminalModel.h"
 
@@ -365,9 +366,8 @@ int AlarmCodec::GetRecordSize(const DBase& alarm) const {
   const AlarmVariant& v = Variant();
   if (v.size == AlarmSize::Constant) return v.constantSize;
   TerminalModel& m = GetOwner();
-  std::unique_ptr<DBase> fresh(TypeTableFindFactory(kAlarmType));
-  if (fresh) SetDefaults(*fresh);
-  const DBase& reference = fresh ? *fresh : alarm;
+  const SizeReference fresh(this, kAlarmType, SizeDefaults::CodecDefaults, [this](DBase& made) { SetDefaults(made); });
+  const DBase& reference = fresh.get() ? *fresh.get() : alarm;
   int size = 1;
   for (const char* io : {"IOActive", "IOAck"})
     if (Differs(alarm, reference, io)) size += m.GetIORefSize() + 1;
@@ -469,9 +469,9 @@ class AlarmGroupCodec : public DescribedCodec, public DAlarmGroupCodecRules {
   int GetRecordSize(const DBase& group) const override {
     TerminalModel& m = GetOwner();
     if (Variant().fixedSize) return static_cast<int>(m.GetSizeScale() * 32 + 44);
-    std::unique_ptr<DBase> fresh(TypeTableFindFactory(kGroupType));
-    if (fresh) SetDefaults(*fresh);
-    const DBase& reference = fresh ? *fresh : group;
+    const SizeReference fresh(this, kGroupType, SizeDefaults::CodecDefaults,
+                              [this](DBase& made) { SetDefaults(made); });
+    const DBase& reference = fresh.get() ? *fresh.get() : group;
     int size = m.GetSetupTableCount1() + m.GetSetupTableCount2() + m.GetSetupTableCount3() + 1;
     if (Text(group, "GroupName") != "DEFAULT") size += GetMaxNameLength() + 2;
     for (const char* io : {"IOActive", "IOUnAck", "IOGrpAck"})

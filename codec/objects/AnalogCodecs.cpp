@@ -23,6 +23,7 @@
 #include "model/core/IOProperty.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/Property.h"
+#include "model/core/SizeReference.h"
 #include "platform/CRuntime.h"
 #include "render/GaugeGeometry.h"
 #include "render/PixelBackEnd.h"
@@ -435,7 +436,10 @@ class AnalogCodec : public HookedRecordCodec,
   DRect AreaOf(const DBase& object) const;
   bool WriteField(TransferFrame& frame, DBase& object, const AField& field) const;
   bool ReadField(TransferFrame& frame, DBase& object, const AField& field, DialState& dial) const;
-  int CostOf(const ACost& cost, const DBase& object, const DBase& fresh) const;
+  // `a` and `b` are the two objects as graphic objects (null for another
+  // kind), cast once for all of a record's costs.
+  int CostOf(const ACost& cost, const DBase& object, const DBase& fresh, const DGrObject* a,
+             const DGrObject* b) const;
   void ApplyPresets(DBase& object, std::span<const Preset> presets) const;
   // The label font of the R generations' renderer stored into the object.
   void StoreFont(DBase& object, int font) const {
@@ -569,10 +573,9 @@ bool AnalogCodec::ReadField(TransferFrame& frame, DBase& object, const AField& f
 
 // ---- Size ----
 
-int AnalogCodec::CostOf(const ACost& cost, const DBase& object, const DBase& fresh) const {
+int AnalogCodec::CostOf(const ACost& cost, const DBase& object, const DBase& fresh, const DGrObject* a,
+                        const DGrObject* b) const {
   TerminalModel& m = GetOwner();
-  const DGrObject* a = AsGraphic(object);
-  const DGrObject* b = AsGraphic(fresh);
   const int coord = m.GetCoordSize() + 1;
   switch (cost.kind) {
     case Cost::X: return a && b && a->GetRowOrX() != b->GetRowOrX() ? coord : 0;
@@ -602,10 +605,12 @@ int AnalogCodec::GetRecordSize(const DBase& object) const {
   TerminalModel& m = GetOwner();
   int size = 1 + m.GetObjectHeaderSize() + m.GetObjectTypeSize();
   // The reference is a new object with this codec's own defaults.
-  std::unique_ptr<DBase> fresh(TypeTableFindFactory(object.GetTypeId()));
-  if (!fresh) return size;
-  SetDefaults(*fresh);
-  for (const ACost& cost : V().costs) size += CostOf(cost, object, *fresh);
+  const SizeReference fresh(this, object.GetTypeId(), SizeDefaults::CodecDefaults,
+                            [this](DBase& made) { SetDefaults(made); });
+  if (!fresh.get()) return size;
+  const DGrObject* a = AsGraphic(object);
+  const DGrObject* b = AsGraphic(*fresh.get());
+  for (const ACost& cost : V().costs) size += CostOf(cost, object, *fresh.get(), a, b);
   return size;
 }
 

@@ -20,6 +20,7 @@
 #include "model/core/IOProperty.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/Property.h"
+#include "model/core/SizeReference.h"
 #include "render/RendererA.h"
 #include "render/RendererB.h"
 #include "render/RendererC.h"
@@ -399,10 +400,11 @@ int DiagramCodec::GetRecordSize(const DBase& object) const {
   if (!RSeries()) return 50;
   const int header = m.GetObjectHeaderSize() + m.GetObjectTypeSize() + 1;
   const auto* d = dynamic_cast<const DGrDiagram*>(&object);
-  std::unique_ptr<DBase> fresh(TypeTableFindFactory(DGrDiagram::kTypeId));
-  auto* reference = dynamic_cast<DGrDiagram*>(fresh.get());
+  const SizeReference fresh(this, DGrDiagram::kTypeId, SizeDefaults::ClassDefaults, [this](DBase& made) {
+    if (auto* diagram = dynamic_cast<DGrDiagram*>(&made)) SetClassDefaults(*diagram);
+  });
+  auto* reference = dynamic_cast<const DGrDiagram*>(fresh.get());
   if (!d || !reference) return 1 + header;
-  SetClassDefaults(*reference);
   const int coord = m.GetCoordSize() + 1, io = m.GetIORefSize() + 1, colour = m.GetColorSize() + 1;
   int size = 1;
   if (d->GetRowOrX() != reference->GetRowOrX()) size += coord;

@@ -2,6 +2,7 @@
 
 #include "codec/lists/PropertyAccess.h"
 #include "model/core/ObjectTypeTable.h"
+#include "model/core/SizeReference.h"
 #include "terminal/models/TerminalModel.h"
 
 namespace controlcodecs {
@@ -25,7 +26,8 @@ bool HasColors(const RecordCodec& codec) { return codec.GetOwner().HasColors(); 
 int SparseSize(const RecordCodec& codec, const DBase& object, int typeId, int start,
                std::span<const SparseTerm> terms) {
   const TerminalModel& m = codec.GetOwner();
-  auto reference = MakeReference(codec, typeId);
+  const SizeReference reference(&codec, typeId, SizeDefaults::CodecDefaults,
+                                [&codec](DBase& made) { codec.SetDefaults(made); });
   int size = start;
   for (const SparseTerm& term : terms) {
     if (term.counted && !term.counted(codec)) continue;

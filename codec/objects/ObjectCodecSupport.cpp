@@ -11,6 +11,7 @@
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/Property.h"
 #include "model/core/PropertyWalker.h"
+#include "model/core/SizeReference.h"
 #include "terminal/models/ObjectProperties.h"
 #include "terminal/models/TerminalModel.h"
 
@@ -47,11 +48,14 @@ int Cost(const TerminalModel& m, SizeCost cost, const Property& p) {
 int SparseRecordSize(const DescribedCodec& codec, const DBase& object, std::span<const SizeTerm> terms) {
   // The reference is a new object as this codec's model makes it, whatever
   // model is current (a new object already has the current model's defaults).
-  std::unique_ptr<DBase> fresh(TypeTableFindFactory(object.GetTypeId()));
-  if (fresh) {
-    TerminalModel* current = GetCurrentTerminal();
-    if (!current || current->GetCodecForType(object.GetTypeId()) != &codec) codec.SetDefaults(*fresh);
-  }
+  TerminalModel* current = GetCurrentTerminal();
+  const bool asMade = current && current->GetCodecForType(object.GetTypeId()) == &codec;
+  const SizeReference reference(asMade ? nullptr : &codec, object.GetTypeId(),
+                                asMade ? SizeDefaults::AsMade : SizeDefaults::CodecDefaults,
+                                [&](DBase& made) {
+                                  if (!asMade) codec.SetDefaults(made);
+                                });
+  DBase* fresh = reference.mutable_get();
   const TerminalModel& m = codec.GetOwner();
   int size = 1;
   // One walk over both objects: a class walks its properties in one order.
@@ -69,7 +73,7 @@ int SparseRecordSize(const DescribedCodec& codec, const DBase& object, std::span
         if (term.arrayIndex != entry.arrayIndex || key != term.key) continue;
         if (!Counts(codec, object, term, *entry.property)) break;
         initial.Init();
-        if (fresh && walker(fresh.get(), i, initial) && initial.property && entry.property->Equals(*initial.property))
+        if (fresh && walker(fresh, i, initial) && initial.property && entry.property->Equals(*initial.property))
           break;
         size += Cost(m, term.cost, *entry.property);
         break;

@@ -14,6 +14,7 @@
 #include "model/core/IOProperty.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/Property.h"
+#include "model/core/SizeReference.h"
 #include "terminal/models/ObjectProperties.h"
 #include "terminal/models/TerminalModel.h"
 
@@ -279,9 +280,9 @@ int TextFieldCodec::Amount(const TextFieldDesc& field, const Property& property)
 int TextFieldCodec::SparseRecordSize(const DBase& object) const {
   TerminalModel& model = GetOwner();
   int size = 1;
-  std::unique_ptr<DBase> fresh(TypeTableFindFactory(object.GetTypeId()));
-  if (fresh) {
-    SetDefaults(*fresh);
+  const SizeReference reference(this, object.GetTypeId(), SizeDefaults::CodecDefaults,
+                                [this](DBase& made) { SetDefaults(made); });
+  if (const DBase* fresh = reference.get()) {
     const DBlockObject* o = AsBlockObject(object);
     const DBlockObject* n = AsBlockObject(*fresh);
     for (const TextFieldDesc& field : Variant().fields) {

@@ -26,6 +26,7 @@
 #include "model/core/IOProperty.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/Property.h"
+#include "model/core/SizeReference.h"
 #include "render/DateTimeText.h"
 #include "render/GaugeGeometry.h"
 #include "render/NumberFormat.h"
@@ -466,10 +467,11 @@ int TrendCodec::GetRecordSize(const DBase& object) const {
   if (V().qov) return V().constantSize;
   const int header = m.GetObjectHeaderSize() + m.GetObjectTypeSize() + 1;
   if (!trend) return 1 + header;
-  std::unique_ptr<DBase> fresh(TypeTableFindFactory(DGrTrend::kTypeId));
-  auto* reference = dynamic_cast<DGrTrend*>(fresh.get());
+  const SizeReference fresh(this, DGrTrend::kTypeId, SizeDefaults::ClassDefaults, [this](DBase& made) {
+    if (auto* trend = dynamic_cast<DGrTrend*>(&made)) SetClassDefaults(*trend);
+  });
+  auto* reference = dynamic_cast<const DGrTrend*>(fresh.get());
   if (!reference) return 1 + header;
-  SetClassDefaults(*reference);
   const int coord = m.GetCoordSize() + 1, io = m.GetIORefSize() + 1, colour = m.GetColorSize() + 1;
   int size = 1;
   if (trend->GetRowOrX() != reference->GetRowOrX()) size += coord;

@@ -547,6 +547,10 @@ void CDiaBlockHeader::Store() {
 
   const int width = kinds_.Width(), size = kinds_.Size();
   DBlock* target = nullptr;
+  // The views hear of the block once its sizes are what a fresh count
+  // gives: a view that shows the size reads it when told.
+  int hint = 0;
+  const void* hintObject = nullptr;
   if (newBlock_) {
     const bool graphic = fromTemplate_ ? b.IsGraphicBlock() : kinds_.GraphicChecked();
     target = dynamic_cast<DBlock*>(blocks->CreateBlockFrom(number_, graphic, b));
@@ -559,17 +563,19 @@ void CDiaBlockHeader::Store() {
       target->ApplyDefaultColors();
     }
     if (target) {
-      target->RecomputeSize();
       created_ = target;
-      UpdateActiveDocumentViews(this, 1, &target->No());
+      hint = 1;
+      hintObject = &target->No();
     }
   } else if (number_ == startNumber_) {
     target = &b;
-    UpdateActiveDocumentViews(this, 2, &b.No());
+    hint = 2;
+    hintObject = &b.No();
   } else {
+    // Renumbered: the views look the blocks up again.
     target = &b;
     blocks->RenumberBlock(startNumber_, number_);
-    UpdateActiveDocumentViews(this, 4, nullptr);
+    hint = 4;
   }
   if (auto* text = dynamic_cast<DTextBlock*>(target)) {
     const uint32_t rows = text->ScreenSize().GetRows(), columns = text->ScreenSize().GetColumns();
@@ -578,7 +584,9 @@ void CDiaBlockHeader::Store() {
       editor->ScreenSizeStored(screen_.secondSize &&
                                (text->ScreenSize().GetRows() != rows || text->ScreenSize().GetColumns() != columns));
   }
+  // The container counts every block again, the edited one with it.
   blocks->RecomputeSize();
+  if (hint) UpdateActiveDocumentViews(this, hint, hintObject);
   QApplication::restoreOverrideCursor();
   if (created_ && openEditor_) OpenBlockEditor(*created_);
 }

@@ -114,7 +114,11 @@ void BlockKindControls::ChooseText() const {
     Check(kEol, true);
     if (probe.ScreenSize().IsActive()) ShowWidth(false);
   }
-  if (screen_.secondSize) ShowScreenSize(true);
+  if (screen_.secondSize) {
+    ShowScreenSize(true);
+    // A new text block starts at the size a fresh one has.
+    CheckScreenSizeOf(probe);
+  }
 }
 
 void BlockKindControls::ShowTextBlock(DTextBlock& block) const {
@@ -132,6 +136,10 @@ void BlockKindControls::ShowTextBlock(DTextBlock& block) const {
   }
   ShowWidth(false);
   ShowScreenSize(true);
+  CheckScreenSizeOf(block);
+}
+
+void BlockKindControls::CheckScreenSizeOf(DTextBlock& block) const {
   const uint32_t rows = block.ScreenSize().GetRows(), columns = block.ScreenSize().GetColumns();
   int size = -1;
   if (block.ScreenSize().GetValue() == DisplayFormatProperty::kReport)
@@ -141,6 +149,12 @@ void BlockKindControls::ShowTextBlock(DTextBlock& block) const {
   else if (rows == static_cast<uint32_t>(screen_.secondRows) && columns == static_cast<uint32_t>(screen_.secondColumns))
     size = kSecondSize;
   for (int id : {kFirstSize, kSecondSize, kReport}) Check(id, id == size);
+}
+
+void BlockKindControls::CheckDefaultScreenSize() const {
+  if (!screen_.secondSize) return;
+  DTextBlock fresh;
+  CheckScreenSizeOf(fresh);
 }
 
 void BlockKindControls::ShowNewTextOnly() const {
@@ -153,6 +167,7 @@ void BlockKindControls::ShowNewTextOnly() const {
     ShowWidth(false);
   else
     ShowScreenSize(false);
+  CheckDefaultScreenSize();
 }
 
 bool BlockKindControls::GraphicChecked() const {

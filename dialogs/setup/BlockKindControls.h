@@ -58,6 +58,12 @@ class BlockKindControls {
   // A new block on a text terminal or with a system number: a text block
   // of fixed width ("EOL" only with a printer port).
   void ShowNewTextOnly() const;
+  // The screen-size radio of the block's size (none for a size the
+  // terminal has no radio for).
+  void CheckScreenSizeOf(DTextBlock& block) const;
+  // The radio of the size a fresh text block has on the terminal (its
+  // block rules' default), where the terminal offers a choice.
+  void CheckDefaultScreenSize() const;
 
   bool GraphicChecked() const;
   int Width() const;  // WidthChoice, -1 for none

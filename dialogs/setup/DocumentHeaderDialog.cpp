@@ -17,40 +17,60 @@ namespace {
 
 using D = CDiaDocumentHeader;
 
-constexpr int kLineEditW = 76;
-#define JV_TEXT_ROW(index, x, y) {D::kTextIds[index], ControlKind::Edit, nullptr, x, y, kLineEditW, 12}
+// The form mirrors the printed title block: the free lines in two blocks,
+// the drawing number below the second, the project, the controller
+// program, the terminal and driver, the signature and the page in cells on
+// the right, each cell a frame around its field and the label that names
+// it.
+constexpr int kLineH = 14;                   // a row of a text block
+constexpr int kLeftLabel = 8, kLeftEdit = 39;      // first block, x
+constexpr int kMiddleLabel = 114, kMiddleEdit = 147;  // second block, x
+constexpr int kLineEditW = 70;               // 16 characters
+constexpr int kCellL = 221, kCellR = 293;    // the right cells, x
+constexpr int kCellW = 70, kWideCellW = 200, kDriverCellW = 128;
+// Free line `index` (from 0) at row `row` of a block.
+#define JV_TEXT_ROW(index, label, labelX, editX, row)                                              \
+  {-1, ControlKind::Static, label, labelX, 9 + (row) * kLineH, editX - (labelX) - 2, 8},            \
+      {D::kTextIds[index], ControlKind::Edit, nullptr, editX, 7 + (row) * kLineH, kLineEditW, 12}
+// A cell at (x, y) of width w: its frame, its label (with style), its edit.
+#define JV_CELL(x, y, w, label, labelId, labelStyle, editId, editW, editStyle)             \
+  {-1, ControlKind::GroupBox, nullptr, x, y, w, 25},                                        \
+      {labelId, ControlKind::Static, label, (x) + 3, (y) + 3, (w) - 6, 8, labelStyle},      \
+      {editId, ControlKind::Edit, nullptr, (x) + 3, (y) + 12, editW, 12, editStyle}
 
 const ControlSpec kControls[] = {
-    JV_TEXT_ROW(0, 7, 7),
-    JV_TEXT_ROW(1, 7, 21),
-    JV_TEXT_ROW(2, 7, 35),
-    JV_TEXT_ROW(3, 7, 49),
-    JV_TEXT_ROW(4, 7, 63),
-    JV_TEXT_ROW(5, 7, 77),
-    JV_TEXT_ROW(6, 7, 91),
-    JV_TEXT_ROW(7, 88, 7),
-    JV_TEXT_ROW(8, 88, 21),
-    JV_TEXT_ROW(9, 88, 35),
-    JV_TEXT_ROW(10, 88, 49),
-    JV_TEXT_ROW(11, 88, 63),
-    {D::kDrawNo, ControlKind::Edit, nullptr, 88, 91, kLineEditW, 12},
-    {500, ControlKind::Static, "Project:", 170, 9, 30, 8, kStyleDisabled},
-    {D::kProject, ControlKind::Edit, nullptr, 202, 7, 106, 12, kStyleDisabled},
-    {D::kTerminal, ControlKind::Edit, nullptr, 170, 21, 138, 12, kStyleDisabled},
-    {D::kDriver, ControlKind::Edit, nullptr, 170, 35, 138, 12, kStyleDisabled},
-    {501, ControlKind::Static, "Controller Program:", 170, 51, 72, 8},
-    {D::kPLCProgram, ControlKind::Edit, nullptr, 244, 49, 64, 12},
-    {D::kSign, ControlKind::Edit, nullptr, 170, 63, 72, 12},
-    {499, ControlKind::Static, "Page:", 246, 65, 22, 8, kStyleDisabled},
-    {D::kPage, ControlKind::Edit, nullptr, 270, 63, 38, 12, kStyleDisabled},
-    {502, ControlKind::Static, "Logo graphics file:", 7, 111, 70, 8},
-    {D::kLogo, ControlKind::Edit, nullptr, 80, 109, 208, 12},
-    {D::kBrowse, ControlKind::PushButton, "...", 292, 108, 16, 14},
-    {1, ControlKind::DefPushButton, "OK", 103, 130, 50, 14},
-    {2, ControlKind::PushButton, "Cancel", 163, 130, 50, 14},
+    {-1, ControlKind::GroupBox, nullptr, 5, 3, 104, 102},
+    JV_TEXT_ROW(0, "Text 1:", kLeftLabel, kLeftEdit, 0),
+    JV_TEXT_ROW(1, "Text 2:", kLeftLabel, kLeftEdit, 1),
+    JV_TEXT_ROW(2, "Text 3:", kLeftLabel, kLeftEdit, 2),
+    JV_TEXT_ROW(3, "Text 4:", kLeftLabel, kLeftEdit, 3),
+    JV_TEXT_ROW(4, "Text 5:", kLeftLabel, kLeftEdit, 4),
+    JV_TEXT_ROW(5, "Text 6:", kLeftLabel, kLeftEdit, 5),
+    JV_TEXT_ROW(6, "Text 7:", kLeftLabel, kLeftEdit, 6),
+    {-1, ControlKind::GroupBox, nullptr, 111, 3, 108, 74},
+    JV_TEXT_ROW(7, "Text 8:", kMiddleLabel, kMiddleEdit, 0),
+    JV_TEXT_ROW(8, "Text 9:", kMiddleLabel, kMiddleEdit, 1),
+    JV_TEXT_ROW(9, "Text 10:", kMiddleLabel, kMiddleEdit, 2),
+    JV_TEXT_ROW(10, "Text 11:", kMiddleLabel, kMiddleEdit, 3),
+    JV_TEXT_ROW(11, "Text 12:", kMiddleLabel, kMiddleEdit, 4),
+    {-1, ControlKind::GroupBox, nullptr, 111, 79, 108, 26},
+    {-1, ControlKind::Static, "Drawing number:", kMiddleLabel, 82, 102, 8},
+    {D::kDrawNo, ControlKind::Edit, nullptr, kMiddleLabel, 91, 102, 12},
+    JV_CELL(kCellL, 3, kWideCellW, "Project:", 500, kStyleDisabled, D::kProject, kWideCellW - 6, kStyleDisabled),
+    JV_CELL(kCellL, 29, kWideCellW, "Controller Program:", 501, kStyleNone, D::kPLCProgram, kLineEditW, kStyleNone),
+    JV_CELL(kCellL, 55, kCellW, "Terminal:", -1, kStyleDisabled, D::kTerminal, kCellW - 6, kStyleDisabled),
+    JV_CELL(kCellR, 55, kDriverCellW, "Driver:", -1, kStyleDisabled, D::kDriver, kDriverCellW - 6, kStyleDisabled),
+    JV_CELL(kCellL, 81, kCellW, "Signature:", -1, kStyleNone, D::kSign, kCellW - 6, kStyleNone),
+    JV_CELL(kCellR, 81, kDriverCellW, "Page:", 499, kStyleDisabled, D::kPage, 40, kStyleDisabled),
+    {502, ControlKind::Static, "Logo graphics file:", 7, 113, 70, 8},
+    {D::kLogo, ControlKind::Edit, nullptr, 80, 111, 320, 12},
+    {D::kBrowse, ControlKind::PushButton, "...", 404, 110, 17, 14},
+    {1, ControlKind::DefPushButton, "OK", 157, 132, 50, 14},
+    {2, ControlKind::PushButton, "Cancel", 219, 132, 50, 14},
 };
 #undef JV_TEXT_ROW
-const DialogTemplate kTemplate{D::kTemplateId, "Document Header", 315, 151, kControls};
+#undef JV_CELL
+const DialogTemplate kTemplate{D::kTemplateId, "Document Header", 426, 152, kControls};
 
 void SetEditText(const QWidget& owner, int id, const std::string& text) {
   if (auto* edit = FindControlAs<QLineEdit>(owner, id)) edit->setText(FromAnsi(text));

@@ -269,6 +269,9 @@ void CDiaIOBrowser::InitDialog() {
   }
   RefreshIndexChoices();
   if (QWidget* io = Control(kControllerIO)) io->setEnabled(driver && driver->IsFunctionSupported(6) != 0);
+  // The driver's help is its library's help file: without one the button
+  // would open nothing.
+  if (QWidget* help = Control(kControllerHelp)) help->setEnabled(driver && driver->HasHelp());
   if (QLineEdit* e = SearchEdit()) e->setFocus(Qt::OtherFocusReason);
 }
 
@@ -496,7 +499,7 @@ void CDiaIOBrowser::RefreshIndexChoices() {
 }
 
 void CDiaIOBrowser::ShowControllerHelp() {
-  if (DPLCDriver* driver = GetCurrentDriver()) driver->ShowHelp(1, 0x10000);
+  if (DPLCDriver* driver = GetCurrentDriver(); driver && driver->HasHelp()) driver->ShowHelp(1, 0x10000);
 }
 
 void CDiaIOBrowser::ControllerIO() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "model/contents/ListItemRules.h"
 #include "model/core/CurrentContext.h"
 #include "terminal/models/TerminalCapability.h"
 #include "terminal/models/TerminalModel.h"
@@ -153,6 +154,9 @@ void CDiaKeyfield::Store() {
   StoreAllFields();
   live_.CopyFrom(copy_);
   live_.SetModified(true);
+  // A block's size counts its key field: the block and the totals above it
+  // follow the new labels, whichever window opened this dialog.
+  if (DBase* block = live_.GetOwner()) contents::RecomputeSizeInOwner(*block);
 }
 
 int CDiaKeyfield::Run(DialogRequest& request) {

@@ -1,6 +1,7 @@
 #include "drivers/host/DPLCDriver.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <cstring>
 
@@ -11,6 +12,11 @@
 namespace {
 
 uint32_t gDriverAppFlags = 0xFFFFFFFFu;
+
+DriverLibraryOpener& Opener() {
+  static DriverLibraryOpener opener;
+  return opener;
+}
 
 // Library texts come back through buffers of 255 characters.
 constexpr uint16_t kTextBuffer = 255;
@@ -80,6 +86,14 @@ LdEntryPoints LookUpDriverEntryPoints(void* module) {
   return e;
 }
 
+void* OpenDriverLibrary(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
+
+DriverLibraryOpener SetDriverLibraryOpener(DriverLibraryOpener opener) {
+  DriverLibraryOpener previous = std::move(Opener());
+  Opener() = std::move(opener);
+  return previous;
+}
+
 void SetDriverAppFlags(uint32_t flags) { gDriverAppFlags = flags; }
 uint32_t GetDriverAppFlags() { return gDriverAppFlags; }
 
@@ -99,7 +113,7 @@ StationAddress SplitStationPrefix(const std::string& text) {
 // ---- Construction ----
 
 DPLCDriver::DPLCDriver(const std::string& path) : path_(path) {
-  module_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  module_ = Opener() ? Opener()(path) : OpenDriverLibrary(path);
   if (!module_) return;
   Bind(LookUpDriverEntryPoints(module_));
 }
@@ -533,4 +547,15 @@ void DPLCDriver::SetAppFlags(uint32_t flags) {
 int16_t DPLCDriver::ShowHelp(int32_t command, int32_t data) {
   if (!entries_.ShowHelp) return 0;
   return entries_.ShowHelp(command, data);
+}
+
+std::string DPLCDriver::GetHelpFile() const {
+  if (!entries_.ShowHelp) return {};
+  const size_t slash = path_.find_last_of('/');
+  const size_t dot = path_.rfind('.');
+  std::string file = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1) ? path_.substr(0, dot)
+                                                                                                   : path_;
+  file += ".hlp";
+  struct stat info {};
+  return ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? file : std::string();
 }

@@ -16,6 +16,7 @@
 // LdEntryPoints constructor (see tests/support/TestDriver.h).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -40,6 +41,15 @@ StationAddress SplitStationPrefix(const std::string& text);
 // it holds no ';', '=' or line feed (the driver's transaction string has no
 // escaping, so such a text would carry other settings to the terminal).
 bool IsSafeDriverConfigText(const std::string& text);
+
+// How every wrapper opens its library: dlopen(path, RTLD_NOW | RTLD_LOCAL),
+// unless another opener is installed (tests count the loads through one
+// that calls OpenDriverLibrary). Answers the module or null.
+using DriverLibraryOpener = std::function<void*(const std::string& path)>;
+void* OpenDriverLibrary(const std::string& path);
+// Installs an opener (an empty one puts the default back); answers the one
+// it replaces.
+DriverLibraryOpener SetDriverLibraryOpener(DriverLibraryOpener opener);
 
 // Looks every entry point up by name in a library opened with dlopen; null
 // where the library does not offer the name.
@@ -191,6 +201,11 @@ class DPLCDriver {
   void SetAppFlags(uint32_t flags);
   // 0 when the library does not offer it.
   int16_t ShowHelp(int32_t command, int32_t data);
+  // The help file ShowHelp opens: the library's path with the extension
+  // ".hlp" ("/x/modbus_drv.so" gives "/x/modbus_drv.hlp"); empty when the
+  // library offers no help or the file is not there.
+  std::string GetHelpFile() const;
+  bool HasHelp() const { return !GetHelpFile().empty(); }
 
  private:
   void Bind(const LdEntryPoints& entries);

@@ -9,6 +9,7 @@
 #include <map>
 #include <tuple>
 
+#include "drivers/host/DriverFactsCache.h"
 #include "platform/CRuntime.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
@@ -72,19 +73,19 @@ std::string FileStem(const std::string& path) {
   return name;
 }
 
-// A file or folder that only root or the current user can change.
-bool IsTrusted(const std::string& path) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return false;
+bool IsTrusted(const struct stat& st) {
   if (st.st_mode & S_IWOTH) return false;
   return st.st_uid == 0 || st.st_uid == getuid();
 }
 
 // A library the program may load: the file and the folder it lies in are
-// trusted.
-bool IsTrustedLibrary(const std::string& path) {
+// trusted (a file or folder that only root or the current user can change).
+// Answers the file's status through `file`.
+bool IsTrustedLibrary(const std::string& path, struct stat& file) {
   std::string folder = fs::path(path).parent_path().string();
-  return IsTrusted(path) && IsTrusted(folder.empty() ? "." : folder);
+  struct stat dir {};
+  return stat(path.c_str(), &file) == 0 && IsTrusted(file) &&
+         stat(folder.empty() ? "." : folder.c_str(), &dir) == 0 && IsTrusted(dir);
 }
 
 void ReportMissing(const std::string& path) {
@@ -139,51 +140,77 @@ std::vector<std::string> LibrariesInFolder(const std::string& dir) {
   return files;
 }
 
-bool IsNewer(const std::string& b, const std::string& a) {
-  uint32_t aHigh = 0, aLow = 0, bHigh = 0, bLow = 0;
-  vk_ChkVersion(a.c_str(), &aHigh, &aLow);
-  vk_ChkVersion(b.c_str(), &bHigh, &bLow);
-  return bHigh > aHigh || (bHigh == aHigh && bLow > aLow);
-}
+// A usable library and its file version's halves.
+struct UsableLibrary {
+  std::string path;
+  uint32_t versionHigh = 0;
+  uint32_t versionLow = 0;
+  bool IsNewerThan(const UsableLibrary& a) const {
+    return versionHigh > a.versionHigh || (versionHigh == a.versionHigh && versionLow > a.versionLow);
+  }
+};
 
-// Keeps one path per file name: the newest, of equal versions the earliest.
-void RemoveDuplicates(std::vector<std::string>& paths) {
+// Keeps one library per file name: the newest, of equal versions the
+// earliest.
+void RemoveDuplicates(std::vector<UsableLibrary>& libraries) {
   size_t i = 0;
-  while (i < paths.size()) {
+  while (i < libraries.size()) {
     bool removedA = false;
-    const std::string nameA = FileStem(paths[i]);
-    for (size_t j = i + 1; j < paths.size();) {
-      if (!crt::EqualsNoCase(FileStem(paths[j]), nameA)) {
+    const std::string nameA = FileStem(libraries[i].path);
+    for (size_t j = i + 1; j < libraries.size();) {
+      if (!crt::EqualsNoCase(FileStem(libraries[j].path), nameA)) {
         ++j;
         continue;
       }
-      if (IsNewer(paths[j], paths[i])) {
-        paths.erase(paths.begin() + static_cast<std::ptrdiff_t>(i));
+      if (libraries[j].IsNewerThan(libraries[i])) {
+        libraries.erase(libraries.begin() + static_cast<std::ptrdiff_t>(i));
         removedA = true;
         break;
       }
-      paths.erase(paths.begin() + static_cast<std::ptrdiff_t>(j));
+      libraries.erase(libraries.begin() + static_cast<std::ptrdiff_t>(j));
     }
     if (!removedA) ++i;
   }
 }
 
-bool Usable(const std::string& path, const std::optional<DriverTerminalFilter>& terminal,
-            bool firstScan) {
-  if (!IsTrustedLibrary(path)) {
+// Tests one candidate. What a library told of itself comes from the cache
+// when its file is the one the cache knows; the library is loaded only for
+// what the cache does not know. The trust checks run on the files each time.
+bool Usable(const std::string& path, const std::optional<DriverTerminalFilter>& terminal, bool firstScan,
+            DriverFactsCache& cache, UsableLibrary& usable) {
+  struct stat file {};
+  if (!IsTrustedLibrary(path, file)) {
     if (firstScan) ReportUnloadable(path);
     return false;
   }
-  DPLCDriver driver(path);
-  if (!driver.IsValid()) {
+  const DriverFileKey key = DriverFileKey::Of(path, file);
+  std::unique_ptr<DPLCDriver> driver;
+  auto load = [&] {
+    driver = std::make_unique<DPLCDriver>(path);
+    if (driver->IsValid()) return true;
+    cache.Forget(path);
     if (firstScan) ReportUnloadable(path);
     return false;
+  };
+  DriverFacts* facts = cache.Find(key);
+  if (!facts) {
+    if (!load()) return false;
+    DriverFacts read;
+    read.paldorNaming = driver->SupportsPaldorIONaming();
+    vk_ChkVersion(path.c_str(), &read.versionHigh, &read.versionLow);
+    facts = &cache.Put(key, std::move(read));
   }
+  usable = UsableLibrary{path, facts->versionHigh, facts->versionLow};
   if (!terminal) return true;
-  if (terminal->secondBrand && driver.SupportsPaldorIONaming() != 0) return false;
-  int16_t answer = driver.GetDriverSupportsTerminal(terminal->seriesName);
-  if (answer == 0) return false;
-  if (answer == -4 && terminal->seriesName != "R-series") return false;
+  if (terminal->secondBrand && facts->paldorNaming != 0) return false;
+  std::optional<int16_t> answer = facts->AnswerFor(terminal->seriesName);
+  if (!answer) {
+    if (!driver && !load()) return false;
+    answer = driver->GetDriverSupportsTerminal(terminal->seriesName);
+    cache.AddAnswer(*facts, terminal->seriesName, *answer);
+  }
+  if (*answer == 0) return false;
+  if (*answer == -4 && terminal->seriesName != "R-series") return false;
   return true;
 }
 
@@ -202,11 +229,18 @@ std::vector<std::string> Scan(const std::optional<DriverTerminalFilter>& termina
     }
   }
   for (const std::string& file : LibrariesInFolder(UserDriverFolder())) candidates.push_back(file);
-  std::vector<std::string> usable;
-  for (const std::string& path : candidates)
-    if (Usable(path, terminal, firstScan)) usable.push_back(path);
+  DriverFactsCache cache(DriverFactsCache::DefaultPath());
+  std::vector<UsableLibrary> usable;
+  for (const std::string& path : candidates) {
+    UsableLibrary library;
+    if (Usable(path, terminal, firstScan, cache, library)) usable.push_back(std::move(library));
+  }
+  cache.Save();
   RemoveDuplicates(usable);
-  return usable;
+  std::vector<std::string> paths;
+  paths.reserve(usable.size());
+  for (UsableLibrary& library : usable) paths.push_back(std::move(library.path));
+  return paths;
 }
 
 }  // namespace

@@ -4,6 +4,12 @@
 // newest), and cached for 60 seconds per terminal filter. On top of it the
 // look-ups that open a driver for a project.
 //
+// What a test load learns of a library is kept between runs in the user's
+// cache folder (DriverFactsCache), keyed by the file's path, size, inode and
+// times: a scan loads only the libraries whose files changed or are new,
+// and those that failed to load before. The trust checks below and the
+// messages of the first scan do not depend on it.
+//
 // Registration: the INI file "Vornaks/SharedFiles.ini" in the system config
 // folders ($XDG_CONFIG_DIRS, else /etc/xdg), else in the config folder of
 // the install the program lies in, or the file named by the environment

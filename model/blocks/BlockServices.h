@@ -110,16 +110,7 @@ int ColorCountOf(TerminalModel* terminal);
 // whether it went through to the end.
 template <class Fn>
 bool ForEachWalkerEntry(DBase& object, Fn fn) {
-  PropertyWalkerEntry e;
-  for (int level = 0;; ++level) {
-    PropertyWalker walker = object.GetPropertyWalker(level);
-    if (!walker) return true;
-    for (int i = 0;; ++i) {
-      e.Init();
-      if (!walker(&object, i, e)) break;
-      if (e.property && !fn(e)) return false;
-    }
-  }
+  return ForEachWalkerPlace(object, [&fn](int, int, PropertyWalkerEntry& e) { return fn(e); });
 }
 
 // The first property of any walker level that answers the kind code.

@@ -221,6 +221,14 @@ DBlock* DBlock::CopyBlock(const DBlock& source) {
   return this;
 }
 
+// ------------------------------------------------------------ size
+
+int32_t DBlock::RecomputeSize() {
+  DataLevel::RecomputeSize();
+  if (keyField_) keyField_->RecomputeSize();
+  return GetSize();
+}
+
 // ------------------------------------------------------------ compare
 
 bool DBlock::Compare(const DBase& other) {

@@ -64,6 +64,11 @@ class DBlock : public DataLevel<DBlock, DContainer> {
   // ---- DBase and DContainer operations ----
   void Serialize(Archive& ar) override;
   DBase* CopyFrom(const DBase& other) override;
+  // The block and its objects, and the key field's own size with them: the
+  // key field counts in no total (the block's record holds its labels), but
+  // the archive carries its size, which every road to a block (either file,
+  // an old text project, a paste, a new block) thus leaves the same.
+  int32_t RecomputeSize() override;
   // Keys, key field, children, then the block rules' check of the block.
   bool Validate(Property** failing) override;
   // The block header only: the twenty properties, the keys, the key field.

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
 
 #include "print/PrintContext.h"
 #include "drivers/host/DPLCDriver.h"
@@ -313,6 +316,47 @@ void DGrObject::ApplyCodecDefaults() {
   if (RecordCodec* codec = CurrentCodecForType(GetTypeId())) codec->SetDefaults(*this);
 }
 
+// ------------------------------------------------------------ property places
+
+namespace {
+
+// Where a class keeps the properties a test picks: the walker level and
+// index of each. Classes declare their levels as fixed tables, so this is
+// found once per class and test (each test a lambda of its own type), not
+// searched for in every object; each place is checked again when it is
+// used.
+struct PropertyPlace {
+  int level;
+  int index;
+};
+
+template <class Pick>
+const std::vector<PropertyPlace>& PlacesOf(DGrObject& object, Pick pick) {
+  // One table per thread (and test): no lock on a look-up.
+  thread_local std::unordered_map<const std::type_info*, std::vector<PropertyPlace>> places;
+  const auto made = places.try_emplace(&typeid(object));
+  std::vector<PropertyPlace>& list = made.first->second;
+  if (made.second)
+    ForEachWalkerPlace(object, [&list, &pick](int level, int index, PropertyWalkerEntry& e) {
+      if (pick(e)) list.push_back({level, index});
+      return true;
+    });
+  return list;
+}
+
+// Calls fn(entry) for each property of the object the test picks.
+template <class Pick, class Fn>
+void ForEachPicked(DGrObject& object, Pick pick, Fn fn) {
+  PropertyWalkerEntry e;
+  for (const PropertyPlace& place : PlacesOf(object, pick)) {
+    PropertyWalker walker = object.GetPropertyWalker(place.level);
+    e.Init();
+    if (walker && walker(&object, place.index, e) && e.property && pick(e)) fn(e);
+  }
+}
+
+}  // namespace
+
 // ------------------------------------------------------------ text file
 
 namespace {
@@ -325,15 +369,20 @@ constexpr int32_t kImportedExtentLimit = 1 << 16;
 // out from it; the screen fit then puts the object on the screen.
 // A size of the object's own (one placing cannot change) is never below
 // 0: a negative one would move the object at every placing.
-void BoundImportedGeometry(const DGrObject& object) {
+bool IsSizeKey(std::string_view key) { return key == "xSize" || key == "ySize"; }
+
+void BoundImportedGeometry(DGrObject& object) {
   const bool fixedSize = object.HasFixedSize();
-  object.VisitProperties([fixedSize](Property& p, const PropertyWalkerEntry&) {
-    const std::string_view key = p.GetKey();
-    const bool size = key == "xSize" || key == "ySize";
-    if (key == "x" || key == "y" || size)
-      if (auto* number = dynamic_cast<IntProperty*>(&p))
-        number->Set(std::clamp(number->Get(), size && fixedSize ? 0 : -kImportedExtentLimit, kImportedExtentLimit));
-    return DBase::Visit::Next;
+  auto geometry = [](const PropertyWalkerEntry& e) {
+    const char* key = e.property->GetKey();
+    if (!key) return false;
+    const std::string_view k = key;
+    return (k == "x" || k == "y" || IsSizeKey(k)) && dynamic_cast<IntProperty*>(e.property);
+  };
+  ForEachPicked(object, geometry, [fixedSize](PropertyWalkerEntry& e) {
+    auto* number = static_cast<IntProperty*>(e.property);
+    const bool size = IsSizeKey(number->GetKey());
+    number->Set(std::clamp(number->Get(), size && fixedSize ? 0 : -kImportedExtentLimit, kImportedExtentLimit));
   });
 }
 
@@ -366,15 +415,21 @@ std::string DGrObject::GetDisplayName() const {
 
 // ------------------------------------------------------------ terminal change
 
+namespace {
+
+// The frame properties (a test of its own type: a table of its own).
+const auto kIsFrame = [](const PropertyWalkerEntry& e) {
+  return e.property->IsKind(kTagFrame) && dynamic_cast<EnumProperty*>(e.property);
+};
+
+}  // namespace
+
 bool DGrObject::CheckFrameProperties(bool remove) {
   bool unsupported = false;
-  ForEachWalkerEntry(*this, [&](PropertyWalkerEntry& e) {
-    // The tag first: it is cheap, and few properties are frames.
-    if (!e.property || !e.property->IsKind(kTagFrame)) return true;
-    auto* frame = dynamic_cast<EnumProperty*>(e.property);
-    if (!frame) return true;
+  ForEachPicked(*this, kIsFrame, [&](PropertyWalkerEntry& e) {
+    auto* frame = static_cast<EnumProperty*>(e.property);
     if (!frame->IsActive()) {
-      if (frame->GetValue() == kFrameNone) return true;
+      if (frame->GetValue() == kFrameNone) return;
       unsupported = true;
       if (remove) frame->SetValue(kFrameNone);
     } else if (!frame->Validate()) {
@@ -384,7 +439,6 @@ bool DGrObject::CheckFrameProperties(bool remove) {
         if (!frame->Validate()) frame->SetValue(kFrameInset);
       }
     }
-    return true;
   });
   return unsupported;
 }

@@ -8,6 +8,7 @@
 #include "model/blocks/BlockServices.h"
 #include "model/blocks/SharedProperties.h"
 #include "model/blocks/graphic/DGrGroup.h"
+#include "model/contents/Symbol.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/ErrorText.h"
 #include "model/core/TextFileContext.h"
@@ -30,6 +31,10 @@ bool DGraphicBlock::AcceptsChildType(int typeId) const {
   if (typeId == DGrGroup::kTypeId) return true;
   if (!IsAcceptedObjectType(typeId)) return false;
   return CurrentCodecForType(typeId) != nullptr;
+}
+
+bool DGraphicBlock::HoldsClassOf(const DBase& child) const {
+  return dynamic_cast<const DGrObject*>(&child) != nullptr || dynamic_cast<const DSymbol*>(&child) != nullptr;
 }
 
 void DGraphicBlock::AppendChildrenTo(std::vector<DBase*>& list) {
@@ -195,8 +200,8 @@ void DGraphicBlock::Serialize(Archive& ar) {
   // A group keeps itself on the screen while it is read, before its members.
   if (GetCurrentTerminal())
     ForEachChild([](DBase& child) {
-      auto* object = dynamic_cast<DGrObject*>(&child);
-      if (object && !dynamic_cast<DGrGroup*>(object)) object->KeepOnScreenAsRead();
+      auto* object = CachedCast<DGrObject>(&child);
+      if (object && !CachedCast<DGrGroup>(object)) object->KeepOnScreenAsRead();
     });
   DropStaticTextsWithoutText(*this);
 }

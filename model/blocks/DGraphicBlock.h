@@ -32,6 +32,8 @@ class DGraphicBlock : public DBlock {
   int GetTypeId() const override { return kTypeId; }
   DBase* CreateSameType() const override { return new DGraphicBlock; }
   bool AcceptsChildType(int typeId) const override;
+  // Graphic objects, and the symbols a clipboard record brings with them.
+  bool HoldsClassOf(const DBase& child) const override;
   // Groups are replaced by their leaf objects, nested groups expanded.
   void AppendChildrenTo(std::vector<DBase*>& list) override;
   bool Validate(Property** failing) override;

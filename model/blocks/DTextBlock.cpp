@@ -102,6 +102,8 @@ namespace {
 bool IsTextObject(const DBase* child) { return dynamic_cast<const DTxObject*>(child) != nullptr; }
 }  // namespace
 
+bool DTextBlock::HoldsClassOf(const DBase& child) const { return IsTextObject(&child); }
+
 // Every change of the list forgets the remembered positions and counts the
 // gaps again (a normal form in progress counts them once at its end).
 template <class Fn>

@@ -69,6 +69,8 @@ class DTextBlock : public DataLevel<DTextBlock, DBlock>, public TextObjectOwner 
   bool WantsNewPage(PrintContext& ctx, const PrintOptions& options) override;
   bool KeepTogether(PrintContext& ctx, const PrintOptions& options) override;
   bool AcceptsChildType(int typeId) const override;
+  // Text objects only.
+  bool HoldsClassOf(const DBase& child) const override;
   DBlock* CopyBlock(const DBlock& source) override;
   bool IsTextBlock() const override { return true; }
 
@@ -110,6 +112,8 @@ class DTextBlock : public DataLevel<DTextBlock, DBlock>, public TextObjectOwner 
   }
   // The object that covers the cell, or null.
   DTxObject* GetObjectAt(uint32_t row, uint32_t col);
+  // The cell holds a line end: a carriage return, alone or in a string.
+  bool HoldsLineEndAt(uint32_t row, uint32_t col);
   // The cell after the last object ((0, 0) when empty).
   Cell GetContentEnd() const;
   // The terminal bytes of the blanks and line breaks a character typed at

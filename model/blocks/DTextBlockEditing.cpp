@@ -513,19 +513,22 @@ bool DTextBlock::InsertChar(uint32_t row, uint32_t col, char character) {
   return InsertObject(row, col, std::make_unique<DTxStaticChar>(character, row, col));
 }
 
+bool DTextBlock::HoldsLineEndAt(uint32_t row, uint32_t col) {
+  DTxObject* object = GetObjectAt(row, col);
+  if (!object || !object->IsStaticString()) return object && object->IsLineBreak();
+  uint32_t offset = 0;
+  object->GetOffsetOfCell(row, col, offset);
+  return static_cast<DTxStaticString*>(object)->GetCharAt(offset) == '\r';
+}
+
 bool DTextBlock::TypeChar(uint32_t row, uint32_t col, char character) {
   if (!IsAllowedTextChar(static_cast<unsigned char>(character)) || !CanTypeAt(row, col)) return false;
   const bool freeRunning = IsFreeRunning();
+  const bool overLineEnd = HoldsLineEndAt(row, col);
   DTxObject* object = GetObjectAt(row, col);
   Position here = found_;
   uint32_t offset = 0;
-  bool overLineEnd = false;
-  if (object && object->IsStaticString()) {
-    object->GetOffsetOfCell(row, col, offset);
-    overLineEnd = static_cast<DTxStaticString*>(object)->GetCharAt(offset) == '\r';
-  } else if (object) {
-    overLineEnd = object->IsLineBreak();
-  }
+  if (object && object->IsStaticString()) object->GetOffsetOfCell(row, col, offset);
   // A carriage return typed in free-running text opens a new row.
   if (freeRunning && character == '\r' && !overLineEnd) return InsertChar(row, col, '\r');
   // A line end overwritten joins its row with the next: the stream stays, the

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "print/PrintContext.h"
 #include "model/core/ErrorText.h"
@@ -148,10 +149,26 @@ struct TitleGrid {
   int Row(int r) const { return y0 + (lines ? h / 2 : h) + r * h; }
   void Across(int y, int fromColumn = 0) { ctx.DrawRule(Column(fromColumn), y, Column(kBlockUnits), y); }
   void Down(int column, int yFrom, int yTo) { ctx.DrawRule(Column(column), yFrom, Column(column), yTo); }
-  void Text(int column, int row, const std::string& text) {
-    ctx.DrawPlainText(Column(column) + ctx.GetAverageCharWidth(), Row(row), text);
-  }
 };
+
+// One text of the title block: its row and the columns of the lines left
+// and right of it. A text wider than its cell is elided, so that it never
+// runs over the line into the next cell.
+struct TitleCell {
+  int column;
+  int row;
+  int endColumn;
+  std::string text;
+  PrintElide elide = PrintElide::End;
+};
+
+void DrawCells(PrintContext& ctx, const TitleGrid& grid, std::initializer_list<TitleCell> cells) {
+  // Texts keep one average character width from the lines on both sides.
+  const int space = ctx.GetAverageCharWidth();
+  for (const TitleCell& cell : cells)
+    ctx.DrawPlainTextWithin(grid.Column(cell.column) + space, grid.Row(cell.row), grid.Column(cell.endColumn) - space,
+                            cell.text, cell.elide);
+}
 
 void DrawLogo(PrintContext& ctx, const TitleGrid& grid, const std::string& path) {
   QPainter* painter = ctx.GetDevice().painter;
@@ -202,22 +219,25 @@ void DDocHeader::PrintTitleBlock(PrintContext& ctx, const PrintOptions&) {
     for (int c : {0, 21, 42, 76}) grid.Down(c, y0, y0 + 8 * h);
     grid.Down(57, y0 + 4 * h, y0 + 8 * h);
     if (ctx.CanDrawPictures() && !ctx.IsMeasuring() && !m_Logo.IsEmpty()) DrawLogo(ctx, grid, m_Logo.Get());
-    for (int r = 0; r < 7; ++r) grid.Text(0, r, oem(m_Text[r].Get()));
-    for (int r = 0; r < 5; ++r) grid.Text(21, r, oem(m_Text[7 + r].Get()));
-    grid.Text(42, 0, projectText);
-    grid.Text(42, 2, "Controller Program: " + oem(m_PLCProgram.Get()));
-    grid.Text(42, 4, oem(info.terminalName));
-    grid.Text(57, 4, oem(info.driverText));
-    grid.Text(21, 6, oem(m_DrawNo.Get()));
-    grid.Text(42, 6, oem(m_Sign.Get()));
-    grid.Text(57, 6, pageText);
+    for (int r = 0; r < 7; ++r) DrawCells(ctx, grid, {{0, r, 21, oem(m_Text[r].Get())}});
+    for (int r = 0; r < 5; ++r) DrawCells(ctx, grid, {{21, r, 42, oem(m_Text[7 + r].Get())}});
+    DrawCells(ctx, grid,
+              {{42, 0, 76, projectText, PrintElide::Middle},
+               {42, 2, 76, "Controller Program: " + oem(m_PLCProgram.Get())},
+               {42, 4, 57, oem(info.terminalName)},
+               {57, 4, 76, oem(info.driverText)},
+               {21, 6, 42, oem(m_DrawNo.Get())},
+               {42, 6, 57, oem(m_Sign.Get())},
+               {57, 6, 76, pageText}});
     return;
   }
   grid.Across(y0);
   grid.Across(y0 + 2 * h);
   for (int c : {0, 24, 41, 60, 76}) grid.Down(c, y0, y0 + 2 * h);
-  grid.Text(1, 0, projectText);
-  grid.Text(24, 0, oem(info.terminalName));
-  grid.Text(41, 0, oem(info.driverText));
-  grid.Text(60, 0, pageText);
+  // The project's text starts one unit right of the block's left line.
+  DrawCells(ctx, grid,
+            {{1, 0, 24, projectText, PrintElide::Middle},
+             {24, 0, 41, oem(info.terminalName)},
+             {41, 0, 60, oem(info.driverText)},
+             {60, 0, 76, pageText}});
 }

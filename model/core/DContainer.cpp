@@ -315,6 +315,12 @@ void DContainer::Serialize(Archive& ar) {
         ar.KeepUntilClosed(std::unique_ptr<ArchiveObject>(child));
         continue;
       }
+      if (!HoldsClassOf(*child)) {
+        child->SetOwner(nullptr);
+        ar.KeepUntilClosed(std::unique_ptr<ArchiveObject>(child));
+        ar.Fail(ArchiveException::Cause::BadClass,
+                std::string("a list holding an object of class ") + child->GetClassInfo()->name);
+      }
       children_.emplace_back(child);
       child->SetOwner(this);
     }

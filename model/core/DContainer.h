@@ -66,6 +66,11 @@ class DContainer : public DBase {
   // archives, the clipboard's, carry lists with more). Answers the previous
   // setting.
   static bool SetPassingOverStrayChildren(bool on);
+  // Whether the list can hold a child of this object's class at all: an
+  // archive (a clipboard record among them) holding one that it cannot is
+  // refused as damaged, as the list's code takes every child for one of its
+  // own kind.
+  virtual bool HoldsClassOf(const DBase& child) const { return true; }
   // Unlinks the first child; its size stays in the total, its owner set.
   virtual DBase* RemoveHead();
   // Unlinks the child at the position (size taken off, owner untouched) and

@@ -17,6 +17,7 @@
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/OemText.h"
 #include "model/core/Progress.h"
+#include "model/core/SizeReference.h"
 #include "model/core/SmallUtilities.h"
 #include "model/core/TerminalFolderPath.h"
 #include "model/core/TextFileContext.h"
@@ -769,7 +770,7 @@ bool DProject::ImportText(TextFileContext& ctx) {
     }
   if (!m_SupportsLoadable.Get()) SyncDriverAndPorts(1);
   if (tagLink_) tagLink_->OpenNameFile(m_IONaming.Get());
-  RecomputeSize();
+  // The sizes are counted once, when the reading's removal pass is done.
   return ok;
 }
 
@@ -992,18 +993,23 @@ void DProject::RemoveUnsupportedAfterReading() {
   // after it, as after either reading.
   SizeTrackingScope tracking(false);
   bool symbols = services_ ? services_->SuspendSymbolSizes(true) : false;
-  RemoveUnsupported(true);
+  RemoveUnsupportedMembers(true);
   if (services_) services_->SuspendSymbolSizes(symbols);
   if (services_) services_->FinishBlocksAsRead();
 }
 
-bool DProject::RemoveUnsupported(bool remove) {
+bool DProject::RemoveUnsupportedMembers(bool remove) {
   bool any = false;
   for (int row : Order(kRemove)) {
     if (members_[row] && members_[row]->RemoveUnsupported(remove)) any = true;
     if (row == kLEDs && services_ && services_->RemoveLEDsBeyondTerminal(remove)) any = true;
   }
   AnyBlockInconsistent();
+  return any;
+}
+
+bool DProject::RemoveUnsupported(bool remove) {
+  const bool any = RemoveUnsupportedMembers(remove);
   RecomputeSize();
   return any;
 }
@@ -1016,6 +1022,9 @@ bool DProject::ConvertIOAddresses() {
 }
 
 int32_t DProject::RecomputeSize() {
+  // Each class's reference for its records' sizes is made once for the
+  // count, not once an object.
+  SizeCountScope references;
   int32_t last = 0;
   for (int row : Order(kRecompute))
     if (members_[row]) last = members_[row]->RecomputeSize();

@@ -223,7 +223,8 @@ class DProject : public DBase {
   bool RemoveUnsupported(bool remove) override;
   // The pass an opened file ends with, in either format: what the terminal
   // does not have is removed, the symbols keeping their stored sizes, and
-  // the graphic blocks are left as reading leaves them.
+  // the graphic blocks are left as reading leaves them. The sizes are not
+  // counted: the caller counts them once everything is read.
   void RemoveUnsupportedAfterReading();
   bool ConvertIOAddresses() override;
   int32_t RecomputeSize() override;
@@ -336,6 +337,8 @@ class DProject : public DBase {
   bool PrepareTextExport();
   void WriteTextFile(TextFileContext& ctx);
   bool ValidateMembers();
+  // The removal over the members, the sizes left uncounted.
+  bool RemoveUnsupportedMembers(bool remove);
 
   BoolProperty m_SupportsLoadable;
   StringProperty m_PLCDriver;

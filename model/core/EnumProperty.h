@@ -63,6 +63,16 @@ class EnumProperty : public Property {
   virtual int GetTableCount() const;
   virtual void SetValue(int32_t v) { value_ = v; }
   virtual int32_t GetValue() const { return value_; }
+  bool GetNumber(int64_t& value) const override {
+    value = GetValue();
+    return true;
+  }
+  bool SetNumber(int64_t value) override {
+    // A choice number its file form (16 bits) cannot hold is left out, as
+    // a text file's reading leaves it: the choice keeps what it held.
+    if (value >= 0 && value <= UINT16_MAX) SetValue(static_cast<int32_t>(value));
+    return true;
+  }
   virtual bool IsValidValue(int32_t v) const;
   virtual int32_t GetInvalidValue() const { return GetDesc().invalidValue; }
 

@@ -1,5 +1,6 @@
 #include "model/core/Progress.h"
 
+#include "platform/Clock.h"
 #include "platform/FileException.h"
 
 namespace {
@@ -24,4 +25,13 @@ bool AdvanceProgress(size_t delta) {
 
 void SetProgressText(const std::string& text) {
   if (g_sink) g_sink->SetText(text);
+}
+
+bool ProgressPace::Due() {
+  const uint32_t now = Clock::Get().NowMs();
+  // The clock wraps like a 32-bit tick count: the difference stays right.
+  if (started_ && now - last_ < interval_) return false;
+  started_ = true;
+  last_ = now;
+  return true;
 }

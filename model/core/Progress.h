@@ -4,6 +4,7 @@
 // itself as the sink while it is on screen; without one they do nothing.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 class ProgressSink {
@@ -24,3 +25,23 @@ bool SetProgressPosition(size_t position);
 // Adds delta to the position; answers false when cancelled (never raises).
 bool AdvanceProgress(size_t delta);
 void SetProgressText(const std::string& text);
+
+// The pace of a window that a long loop keeps alive (a file read line by
+// line, a save object by object, a transfer record by record): its bar is
+// updated and its events handled at most once every kProgressPumpMs of the
+// installed clock, however many steps the loop takes; Cancel is seen at the
+// next turn, within that time.
+constexpr uint32_t kProgressPumpMs = 30;
+
+class ProgressPace {
+ public:
+  explicit ProgressPace(uint32_t intervalMs = kProgressPumpMs) : interval_(intervalMs) {}
+  // True at the first call, then when the interval has passed since the
+  // last true.
+  bool Due();
+
+ private:
+  uint32_t interval_;
+  uint32_t last_ = 0;
+  bool started_ = false;
+};

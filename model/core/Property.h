@@ -151,6 +151,11 @@ class Property {
   virtual int GetChoiceCount() const { return 0; }
   virtual bool IsKind(int code) const { return code != 0 && code == desc_->keywordKind; }
   virtual std::unique_ptr<Property> Clone() const { return nullptr; }
+  // The value of the numeric kinds (unsigned, long, signed, choice, yes/no
+  // and floating, cut to an integer) as a number, and setting it from one
+  // without a range check; false for the other kinds.
+  virtual bool GetNumber(int64_t& value) const { return false; }
+  virtual bool SetNumber(int64_t value) { return false; }
 
   // A copy of this property of the same kind and keyword, to carry a
   // candidate value to the rules object.
@@ -269,6 +274,14 @@ class ValueProperty : public Property {
   }
   T Get() const { return value_; }
   void Set(T v) { value_ = v; }
+  bool GetNumber(int64_t& value) const override {
+    value = static_cast<int64_t>(value_);
+    return true;
+  }
+  bool SetNumber(int64_t value) override {
+    value_ = static_cast<T>(value);
+    return true;
+  }
 
  protected:
   bool CheckValueWithRules(T v) const {

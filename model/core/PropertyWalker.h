@@ -105,3 +105,20 @@ bool WalkRows(const WalkerRow (&rows)[N], DBase* object, int index, PropertyWalk
     return WalkRowTable(rows, N, object, index, entry);
   }
 }
+
+// Calls fn(level, index, entry) for every entry with a property of every
+// walker level of the object, the most derived level first; stops early when
+// fn answers false. Answers whether it went through to the end.
+template <class Object, class Fn>
+bool ForEachWalkerPlace(Object& object, Fn fn) {
+  PropertyWalkerEntry e;
+  for (int level = 0;; ++level) {
+    PropertyWalker walker = object.GetPropertyWalker(level);
+    if (!walker) return true;
+    for (int i = 0;; ++i) {
+      e.Init();
+      if (!walker(&object, i, e)) break;
+      if (e.property && !fn(level, i, e)) return false;
+    }
+  }
+}

@@ -16,6 +16,9 @@
 
 namespace {
 
+// The room a written text starts with: a small project's whole file.
+constexpr size_t kWriteReserve = 409600;
+
 // One count for every context of every thread, so that no two lines share a
 // number whichever thread reads them.
 uint64_t NextSerial() {
@@ -61,7 +64,7 @@ bool TextFileContext::Open(const std::string& fileName, bool forReading) {
     struct stat st {};
     if (::stat(fileName.c_str(), &st) == 0 && ::access(fileName.c_str(), W_OK) != 0)
       ThrowFileErrno(errno, fileName, "cannot write");
-    text_.reserve(409600);
+    text_.reserve(kWriteReserve);
     toFile_ = true;
     mode_ = Mode::Write;
   }
@@ -77,6 +80,7 @@ void TextFileContext::OpenText(std::string text, std::string name) {
 
 void TextFileContext::OpenMemory() {
   Reset();
+  text_.reserve(kWriteReserve);
   toFile_ = false;
   mode_ = Mode::Write;
 }
@@ -140,7 +144,6 @@ std::string_view TextFileContext::LineValue(std::string_view value) {
 }
 
 bool TextFileContext::WriteKeyValue(std::string_view key, std::string_view value, int arrayIndex) {
-  // The line is measured first and written in one piece.
   char digits[16];
   size_t indexLength = 0;
   if (arrayIndex >= 0) {
@@ -148,21 +151,15 @@ bool TextFileContext::WriteKeyValue(std::string_view key, std::string_view value
     indexLength = static_cast<size_t>(std::to_chars(digits + 1, digits + sizeof digits, arrayIndex).ptr - digits);
   }
   value = LineValue(value);
-  const size_t indent = 4 * static_cast<size_t>(depth_);
-  const size_t at = text_.size();
-  text_.resize(at + indent + key.size() + indexLength + 1 + value.size() + 1);
-  char* p = text_.data() + at;
-  auto put = [&p](std::string_view part) {
-    if (!part.empty()) std::memcpy(p, part.data(), part.size());
-    p += part.size();
-  };
-  std::memset(p, ' ', indent);
-  p += indent;
-  put(key);
-  put(std::string_view(digits, indexLength));
-  put("=");
-  put(value);
-  put("\n");
+  // The parts go on the end of the text as they are: the text's room is
+  // reserved ahead and grows by doubling, nothing is filled in to be
+  // copied over.
+  text_.append(4 * static_cast<size_t>(depth_), ' ');
+  text_.append(key);
+  text_.append(digits, indexLength);
+  text_.push_back('=');
+  text_.append(value);
+  text_.push_back('\n');
   return true;
 }
 

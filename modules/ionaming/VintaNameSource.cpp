@@ -1,11 +1,6 @@
 #include "modules/ionaming/VintaNameSource.h"
 
-#include <sys/inotify.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 #include "modules/namefiles/NmVinta.h"
 #include "platform/Clock.h"
@@ -39,18 +34,6 @@ constexpr StepFunction kNameSteps[] = {nmVintaNameFindFirst, nmVintaNameFindNext
 }  // namespace
 
 CVintaNameSource::CVintaNameSource(std::string path) : path_(std::move(path)) {
-  const size_t slash = path_.rfind('/');
-  leaf_ = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
-  // The watch is set before the time is read, so no change falls between.
-  watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (watch_ != -1 &&
-      inotify_add_watch(watch_, folder.c_str(),
-                        IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                            IN_DELETE_SELF | IN_MOVE_SELF) == -1) {
-    close(watch_);
-    watch_ = -1;
-  }
   checkedAt_ = Clock::Get().NowMs();
   ReadModificationTime(modified_);
   handle_ = nmVintaOpen(path_.c_str());
@@ -58,39 +41,6 @@ CVintaNameSource::CVintaNameSource(std::string path) : path_(std::move(path)) {
 
 CVintaNameSource::~CVintaNameSource() {
   if (handle_ != -1) nmVintaClose(handle_);
-  if (watch_ != -1) close(watch_);
-}
-
-bool CVintaNameSource::MayHaveChanged() {
-  if (watch_ == -1) return true;
-  bool changed = false;
-  alignas(inotify_event) char events[4096];
-  for (;;) {
-    const ssize_t n = read(watch_, events, sizeof events);
-    if (n <= 0) {
-      if (n == -1 && errno == EINTR) continue;
-      // EAGAIN: nothing more is queued. Anything else: the watch cannot be
-      // trusted any longer, and the time is read on every check.
-      if (n == 0 || errno != EAGAIN) {
-        close(watch_);
-        watch_ = -1;
-        return true;
-      }
-      break;
-    }
-    for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= n;) {
-      inotify_event event;
-      std::memcpy(&event, events + at, sizeof event);
-      const char* name = events + at + sizeof(inotify_event);
-      // Changes to the folder itself, a lost queue, or the file's own name.
-      if (event.len == 0 || (event.mask & IN_Q_OVERFLOW) || leaf_ == name) changed = true;
-      at += static_cast<ssize_t>(sizeof(inotify_event) + event.len);
-    }
-  }
-  const uint32_t now = Clock::Get().NowMs();
-  if (now - checkedAt_ >= kRecheckMs) changed = true;
-  if (changed) checkedAt_ = now;
-  return changed;
 }
 
 bool CVintaNameSource::ReadModificationTime(timespec& time) const {
@@ -102,7 +52,9 @@ bool CVintaNameSource::ReadModificationTime(timespec& time) const {
 
 bool CVintaNameSource::CheckReopen() {
   if (handle_ == -1) return false;
-  if (!MayHaveChanged()) return true;
+  const uint32_t tick = Clock::Get().NowMs();
+  if (tick - checkedAt_ < kRecheckMs) return true;
+  checkedAt_ = tick;
   timespec now{};
   if (!ReadModificationTime(now)) {
     // The file is gone or out of reach: what the handle still holds is no

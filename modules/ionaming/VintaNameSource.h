@@ -8,12 +8,10 @@
 // on the handle they started on. When the file is gone or a reopen fails,
 // the checked operations answer -1 from then on.
 //
-// Asking the file system for the time on every look-up costs more than the
-// look-up itself, so the source watches the file's folder: the time is read
-// again when the folder reports a change to the file (a save, a rename over
-// it, its removal, new times), and at least every kRecheckMs besides, for
-// folders whose changes are not reported (a share written from another
-// machine). Without a watch, the time is read on every check.
+// Asking the file system for the time costs more than a look-up itself, so
+// the time is read at most every kRecheckMs (a clock read decides): a save
+// is seen by the first checked operation once that much time has passed
+// since the last check.
 
 #include <sys/types.h>
 
@@ -47,19 +45,14 @@ class CVintaNameSource : public CNameSource {
 
   bool ReadModificationTime(timespec& time) const;
   bool CheckReopen();
-  // Whether the file may have changed since the time was last read: the
-  // watch reported it, the recheck is due, or there is no watch.
-  bool MayHaveChanged();
   // An exact look-up through the library with an output of Size bytes.
   template <size_t Size>
   int Lookup(int (*call)(int, const char*, char*), const std::string& in, std::string& out);
 
   std::string path_;
-  std::string leaf_;  // the file's name in its folder, as the watch reports it
   int handle_ = -1;
   timespec modified_{};
-  int watch_ = -1;  // the folder's change notifications, non-blocking
-  uint32_t checkedAt_ = 0;
+  uint32_t checkedAt_ = 0;  // when the time was last read
 };
 
 }  // namespace ionaming

@@ -46,6 +46,16 @@ struct CachedNode {
 
 class NodeCache {
  public:
+  NodeCache() = default;
+  NodeCache(const NodeCache&) = delete;
+  NodeCache& operator=(const NodeCache&) = delete;
+  // Readers may outlive the cache when the library is unloaded with files
+  // still open: they give up their nodes first.
+  ~NodeCache() {
+    for (auto& place : places_)
+      if (place->owner) place->owner->Forget(*place);
+  }
+
   // A place for a node about to be read, given up by its reader; never the
   // place of `keep`.
   CachedNode& Claim(const Node* keep) {
@@ -245,6 +255,18 @@ int Reader::ReadNode(int32_t number) {
 // The first entry of the node that is not below the search; the entries of
 // a node are in key order.
 int Reader::FirstNotBelow(std::string_view search, int32_t word) const {
+  // A search probes the node at places that depend on each other. The
+  // leaves are many and seldom in the processor's cache: asking for all of
+  // a leaf's memory first lets its misses overlap instead of queueing.
+  if (node_->level == 0 && node_->count > 0) {
+    constexpr size_t kLine = 64;
+    const auto* entries = reinterpret_cast<const char*>(node_->entries);
+    for (size_t at = 0; at < sizeof(Node::Entry) * static_cast<size_t>(node_->count); at += kLine)
+      __builtin_prefetch(entries + at);
+    const Node::Entry& last = node_->entries[node_->count - 1];
+    const size_t end = size_t{last.data} + last.dataLength;
+    for (size_t at = kNodeHeaderBytes; at < end; at += kLine) __builtin_prefetch(node_->bytes + at);
+  }
   int lo = 0, hi = node_->count;
   while (lo < hi) {
     int mid = lo + (hi - lo) / 2;

@@ -13,6 +13,8 @@
 #include <fstream>
 
 #include "model/blocks/DGraphicBlock.h"
+#include "model/blocks/DTextBlock.h"
+#include "model/blocks/text/DTxStaticText.h"
 #include "model/blocks/graphic/DGrGroup.h"
 #include "model/blocks/graphic/Symbols.h"
 #include "model/contents/BlockContainer.h"
@@ -265,6 +267,77 @@ TEST_F(BlockFiles, ALibraryFileCountsOnlyWhenItsBlockStartsWithAGroupOfObjects) 
   CLibraryFileDialog dlg(empty, nullptr);
   dlg.InitDialog();
   EXPECT_FALSE(dlg.ReadFile(notLibrary));
+}
+
+// A template whose text block holds a graphic object's section, and a
+// library whose group holds a text object's: each is read with that object
+// passed over, as the text file's reading passes over a section of a class
+// its block (or group) does not hold.
+TEST_F(BlockFiles, AnObjectOfTheOtherBlockKindInATemplateOrLibraryIsPassedOver) {
+  auto fileText = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  // The file's section named `from` (its last one) renamed `to`; with
+  // `copy`, a section `to` of the same depth goes in before it instead.
+  auto rename = [&](const std::string& path, const std::string& from, const std::string& to, bool copy = false) {
+    std::string text = fileText(path);
+    const size_t at = text.rfind("[" + from + "]");
+    ASSERT_NE(at, std::string::npos) << from;
+    const size_t line = text.rfind('\n', at) + 1;
+    std::string header = text.substr(line, text.find('\n', at) - line);
+    header.replace(header.find(from), from.size(), to);
+    if (copy)
+      text.insert(line, header + "\n\n");
+    else
+      text.replace(line, header.size() + from.size() - to.size(), header);
+    std::ofstream(path, std::ios::binary) << text;
+  };
+  DProject* source = MakeTwentyBlocks();
+  auto* text = dynamic_cast<DTextBlock*>(Blocks(*source).GetOrCreateBlock(21, false));
+  ASSERT_NE(text, nullptr);
+  ASSERT_TRUE(text->AddObject(std::make_unique<DTxStaticString>("AB", 0, 0)));
+  ASSERT_TRUE(text->AddObject(std::make_unique<DTxStaticString>("CD", 0, 5)));
+  DBase* held = text;
+  const std::string templatePath = Scratch("crossed.jvt");
+  {
+    CTemplateFileDialog dlg(&held, nullptr);
+    ASSERT_TRUE(dlg.WriteFile(templatePath));
+  }
+  rename(templatePath, "TxStaticString", "GrStaticText", true);
+  {
+    DBase* fresh = nullptr;
+    CTemplateFileDialog dlg(&fresh, nullptr);
+    ASSERT_TRUE(dlg.ReadFile(templatePath));
+    std::unique_ptr<DBlock> read = dlg.TakeReadBlock();
+    ASSERT_NE(dynamic_cast<DTextBlock*>(read.get()), nullptr);
+    EXPECT_EQ(read->GetChildCount(), 1);
+    read->ForEachChild([](const DBase& c) { EXPECT_NE(dynamic_cast<const DTxObject*>(&c), nullptr); });
+  }
+
+  DGrGroup group(0, 0, 30, 30);
+  for (const char* name : {"PUMP", "FAN"}) {
+    auto* symbol = new DGrStaticSymbol;
+    symbol->m_Symbol.Set(name);
+    group.AddMember(symbol);
+  }
+  const std::string libraryPath = Scratch("crossed.jvl");
+  {
+    CLibraryFileDialog dlg(group, nullptr);
+    dlg.InitDialog();
+    ASSERT_TRUE(dlg.WriteFile(libraryPath));
+  }
+  rename(libraryPath, "GrStaticSymbol", "TxStaticString");
+  DGrGroup empty;
+  CLibraryFileDialog dlg(empty, nullptr);
+  dlg.InitDialog();
+  ASSERT_TRUE(dlg.ReadFile(libraryPath));
+  std::unique_ptr<DBlock> read = dlg.TakeReadBlock();
+  DContainer::Position pos;
+  auto* first = dynamic_cast<DGrGroup*>(read->GetFirstChild(pos));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->CountObjects(), 1);
+  EXPECT_TRUE(prompt.asked.empty());
 }
 
 TEST(BlockFileNames, NameCharactersAreKept) {

@@ -99,7 +99,8 @@ TEST_F(DocumentCommands, StatesFollowTheCodecsPanelsAndDriverOfEveryModel) {
     project->ShowTerminalAround().Set(false);
     EXPECT_FALSE(StateOf(32924).checked);
     // The driver's commands.
-    for (int id : {34016, 34033}) EXPECT_TRUE(StateOf(id).enabled) << id;
+    EXPECT_TRUE(StateOf(34016).enabled);
+    EXPECT_FALSE(StateOf(34033).enabled) << "the test driver has no help file";
     EXPECT_FALSE(StateOf(34025).enabled) << "the test driver has no Paldor name files";
     root->DeleteAt(root->FindPosition(project));
   }

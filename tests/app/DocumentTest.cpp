@@ -3,29 +3,39 @@
 
 #include "support/ShellProjectFixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMdiArea>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/Application.h"
 #include "app/ChildFrame.h"
 #include "app/Document.h"
 #include "app/MainFrame.h"
 #include "app/ProgramSetup.h"
+#include "app/ProgressDialog.h"
 #include "drivers/host/DriverList.h"
+#include "model/contents/Alarm.h"
+#include "model/contents/AlarmContainer.h"
 #include "model/contents/Main.h"
+#include "model/contents/ProjectAccess.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
+#include "model/core/Progress.h"
+#include "platform/Clock.h"
 #include "platform/Profile.h"
 #include "support/DamagedFile.h"
 #include "support/ModelTestState.h"
 #include "support/ProjectTestHardware.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestProfile.h"
+#include "ui/DialogTemplate.h"
 #include "views/CViewBlockList.h"
 
 namespace fs = std::filesystem;
@@ -209,11 +219,115 @@ TEST_F(Documents, ClosingAModifiedDocumentAsks) {
   prompt.answer = PromptAnswer::No;
   EXPECT_TRUE(doc->SaveModified());
   ASSERT_EQ(prompt.asked.size(), 2u);
-  EXPECT_EQ(prompt.asked[0].text, "Save changes to Untitled?");
+  EXPECT_EQ(prompt.asked[0].text, "Save changes to Project1?");
   EXPECT_EQ(prompt.asked[0].buttons, PromptButtons::YesNoCancel);
   // Closing the current project's document leaves no current project.
   tmpl->CloseDocument(doc);
   EXPECT_EQ(GetCurrentProject(), nullptr);
+}
+
+// A clock whose every reading comes `step` milliseconds after the one
+// before: time passes with the work that reads it.
+class SteppingClock : public ManualClock {
+ public:
+  explicit SteppingClock(uint32_t step) : step_(step) { Clock::Install(this); }
+  ~SteppingClock() override { Clock::Install(nullptr); }
+  uint32_t NowMs() override {
+    Advance(step_);
+    return ManualClock::NowMs();
+  }
+
+ private:
+  uint32_t step_;
+};
+
+// Counts the turns of the event loop: a call queued again each time it runs
+// runs once in every turn. `onTurn` hears each count.
+class TurnCounter {
+ public:
+  explicit TurnCounter(std::function<void(int)> onTurn = {}) : onTurn_(std::move(onTurn)) { Queue(); }
+  ~TurnCounter() {
+    stopped_ = true;
+    QCoreApplication::sendPostedEvents();
+  }
+  int Turns() const { return turns_; }
+
+ private:
+  void Queue() {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [this] {
+          if (stopped_) return;
+          ++turns_;
+          if (onTurn_) onTurn_(turns_);
+          Queue();
+        },
+        Qt::QueuedConnection);
+  }
+  std::function<void(int)> onTurn_;
+  int turns_ = 0;
+  bool stopped_ = false;
+};
+
+// A text file of many lines opens with its progress window served by the
+// clock, not once a line: with time standing still the window's events are
+// handled once, with a millisecond a clock reading about once every 30 lines
+// read. Cancel pressed during the open still ends it at once: the open
+// fails, says so, and the project before stays current.
+TEST_F(Documents, ALongOpenServesItsWindowByTheClockAndCancelEndsIt) {
+  CJVWinDoc* first = tmpl->OpenDocumentFile(nullptr, true);
+  ASSERT_NE(first, nullptr);
+  DAlarmContainer* alarms = ProjectAccess::Find(first->GetProject())->GetAlarmContainer();
+  ASSERT_NE(alarms, nullptr);
+  for (int i = 0; i < 3000; ++i) {
+    DAlarm alarm;
+    alarm.GroupName().Set("DEFAULT");
+    alarms->AppendAlarm(alarm);
+  }
+  first->GetProject()->RecomputeSize();
+  const std::string path = Scratch("long.jva");
+  ASSERT_TRUE(first->WriteFile(path, kFileText));
+  const std::string text = testsupport::ReadFileText(path);
+  const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  ASSERT_GT(lines, 10000);
+
+  const struct {
+    uint32_t step;
+    int least, most;
+  } cases[] = {
+      {0, 1, 1},
+      {1, lines / 30 / 2, lines / 30 * 3 / 2 + 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    SteppingClock clock(c.step);
+    TurnCounter turns;
+    CJVWinDoc* opened = tmpl->OpenDocumentFile(&path, true);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_GE(turns.Turns(), c.least) << lines << " lines";
+    EXPECT_LE(turns.Turns(), c.most) << lines << " lines";
+    tmpl->CloseDocument(opened);
+  }
+
+  SetCurrentProject(first->GetProject());
+  prompt.asked.clear();
+  SteppingClock clock(1);
+  uint32_t pressedAt = 0;
+  TurnCounter turns([&](int turn) {
+    if (turn != 5) return;
+    ProgressDialog* progress = ProgressDialog::Current();
+    ASSERT_NE(progress, nullptr);
+    pressedAt = clock.NowMs();
+    static_cast<QAbstractButton*>(FindControl(*progress, 2))->click();
+  });
+  EXPECT_EQ(tmpl->OpenDocumentFile(&path, true), nullptr);
+  ASSERT_NE(pressedAt, 0u);
+  EXPECT_LT(clock.NowMs() - pressedAt, kProgressPumpMs) << "Cancel answered within the pace";
+  EXPECT_EQ(turns.Turns(), 5);
+  EXPECT_EQ(ProgressDialog::Current(), nullptr);
+  EXPECT_EQ(GetCurrentProject(), first->GetProject());
+  ASSERT_EQ(prompt.asked.size(), 1u);
+  EXPECT_NE(prompt.asked[0].text.find("long.jva"), std::string::npos) << prompt.asked[0].text;
 }
 
 }  // namespace

@@ -9,11 +9,15 @@
 #include "support/QtTestApplication.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/Application.h"
 #include "app/CDiaProjectSettings.h"
@@ -24,7 +28,11 @@
 #include "drivers/host/DriverList.h"
 #include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
 #include "model/contents/KeyContainer.h"
+#include "model/contents/BlockContainer.h"
 #include "model/contents/LEDContainer.h"
+#include "model/blocks/DBlock.h"
+#include "model/core/CurrentContext.h"
+#include "model/project/ProjectFile.h"
 #include "model/contents/Main.h"
 #include "model/core/DProject.h"
 #include "model/core/ErrorText.h"
@@ -37,6 +45,8 @@
 #include "terminal/models/TerminalModel.h"
 #include "ui/DialogRegistry.h"
 #include "views/CViewBlockList.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -182,13 +192,20 @@ class RefusingTerminal : public NarrowTerminal {
   using NarrowTerminal::NarrowTerminal;
   bool SupportsControllerCode(int, uint32_t) const override { return false; }
 };
+// Without LEDs and without graphic blocks.
+class TextTerminal : public NarrowTerminal {
+ public:
+  using NarrowTerminal::NarrowTerminal;
+  RecordCodec* GetDGraphicBlockCodec() override { return nullptr; }
+};
 
-int g_narrowType = 0, g_refusingType = 0, g_missingType = 0;
+int g_narrowType = 0, g_refusingType = 0, g_missingType = 0, g_textType = 0;
 
 std::unique_ptr<TerminalModel> MakeTerminal(int type) {
   if (type == ProjectTestTerminal::kType) return std::make_unique<AcceptingTerminal>();
   if (type == g_narrowType) return std::make_unique<NarrowTerminal>(type);
   if (type == g_refusingType) return std::make_unique<RefusingTerminal>(type);
+  if (type == g_textType) return std::make_unique<TextTerminal>(type);
   return nullptr;
 }
 int FindType(const std::string& key) { return key == "TESTTERMINAL" ? ProjectTestTerminal::kType : 0; }
@@ -232,6 +249,9 @@ class SettingsMode : public testing::Test {
     ASSERT_TRUE(GetTerminalListEntry(2, e));
     g_missingType = e.typeNumber;
     missingName = e.name;
+    ASSERT_TRUE(GetTerminalListEntry(3, e));
+    g_textType = e.typeNumber;
+    textName = e.name;
     previousHardware = SetProjectHardwareSource({&MakeTerminal, &FindType, &LoadDriver, &LoadFirst, nullptr, nullptr});
     for (int kind : {kViewLeds, kViewTextLibrary, kViewSymbols})
       RegisterViewFactory(kind, [](CJVWinDoc&, int) -> QWidget* { return new RecordingView; });
@@ -272,7 +292,7 @@ class SettingsMode : public testing::Test {
   ProjectHardwareSource previousHardware;
   CJVWinDoc* doc = nullptr;
   DProject* project = nullptr;
-  std::string narrowName, refusingName, missingName;
+  std::string narrowName, refusingName, missingName, textName;
 };
 
 // The tab goes through the controls in the template's order, also past
@@ -299,7 +319,7 @@ TEST_F(SettingsMode, ATerminalChangeWarnsThenDeletesWhatTheTerminalLacksAndClose
   ASSERT_EQ(dlg.result(), QDialog::Accepted);
   ASSERT_EQ(prompt.asked.size(), 1u);
   EXPECT_EQ(prompt.asked[0].text,
-            "The project contains objects not supported by this terminal. These will be deleted.");
+            "The project contains objects not supported by this terminal. These will be deleted.\n\nLED L1");
   EXPECT_EQ(prompt.asked[0].caption, "Terminal change");
   EXPECT_EQ(prompt.asked[0].buttons, PromptButtons::OkCancel);
   EXPECT_EQ(Type(), g_narrowType);
@@ -334,6 +354,85 @@ TEST_F(SettingsMode, CancellingTheWarningKeepsTheDialogOpenAndEverythingAsItWas)
   ASSERT_TRUE(project->GetDriver()->GetConfigurationString(0, key, value));
   EXPECT_EQ(value, "19200");
   Press(dlg, 2);
+}
+
+// The project as the two file kinds hold it.
+std::string ProjectBytes(DProject& project) {
+  std::string bytes;
+  const fs::path folder = fs::path(std::getenv("JV_TEST_TMP") ? std::getenv("JV_TEST_TMP") : "/tmp");
+  for (ProjectFileKind kind : {ProjectFileKind::Binary, ProjectFileKind::ImportExport}) {
+    const std::string path = (folder / "settings-bytes").string();
+    EXPECT_TRUE(SaveProjectFile(project, path, kind));
+    std::ifstream in(path, std::ios::binary);
+    bytes += std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return bytes;
+}
+
+TEST_F(SettingsMode, TheWarningNamesWhatGoesAndTheProjectStaysAsItWasUntilOK) {
+  auto* blocks = dynamic_cast<DBlockContainer*>(project->GetMember(DProject::kBlocks));
+  auto* leds = dynamic_cast<DLEDContainer*>(project->GetMember(DProject::kLEDs));
+  {
+    CurrentProjectScope scope(project);
+    for (auto [number, name] : {std::pair<uint32_t, const char*>{20, "Start"}, {21, "Motor"}})
+      dynamic_cast<DBlock*>(blocks->GetOrCreateBlock(number, true))->Name().Set(name);
+    blocks->GetOrCreateBlock(5, false);
+    for (int n = 2; n <= 15; ++n) ASSERT_NE(leds->GetOrCreateLED(n), nullptr);
+    project->RecomputeSize();
+  }
+  CMainFrame* main = app.GetMainFrame();
+  auto projectLine = [main] {
+    main->UpdateCommandStates();
+    return main->findChild<QLabel*>(QStringLiteral("20015"))->text().toStdString();
+  };
+  const std::string lineBefore = projectLine();
+  const int32_t sizeBefore = project->GetSize();
+  const std::string bytesBefore = ProjectBytes(*project);
+  std::string lineAsked;
+  int32_t sizeAsked = 0;
+  prompt.whileAsked = [&](const PromptRequest&) {
+    lineAsked = projectLine();
+    sizeAsked = project->GetSize();
+  };
+  // The list is bounded: ten of what goes, the rest counted.
+  const std::string warning =
+      "The project contains objects not supported by this terminal. These will be deleted.\n\n"
+      "Graphic block 20 \"Start\"\nGraphic block 21 \"Motor\"\nLED L1\nLED L2\nLED L3\nLED L4\nLED L5\nLED L6\nLED L7\n"
+      "LED L8\nand 7 more.";
+  {
+    prompt.answer = PromptAnswer::Cancel;
+    CDiaProjectSettings dlg(nullptr);
+    ASSERT_TRUE(dlg.InitDialog());
+    dlg.show();
+    Choose(FindControlAs<QComboBox>(dlg, CDiaProjectSettings::kTerminalList), textName);
+    Press(dlg, 1);
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].text, warning);
+    // Until OK the main window shows the project as it is.
+    EXPECT_EQ(lineAsked, lineBefore);
+    EXPECT_EQ(sizeAsked, sizeBefore);
+    EXPECT_TRUE(dlg.isVisible());
+    Press(dlg, 2);
+  }
+  EXPECT_EQ(Type(), ProjectTestTerminal::kType);
+  EXPECT_EQ(project->GetSize(), sizeBefore);
+  EXPECT_EQ(projectLine(), lineBefore);
+  EXPECT_TRUE(ProjectBytes(*project) == bytesBefore) << "Cancel leaves the project byte for byte as it was";
+  // OK deletes what the warning named, and only that.
+  prompt.answer = PromptAnswer::Ok;
+  {
+    CDiaProjectSettings dlg(nullptr);
+    ASSERT_TRUE(dlg.InitDialog());
+    Choose(FindControlAs<QComboBox>(dlg, CDiaProjectSettings::kTerminalList), textName);
+    Press(dlg, 1);
+    ASSERT_EQ(dlg.result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(prompt.asked.back().text, warning);
+  EXPECT_EQ(Type(), g_textType);
+  EXPECT_EQ(blocks->FindBlock(20), nullptr);
+  EXPECT_EQ(blocks->FindBlock(21), nullptr);
+  EXPECT_NE(blocks->FindBlock(5), nullptr);
+  EXPECT_EQ(LEDCount(), 0);
 }
 
 TEST_F(SettingsMode, TheSameDriverKeepsItsConfigurationAcrossATerminalChange) {

@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <cstring>
+#include <iterator>
 
 #include "app/Application.h"
 #include "app/Commands.h"
@@ -191,6 +192,84 @@ TEST(MainFrame, TheEmptyAreaShowsTheVersionText) {
     for (int x = 0; x < img.width(); ++x)
       if (QColor(img.pixel(x, y)) == QColor(255, 0, 0)) ++below;
   EXPECT_EQ(below, 0);
+}
+
+// The strips take the nearest of the 16 colours by the squared distance of
+// the straight colour (the first colour of equal distance), whatever the
+// picture's format: colours on and between the palette's channel values,
+// under several alphas, in the formats the strips are drawn in.
+TEST(ToolbarStrip, EveryColourTakesTheNearestOfTheSixteen) {
+  static const QRgb kColors[] = {0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080,
+                                 0xff008080, 0xffc0c0c0, 0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00,
+                                 0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff};
+  auto nearest = [](const QColor& c) {
+    int best = 0, bestDistance = 1 << 30;
+    for (int i = 0; i < 16; ++i) {
+      const int dr = c.red() - qRed(kColors[i]), dg = c.green() - qGreen(kColors[i]),
+                db = c.blue() - qBlue(kColors[i]);
+      const int d = dr * dr + dg * dg + db * db;
+      if (d < bestDistance) bestDistance = d, best = i;
+    }
+    return best;
+  };
+  const int values[] = {0x00, 0x20, 0x3f, 0x40, 0x41, 0x60, 0x7f, 0x80, 0x81,
+                        0x9f, 0xa0, 0xa1, 0xbf, 0xc0, 0xc1, 0xdf, 0xe0, 0xff};
+  const int n = static_cast<int>(std::size(values));
+  struct Case {
+    QImage::Format format;
+    int alpha;
+  } cases[] = {
+      {QImage::Format_ARGB32, 255}, {QImage::Format_ARGB32, 128}, {QImage::Format_ARGB32, 0},
+      {QImage::Format_RGB32, 255},  {QImage::Format_ARGB32_Premultiplied, 255},
+      {QImage::Format_ARGB32_Premultiplied, 128},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "format " << c.format << ", alpha " << c.alpha);
+    QImage picture(n * n, n, c.format);
+    for (int r = 0; r < n; ++r)
+      for (int g = 0; g < n; ++g)
+        for (int b = 0; b < n; ++b)
+          picture.setPixelColor(r * n + g, b, QColor(values[r], values[g], values[b], c.alpha));
+    const QImage strip = SixteenColourStrip(picture);
+    ASSERT_EQ(strip.format(), QImage::Format_Indexed8);
+    ASSERT_EQ(strip.size(), picture.size());
+    ASSERT_EQ(strip.colorCount(), 16);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(strip.color(i), kColors[i]);
+    int wrong = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        if (strip.pixelIndex(x, y) != nearest(picture.pixelColor(x, y))) ++wrong;
+    EXPECT_EQ(wrong, 0);
+  }
+  EXPECT_TRUE(SixteenColourStrip(QImage()).isNull());
+}
+
+// The area itself shows the text where the text's own drawing puts it, at
+// every size it takes (the text is drawn once for a size and copied).
+TEST(MainFrame, TheAreaShowsTheVersionTextAtEachOfItsSizes) {
+  EnsureApplication();
+  MdiBackground area;
+  area.SetText(QStringLiteral("Version 1.0.0"));
+  area.show();
+  for (const QSize size : {QSize(600, 300), QSize(900, 500), QSize(600, 300)}) {
+    area.resize(size);
+    QApplication::processEvents();
+    const QImage shown = area.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage drawn(shown.size(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QPainter p(&drawn);
+    MdiBackground::PaintBackgroundText(p, drawn.rect(), QStringLiteral("Version 1.0.0"));
+    p.end();
+    int red = 0, misplaced = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) {
+        const bool shownRed = QColor(shown.pixel(x, y)) == QColor(255, 0, 0);
+        red += shownRed;
+        misplaced += shownRed != (QColor(drawn.pixel(x, y)) == QColor(255, 0, 0));
+      }
+    EXPECT_GT(red, 50) << size.width();
+    EXPECT_EQ(misplaced, 0) << size.width();
+  }
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include <QStyle>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QProcess>
 #include <QPrinterInfo>
 #include <QScreen>
 
@@ -23,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <fstream>
 
 #include "app/Application.h"
@@ -33,14 +33,17 @@
 #include "app/Commands.h"
 #include "app/SplashDialog.h"
 #include "ui/DialogTemplate.h"
+#include "ui/FileDialogs.h"
 #include "app/TransferDialog.h"
 #include "drivers/host/DriverList.h"
 #include "model/contents/DocHeader.h"
 #include "model/core/DProject.h"
+#include "model/project/ProjectFile.h"
 #include "model/project/ProjectPrintout.h"
 #include "model/contents/Main.h"
 #include "platform/Profile.h"
 #include "support/ModelTestState.h"
+#include "support/PdfLayout.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestProfile.h"
 #include "ui/PrintSetupDialog.h"
@@ -73,6 +76,9 @@ class Start : public testing::Test {
     ResetDriverList();
     Profile::App().WriteProfileInt("Tip", "StartUp", 1);
     Profile::App().DeleteProfileKey("General", "ScreenSize");
+    // The views' placements saved by an earlier run of the program (a view
+    // closed at another size) would open the views at that size.
+    Profile::App().DeleteProfileSection("Position");
     cwd = fs::current_path();
   }
   void TearDown() override {
@@ -349,6 +355,87 @@ TEST_F(Start, TheTransferDialogTakesTheProjectsTransferWalks) {
   InstallProjectTransferRoads(previous);
 }
 
+// Save As of a new project starts in the folder of the project last opened
+// or saved (by whatever road), before any in the user's documents folder,
+// never in the program's working folder; Cancel leaves the project byte for
+// byte as it was.
+TEST_F(Start, SaveAsOfANewProjectStartsInTheLastProjectsFolderElseTheDocuments) {
+  const fs::path documents = Folder("xdg-documents"), config = Folder("xdg-config"), working = Folder("working");
+  const fs::path saved = Folder("saved-projects"), opened = Folder("opened-projects");
+  std::ofstream(config / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << documents.string() << "\"\n";
+  // The documents folder Qt reads from the user's XDG configuration.
+  struct ConfigHome {
+    explicit ConfigHome(const fs::path& folder) {
+      if (const char* old = std::getenv("XDG_CONFIG_HOME")) before = old;
+      setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    }
+    ~ConfigHome() {
+      if (before)
+        setenv("XDG_CONFIG_HOME", before->c_str(), 1);
+      else
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    std::optional<std::string> before;
+  } configHome(config);
+  Profile::App().DeleteProfileKey("Project directories", "ProjectDir");
+  fs::current_path(working);
+  fs::remove(saved / "plant.jva");
+  CJVWinApp app;
+  CMainFrame* main = StartWithANewProject(app);
+  ASSERT_NE(main, nullptr);
+  // Save As of the active document: the folder and the name its dialog
+  // shows, the dialog answered with a path (empty: Cancel).
+  auto saveAs = [&](const std::string& answer) {
+    std::pair<std::string, std::string> shown;
+    QTimer::singleShot(0, [&] {
+      auto* dlg = dynamic_cast<CProjectFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dlg, nullptr);
+      shown = {dlg->directory().absolutePath().toStdString(), dlg->GetNameText()};
+      if (answer.empty()) return dlg->reject();
+      dlg->SetNameText(answer);
+      dlg->accept();
+    });
+    EXPECT_TRUE(main->RouteCommand(ID_FILE_SAVE_AS));
+    QApplication::processEvents();
+    return shown;
+  };
+  // File > New, its window the active one.
+  auto newProject = [&] {
+    app.OnFileNew();
+    QApplication::processEvents();
+    CJVWinDoc* made = app.GetDocTemplate().Documents().back().get();
+    ASSERT_FALSE(made->Frames().empty());
+    main->MdiArea().setActiveSubWindow(made->Frames().front());
+    QApplication::processEvents();
+  };
+  auto newProjectShows = [&](const fs::path& folder) {
+    SCOPED_TRACE(folder.string());
+    CJVWinDoc* doc = GetActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->GetPathName().empty()) << doc->GetPathName();
+    const std::string before = ProjectFileBytes(*doc->GetProject(), ProjectFileKind::Binary);
+    const auto shown = saveAs("");
+    EXPECT_EQ(shown.first, folder.string());
+    EXPECT_EQ(shown.second, doc->GetTitle() + ".jva");
+    EXPECT_TRUE(doc->GetPathName().empty());
+    EXPECT_EQ(ProjectFileBytes(*doc->GetProject(), ProjectFileKind::Binary), before);
+  };
+
+  newProjectShows(documents);
+  saveAs((saved / "plant.jva").string());
+  ASSERT_TRUE(fs::exists(saved / "plant.jva"));
+  newProject();
+  newProjectShows(saved);
+  // Opened without a dialog, as from the command line.
+  fs::copy_file(saved / "plant.jva", opened / "other.jva", fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(app.OpenDocument((opened / "other.jva").string()));
+  newProject();
+  newProjectShows(opened);
+
+  app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
+  app.ExitInstance();
+}
+
 TEST_F(Start, TheSavedPlacementOnlyForTheSameScreen) {
   const QRect desk = QGuiApplication::primaryScreen()->geometry();
   Profile::App().WriteProfileString("General", "ScreenSize", ScreenSizeText(desk));
@@ -462,13 +549,9 @@ TEST_F(Start, PrintToAPdfFilePrintsWithoutSplashAndEnds) {
     CJVWinApp app;
     EXPECT_FALSE(app.InitInstance({"-pt", QString::fromStdString(project), QString::fromStdString(pdf)}));
     SetTitleBlockInfoSource(nullptr);
-    QProcess text;
-    text.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    // The printout's font joins "fi" and "fl" of a folder name into one
-    // ligature, which pdftotext gives back as that single character.
-    const std::string page =
-        QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).toStdString();
+    const std::vector<testprint::PdfPage> pages = testprint::ReadPdfWords(pdf);
+    ASSERT_FALSE(pages.empty());
+    const std::vector<testprint::PdfWord>& page = pages[0].words;
     CJVWinApp reader;
     ASSERT_TRUE(reader.InitInstance({}));
     CJVWinDoc* doc = reader.GetDocTemplate().OpenDocumentFile(&project, false);
@@ -477,9 +560,10 @@ TEST_F(Start, PrintToAPdfFilePrintsWithoutSplashAndEnds) {
     ASSERT_TRUE(doc->GetProject()->GetHardwareDescription(terminal, driver));
     ASSERT_FALSE(terminal.empty());
     ASSERT_FALSE(driver.empty());
-    EXPECT_NE(page.find("Project: " + fs::path(project).string()), std::string::npos) << page;
-    EXPECT_NE(page.find(terminal), std::string::npos) << terminal;
-    EXPECT_NE(page.find(driver), std::string::npos) << driver;
+    // Each as far as its cell holds it.
+    EXPECT_TRUE(testprint::ShowsWholeOrElided(page, "Project: " + fs::path(project).string()));
+    EXPECT_TRUE(testprint::ShowsWholeOrElided(page, terminal)) << terminal;
+    EXPECT_TRUE(testprint::ShowsWholeOrElided(page, driver)) << driver;
     reader.GetDocTemplate().CloseAllDocumentsWithoutAsking();
     reader.ExitInstance();
   }

@@ -324,6 +324,22 @@ TEST_F(BlockCodecs, ATextBlockRecordNamingAGraphicObjectIsSkipped) {
   EXPECT_EQ(block.GetChildCount(), 0);
 }
 
+// And a graphic-block record naming a text object (the static string "ST"
+// of a terminal with text blocks too) has it refused and counted: the block
+// stays a list of graphic objects.
+TEST_F(BlockCodecs, AGraphicBlockRecordNamingATextObjectIsSkipped) {
+  Use(ModelId::R700V1_10);
+  ASSERT_NE(model_->GetTypeIdFromMnemonic("ST"), 0);
+  const std::string marker(1, static_cast<char>(frame_.GetMarker()));
+  RecordingFrame frame;
+  ASSERT_TRUE(frame.LoadRecord(RecordKind::TX, "ST\n1\n3\nab\n" + marker + "BG\n1\n2\n" + marker, 1));
+  DGraphicBlock block(3);
+  EXPECT_TRUE(Codec(3).Read(frame, block));
+  EXPECT_EQ(frame.GetSkippedObjects(), 1u);
+  EXPECT_EQ(block.GetChildCount(), 1);
+  block.ForEachChild([](const DBase& child) { EXPECT_NE(dynamic_cast<const DGrObject*>(&child), nullptr); });
+}
+
 TEST_F(BlockCodecs, StringsTravelByLine) {
   Use(ModelId::R700V1_10);
   DTextBlock block(2);

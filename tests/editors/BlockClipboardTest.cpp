@@ -1,9 +1,17 @@
 #include "editors/GraphEditorFixture.h"
 
+#include <functional>
+
 #include "editors/BlockClipboard.h"
 #include "editors/GraphCommands.h"
 #include "model/core/ObjectTypeTable.h"
+#include "editors/TextEditingEngine.h"
 #include "model/blocks/DTextBlock.h"
+#include "model/blocks/graphic/StaticTexts.h"
+#include "model/blocks/text/DTxStaticText.h"
+#include "model/contents/BlockContainer.h"
+#include "model/project/ProjectFile.h"
+#include "views/CViewBlockList.h"
 #include "model/blocks/BlockServices.h"
 #include "model/blocks/graphic/Symbols.h"
 #include "model/contents/ProjectAccess.h"
@@ -228,6 +236,64 @@ TEST_F(BlockClipboardTest, AQov90BlockTakesNoClassItLacks) {
   ASSERT_TRUE(ReadClipboardRecord(record, target));
   ASSERT_EQ(target.GetChildCount(), 1);
   EXPECT_EQ(target.FindChildByIndex(0)->GetTypeId(), DGrRectangle::kTypeId);
+}
+
+// Records of blocks holding an object of the other block kind's class, as
+// no edit makes one (the object put in past the block's own check): every
+// paste that reads such a block, alone or in a list of blocks, refuses the
+// record as damaged, says so, and leaves the project as it was.
+TEST_F(BlockClipboardTest, ABlockHoldingTheOtherKindsObjectIsRefusedByEveryPaste) {
+  DBlockContainer& blocks = *ProjectAccess::Find(project)->GetBlockContainer();
+  auto* text = dynamic_cast<DTextBlock*>(blocks.GetOrCreateBlock(30, false));
+  ASSERT_NE(text, nullptr);
+  TextEditingEngine engine;
+  engine.SetProject(project);
+  engine.SetBlock(text);
+  auto graphicInText = [] {
+    auto made = std::make_unique<DTextBlock>(31);
+    auto* graphic = new DGrStaticText;
+    graphic->m_Text.Set("GR");
+    made->DContainer::AddTailNoSize(graphic);
+    return std::unique_ptr<DBlock>(std::move(made));
+  };
+  auto textInGraphic = [] {
+    auto made = std::make_unique<DGraphicBlock>(32);
+    made->DContainer::AddTailNoSize(new DTxStaticString("AB", 0, 0));
+    return std::unique_ptr<DBlock>(std::move(made));
+  };
+  auto inAList = [](std::unique_ptr<DBlock> made) {
+    auto list = std::make_unique<DBlockContainer>();
+    list->AddTail(made.release());
+    return std::unique_ptr<DBase>(std::move(list));
+  };
+  struct Road {
+    const char* name;
+    std::unique_ptr<DBase> record;
+    std::function<bool()> paste;
+  };
+  Road roads[] = {
+      {"a text block holding a graphic text, into the text editor", graphicInText(), [&] { return engine.Paste(); }},
+      {"a graphic block holding a static string, into the graphic editor", textInGraphic(),
+       [&] { return editor.Paste(); }},
+      {"a text block holding a graphic text, into the block list", inAList(graphicInText()),
+       [&] { return PasteBlocksIntoProject(*doc, nullptr) != 0; }},
+      {"a graphic block holding a static string, into the block list", inAList(textInGraphic()),
+       [&] { return PasteBlocksIntoProject(*doc, nullptr) != 0; }},
+  };
+  for (Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    const std::vector<uint8_t> record = WriteClipboardRecord(*road.record);
+    auto* mime = new QMimeData;
+    mime->setData(kPrivateClipboardMime,
+                  QByteArray(reinterpret_cast<const char*>(record.data()), static_cast<qsizetype>(record.size())));
+    QGuiApplication::clipboard()->setMimeData(mime);
+    const std::string before = ProjectFileBytes(*project, ProjectFileKind::Binary);
+    prompt.asked.clear();
+    EXPECT_FALSE(road.paste());
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].text, "Failed to open document.\nClipBoard");
+    EXPECT_TRUE(ProjectFileBytes(*project, ProjectFileKind::Binary) == before) << "the project changed";
+  }
 }
 
 TEST_F(BlockClipboardTest, TheListHelpersTestTheKindWord) {

@@ -53,6 +53,22 @@ class EditorInProgram : public editortest::ProgramFixture {
   }
 };
 
+// A label field of the front without a text strip is an empty outline on
+// the ground, in the window's first picture and after a repaint.
+TEST_F(EditorInProgram, ALabelFieldWithoutAStripShowsTheGround) {
+  FrontPanel* panel = Panel();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_FALSE(panel->Labels().empty());
+  const FrontPanelItem& label = panel->Labels().front();
+  const QPoint at = WindowPoint((label.rect.left + label.rect.right) / 2, (label.rect.top + label.rect.bottom) / 2);
+  for (int pass = 0; pass < 2; ++pass) {
+    QApplication::processEvents();
+    const QImage shown = view->viewport()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(at), QColor(Qt::lightGray)) << pass;
+    view->InvalidateWindow(QRect());
+  }
+}
+
 TEST_F(EditorInProgram, TheFrontAroundTheScreenShowsTipsAndOpensItsLeds) {
   FrontPanel* panel = Panel();
   ASSERT_NE(panel, nullptr);

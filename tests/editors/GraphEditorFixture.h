@@ -73,8 +73,8 @@ class GraphEditorTest : public testsupport::ShellProjectFixture {
     ASSERT_NE(doc, nullptr);
     project = doc->GetProject();
     ReplaceCurrentProject(project);
-    // A colour terminal of 320 x 240.
-    ASSERT_TRUE(project->SetHardware(kTerminalType, DriverIdentity("test_drv", "TEST", "TEST-PLC")));
+    // A colour terminal of 320 x 240 (unless a test asks for another).
+    ASSERT_TRUE(project->SetHardware(TerminalType(), DriverIdentity("test_drv", "TEST", "TEST-PLC")));
     project->CreateMembers();
     auto* blocks = dynamic_cast<DBlockContainer*>(project->GetMember(DProject::kBlocks));
     ASSERT_NE(blocks, nullptr);
@@ -92,6 +92,7 @@ class GraphEditorTest : public testsupport::ShellProjectFixture {
     ShellProjectFixture::TearDown();
   }
 
+  virtual int TerminalType() const { return kTerminalType; }
   int W() const { return canvas.GetTerminalWidth(); }
   int H() const { return canvas.GetTerminalHeight(); }
   // The window point of a terminal pixel.

@@ -21,6 +21,7 @@
 #include "model/core/DProject.h"
 #include "platform/Profile.h"
 #include "support/ModelTestState.h"
+#include "support/ProgramStart.h"
 #include "support/QtTestApplication.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestProfile.h"
@@ -30,25 +31,7 @@
 
 namespace editortest {
 
-// The program started with the build's drivers on a terminal of the type
-// and a new project made (the caller registers the views it opens first).
-inline void StartProgram(CJVWinApp& app, int terminalType) {
-  uitest::EnsureApplication();
-  EnsureScratchProfile();
-  RegisterProgramTypes();
-  RegisterBlockListView();
-  testsupport::ResetDataModelModes();
-  setenv("JV_DRIVER_REGISTRATION", JV_BUILD_REGISTRATION, 1);
-  ResetDriverList();
-  Profile::App().WriteProfileInt("Tip", "StartUp", 1);
-  TerminalListEntry terminal;
-  ASSERT_TRUE(FindTerminalListEntryByType(terminalType, terminal));
-  Profile::App().WriteProfileString("General", "Terminal", terminal.name);
-  ASSERT_TRUE(app.InitInstance({}));
-  app.CloseSplash();
-  app.OnFileNew();
-  QApplication::processEvents();
-}
+using testsupport::StartProgram;
 
 class ProgramFixture : public testing::Test {
  protected:

@@ -425,6 +425,58 @@ TEST_F(TextEngineTest, PlainTextIsMadeOfTerminalCharactersAndGoesInBy199) {
   EXPECT_EQ(engine.GetCaret(), (Cell{0, 500}));
 }
 
+// On a block of fixed width (the smallest terminal's two rows of 16) a
+// pasted line break holds no cell: the text goes on at the next row's start,
+// as Enter takes the caret there, and past the last row the break is left
+// out. The block saves, opens and saves again, in either kind of file, as
+// it was pasted.
+TEST_F(TextEngineTest, APastedLineBreakOfAFixedWidthBlockGoesOnAtTheNextRow) {
+  struct Case {
+    const char* clipboard;
+    Cell caret;
+    const char* layout;
+  };
+  const Case cases[] = {
+      {"AB\r\nCD", {0, 0}, "0:0=AB 1:0=CD "},
+      {"AB\nCD\r\nEF", {0, 3}, "0:3=AB 1:0=CDEF "},
+      {"\r\n\r\nX", {0, 0}, "1:0=X "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clipboard);
+    Open(kSmallestType, 16);
+    ASSERT_FALSE(block->IsFreeRunning());
+    engine.MoveCaret(static_cast<int>(c.caret.row), static_cast<int>(c.caret.col), false);
+    ASSERT_TRUE(engine.InsertPlainText(TextEditingEngine::PlainTextForBlock(c.clipboard, false, 100)));
+    EXPECT_EQ(Layout(), c.layout);
+    ExpectGridMatchesBlock("pasted");
+    ExpectLayoutAfterReopening(c.layout);
+  }
+}
+
+// Nor does a line break typed with Ctrl+Enter, or one of free-running text
+// pasted from the clipboard's text block, go into a block of fixed width:
+// the text goes on at the next row's start.
+TEST_F(TextEngineTest, AFixedWidthBlockTakesNoLineBreakTypedOrPastedAsABlock) {
+  Open(kSmallestType, 16);
+  Type("AB");
+  engine.KeyDown(Qt::Key_Return, false, true);
+  Type("CD");
+  EXPECT_EQ(Layout(), "0:0=AB 1:0=CD ");
+  EXPECT_EQ(engine.GetCaret(), (Cell{1, 2}));
+  ExpectLayoutAfterReopening("0:0=AB 1:0=CD ");
+
+  Open(kSmallestType, 0);
+  Type("AB\rCD");
+  engine.MoveCaret(0, 0, false);
+  engine.MoveCaret(1, 2, true);
+  ASSERT_TRUE(engine.Copy());
+  Open(kSmallestType, 16);
+  ASSERT_TRUE(engine.Paste());
+  EXPECT_EQ(Layout(), "0:0=AB 1:0=CD ");
+  ExpectGridMatchesBlock("pasted");
+  ExpectLayoutAfterReopening("0:0=AB 1:0=CD ");
+}
+
 TEST_F(TextEngineTest, TextCopiedInAProjectOfAnotherTerminalPastesThere) {
   Type("AB\rCD");
   engine.MoveCaret(0, 0, false);

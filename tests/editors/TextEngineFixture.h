@@ -17,7 +17,9 @@
 #include "model/blocks/DTextBlock.h"
 #include "model/contents/BlockContainer.h"
 #include "model/core/CurrentContext.h"
+#include "model/contents/ProjectAccess.h"
 #include "model/core/DProject.h"
+#include "model/project/ProjectFile.h"
 #include "platform/Archive.h"
 #include "support/ShellProjectFixture.h"
 
@@ -164,10 +166,11 @@ class TextEngineTest : public testsupport::ShellProjectFixture {
   }
 
   // The static text of the block, row by row, as "row:col=text" items.
-  std::string Layout() {
+  std::string Layout() { return LayoutOf(*block); }
+  static std::string LayoutOf(const DTextBlock& of) {
     std::string out;
-    block->ForEachChild([&](DBase& child) {
-      auto& o = static_cast<DTxObject&>(child);
+    of.ForEachChild([&](const DBase& child) {
+      auto& o = static_cast<const DTxObject&>(child);
       std::string chars;
       o.GetCharacters(chars);
       for (char& c : chars)
@@ -175,6 +178,23 @@ class TextEngineTest : public testsupport::ShellProjectFixture {
       out += std::to_string(o.Row().Get()) + ":" + std::to_string(o.Col().Get()) + "=" + chars + " ";
     });
     return out;
+  }
+
+  // The project saved and opened again, in either kind of file: the block's
+  // layout is the one given, and the reopened project saves the same bytes.
+  void ExpectLayoutAfterReopening(const std::string& layout) {
+    for (ProjectFileKind kind : {ProjectFileKind::Binary, ProjectFileKind::ImportExport}) {
+      SCOPED_TRACE(kind == ProjectFileKind::Binary ? "binary file" : "text file");
+      const std::string saved = ProjectFileBytes(*project, kind);
+      std::unique_ptr<DProject> reopened = OpenProjectBytes(saved, "p");
+      ASSERT_NE(reopened, nullptr);
+      CurrentProjectScope current(reopened.get());
+      auto* again = dynamic_cast<DTextBlock*>(
+          ProjectAccess::Find(reopened.get())->GetBlockContainer()->FindBlock(block->GetNumber()));
+      ASSERT_NE(again, nullptr);
+      EXPECT_EQ(LayoutOf(*again), layout);
+      EXPECT_TRUE(ProjectFileBytes(*reopened, kind) == saved) << "the second save differs";
+    }
   }
 
   CJVWinDoc* doc = nullptr;

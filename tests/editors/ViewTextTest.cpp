@@ -21,6 +21,7 @@
 #include "model/core/CurrentContext.h"
 #include "terminal/models/TerminalModel.h"
 #include "terminal/models/TerminalCapability.h"
+#include "terminal/setup/DisplayFormatProperty.h"
 
 namespace texttest {
 namespace {
@@ -92,6 +93,48 @@ TEST_F(ViewTextTest, TypedKeysReachTheBlockAndHashOnlyOnGraphicScreens) {
   EXPECT_EQ(Layout(), "0:0=Z# ");
   EXPECT_EQ(view->PaneColumn(), "2");
   EXPECT_EQ(view->PaneRow(), "1");
+}
+
+// Free-running text on one of the terminal's screens stays within the
+// screen's columns: the caret never passes the last one, typing into a full
+// row is refused (typing over its characters is not), and Right at the last
+// column goes on to the next row. A report's rows run as the rules allow.
+TEST_F(ViewTextTest, TypingStaysInsideTheColumnsOfTheBlocksScreen) {
+  struct Case {
+    int type;
+    int32_t size;
+    size_t held;             // of the 24 characters typed
+    const char* column;      // the caret's column pane after them, and at End
+    const char* rightPanes;  // row and column after Right
+  };
+  const Case cases[] = {
+      {10, DisplayFormatProperty::k2x20, 20, "20", "2,1"},  // R100: two rows of 20
+      {10, DisplayFormatProperty::kReport, 24, "25", "1,26"},
+      {14, DisplayFormatProperty::k4x20, 20, "20", "2,1"},  // R300: its second size
+      {14, DisplayFormatProperty::k8x40, 24, "25", "1,26"},
+  };
+  const std::string typed = "ABCDEFGHIJKLMNOPQRSTUVWX";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " size " << c.size);
+    Open(c.type);
+    ASSERT_TRUE(block->IsFreeRunning());
+    ASSERT_TRUE(block->ScreenSize().IsActive());
+    block->ScreenSize().SetValue(c.size);
+    auto view = OpenView();
+    QTest::keyClicks(view.get(), QString::fromStdString(typed));
+    EXPECT_EQ(Layout(), "0:0=" + typed.substr(0, c.held) + " ");
+    EXPECT_EQ(view->PaneColumn(), c.column);
+    QTest::keyClick(view.get(), Qt::Key_Home);
+    QTest::keyClick(view.get(), Qt::Key_End);
+    EXPECT_EQ(view->PaneColumn(), c.column);
+    QTest::keyClick(view.get(), Qt::Key_Right);
+    EXPECT_EQ(view->PaneRow() + "," + view->PaneColumn(), c.rightPanes);
+    QTest::keyClick(view.get(), Qt::Key_Up);
+    QTest::keyClick(view.get(), Qt::Key_Home);
+    QTest::keyClick(view.get(), Qt::Key_Insert);
+    QTest::keyClicks(view.get(), "Z");
+    EXPECT_EQ(Layout(), "0:0=Z" + typed.substr(1, c.held - 1) + " ");
+  }
 }
 
 TEST_F(ViewTextTest, TheRowPaneShowsTheFirstLayoutFault) {

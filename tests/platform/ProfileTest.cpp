@@ -36,6 +36,21 @@ TEST_F(ProfileTest, TheFolderComesFromTheEnvironment) {
   }
 }
 
+TEST_F(ProfileTest, TheCacheFolderFollowsTheBaseDirectories) {
+  ScopedEnv home("HOME", "/home/user");
+  {
+    ScopedEnv testTmp("JV_TEST_TMP", "/scratch");
+    EXPECT_EQ(UserCacheFolder(), "/scratch/cache");
+  }
+  ScopedEnv noTestTmp("JV_TEST_TMP", nullptr);
+  ScopedEnv xdg("XDG_CACHE_HOME", "/xdg-cache");
+  EXPECT_EQ(UserCacheFolder(), "/xdg-cache/Vornaks");
+  ScopedEnv relativeXdg("XDG_CACHE_HOME", "relative");
+  EXPECT_EQ(UserCacheFolder(), "/home/user/.cache/Vornaks");
+  ScopedEnv noXdg("XDG_CACHE_HOME", nullptr);
+  EXPECT_EQ(UserCacheFolder(), "/home/user/.cache/Vornaks");
+}
+
 TEST_F(ProfileTest, ProfileCallsRoundTripThroughTheFile) {
   Profile& p = Profile::App();
   EXPECT_EQ(p.GetProfileString("General", "Terminal", "R100 V4.0x"), "R100 V4.0x");

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QRegion>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -194,6 +198,57 @@ TEST(Dib, BlitCopiesTheClippedRectangleByTheTransparentRule) {
   auto eight = CreateDIB(4, 4, 8);
   BlitDIB(*eight, 0, 0, 4, 4, *Pattern(4, 4, 4), 0, 0, 255);
   EXPECT_TRUE(CompareDIBs(eight.get(), CreateDIB(4, 4, 8).get()));
+}
+
+// A whole-number stretch shows what the general stretch shows: into a plain
+// picture at zooms 1 to 3, into a premultiplied one, through a clip
+// rectangle, through a clip of two rectangles and with a moved painter (both
+// left to the painter), for a source reaching past the bitmap's edges, and
+// for a 4-bit bitmap.
+TEST(Dib, AWholeNumberStretchShowsWhatTheStretchShows) {
+  const auto eight = Pattern(37, 23, 8);
+  const auto four = Pattern(37, 23, 4);
+  struct Case {
+    const char* name;
+    const Dib* dib;
+    int zoomX, zoomY;
+    QRect source;
+    QImage::Format format;
+    std::function<void(QPainter&)> setUp;
+  };
+  const auto none = [](QPainter&) {};
+  const Case cases[] = {
+      {"zoom 1", eight.get(), 1, 1, QRect(0, 0, 37, 23), QImage::Format_RGB32, none},
+      {"zoom 2", eight.get(), 2, 2, QRect(0, 0, 37, 23), QImage::Format_RGB32, none},
+      {"zoom 3 by 2", eight.get(), 3, 2, QRect(4, 5, 20, 11), QImage::Format_RGB32, none},
+      {"premultiplied", eight.get(), 2, 2, QRect(3, 2, 30, 19), QImage::Format_ARGB32_Premultiplied, none},
+      {"past the edges", eight.get(), 2, 3, QRect(-5, -4, 50, 40), QImage::Format_RGB32, none},
+      {"clip rectangle", eight.get(), 2, 2, QRect(0, 0, 37, 23), QImage::Format_RGB32,
+       [](QPainter& p) { p.setClipRect(QRect(17, 9, 31, 22)); }},
+      {"clip of two rectangles", eight.get(), 2, 2, QRect(0, 0, 37, 23), QImage::Format_RGB32,
+       [](QPainter& p) { p.setClipRegion(QRegion(10, 10, 20, 20) + QRegion(40, 30, 25, 15)); }},
+      {"moved painter", eight.get(), 2, 2, QRect(0, 0, 37, 23), QImage::Format_RGB32,
+       [](QPainter& p) { p.translate(7, 3); }},
+      {"4 bits", four.get(), 2, 2, QRect(1, 1, 30, 20), QImage::Format_RGB32, none},
+  };
+  for (const Case& c : cases) {
+    const QPoint at(6, 4);
+    auto paint = [&](bool zoomed) {
+      QImage image(100, 90, c.format);
+      image.fill(qRgb(0x33, 0x66, 0x99));
+      QPainter painter(&image);
+      c.setUp(painter);
+      QImage scratch;
+      if (zoomed)
+        PaintDIBZoomed(painter, at, c.zoomX, c.zoomY, *c.dib, c.source, scratch);
+      else
+        PaintDIB(painter, QRect(at, QSize(c.source.width() * c.zoomX, c.source.height() * c.zoomY)), *c.dib,
+                 c.source);
+      painter.end();
+      return image;
+    };
+    EXPECT_TRUE(paint(true) == paint(false)) << c.name;
+  }
 }
 
 TEST(Dib, SavesBitmapFilesWithTheirHeaders) {

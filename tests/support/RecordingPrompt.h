@@ -1,6 +1,7 @@
 #pragma once
 // A prompt that records every question a test's code asks.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ class RecordingPrompt : public UserPrompt {
   RecordingPrompt& operator=(const RecordingPrompt&) = delete;
   PromptAnswer Ask(const PromptRequest& r) override {
     asked.push_back(r);
+    if (whileAsked) whileAsked(r);
     return answerWithDefault ? r.defaultAnswer : answer;
   }
   // The texts of the questions asked so far, in order.
@@ -27,6 +29,8 @@ class RecordingPrompt : public UserPrompt {
     return texts;
   }
   std::vector<PromptRequest> asked;
+  // Looks at the program while a question is up, before it is answered.
+  std::function<void(const PromptRequest&)> whileAsked;
   PromptAnswer answer = PromptAnswer::Yes;
   bool answerWithDefault = false;
 };

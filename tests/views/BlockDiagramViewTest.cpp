@@ -28,14 +28,18 @@
 #include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
 #include "model/print/ProjectPrint.h"
+#include "model/project/ProjectFile.h"
 #include "platform/Archive.h"
 #include "platform/Profile.h"
 #include "ui/CFormViewGeneral.h"
 #include "model/project/ProjectPrintout.h"
 #include "ui/BlockReferenceDialogs.h"
 #include "ui/DialogRegistry.h"
+#include "ui/FullRowListCtrl.h"
 #include "ui/ProjectPrintDialog.h"
 #include "views/CViewBlockDiagram.h"
+#include "views/CViewBlockList.h"
+#include "app/ChildFrame.h"
 
 namespace {
 
@@ -327,6 +331,38 @@ TEST_F(BlockManagerView, ASavedMinimisedPlacementReopensRestored) {
 
 // ------------------------------------------------------------ references on real terminals
 
+// Every size the binary file stores, block by block: the block, its key
+// field and its objects, then the blocks' total.
+std::string StoredSizes(DBlockContainer& blocks) {
+  std::string sizes;
+  blocks.ForEachChild([&](const DBase& child) {
+    auto* b = dynamic_cast<const DBlock*>(&child);
+    if (!b) return;
+    sizes += std::to_string(b->GetNumber()) + ": " + std::to_string(b->GetSize());
+    if (b->GetKeyField()) sizes += " field " + std::to_string(b->GetKeyField()->GetSize());
+    b->ForEachChild([&](const DBase& o) { sizes += " " + std::to_string(o.GetSize()); });
+    sizes += "; ";
+  });
+  return sizes + "all " + std::to_string(blocks.GetSize());
+}
+
+// "number: size" of every block, as the model holds it and as the block
+// list shows it.
+std::string BlockSizes(DBlockContainer& blocks) {
+  std::string sizes;
+  blocks.ForEachChild([&](const DBase& child) {
+    if (auto* b = dynamic_cast<const DBlock*>(&child))
+      sizes += std::to_string(b->GetNumber()) + ": " + std::to_string(b->GetSize()) + " ";
+  });
+  return sizes;
+}
+std::string ShownSizes(CViewBlockList& view) {
+  std::string sizes;
+  for (int row = 0; row < view.List().topLevelItemCount(); ++row)
+    sizes += std::to_string(view.RowNumber(row)) + ": " + view.List().topLevelItem(row)->text(2).toStdString() + " ";
+  return sizes;
+}
+
 template <int Type>
 class BlockManagerOn : public BlockManagerView {
  protected:
@@ -367,6 +403,56 @@ class BlockManagerOn : public BlockManagerView {
       return static_cast<int>(QDialog::Accepted);
     };
   }
+  // The block list in a frame of the document, where it follows the hints,
+  // with the fixture's blocks completed and counted as a file's opening
+  // leaves them.
+  void ShowBlockList() {
+    blocks->CreateSystemBlocks();
+    project->RecomputeSize();
+    list = new CViewBlockList(*doc);
+    listFrame = std::make_unique<CJVMdiChildWnd>(*doc, list);
+    list->OnInitialUpdate();
+    doc->UpdateAllViews(nullptr, 4, nullptr);
+  }
+  void TearDown() override {
+    listFrame.reset();
+    BlockManagerView::TearDown();
+  }
+  // The sizes the model and the block list hold are what a fresh count
+  // gives, and a binary save opens and saves again to the same bytes.
+  void ExpectFreshSizes(const char* step) {
+    SCOPED_TRACE(step);
+    const std::string stored = StoredSizes(*blocks), shown = ShownSizes(*list);
+    project->RecomputeSize();
+    EXPECT_EQ(stored, StoredSizes(*blocks));
+    EXPECT_EQ(shown, BlockSizes(*blocks));
+    const std::string saved = ProjectFileBytes(*project, ProjectFileKind::Binary);
+    std::unique_ptr<DProject> reopened = OpenProjectBytes(saved, "p.jvq");
+    ASSERT_NE(reopened, nullptr);
+    CurrentProjectScope current(reopened.get());
+    EXPECT_TRUE(ProjectFileBytes(*reopened, ProjectFileKind::Binary) == saved) << "the second save differs";
+  }
+  // A key that writes its label into the key field, or into a label group
+  // beside the screen, and the deletion of the key with its label.
+  void ExpectKeyEditsLeaveFreshSizes(const char* label) {
+    ShowBlockList();
+    ExpectFreshSizes("before the edits");
+    FunctionKeyChoice seen;
+    ScopedDialog keyDialog(CViewBlockDiagram::kLocalKeyDialog, ChoosesLocalKey(3, true, label, &seen));
+    view->OnCommand(CViewBlockDiagram::kAddLocalKey);
+    Drag(Centre(1), Centre(2));
+    ASSERT_NE(Block(1)->GetKeys()->FindKey(3), nullptr);
+    ExpectFreshSizes("the key with its label");
+    prompt.answer = PromptAnswer::Yes;
+    view->ClearSelection();
+    for (const auto& l : view->Layout()->Links()) l->selected = l->kind == BlockDiagramLink::kKey;
+    view->OnCommand(CViewBlockDiagram::kDelete);
+    ASSERT_EQ(Block(1)->GetKeys()->FindKey(3), nullptr);
+    ExpectFreshSizes("the key deleted with its label");
+  }
+
+  CViewBlockList* list = nullptr;
+  std::unique_ptr<CJVMdiChildWnd> listFrame;
 };
 
 // Graphic jumps, function keys and touch keys; no key field.
@@ -587,6 +673,25 @@ TEST_F(BlockManagerWithSignalKeys, AKeyThatCannotJumpShowsTheDisplaySignalAndCan
   ASSERT_NE(key, nullptr);
   EXPECT_EQ(key->Type().GetValue(), keytype::kIO);
   EXPECT_EQ(key->IO().ToString(), Block(2)->IODisplay().ToString());
+}
+
+TEST_F(BlockManagerWithKeyField, AKeyFieldLabelWrittenOrDeletedLeavesTheSizesAFreshCountGives) {
+  ExpectKeyEditsLeaveFreshSizes("Main Menu");
+  // The Keyfield dialog of the selected block, its labels changed.
+  ScopedDialog keyfield(CViewBlockDiagram::kKeyfieldDialog, [](DialogRequest& r) {
+    auto* field = dynamic_cast<DKeyField*>(static_cast<DBase*>(r.object));
+    EXPECT_NE(field, nullptr);
+    if (field) field->Lower(0).FromString("RUN");
+    return static_cast<int>(QDialog::Accepted);
+  });
+  view->Layout()->FindBox(1)->selected = true;
+  view->OnCommand(CViewBlockDiagram::kKeyFields);
+  ASSERT_EQ(Block(1)->GetKeyField()->Lower(0).Get(), "RUN");
+  ExpectFreshSizes("the Keyfield dialog's labels");
+}
+
+TEST_F(BlockManagerWithKeyBoxes, AKeyLabelGroupAddedOrDeletedLeavesTheSizesAFreshCountGives) {
+  ExpectKeyEditsLeaveFreshSizes("Main Menu");
 }
 
 // ------------------------------------------------------------ printing

@@ -40,6 +40,13 @@ class LocalFunctionKeys : public ListViewTest {
     recorder->hints.clear();
     return dlg;
   }
+  // The row's key made a signal key and stored with Update.
+  void StoreSignalKey(CDiaLocalFunctionkeys& dlg, int row, const char* signal) {
+    ClickListRow(dlg.Editor().List(), row);
+    Click(dlg, E::kIORadio);
+    Type(dlg, E::kSignal, signal);
+    Click(dlg, E::kUpdate);
+  }
   DBlock* block = nullptr;
 };
 
@@ -72,10 +79,7 @@ TEST_F(LocalFunctionKeys, KeyFieldColumnShowsTheTextsOfTheKeyFieldRangeOnly) {
 TEST_F(LocalFunctionKeys, UpdateStoresIntoTheBlocksKeysAndExitAsksAfterAnUnstoredEdit) {
   Open(kR300V4);
   auto dlg = Show();
-  ClickListRow(dlg->Editor().List(), 1);
-  Click(*dlg, E::kIORadio);
-  Type(*dlg, E::kSignal, "M12");
-  Click(*dlg, E::kUpdate);
+  StoreSignalKey(*dlg, 1, "M12");
   ASSERT_NE(block->GetKeys()->FindKey(2), nullptr);
   EXPECT_EQ(block->GetKeys()->FindKey(2)->IO().ToString(), "M12");
   // The project's own keys are not touched.
@@ -117,6 +121,39 @@ TEST_F(LocalFunctionKeys, ClosingKeepsPlaceAndColumnsAndTellsTheBlocksEditors) {
   auto again = Show();
   EXPECT_EQ(again->geometry().size(), QSize(760, 620));
   EXPECT_EQ(again->Editor().List().columnWidth(1), 123);
+}
+
+TEST_F(LocalFunctionKeys, UpdateClearAndTheKeyFieldLeaveTheBlocksSizeAFreshCountGives) {
+  Open(kR300V4);
+  auto* blocks = dynamic_cast<DBlockContainer*>(project->GetMember(DProject::kBlocks));
+  project->RecomputeSize();
+  // The block, its key field and the blocks' total.
+  auto sizes = [&] {
+    return std::to_string(block->GetSize()) + " " + std::to_string(block->GetKeyField()->GetSize()) + " " +
+           std::to_string(blocks->GetSize());
+  };
+  auto expectFresh = [&](const char* step) {
+    const std::string stored = sizes();
+    project->RecomputeSize();
+    EXPECT_EQ(stored, sizes()) << step;
+  };
+  ScopedDialog keyfield(CDiaLocalFunctionkeys::kKeyfieldDialog, [](DialogRequest& r) {
+    static_cast<DKeyField*>(static_cast<DBase*>(r.object))->Lower(1).FromString("RUN");
+    return static_cast<int>(QDialog::Accepted);
+  });
+  auto dlg = Show();
+  StoreSignalKey(*dlg, 1, "M12");
+  ASSERT_NE(block->GetKeys()->FindKey(2), nullptr);
+  expectFresh("a key stored");
+  ClickListRow(dlg->Editor().List(), 2);
+  Click(*dlg, E::kKeyField);
+  ASSERT_EQ(block->GetKeyField()->Lower(1).Get(), "RUN");
+  expectFresh("the key field's label");
+  ClickListRow(dlg->Editor().List(), 1);
+  prompt.answer = PromptAnswer::Yes;
+  Click(*dlg, E::kClear);
+  ASSERT_EQ(block->GetKeys()->FindKey(2), nullptr);
+  expectFresh("the key cleared");
 }
 
 TEST(KeyChoiceQuestion, CaptionAndDefaultFollowWhatIsAllowed) {

@@ -1,5 +1,6 @@
 #include "ui/widgets/DialogTemplate.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QTreeWidget>
 
 #include "platform/CodePage.h"
+#include "ui/widgets/TemplateLayout.h"
 
 #include <algorithm>
 #include <climits>
@@ -63,71 +65,22 @@ bool TakesFocus(ControlKind kind) {
   return kind != ControlKind::Static && kind != ControlKind::GroupBox && kind != ControlKind::Frame;
 }
 
-// The width a text needs at the control's font.
-int TextWidth(const QWidget& control, const QString& caption) {
-  return control.fontMetrics().horizontalAdvance(ShownText(caption)) + 1;
-}
-
-// Where the style draws a titled group box's frame line, from its top.
-int GroupFrameTop(const QGroupBox& group) {
-  QStyleOptionGroupBox option;
-  option.initFrom(&group);
-  option.text = group.title();
-  option.lineWidth = 1;
-  option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-  return group.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, &group).top();
-}
-
-// A box too small for its text at our font grows; the text never shrinks.
-void FitText(QWidget& control, const ControlSpec& spec) {
-  const QString caption = spec.text ? FromAnsi(spec.text) : QString();
-  QRect box = control.geometry();
-  const QFontMetrics fm = control.fontMetrics();
-  if (auto* label = qobject_cast<QLabel*>(&control)) {
-    if (caption.isEmpty()) return;
-    // A static text wraps at word breaks when its box has room for more
-    // than one line; a one-line box grows to the text's width.
-    if (box.height() >= 2 * fm.height()) {
-      label->setWordWrap(true);
-      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-      const QRect need = fm.boundingRect(QRect(0, 0, box.width(), INT_MAX),
-                                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, ShownText(caption));
-      box.setWidth(std::max(box.width(), need.width()));
-      box.setHeight(std::max(box.height(), need.height()));
-    } else {
-      box.setWidth(std::max(box.width(), TextWidth(control, caption)));
-      box.setHeight(std::max(box.height(), fm.height()));
-    }
-  } else if (qobject_cast<QCheckBox*>(&control) || qobject_cast<QRadioButton*>(&control)) {
-    if (caption.isEmpty()) return;
-    box.setWidth(std::max(box.width(), control.sizeHint().width()));
-  } else if (qobject_cast<QPushButton*>(&control)) {
-    if (caption.isEmpty()) return;
-    const QStyle* style = control.style();
-    const int margins = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &control) +
-                             style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &control));
-    box.setWidth(std::max(box.width(), TextWidth(control, caption) + margins));
-    box.setHeight(std::max(box.height(), fm.height() + 4));
-  } else if (auto* group = qobject_cast<QGroupBox*>(&control)) {
-    if (caption.isEmpty()) return;
-    box.setWidth(std::max(box.width(), TextWidth(control, caption) + 2 * fm.averageCharWidth()));
-    // A template's box has its frame line through the middle of its title,
-    // half a text line below its top; the style draws the title above the
-    // frame instead, so the box moves up by the difference (its bottom
-    // stays) and the frame keeps clear of the first row it holds.
-    const int shift = GroupFrameTop(*group) - fm.height() / 2;
-    if (shift > 0) box.setTop(std::max(0, box.top() - shift));
-  } else if (auto* combo = qobject_cast<QComboBox*>(&control)) {
-    // The template's height is the dropped-down list's; the closed box is
-    // one line high.
-    const int closed = combo->sizeHint().height();
-    const int item = fm.height() + 2;
-    combo->setMaxVisibleItems(std::max(1, (box.height() - closed) / item));
-    box.setHeight(closed);
-  } else if (auto* edit = qobject_cast<QLineEdit*>(&control)) {
-    box.setHeight(std::max(box.height(), edit->minimumSizeHint().height()));
+// The templates are written in the platform's dialog face at its size, 8
+// points. That face is the desktop's font, which the platform theme gives
+// the application: a template in it shows the user's font at the user's
+// size (another size keeps its ratio to the dialog size). Any other face is
+// the template's own.
+QFont DialogFont(const DialogTemplate& tmpl) {
+  const QString family = QString::fromLatin1(tmpl.fontFamily ? tmpl.fontFamily : "");
+  constexpr int kDialogPoints = 8;
+  for (const char* face : {"Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2", "MS Sans Serif"}) {
+    if (family.compare(QLatin1String(face), Qt::CaseInsensitive) != 0) continue;
+    QFont font = QApplication::font();
+    if (tmpl.fontPointSize > 0 && tmpl.fontPointSize != kDialogPoints && font.pointSizeF() > 0)
+      font.setPointSizeF(font.pointSizeF() * tmpl.fontPointSize / kDialogPoints);
+    return font;
   }
-  control.setGeometry(box);
+  return QFont(family, tmpl.fontPointSize);
 }
 
 QWidget* MakeControl(QWidget& parent, const ControlSpec& spec, QButtonGroup*& radioGroup) {
@@ -231,8 +184,10 @@ DialogUnits::DialogUnits(const QFont& font) {
   cy_ = std::max(1, fm.height());
 }
 
+// The edges convert, not the sizes: rectangles that meet in dialog units
+// meet in pixels, never overlap by a rounding.
 QRect DialogUnits::ToPixels(int x, int y, int width, int height) const {
-  return QRect(ToPixelsX(x), ToPixelsY(y), ToPixelsX(width), ToPixelsY(height));
+  return QRect(QPoint(ToPixelsX(x), ToPixelsY(y)), QPoint(ToPixelsX(x + width) - 1, ToPixelsY(y + height) - 1));
 }
 
 DialogTemplate::DialogTemplate(int id, const char* caption, int width, int height,
@@ -268,7 +223,7 @@ DialogTemplate::~DialogTemplate() { std::erase(Catalogue(), this); }
 std::vector<const DialogTemplate*> DialogTemplates() { return Catalogue(); }
 
 DialogUnits BuildDialogControls(QWidget& parent, const DialogTemplate& tmpl) {
-  QFont font(QString::fromLatin1(tmpl.fontFamily), tmpl.fontPointSize);
+  const QFont font = DialogFont(tmpl);
   parent.setFont(font);
   const DialogUnits units(font);
   if (tmpl.caption) parent.setWindowTitle(FromAnsi(tmpl.caption));
@@ -281,12 +236,11 @@ DialogUnits BuildDialogControls(QWidget& parent, const DialogTemplate& tmpl) {
     if (!w) continue;
     made[i] = w;
     if (spec.id != -1) w->setObjectName(QString::number(spec.id));
-    w->setGeometry(units.ToPixels(spec.x, spec.y, spec.width, spec.height));
     if (spec.style & kStyleDisabled) w->setEnabled(false);
     if (spec.style & kStyleHidden) w->setVisible(false);
     if (spec.style & kStyleOemFont) SetOemFont(*w, true);
-    FitText(*w, spec);
   }
+  parent.resize(LayOutTemplate(tmpl.controls, made, units, QSize(tmpl.width, tmpl.height)));
   // A label's or a group box's mnemonic belongs to the next control of
   // the template that takes the focus.
   for (size_t i = 0; i < made.size(); ++i) {
@@ -305,7 +259,6 @@ DialogUnits BuildDialogControls(QWidget& parent, const DialogTemplate& tmpl) {
       new GroupMnemonic(*static_cast<QGroupBox*>(made[i]), *buddy);
     }
   }
-  parent.resize(units.ToPixelsX(tmpl.width), units.ToPixelsY(tmpl.height));
   return units;
 }
 

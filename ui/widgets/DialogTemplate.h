@@ -5,14 +5,16 @@
 // address controls by the ids the program has always used.
 //
 // Dialog units convert to pixels from the dialog font: x by the average
-// character width / 4, y by the character height / 8.
+// character width / 4, y by the character height / 8. A template in the
+// platform's dialog face shows the desktop's font (the application's).
 //
 // The builder keeps what a template means rather than its raw numbers: a
 // drop-down combo's height is its dropped-down list's, so the closed box
 // is one line high; a label's "&" marks the mnemonic of the next control
 // in the template; a text always fits its control at the dialog font
-// (a box too small for our font grows, the text never shrinks). Every
-// template alive registers itself, so one test lays out all of them.
+// (a box too small for the font grows and the columns and rows after it
+// move on, the text never shrinks). Every template alive registers
+// itself, so one test lays out all of them.
 
 #include <QString>
 #include <QWidget>

@@ -159,6 +159,21 @@ const QImage& FrontPanel::LoadPicture() {
   return picture_;
 }
 
+QRectF FrontPanel::PictureTarget(double scale, double originX, double originY) {
+  const QImage& picture = LoadPicture();
+  return QRectF(originX, originY, picture.width() * scale / layout_.scale, picture.height() * scale / layout_.scale);
+}
+
+const QImage& FrontPanel::ScaledPicture(const QSize& size) {
+  if (scaled_.size() != size) {
+    // Nearest pixels, as a painter without smoothing scales: at the editor's
+    // whole zooms every picture pixel becomes a square of them.
+    scaled_ = LoadPicture().convertToFormat(QImage::Format_RGB32).scaled(size, Qt::IgnoreAspectRatio,
+                                                                          Qt::FastTransformation);
+  }
+  return scaled_;
+}
+
 bool FrontPanel::GetPictureSize(double& width, double& height) const {
   if (picture_.isNull()) return false;
   width = double(picture_.width()) / layout_.scale;
@@ -169,16 +184,15 @@ bool FrontPanel::GetPictureSize(double& width, double& height) const {
 void FrontPanel::Draw(QPainter& painter, const QRectF& clip, double scale, double originX, double originY,
                       const DTextStripContainer* strips) {
   painter.save();
-  const QImage& picture = LoadPicture();
-  const QRectF target(originX, originY, picture.width() * scale / layout_.scale,
-                      picture.height() * scale / layout_.scale);
+  const QRectF target = PictureTarget(scale, originX, originY);
+  const QImage& picture = ScaledPicture(target.size().toSize());
   // The screen and the label fields are drawn by others: keep them out.
   QRegion region(clip.toAlignedRect());
   region -= QRegion(ToDevice({0, 0, double(screenWidth_), double(screenHeight_)}, scale, originX, originY).toAlignedRect());
   for (const FrontPanelItem& label : labels_)
     region -= QRegion(ToDevice(label.rect, scale, originX, originY).toAlignedRect());
   painter.setClipRegion(region);
-  painter.drawImage(target, picture);
+  painter.drawImage(target.topLeft(), picture);
   painter.setBackgroundMode(Qt::TransparentMode);
   painter.setBrush(Qt::NoBrush);
   if (target.right() < clip.right() || target.bottom() < clip.bottom()) {

@@ -167,6 +167,9 @@ class FrontPanel {
   bool GetPictureSize(double& width, double& height) const;
   // The picture at its class scale, made on first use (and on the first Draw).
   const QImage& LoadPicture();
+  // Where Draw puts the picture (opaque, the labels' fields within it) for
+  // the scale and origin, in device pixels.
+  QRectF PictureTarget(double scale, double originX, double originY);
 
   // x, y in panel units. False when nothing is under the point.
   bool GetToolTip(FrontPanelHost& host, double x, double y, PanelToolTip& tip) const;
@@ -182,10 +185,15 @@ class FrontPanel {
   static int HitTest(const std::vector<FrontPanelItem>& items, double x, double y);
   double PrintCopies(QPainter& painter, bool repeat, bool vertical, const DTextStripContainer* strips) const;
 
+  // The picture scaled to the size, in 32 bits: kept for the next paint at
+  // the size (scaling it on every paint is most of an editor's repaint).
+  const QImage& ScaledPicture(const QSize& size);
+
   const PanelLayout& layout_;
   int screenWidth_, screenHeight_;
   std::vector<FrontPanelItem> keys_, leds_, labels_, outlines_;
   QImage picture_;
+  QImage scaled_;
   double originX_ = 0, originY_ = 0;
 };
 

@@ -155,6 +155,10 @@ TEST_F(BlockHeader, ANewTextBlockWithoutPrinterKeepsItsFixedWidth) {
   EXPECT_EQ(text->Blockwidth().Get(), 16u);
 }
 
+TEST_F(BlockHeader, ANewTextBlockStartsAtTheTerminalsDefaultScreenSize) {
+  ExpectNewTextBlocksAtTheDefaultScreenSize([] { return std::make_unique<D>(nullptr); });
+}
+
 TEST_F(BlockHeader, TheScreenSizeOfATextBlockIsStoredAsChosen) {
   struct Case {
     int radio;

@@ -140,6 +140,14 @@ TEST_F(CreateBlock, OkStoresTheChosenKindAndScreenSize) {
   }
 }
 
+TEST_F(CreateBlock, ANewTextBlockStartsAtTheTerminalsDefaultScreenSize) {
+  ExpectNewTextBlocksAtTheDefaultScreenSize([] {
+    auto dlg = std::make_unique<D>();
+    dlg->SetOpenEditor(false);
+    return dlg;
+  });
+}
+
 TEST_F(CreateBlock, GraphicChoiceMakesAGraphicBlockAndTheRequestNamesIt) {
   ASSERT_NE(MakeProject(kR300), nullptr);
   // The registered runner, with its own dialog: OK on the proposed number.

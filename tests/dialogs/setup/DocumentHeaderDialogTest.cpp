@@ -1,8 +1,14 @@
 // Document Header (186) on the current project's header: the captions of
-// empty fields, the edits of the lines, the limits, Cancel.
+// empty fields, the edits of the lines, the label of every field, the
+// limits, Cancel.
+
+#include <QLabel>
+
+#include <climits>
 
 #include "dialogs/setup/DocumentHeaderDialog.h"
 #include "model/contents/DocHeader.h"
+#include "model/project/ProjectFile.h"
 #include "support/QtTestApplication.h"
 #include "tests/dialogs/setup/SetupDialogFixture.h"
 
@@ -48,6 +54,54 @@ TEST_F(DocumentHeader, EmptyFieldsShowTheirCaptionsAndOkStoresThem) {
   EXPECT_EQ(h.m_Text[11].Get(), "twelfth");
   EXPECT_EQ(h.m_PLCProgram.Get(), "PROG1");
   EXPECT_TRUE(prompt.asked.empty());
+}
+
+// Every field is named by the label next to it (on its left on the same
+// row, or just above it): the nearest label there is the field's own. Cancel
+// after typing leaves the project byte for byte as it was.
+TEST_F(DocumentHeader, EveryFieldSaysWhatItHolds) {
+  const struct {
+    int edit;
+    const char* label;
+  } fields[] = {
+      {344, "Text 1:"},  {398, "Text 2:"},   {400, "Text 3:"},   {402, "Text 4:"},   {404, "Text 5:"},
+      {406, "Text 6:"},  {408, "Text 7:"},   {510, "Text 8:"},   {511, "Text 9:"},   {512, "Text 10:"},
+      {513, "Text 11:"}, {514, "Text 12:"},  {D::kDrawNo, "Drawing number:"},        {D::kProject, "Project:"},
+      {D::kPLCProgram, "Controller Program:"}, {D::kTerminal, "Terminal:"},          {D::kDriver, "Driver:"},
+      {D::kSign, "Signature:"},               {D::kPage, "Page:"},                   {D::kLogo, "Logo graphics file:"},
+  };
+  DProject* project = MakeProject(kTestTerminal);
+  ASSERT_NE(project, nullptr);
+  const std::string before = ProjectFileBytes(*project, ProjectFileKind::Binary);
+  D dlg(Header());
+  uitest::ShowActive(dlg);
+  ASSERT_TRUE(dlg.InitDialog());
+  const QList<QLabel*> labels = dlg.findChildren<QLabel*>();
+  for (const auto& f : fields) {
+    SCOPED_TRACE(f.label);
+    QLineEdit* edit = Edit(dlg, f.edit);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->isVisible());
+    const QRect e = edit->geometry();
+    const QLabel* nearest = nullptr;
+    int distance = INT_MAX;
+    for (const QLabel* label : labels) {
+      const QRect l = label->geometry();
+      if (!label->isVisible() || l.intersects(e)) continue;
+      const bool left = l.right() < e.left() && l.top() <= e.bottom() && l.bottom() >= e.top();
+      const bool above = l.bottom() < e.top() && l.left() <= e.right() && l.right() >= e.left();
+      if (!left && !above) continue;
+      const int d = left ? e.left() - l.right() : e.top() - l.bottom();
+      if (d < distance) distance = d, nearest = label;
+    }
+    ASSERT_NE(nearest, nullptr) << "no label";
+    EXPECT_EQ(nearest->text().toStdString(), f.label);
+    EXPECT_EQ(nearest->isEnabled(), edit->isEnabled()) << "a label greyed as its field";
+  }
+  Type(dlg, 344, "typed");
+  Type(dlg, D::kSign, "someone");
+  Click(dlg, 2);
+  EXPECT_EQ(ProjectFileBytes(*project, ProjectFileKind::Binary), before);
 }
 
 TEST_F(DocumentHeader, SeventeenCharactersAreRefusedAndCancelLeavesTheHeader) {

@@ -9,11 +9,17 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "dialogs/setup/IOBrowserDialog.h"
 #include "dialogs/setup/IOBrowserPage.h"
 #include "model/core/IOProperty.h"
+#include "model/project/ProjectFile.h"
 #include "support/SortedNameSource.h"
 #include "support/TestDriver.h"
 #include "tests/dialogs/setup/SetupDialogFixture.h"
@@ -308,6 +314,56 @@ TEST_F(IOBrowserDialogTest, AHeldScrollButtonStepsAtOnceAfter300msThenEvery100ms
   QTest::keyClick(List(dlg), Qt::Key_Down);
   EXPECT_EQ(List(dlg)->item(List(dlg)->count() - 2)->text(), last);
   EXPECT_EQ(List(dlg)->currentRow(), List(dlg)->count() - 1);
+}
+
+// The help calls a driver of the next test was asked.
+std::vector<std::pair<int32_t, int32_t>> helpCalls;
+
+// "Controller Help" opens the driver's help, its library's help file (the
+// library's path with ".hlp"): the button is enabled only where the library
+// offers help and that file is there, and a click asks the driver for it
+// with 1 and 0x10000. Cancel leaves the project byte for byte as it was.
+TEST_F(IOBrowserDialogTest, ControllerHelpOnlyWhereTheDriversHelpFileIs) {
+  namespace fs = std::filesystem;
+  char pattern[] = "/tmp/jv-driver-help-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const fs::path folder = pattern;
+  struct Case {
+    bool offersHelp;  // the library exports ld_ShowHelp
+    bool file;        // help_drv.hlp lies beside it
+    bool enabled;
+  };
+  const Case cases[] = {{false, true, false}, {true, false, false}, {true, true, true}};
+  DProject* project = GetCurrentProject();
+  const std::string before = ProjectFileBytes(*project, ProjectFileKind::Binary);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.offersHelp << c.file);
+    LdEntryPoints entries = test_driver::EntryPoints();
+    if (c.offersHelp)
+      entries.ShowHelp = [](int32_t command, int32_t data) -> int16_t {
+        helpCalls.emplace_back(command, data);
+        return 1;
+      };
+    fs::remove(folder / "help_drv.hlp");
+    if (c.file) std::ofstream(folder / "help_drv.hlp") << "help";
+    DPLCDriver driver(entries, (folder / "help_drv.so").string());
+    EXPECT_EQ(driver.GetHelpFile(), c.enabled ? (folder / "help_drv.hlp").string() : "");
+    auto context = WithNames(&names, &driver);
+    helpCalls.clear();
+    D dlg(*group);
+    uitest::ShowActive(dlg);
+    dlg.InitDialog();
+    EXPECT_EQ(Enabled(dlg, D::kControllerHelp), c.enabled);
+    Click(dlg, D::kControllerHelp);
+    const std::vector<std::pair<int32_t, int32_t>> asked =
+        c.enabled ? std::vector<std::pair<int32_t, int32_t>>{{1, 0x10000}} : std::vector<std::pair<int32_t, int32_t>>{};
+    EXPECT_EQ(helpCalls, asked);
+    EXPECT_TRUE(dlg.isVisible());
+    Click(dlg, 2);
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_EQ(ProjectFileBytes(*project, ProjectFileKind::Binary), before);
+  }
+  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -59,6 +59,11 @@ TEST_F(Keyfield, TheRangeLabelsRowsAndEachSizeLeavesItsTexts) {
   EXPECT_EQ(field.Upper(0).Get(), "UP");
   EXPECT_EQ(field.Lower(1).Get(), "low");
   EXPECT_EQ(field.Size().Get(), 2u);
+  // The block's size counts its key field, and the blocks' total the block:
+  // both hold what a fresh count gives.
+  const int32_t held = block->GetSize(), total = Blocks().GetSize();
+  EXPECT_EQ(block->RecomputeSize(), held);
+  EXPECT_EQ(Blocks().RecomputeSize(), total);
 }
 
 TEST_F(Keyfield, AGraphicBlockOffersTheEmptyKeyFieldsUntilDisabledAndCancelKeepsAll) {

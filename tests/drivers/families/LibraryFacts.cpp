@@ -76,6 +76,10 @@ TEST_P(LibraryFacts, IdentityImagesAndVersionBlock) {
   vk_GetVerStr(path.c_str(), "InternalName", text, sizeof text);
   EXPECT_STREQ(text, lib.internalName ? lib.internalName : "");
   EXPECT_EQ(driver.ShowHelp(0, 0), 1) << "no help file: nothing opens";
+  // The build installs no help file beside a library, so the commands that
+  // open a driver's help stay disabled.
+  EXPECT_FALSE(driver.HasHelp());
+  EXPECT_EQ(driver.GetHelpFile(), "");
 }
 
 // A project names its driver by library, protocol and model; each library

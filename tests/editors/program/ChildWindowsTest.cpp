@@ -5,32 +5,42 @@
 #include "editors/ProgramFixture.h"
 #include "editors/program/ProgramWindowsScope.h"
 
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTreeWidget>
 
 #include <functional>
 #include <memory>
 
 #include "app/Commands.h"
+#include "app/Document.h"
+#include "app/EditProjectObject.h"
+#include "dialogs/setup/BlockHeaderDialog.h"
 #include "editors/CViewGraph.h"
 #include "editors/CViewText.h"
 #include "model/blocks/DGraphicBlock.h"
+#include "model/contents/ListItemRules.h"
 #include "model/blocks/graphic/Shapes.h"
+#include "model/contents/BlockContainer.h"
 #include "platform/Profile.h"
+#include "support/ModalScript.h"
 #include "terminal/models/panels/FrontPanel.h"
 #include "ui/CFormViewGeneral.h"
 #include "ui/CViewBlockEditor.h"
+#include "views/CViewBlockDiagram.h"
 
 namespace {
 
 constexpr int kR700V4 = 23;
 constexpr int kAlarmsCommand = 32783;
 constexpr int kTimeChannelsCommand = 32784;
+constexpr int kBlockHeaderCommand = 32787;
 
-class ChildWindows : public testing::Test {
+class ChildWindows : public testing::Test, protected ProgramRun {
  protected:
   void SetUp() override {
     uitest::EnsureApplication();
@@ -39,11 +49,8 @@ class ChildWindows : public testing::Test {
     Profile::App().DeleteProfileSection("Position");
     // The text block palette is made with the main window.
     RegisterTextBlockEditor();
-    editortest::StartProgram(app, kR700V4);
+    StartProgramOn(kR700V4);
     if (HasFatalFailure()) return;
-    windows = std::make_unique<ProgramWindowsScope>();
-    main = app.GetMainFrame();
-    ASSERT_NE(main, nullptr);
     main->show();
     // How the editors tell the other views, as the program installs it.
     CViewBlockEditor::SetViewUpdater(
@@ -51,17 +58,7 @@ class ChildWindows : public testing::Test {
   }
   void TearDown() override {
     CViewBlockEditor::SetViewUpdater(nullptr);
-    windows.reset();
-    while (AreToolWindowsSuspended()) ResumeToolWindows();
-    app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
-    app.ExitInstance();
-    testsupport::ResetDataModelModes();
-  }
-  static void Settle() {
-    for (int i = 0; i < 5; ++i) {
-      QCoreApplication::sendPostedEvents();
-      QApplication::processEvents();
-    }
+    EndProgram();
   }
   CJVMdiChildWnd* Open(int kind, int key = 0) {
     EXPECT_TRUE(OpenViewOfKind(kind, key)) << kind;
@@ -80,11 +77,13 @@ class ChildWindows : public testing::Test {
       if (top->text() == "&Window") return top->menu();
     return nullptr;
   }
+  // The size the block list shows for a block.
+  static QString ListedSize(const QTreeWidget& list, uint32_t number) {
+    for (int i = 0; i < list.topLevelItemCount(); ++i)
+      if (list.topLevelItem(i)->text(0) == QString::number(number)) return list.topLevelItem(i)->text(2);
+    return QStringLiteral("(none)");
+  }
 
-  testsupport::RecordingPrompt prompt;
-  CJVWinApp app;
-  CMainFrame* main = nullptr;
-  std::unique_ptr<ProgramWindowsScope> windows;
 };
 
 TEST_F(ChildWindows, AViewOpenedFromAMaximisedEditorComesToTheFrontMaximised) {
@@ -266,11 +265,7 @@ TEST_F(ChildWindows, TheBlockListShowsEachBlocksSizeAfterEveryEdit) {
   Open(kViewBlockList);
   auto* list = listFrame->GetView()->findChild<QTreeWidget*>();
   ASSERT_NE(list, nullptr);
-  auto shown = [&](uint32_t number) {
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-      if (list->topLevelItem(i)->text(0) == QString::number(number)) return list->topLevelItem(i)->text(2);
-    return QStringLiteral("(none)");
-  };
+  auto shown = [&](uint32_t number) { return ListedSize(*list, number); };
   const QString before = shown(20);
   ASSERT_NE(before, "(none)");
   // Objects pasted into the graphic block, then the paste undone.
@@ -294,6 +289,104 @@ TEST_F(ChildWindows, TheBlockListShowsEachBlocksSizeAfterEveryEdit) {
   Settle();
   EXPECT_EQ(shown(2), QString::number(text->TextBlock()->GetSize()));
   EXPECT_NE(shown(2), empty);
+  // A change no editor made (a dialog opened from another window counts
+  // the block and tells nobody): the next idle update of the windows.
+  const QString typed = shown(20);
+  {
+    CurrentProjectScope scope(GetActiveDocument()->GetProject());
+    auto* rect = new DGrRectangle;
+    rect->SetRectFromPoints(DPoint(50, 10), DPoint(80, 30));
+    block->AddTail(rect);
+    contents::RecomputeSizeInOwner(*block);
+  }
+  main->OnIdleUpdate();
+  Settle();
+  EXPECT_EQ(shown(20), QString::number(block->GetSize()));
+  EXPECT_NE(shown(20), typed);
+}
+
+// The Block Header dialog from each window that opens it, the block's name
+// (and once its number) changed, OK: the block list, open beside, shows the
+// block's size as a fresh count gives it.
+TEST_F(ChildWindows, TheBlockListShowsTheSizeTheBlockHeaderLeavesWhereverItWasOpened) {
+  DProject* project = GetActiveDocument()->GetProject();
+  auto* blocks = dynamic_cast<DBlockContainer*>(project->GetMember(DProject::kBlocks));
+  ASSERT_NE(blocks, nullptr);
+  {
+    CurrentProjectScope scope(project);
+    ASSERT_NE(blocks->GetOrCreateBlock(20, true), nullptr);
+    ASSERT_NE(blocks->GetOrCreateBlock(2, false), nullptr);
+    blocks->RecomputeSize();
+  }
+  // The block manager the program opened with the project lays them out.
+  GetActiveDocument()->UpdateAllViews(nullptr, 4, nullptr);
+  CJVMdiChildWnd* listFrame = Open(kViewBlockList);
+  ASSERT_NE(listFrame, nullptr);
+  auto* list = listFrame->GetView()->findChild<QTreeWidget*>();
+  ASSERT_NE(list, nullptr);
+  auto* manager = dynamic_cast<CViewBlockDiagram*>(Open(kViewBlockDiagram)->GetView());
+  ASSERT_NE(manager, nullptr);
+  // The block manager active with one block's box selected.
+  auto fromManager = [&](uint32_t number, int command) {
+    return [=, this] {
+      ASSERT_TRUE(ActivateViewOfKind(kViewBlockDiagram, 0, true));
+      Settle();
+      manager->ClearSelection();
+      BlockDiagramBox* box = manager->Layout()->FindBox(number);
+      ASSERT_NE(box, nullptr);
+      box->selected = true;
+      ASSERT_TRUE(main->RouteCommand(command));
+    };
+  };
+  auto fromEditor = [&](int kind, uint32_t number) {
+    return [=, this] {
+      ASSERT_NE(Open(kind, static_cast<int>(number)), nullptr);
+      ASSERT_TRUE(main->RouteCommand(kBlockHeaderCommand));
+    };
+  };
+  struct Case {
+    const char* road;
+    uint32_t block, number;  // the number the dialog gives it
+    const char* name;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"the block manager's Header", 20, 20, "Pump", fromManager(20, CViewBlockDiagram::kHeader)},
+      {"the header command in the block manager", 20, 20, "Feeder", fromManager(20, kBlockHeaderCommand)},
+      {"the graphic editor's header command", 20, 20, "Mix", fromEditor(kViewGraphicBlock, 20)},
+      {"the text editor's header command", 2, 2, "Stop", fromEditor(kViewTextBlock, 2)},
+      {"go to object", 20, 20, "Filler",
+       [&] {
+         CurrentProjectScope scope(project);
+         EditProjectObject(blocks->FindBlock(20), false);
+       }},
+      {"renumbered from the block manager", 20, 30, "Belt", fromManager(20, CViewBlockDiagram::kHeader)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.road);
+    const std::string before = ListedSize(*list, c.block).toStdString();
+    ASSERT_NE(before, "(none)");
+    uitest::ModalScript script;
+    script.Then("Block Header", [&c](QWidget& w) {
+      w.findChild<QLineEdit*>(QString::number(CDiaBlockHeader::kName))->setText(c.name);
+      w.findChild<QLineEdit*>(QString::number(CDiaBlockHeader::kNumber))->setText(QString::number(c.number));
+      uitest::ModalScript::Later(w, 1);
+    });
+    script.Run(c.open);
+    Settle();
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(script.Unexpected().empty());
+    CurrentProjectScope scope(project);
+    DBase* block = blocks->FindBlock(c.number);
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(dynamic_cast<DBlock*>(block)->Name().Get(), c.name);
+    const int32_t held = block->GetSize(), total = blocks->GetSize();
+    EXPECT_EQ(ListedSize(*list, c.number).toStdString(), std::to_string(held));
+    EXPECT_NE(ListedSize(*list, c.number).toStdString(), before);
+    // What the list shows is what the block holds: a fresh count's.
+    EXPECT_EQ(block->RecomputeSize(), held);
+    EXPECT_EQ(blocks->RecomputeSize(), total);
+  }
 }
 
 TEST_F(ChildWindows, APaletteGoesWithTheLastWindowOfItsKind) {
@@ -337,6 +430,37 @@ TEST_F(ChildWindows, APaletteGoesWithTheLastWindowOfItsKind) {
     Settle();
     EXPECT_FALSE(e.palette()->isVisible());
     behind->close();
+    Settle();
+  }
+}
+
+// Closing a project deletes its document at once and its windows a moment
+// later: a text editor gives its terminal font back while the document is
+// there (its view later finds the document gone). The project closed by
+// File > Close, and by closing its last window.
+TEST_F(ChildWindows, ATextEditorLetsGoOfItsProjectBeforeTheProjectGoes) {
+  for (bool byFileClose : {true, false}) {
+    SCOPED_TRACE(byFileClose ? "File > Close" : "last window closed");
+    CJVWinDoc* doc = GetActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    CJVMdiChildWnd* editor = Open(kViewTextBlock, 2);
+    ASSERT_NE(editor, nullptr);
+    QPointer<CViewText> text = dynamic_cast<CViewText*>(editor->GetView());
+    ASSERT_FALSE(text.isNull());
+    ASSERT_NE(text->Font(), nullptr);
+    doc->SetModifiedFlag(false);
+    if (byFileClose) {
+      ASSERT_TRUE(doc->OnCommand(ID_FILE_CLOSE));
+    } else {
+      for (CJVMdiChildWnd* other : std::vector<CJVMdiChildWnd*>(doc->Frames()))
+        if (other != editor) other->close();
+      editor->close();
+    }
+    EXPECT_TRUE(app.GetDocTemplate().Documents().empty());
+    if (text) EXPECT_EQ(text->Font(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(text.isNull());
+    ASSERT_NE(app.GetDocTemplate().OpenDocumentFile(nullptr, true), nullptr);
     Settle();
   }
 }

@@ -64,32 +64,15 @@ std::vector<std::string> MenuFallbacks(CMainFrame& main) {
   return out;
 }
 
-class EveryWindowPresent : public testing::TestWithParam<int> {
+class EveryWindowPresent : public testing::TestWithParam<int>, protected ProgramRun {
  protected:
   void SetUp() override {
     uitest::EnsureApplication();
     EnsureScratchProfile();
-    // File > New asks for the terminal once its dialog is there: the new
-    // project is made first, the program's windows come after it.
-    editortest::StartProgram(app, GetParam());
-    if (HasFatalFailure()) return;
-    windows = std::make_unique<ProgramWindowsScope>();
-    main = app.GetMainFrame();
-    ASSERT_NE(main, nullptr);
+    StartProgramOn(GetParam());
   }
-  void TearDown() override {
-    windows.reset();
-    while (AreToolWindowsSuspended()) ResumeToolWindows();
-    app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
-    app.ExitInstance();
-    testsupport::ResetDataModelModes();
-  }
+  void TearDown() override { EndProgram(); }
   bool Graphic() const { return GetParam() != kTextTerminal; }
-
-  testsupport::RecordingPrompt prompt;
-  CJVWinApp app;
-  CMainFrame* main = nullptr;
-  std::unique_ptr<ProgramWindowsScope> windows;
 };
 
 TEST_P(EveryWindowPresent, NoMenuCommandFallsBack) {

@@ -4,6 +4,7 @@
 
 #include "GrInstrumentFakes.h"
 #include "model/blocks/graphic/DGrDiagram.h"
+#include "terminal/models/ObjectProperties.h"
 
 namespace grclass {
 namespace {
@@ -66,6 +67,22 @@ TEST_F(GrDiagramTest, TheSecondCurveIsWrittenOnlyWhileTheTerminalDrawsTwo) {
   PropertyWalkerEntry e;
   EXPECT_TRUE(DGrDiagram::OwnPropertyWalker(diagram.get(), 24, e));
   EXPECT_FALSE(DGrDiagram::OwnPropertyWalker(diagram.get(), 25, e));
+}
+
+// A look-up by keyword answers what the walker gives in the state it is
+// asked in, whichever state the class was first asked in: the second
+// curve's keys are there only while the terminal draws two curves.
+TEST_F(GrDiagramTest, AKeywordLookUpFollowsTheWalkerUnderTheCurveCount) {
+  auto diagram = TwoCurves();
+  for (int curves : {2, 1, 2, 1}) {
+    SCOPED_TRACE(curves);
+    Codec().curves = curves;
+    EXPECT_EQ(FindObjectProperty(*diagram, "RegCount", 0), &diagram->m_RegCount[0]);
+    EXPECT_EQ(FindObjectProperty(*diagram, "RegCount", 1), curves == 2 ? &diagram->m_RegCount[1] : nullptr);
+    EXPECT_EQ(FindObjectProperty(*diagram, "GraphName", 1), curves == 2 ? &diagram->m_GraphName[1] : nullptr);
+    EXPECT_EQ(FindObjectProperty(*diagram, "Frame"), &diagram->m_Frame);
+    EXPECT_EQ(FindObjectProperty(*diagram, "NoSuchKey"), nullptr);
+  }
 }
 
 TEST_F(GrDiagramTest, OlderScaleKeysGoToTheScaleTheyFollow) {

@@ -12,6 +12,7 @@
 #include "model/print/ProjectPrint.h"
 #include "model/contents/DocHeader.h"
 #include "model/contents/PrinterSetup.h"
+#include "support/PdfLayout.h"
 
 namespace listparts {
 namespace {
@@ -126,12 +127,13 @@ class TitleBlockSource : public ProjectPrintSource {
   PrintOptions options_;
 };
 
-// The pages' text, one string per page.
-std::vector<std::string> PrintPages(DDocHeader& header, int lines, bool canBitBlt, const std::string& name) {
+// The pages' text, one string per page; the PDF file written.
+std::vector<std::string> PrintPages(DDocHeader& header, int lines, bool canBitBlt, const std::string& name,
+                                    std::string& path) {
   const char* tmp = std::getenv("JV_TEST_TMP");
   std::filesystem::path dir = std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / "title_block";
   std::filesystem::create_directories(dir);
-  std::string path = (dir / (name + ".pdf")).string();
+  path = (dir / (name + ".pdf")).string();
   {
     TitleBlockSource source(header, lines);
     QPdfWriter writer(QString::fromStdString(path));
@@ -162,7 +164,8 @@ TEST_F(DocHeaderTest, PrintsTheTitleBlockOnEveryPage) {
   header.m_PLCProgram.Set("MAINPRG");
   header.m_Logo.Set("/no/such/logo.bmp");  // cannot be loaded: the texts print all the same
   for (bool lines : {true, false}) {
-    std::vector<std::string> pages = PrintPages(header, 150, lines, lines ? "title-block" : "title-block-text");
+    std::string pdf;
+    std::vector<std::string> pages = PrintPages(header, 150, lines, lines ? "title-block" : "title-block-text", pdf);
     ASSERT_GE(pages.size(), 2u);
     const std::string& first = pages[0];
     EXPECT_NE(first.find("ACME Ltd"), std::string::npos) << first;
@@ -176,7 +179,11 @@ TEST_F(DocHeaderTest, PrintsTheTitleBlockOnEveryPage) {
     EXPECT_NE(first.find("Page:1/" + last), std::string::npos);
     // The following pages carry the strip: no header texts.
     EXPECT_EQ(pages[1].find("ACME Ltd"), std::string::npos);
-    EXPECT_NE(pages[1].find("Project: /work/plant.jva"), std::string::npos);
+    // The strip's project cell is narrower, 21 characters on a text-only
+    // printer: the path is elided there rather than run into the next cell.
+    const std::vector<testprint::PdfPage> words = testprint::ReadPdfWords(pdf);
+    ASSERT_GE(words.size(), 2u);
+    EXPECT_TRUE(testprint::ShowsWholeOrElided(words[1].words, "Project: /work/plant.jva"));
     EXPECT_NE(pages[1].find("Page:2/" + last), std::string::npos);
   }
   SetTitleBlockInfoSource(nullptr);

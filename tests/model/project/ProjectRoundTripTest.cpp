@@ -20,6 +20,9 @@
 #include "model/blocks/graphic/DGrGroup.h"
 #include "model/blocks/graphic/DigitalObjects.h"
 #include "model/blocks/graphic/Shapes.h"
+#include "model/blocks/graphic/StaticTexts.h"
+#include "model/blocks/text/DTxStaticText.h"
+#include "model/blocks/DGraphicBlock.h"
 #include "model/contents/Alarm.h"
 #include "model/contents/AlarmContainer.h"
 #include "model/contents/BlockContainer.h"
@@ -225,6 +228,66 @@ TEST_F(ProjectRoundTrip, AFailedReadingFreesItsStrayChildrenCleanly) {
   const std::vector<uint8_t> file = testsupport::ReadDamagedFile(name);
   ASSERT_FALSE(file.empty());
   EXPECT_THROW(OpenProjectBytes(std::string(file.begin(), file.end()), name), FileException);
+}
+
+// A project file whose graphic block holds a text object and whose text
+// block holds a graphic object (as no edit makes them): either kind of file
+// opens with the objects of the other kind passed over, as a text file's
+// section of a class its block does not hold is, and saves, opens and saves
+// again to the same bytes. (The binary file is made from a project whose
+// blocks were given the objects past their own check.)
+TEST_F(ProjectRoundTrip, ABlockHoldingTheOtherKindsObjectOpensWithoutIt) {
+  DProject& made = NewProjectFor(36);
+  DBlockContainer& blocks = *ProjectAccess::Find(&made)->GetBlockContainer();
+  auto* graphic = dynamic_cast<DGraphicBlock*>(blocks.GetOrCreateBlock(2, true));
+  auto* text = dynamic_cast<DTextBlock*>(blocks.GetOrCreateBlock(30, false));
+  ASSERT_TRUE(graphic && text);
+  auto graphicText = [] {
+    auto* t = new DGrStaticText;
+    t->m_Text.Set("GR");
+    t->SetRowOrX(10);
+    t->SetColOrY(20);
+    return t;
+  };
+  DGrStaticText* crossed = graphicText();
+  graphic->DContainer::AddTailNoSize(new DTxStaticString("AB", 0, 0));
+  graphic->AddTail(graphicText());
+  text->DContainer::AddTailNoSize(crossed);
+  text->AddTail(new DTxStaticString("AB", 0, 0));
+  const std::string binary = ProjectFileBytes(made, ProjectFileKind::Binary);
+  // The made project lets its crossed objects go before it is checked.
+  delete text->DContainer::RemoveAt(text->FindPosition(crossed));
+  delete graphic->DContainer::RemoveHead();
+  ASSERT_FALSE(binary.empty());
+
+  const struct {
+    const char* name;
+    std::string bytes;
+    ProjectFileKind kind;
+  } files[] = {
+      {"p.jvq", binary, ProjectFileKind::Binary},
+      {"blocks_holding_each_others_objects.txt",
+       testsupport::ReadDamagedText("blocks_holding_each_others_objects.txt"), ProjectFileKind::ImportExport},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    ASSERT_FALSE(file.bytes.empty());
+    std::unique_ptr<DProject> opened = OpenProjectBytes(file.bytes, file.name);
+    ASSERT_NE(opened, nullptr);
+    CurrentProjectScope current(opened.get());
+    DBlockContainer& read = *ProjectAccess::Find(opened.get())->GetBlockContainer();
+    auto* readGraphic = dynamic_cast<DContainer*>(read.FindBlock(2));
+    auto* readText = dynamic_cast<DContainer*>(read.FindBlock(30));
+    ASSERT_TRUE(readGraphic && readText);
+    EXPECT_EQ(readGraphic->GetChildCount(), 1);
+    readGraphic->ForEachChild([](const DBase& c) { EXPECT_NE(dynamic_cast<const DGrObject*>(&c), nullptr); });
+    EXPECT_EQ(readText->GetChildCount(), 1);
+    readText->ForEachChild([](const DBase& c) { EXPECT_NE(dynamic_cast<const DTxObject*>(&c), nullptr); });
+    const std::string saved = ProjectFileBytes(*opened, file.kind);
+    std::unique_ptr<DProject> reopened = OpenProjectBytes(saved, file.name);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(ProjectFileBytes(*reopened, file.kind) == saved) << "the second save differs";
+  }
 }
 
 // A new text block is as reading a file on its terminal leaves it: a width

@@ -13,6 +13,7 @@
 
 #include "modules/ionaming/IIONaming.h"
 #include "modules/support/NameFileWriter.h"
+#include "platform/Clock.h"
 #include "platform/ComponentHost.h"
 #include "platform/ComponentModule.h"
 #include "platform/ComponentRegistry.h"
@@ -44,11 +45,16 @@ const char* kDeclarations =
 class IONamingComponentTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    clock.Advance(5000);
+    Clock::Install(&clock);
     ASSERT_EQ(RegisterComponentModule(JV_JVION_MODULE), S_OK);
     naming = CreateComponent<IIONaming>(CLSID_IONaming);
     ASSERT_TRUE(naming);
   }
-  void TearDown() override { naming.Reset(); }
+  void TearDown() override {
+    naming.Reset();
+    Clock::Install(nullptr);
+  }
 
   HRESULT Put(HRESULT (IIONaming::*put)(BSTR), const std::string& text) {
     BStr value(text);
@@ -110,6 +116,7 @@ class IONamingComponentTest : public ::testing::Test {
     return texts;
   }
 
+  ManualClock clock;
   TempFolder tmp;
   ScopedEnv profile{"JV_PROFILE_DIR", tmp.Path().c_str()};
   testsupport::RecordingPrompt prompt;
@@ -225,7 +232,11 @@ TEST_F(IONamingComponentTest, AVintaNameFileAnswersThroughTheObject) {
   EXPECT_EQ(Ask(&IIONaming::IOFindCurr), "1 Y5 " + padded("Lamp"));
   EXPECT_TRUE(prompt.asked.empty());
 
+  // The module keeps the time of the program that loaded it: the file is
+  // checked again once 100 ms of the program's clock have passed.
   ASSERT_EQ(std::remove(path.c_str()), 0);
+  EXPECT_EQ(Ask(&IIONaming::NameToIO, "Lamp"), "1 Y5");
+  clock.Advance(100);
   EXPECT_EQ(Ask(&IIONaming::NameToIO, "Lamp"), "-1 ");
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "modules/support/NameFileWriter.h"
+#include "platform/Clock.h"
 #include "platform/TempFolder.h"
 
 namespace {
@@ -21,6 +22,14 @@ using namefiletest::Signal;
 
 class VintaNameSourceTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+    clock.Advance(5000);
+    Clock::Install(&clock);
+  }
+  void TearDown() override { Clock::Install(nullptr); }
+  // The source reads the file's time at most this often.
+  void AfterTheBound() { clock.Advance(100); }
+
   // Saves the name file as the tool does: a new file renamed over the old
   // one, with the given modification time.
   void Save(const std::vector<Signal>& signals, time_t modified) {
@@ -36,6 +45,7 @@ class VintaNameSourceTest : public ::testing::Test {
     return found == 1 ? io : found == 0 ? "(none)" : "(unusable)";
   }
 
+  ManualClock clock;
   TempFolder tmp;
   const std::string path = tmp / "plant.nam";
 };
@@ -65,6 +75,7 @@ TEST_F(VintaNameSourceTest, ASavedFileIsOpenedAgainBeforeTheNextLookUp) {
   ASSERT_EQ(s.Find(Order::IO, Step::First, io, name), 1);
 
   Save({{"Y7", "Start", ""}, {"Y8", "Alarm", ""}, {"Y9", "Reset", ""}}, 2000);
+  AfterTheBound();
   // A step of a walk goes on in the file it started in...
   ASSERT_EQ(s.Find(Order::IO, Step::Next, io, name), 1);
   EXPECT_EQ(io, "X2");
@@ -75,21 +86,53 @@ TEST_F(VintaNameSourceTest, ASavedFileIsOpenedAgainBeforeTheNextLookUp) {
   EXPECT_EQ(IOOf(s, "Stop"), "(none)");
 }
 
+// The file's time is read at most every 100 ms: until then the look-ups
+// answer from the file as it was opened, from then on from the saved one,
+// whatever the look-ups in between were.
+TEST_F(VintaNameSourceTest, ASaveIsSeenWithin100Milliseconds) {
+  Save({{"X1", "Start", ""}}, 1000);
+  CVintaNameSource s(path);
+  clock.Advance(40);
+  EXPECT_EQ(IOOf(s, "Start"), "X1");
+  Save({{"Y7", "Start", ""}}, 2000);
+  struct Step {
+    uint32_t advance;  // ms since the step before
+    const char* io;
+  } steps[] = {{0, "X1"}, {30, "X1"}, {29, "X1"}, {1, "Y7"}, {0, "Y7"}};
+  // The last check was at 0 ms (the opening); the save at 40 ms.
+  uint32_t at = 40;
+  for (const Step& step : steps) {
+    clock.Advance(step.advance);
+    at += step.advance;
+    SCOPED_TRACE(testing::Message() << at << " ms after the opening");
+    EXPECT_EQ(IOOf(s, "Start"), step.io);
+    std::string name;
+    EXPECT_EQ(s.IOToName(step.io, name), 1);
+  }
+  // A save long after the last check is seen by the first look-up.
+  clock.Advance(5000);
+  Save({{"Z3", "Start", ""}}, 3000);
+  EXPECT_EQ(IOOf(s, "Start"), "Z3");
+}
+
 TEST_F(VintaNameSourceTest, ASaveInPlaceOrATimeChangeAloneIsSeenAsWellAsARename) {
   Save({{"X1", "Start", ""}}, 1000);
   CVintaNameSource s(path);
   EXPECT_EQ(IOOf(s, "Start"), "X1");
-  // Written into the same file: the watch reports the write and the time.
+  // Written into the same file.
   namefiletest::WriteNameFile(path, {{"Z1", "Start", ""}});
   const timespec later[2] = {{0, UTIME_OMIT}, {3000, 0}};
   ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+  AfterTheBound();
   EXPECT_EQ(IOOf(s, "Start"), "Z1");
   // The same bytes under another time are opened again too, as before.
   const timespec again[2] = {{0, UTIME_OMIT}, {4000, 0}};
   ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), again, 0), 0);
+  AfterTheBound();
   EXPECT_EQ(IOOf(s, "Start"), "Z1");
   // Other files of the folder change nothing.
   namefiletest::WriteNameFile(path + ".bak", {{"B1", "Start", ""}});
+  AfterTheBound();
   EXPECT_EQ(IOOf(s, "Start"), "Z1");
 }
 
@@ -99,10 +142,12 @@ TEST_F(VintaNameSourceTest, AFileThatIsGoneCannotBeUsedAnyMore) {
   std::string io, name;
   ASSERT_EQ(s.Find(Order::Name, Step::First, io, name), 1);
   ASSERT_EQ(std::remove(path.c_str()), 0);
+  AfterTheBound();
   EXPECT_EQ(IOOf(s, "Start"), "(unusable)");
   EXPECT_EQ(s.Valid(), 0);
   EXPECT_EQ(s.Find(Order::Name, Step::Next, io, name), 0);
   Save({{"X1", "Start", ""}}, 1000);  // back again, but the source stays unusable
+  AfterTheBound();
   EXPECT_EQ(IOOf(s, "Start"), "(unusable)");
   EXPECT_EQ(s.IOToName("X1", name), -1);
   EXPECT_EQ(s.FindGE(Order::Name, "S", io, name), -1);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -111,6 +112,25 @@ TEST_F(NmVintaTest, HandlesAreTheLowestFreeSlotsOfTwenty) {
     EXPECT_EQ(nmVintaNameFindNext(h, io, name), 0);
   }
   EXPECT_EQ(nmVintaOpen((tmp / "missing.dat").c_str()), -1);
+}
+
+// A program may end with files still open: the library closes them as it
+// is unloaded, after or before its shared nodes are gone. A file of more
+// nodes than are kept shows nodes passing from reader to reader.
+TEST_F(NmVintaTest, AProgramEndsCleanlyWithFilesStillOpen) {
+  std::vector<Signal> signals;
+  for (int i = 0; i < 30000; ++i) signals.push_back({"M" + std::to_string(i), "N" + std::to_string(i), ""});
+  const std::string path = tmp / "large.nam";
+  namefiletest::WriteNameFile(path, signals);
+  EXPECT_EXIT(
+      {
+        const int h = nmVintaOpen(path.c_str());
+        IO io;
+        int found = 0;
+        for (int i = 0; i < 30000; i += 7) found += nmVintaNameToIO(h, ("N" + std::to_string(i)).c_str(), io);
+        std::exit(found == 4286 ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(NmVintaTest, AddressesAreLookedUpByTheirIOKey) {

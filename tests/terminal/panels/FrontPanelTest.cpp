@@ -146,6 +146,32 @@ TEST(FrontPanelPicture, IsDrawnFromTheLayoutInPanelUnits) {
   EXPECT_EQ(picture.pixelColor((88 + -20) * 2, (75 + -25) * 2), QColor(Qt::white));
 }
 
+// The panel drawn at one zoom and then at another shows at the second what
+// a panel drawn only at that zoom shows (the picture scaled for a zoom is
+// kept between paints), and where its picture goes is where it is drawn.
+TEST(FrontPanelPicture, EachZoomShowsThePictureAtItsOwnScale) {
+  EnsureGui();
+  auto draw = [](FrontPanel& panel, double zoom) {
+    QImage image(1200, 1000, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    panel.Draw(painter, QRectF(image.rect()), zoom, 3, 5, nullptr);
+    return image;
+  };
+  for (const char* name : {"R900", "R600", "R150"}) {
+    FrontPanel zoomedBefore(*FindPanelLayout(name), 320, 240);
+    FrontPanel fresh(*FindPanelLayout(name), 320, 240);
+    draw(zoomedBefore, 2);
+    const QImage shown = draw(zoomedBefore, 1);
+    EXPECT_TRUE(shown == draw(fresh, 1)) << name;
+    // The picture covers its rectangle; the ground shows past it.
+    const QRect picture = fresh.PictureTarget(1, 3, 5).toRect().adjusted(1, 1, -1, -1);
+    EXPECT_NE(shown.pixelColor(picture.topLeft()), QColor(Qt::magenta)) << name;
+    EXPECT_NE(shown.pixelColor(picture.bottomRight()), QColor(Qt::magenta)) << name;
+    EXPECT_EQ(shown.pixelColor(picture.bottomRight() + QPoint(4, 4)), QColor(Qt::magenta)) << name;
+  }
+}
+
 // Every terminal model's panel as the program gets it: its body holds the
 // screen and every key, LED and label field, inside the body's one-unit
 // edge, and the picture shows each key's lower corners on the body, not on

@@ -1,12 +1,15 @@
 // Every dialog template of the tree, laid out offscreen by the builder as
 // the program lays it out: nothing overlaps, every text fits, every
-// mnemonic reaches a control, the tab order is the template's.
+// mnemonic reaches a control, the tab order is the template's. The layout
+// is checked at the fonts of a Linux desktop, each at the sizes desktops
+// use; CTest runs this at several resolutions (QT_FONT_DPI).
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -41,6 +44,11 @@ std::string ControlName(const ControlSpec& spec) {
   return std::to_string(spec.id) + (spec.text ? std::string(" \"") + spec.text + "\"" : std::string());
 }
 
+std::string Text(const QRect& r) {
+  return "(" + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+         std::to_string(r.height()) + ")";
+}
+
 bool TakesFocus(ControlKind kind) {
   return kind != ControlKind::Static && kind != ControlKind::GroupBox && kind != ControlKind::Frame;
 }
@@ -63,6 +71,7 @@ std::map<std::string, int> TemplatesInSources() {
     std::stringstream text;
     text << in.rdbuf();
     const std::string s = text.str();
+    if (s.find("DialogTemplate") == std::string::npos) continue;
     const auto n = std::distance(std::sregex_iterator(s.begin(), s.end(), definition), std::sregex_iterator());
     if (n) found[fs::relative(it->path(), top).generic_string()] = static_cast<int>(n);
   }
@@ -91,6 +100,58 @@ class DialogLayout : public testing::Test {
   void SetUp() override { uitest::EnsureApplication(); }
 };
 
+// A desktop font: a family (null: the family Qt gives an application by
+// default) at a size in points.
+struct DesktopFont {
+  const char* family;
+  int points;
+};
+
+constexpr DesktopFont kDesktopFonts[] = {
+    {"DejaVu Sans", 9}, {"DejaVu Sans", 10}, {"DejaVu Sans", 11}, {"DejaVu Sans", 12},
+    {nullptr, 9},       {nullptr, 10},       {nullptr, 11},       {nullptr, 12},
+};
+
+void PrintTo(const DesktopFont& font, std::ostream* os) {
+  *os << (font.family ? font.family : "Qt's default family") << " " << font.points << " pt";
+}
+
+std::string FontName(const testing::TestParamInfo<DesktopFont>& info) {
+  const std::string family = info.param.family ? std::regex_replace(info.param.family, std::regex("\\W"), "") : "QtDefault";
+  return family + "_" + std::to_string(info.param.points) + "pt";
+}
+
+// The application font before any case changed it.
+const QFont& QtDefaultFont() {
+  static const QFont font = QApplication::font();
+  return font;
+}
+
+// The desktop's font is the application's font, as a platform theme sets it.
+class DialogLayoutAtFont : public testing::TestWithParam<DesktopFont> {
+ protected:
+  void SetUp() override {
+    uitest::EnsureApplication();
+    QFont font = QtDefaultFont();
+    if (GetParam().family) font.setFamily(QString::fromLatin1(GetParam().family));
+    font.setPointSize(GetParam().points);
+    QApplication::setFont(font);
+  }
+  void TearDown() override { QApplication::setFont(QtDefaultFont()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Desktop, DialogLayoutAtFont, testing::ValuesIn(kDesktopFonts), FontName);
+
+// The resolution the run asks for (QT_FONT_DPI) is the one the dialogs are
+// laid out at.
+TEST(DialogLayoutAtResolution, IsTheOneTheRunAsksFor) {
+  uitest::EnsureApplication();
+  const int asked = qEnvironmentVariableIntValue("QT_FONT_DPI");
+  if (asked <= 0) GTEST_SKIP() << "the run asks for no resolution";
+  QWidget dialog;
+  EXPECT_EQ(dialog.logicalDpiY(), asked);
+}
+
 // Each template written in the tree is alive in this test, so the layout
 // checks below see every one of them.
 TEST_F(DialogLayout, EveryTemplateOfTheTreeIsChecked) {
@@ -113,7 +174,21 @@ TEST_F(DialogLayout, EveryRegisteredDialogHasATemplate) {
   }
 }
 
-TEST_F(DialogLayout, ControlsFitTheirTextsAndNeitherOverlapNorLeaveTheDialog) {
+// The templates are written in the platform's dialog face, which is the
+// desktop's font: a user's font setting reaches every dialog.
+TEST_P(DialogLayoutAtFont, DialogsShowTheDesktopsFont) {
+  const QFontInfo desktop(QApplication::font());
+  for (const DialogTemplate* t : DialogTemplates()) {
+    SCOPED_TRACE(Name(*t));
+    QWidget dialog;
+    Build(dialog, *t);
+    const QFontInfo shown(dialog.font());
+    EXPECT_EQ(shown.family(), desktop.family());
+    EXPECT_EQ(shown.pointSize(), GetParam().points);
+  }
+}
+
+TEST_P(DialogLayoutAtFont, ControlsFitTheirTextsAndNeitherOverlapNorLeaveTheDialog) {
   for (const DialogTemplate* t : DialogTemplates()) {
     SCOPED_TRACE(Name(*t));
     QWidget dialog;
@@ -174,13 +249,14 @@ TEST_F(DialogLayout, ControlsFitTheirTextsAndNeitherOverlapNorLeaveTheDialog) {
         if (!box.intersects(b)) continue;
         const auto holds = [](ControlKind kind) { return kind == ControlKind::GroupBox || kind == ControlKind::Frame; };
         const bool held = (holds(spec.kind) && box.contains(b)) || (holds(other.kind) && b.contains(box));
-        EXPECT_TRUE(held) << ControlName(spec) << " overlaps " << ControlName(other);
+        EXPECT_TRUE(held) << ControlName(spec) << " " << Text(box) << " overlaps " << ControlName(other) << " "
+                          << Text(b);
       }
     }
   }
 }
 
-TEST_F(DialogLayout, MnemonicsReachAControlAndTheTabOrderIsTheTemplates) {
+TEST_P(DialogLayoutAtFont, MnemonicsReachAControlAndTheTabOrderIsTheTemplates) {
   for (const DialogTemplate* t : DialogTemplates()) {
     SCOPED_TRACE(Name(*t));
     QWidget dialog;
