@@ -13,6 +13,7 @@
 #include "drivers/host/DPLCDriver.h"
 #include "model/blocks/BlockServices.h"
 #include "model/blocks/DBlock.h"
+#include "model/blocks/DGrBases.h"
 #include "model/blocks/SharedProperties.h"
 #include "model/blocks/graphic/DGrGroup.h"
 #include "model/core/ErrorText.h"
@@ -372,7 +373,10 @@ constexpr int32_t kImportedExtentLimit = 1 << 16;
 bool IsSizeKey(std::string_view key) { return key == "xSize" || key == "ySize"; }
 
 void BoundImportedGeometry(DGrObject& object) {
-  const bool fixedSize = object.HasFixedSize();
+  // A dynamic object of a free size (an instrument, a trend, a key, a group)
+  // has its extent right and down of its position, as its dialog and its
+  // record give it: a negative size is no extent of its, as for a fixed size.
+  const bool fixedSize = object.HasFixedSize() || dynamic_cast<const DGrDynFreeSize*>(&object) != nullptr;
   auto geometry = [](const PropertyWalkerEntry& e) {
     const char* key = e.property->GetKey();
     if (!key) return false;

@@ -81,7 +81,10 @@ void DTextBlock::InitTextBlock() {
   const auto columns = static_cast<uint32_t>(screen->GetTextColumns());
   const auto rows = static_cast<uint32_t>(screen->GetTextRows());
   if (m_ScreenSize.IsActive() && !m_ScreenSize.Validate()) SetScreenSizeFor(columns, rows);
-  if (m_Blockwidth.IsActive() && !m_Blockwidth.Validate() && columns > 0) m_Blockwidth.Set(columns);
+  // A terminal that keeps no width of its own but takes no width 0 has
+  // blocks as wide as its screen, which is what reading the block makes.
+  const bool widthWanted = m_Blockwidth.IsActive() ? !m_Blockwidth.Validate() : !m_Blockwidth.IsValidValue(0);
+  if (widthWanted && m_Blockwidth.Get() == 0 && columns > 0) m_Blockwidth.Set(columns);
 }
 
 bool DTextBlock::OwnPropertyWalker(DBase* object, int index, PropertyWalkerEntry& entry) {

@@ -456,6 +456,13 @@ DProject* DProject::CopyMembers(const DBase& otherBase) {
   CurrentProjectScope current(this);
   CopyBaseProperties(*other);
   DBase::AssignProperties(*this, *other, &DProject::OwnPropertyWalker);
+  // The source's hardware comes first: a copied list fits itself to the
+  // current terminal (the block container makes that terminal's system
+  // blocks), and that terminal must be the source's.
+  int type = 0;
+  DriverIdentity identity;
+  const bool hardware = other->GetHardwareSelection(type, identity);
+  if (hardware) SetHardware(type, identity);
   for (int row : Order(kCopy)) {
     const DBase* source = other->members_[row].get();
     if (!source) continue;
@@ -465,9 +472,7 @@ DProject* DProject::CopyMembers(const DBase& otherBase) {
     }
     members_[row]->CopyFrom(*source);
   }
-  int type = 0;
-  DriverIdentity identity;
-  if (other->GetHardwareSelection(type, identity)) SetHardware(type, identity);
+  if (hardware && services_) services_->RecheckPortSelection();
   if (driver_ && services_) services_->ApplyDriverConfig();
   RecomputeSize();
   return this;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -56,23 +57,27 @@ constexpr Reproducer kReproducers[] = {
     {"received_records", "function_key_a_reading_drops.rec",
      "a received function key that an opened file's removal pass drops, kept until the project was opened again"},
     {"old_text_project", "key_field_sizes.prj",
-     "the key fields of the system blocks hold another size after a binary save and reopen", true},
+     "the key fields of the system blocks hold another size after a binary save and reopen"},
+    {"old_text_project", "system_blocks_of_the_first_terminal.prj",
+     "an imported project of a terminal without time channels keeps the time channel block the copy made for the "
+     "terminal the project had before"},
     {"received_records", "key_field_sizes.rec",
-     "the key fields of a received system block hold another size after a binary save and reopen", true},
+     "the key fields of a received system block hold another size after a binary save and reopen"},
     {"block_template", "key_field_sizes.jvt",
-     "the key fields of a block made from a template hold another size after a binary save and reopen", true},
+     "the key fields of a block made from a template hold another size after a binary save and reopen"},
     {"project_archive", "speedometer_moving_at_every_opening.jvb",
-     "a speedometer of a negative stored width moves 16 pixels to the left at every opening of the file", true},
+     "a speedometer of a negative stored width moves 16 pixels to the left at every opening of the file"},
     {"paste_graphic", "speedometer_moving_at_every_opening.rec",
-     "a pasted speedometer of a negative width moves 16 pixels to the left at every opening of the project", true},
+     "a pasted speedometer of a negative width moves 16 pixels to the left at every opening of the project"},
     {"paste_blocks", "text_objects_a_reading_drops.rec",
-     "a pasted text block keeps text objects that the project's next opening drops", true},
-    {"paste_text", "key_field_sizes.rec",
-     "the key fields of a new text block pasted into hold another size after a binary save and reopen", true},
+     "a pasted text block keeps text objects that the project's next opening drops"},
+    {"paste_text", "new_block_width.rec",
+     "a new text block of a terminal that keeps no block width has width 0, which reading the file makes the "
+     "screen's width"},
 };
 
 // The targets whose first seed shows a pending finding.
-constexpr const char* kPendingSeeds[] = {"old_text_project", "paste_text"};
+constexpr std::array<const char*, 0> kPendingSeeds{};
 
 void ThrowFinding(const std::string& what) { throw fuzz::FindingThrown{what}; }
 
@@ -118,6 +123,7 @@ TEST_F(FuzzReproducers, EveryKeptInputIsInTheTable) {
     listed.insert(std::string(r.pending ? "fuzz-pending/" : "fuzz/") + r.target + "/" + r.file);
   const fs::path data = testsupport::TestDataFilePath("", "");
   for (const char* kept : {"fuzz", "fuzz-pending"}) {
+    if (!fs::exists(data / kept)) continue;
     for (const auto& entry : fs::recursive_directory_iterator(data / kept)) {
       if (!entry.is_regular_file()) continue;
       const std::string name = fs::relative(entry.path(), data).generic_string();
