@@ -43,6 +43,10 @@ size_t LegacyProjectReader::ReadRawLine() {
   // The line feed is gone; without one the line ended the stream.
   size_t taken = line_.size() + (stream_.eof() ? 0 : 1);
   if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+  // The format's lines are texts: a NUL ends one's text, as it ends a
+  // value of the project's own text file, which every text read here is
+  // written to again.
+  if (const size_t nul = line_.find('\0'); nul != std::string::npos) line_.resize(nul);
   return taken;
 }
 

@@ -11,7 +11,7 @@
 // - any line (a section line after its name) that holds "=" is a key line:
 //   the key is the text before the first "=" (trailing blanks kept), the
 //   value everything after it.
-// Lines are read whole, whatever their length.
+// Lines are read whole, whatever their length; a NUL ends a line's text.
 //
 // KeywordTable is the case-insensitive look-up of the keywords of one
 // section, which starts after the last hit: old files list keys in table

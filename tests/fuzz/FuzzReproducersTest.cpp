@@ -61,6 +61,8 @@ constexpr Reproducer kReproducers[] = {
     {"old_text_project", "system_blocks_of_the_first_terminal.prj",
      "an imported project of a terminal without time channels keeps the time channel block the copy made for the "
      "terminal the project had before"},
+    {"old_text_project", "alarm_text_with_a_nul.prj",
+     "an alarm's text holding a NUL, written to the text file without the rest of its line and its closing quote"},
     {"received_records", "key_field_sizes.rec",
      "the key fields of a received system block hold another size after a binary save and reopen"},
     {"block_template", "key_field_sizes.jvt",

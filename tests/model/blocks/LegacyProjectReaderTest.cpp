@@ -107,6 +107,21 @@ TEST(LegacyProjectReaderTest, RawReadsCountWhatTheyTakeAndStopAtTheEnd) {
   EXPECT_EQ(reader.ReadRawLine(), 0u);
 }
 
+// A NUL ends a line's text (the project's own text file ends a value
+// there): neither a key's value nor a raw text line holds one, and the
+// count of what was taken still holds the whole line.
+TEST(LegacyProjectReaderTest, ANulEndsTheTextOfALine) {
+  std::istringstream in(std::string("Text=Ov\x11\0\0\0at\nLevel\0 <M5>\r\nnext\n", 32));
+  LegacyProjectReader reader(in);
+  ASSERT_TRUE(reader.ReadLine());
+  EXPECT_EQ(reader.GetKey(), "Text");
+  EXPECT_EQ(reader.GetValue(), "Ov\x11");
+  EXPECT_EQ(reader.ReadRawLine(), 13u);
+  EXPECT_EQ(reader.GetLine(), "Level");
+  ASSERT_TRUE(reader.ReadRawText());
+  EXPECT_EQ(reader.GetValue(), "next");
+}
+
 TEST(KeywordTableTest, FindsFromTheRowAfterTheLastHit) {
   static constexpr KeywordRow rows[] = {{"Handle", 1}, {"IO", 2}, {"Man", 3}, {"io", 4}};
   KeywordTable table(rows);
