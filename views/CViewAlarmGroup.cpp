@@ -483,6 +483,9 @@ void CViewAlarmGroup::PasteGroups() {
   source->ForEachChild([&](DBase& each) {
     auto* g = dynamic_cast<DAlarmGroup*>(&each);
     if (!g || full()) return;
+    // A pasted group is as the project's next opening reads it (its name in
+    // upper case, what the terminal lacks at its defaults).
+    g->RemoveUnsupported(true);
     DAlarmGroup* made = selected > 0 ? groups->InsertGroupAt(at, *g) : groups->AddGroup(*g);
     if (made) {
       added = true;

@@ -306,6 +306,12 @@ class UIntProperty : public ValueProperty<uint32_t> {
   bool IsValidText(std::string_view text) const override;
   bool Validate() const override { return IsValidValue(value_); }
   bool ImportText(TextFileContext& ctx, int arrayIndex) override;
+  // A number beyond the 16 bits both project files carry is taken as a text
+  // file's reading takes it, as 0 (a binary file would keep another number).
+  bool SetNumber(int64_t value) override {
+    value_ = value < 0 || value > 65535 ? 0 : static_cast<uint32_t>(value);
+    return true;
+  }
   bool IsKind(int code) const override { return code == kKindUInt || Property::IsKind(code); }
   std::unique_ptr<Property> MakeProbe() const override { return std::make_unique<UIntProperty>(*this); }
 

@@ -142,7 +142,13 @@ TEST_F(DamagedObjectEntries, PreviewsDrawNoMoreCharactersThanARowHolds) {
     auto object = Make(c.type);
     static_cast<DGrObject&>(*object).SetColOrY(10);
     auto preview = [&](int64_t positions) {
-      SetPropertyNumber(*FindObjectProperty(*object, "Positions"), positions);
+      // Held as a dialog's text can leave it: a received number beyond the
+      // 16 bits of the files reads as 0.
+      Property& p = *FindObjectProperty(*object, "Positions");
+      if (auto* word = dynamic_cast<UIntProperty*>(&p))
+        word->Set(static_cast<uint32_t>(positions));
+      else
+        SetPropertyNumber(p, positions);
       canvas.Clear();
       canvas.ResetDirtyRect();
       dynamic_cast<ObjectDrawRules&>(Codec(c.type)).DrawObject(canvas, *object, 0);
