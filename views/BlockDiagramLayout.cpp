@@ -335,6 +335,8 @@ void BlockDiagramLayout::Relayout() {
 }
 
 void BlockDiagramLayout::PassA(BlockDiagramBox& box, int& depth, int& row) {
+  // Out of walks: the placing starts again on the short road.
+  if (!shortRoad_ && ++walks_ > walkBudget_) return;
   box.column = static_cast<uint32_t>(depth);
   box.row = static_cast<uint32_t>(row);
   box.placed = true;
@@ -342,11 +344,14 @@ void BlockDiagramLayout::PassA(BlockDiagramBox& box, int& depth, int& row) {
   const int before = row;
   ++depth;
   for (BlockDiagramLink* link : box.outgoing) {
+    if (!shortRoad_ && walks_ > walkBudget_) break;
     BlockDiagramBox* t = link->target;
     if (box.expanded) {
       link->visible = true;
       if (t && t->column >= static_cast<uint32_t>(depth)) {
         t->parent = &box;
+        // At its own depth a box's walk places nothing nearer the root.
+        if (shortRoad_ && t->column == static_cast<uint32_t>(depth)) continue;
         PassA(*t, depth, row);
         if (t->column >= static_cast<uint32_t>(depth)) ++box.childCount;
       }
@@ -391,7 +396,36 @@ void BlockDiagramLayout::PlaceBoxes() {
   for (const auto& link : unrefLinks_) link->visible = false;
   BlockDiagramBox* roots[] = {start_, global_, unref_.get()};
   int row = 0;
+  walks_ = 0;
+  shortRoad_ = false;
   for (int pass = 0; pass < 3; ++pass) {
+    if (pass == 2 && walks_ > walkBudget_) {
+      // The walks ran out: place again from nothing on the short road, then
+      // count each box's children as the second walk counts them once the
+      // depths are final.
+      shortRoad_ = true;
+      for (const auto& box : boxes_) reset(*box), box->parent = nullptr;
+      if (unref_) reset(*unref_), unref_->parent = nullptr;
+      if (start_) start_->column = start_->row = 0;
+      for (const auto& link : links_) link->visible = false;
+      for (const auto& link : unrefLinks_) link->visible = false;
+      for (int again = 0; again < 2; ++again) {
+        int depth = 0;
+        row = 0;
+        for (BlockDiagramBox* root : roots)
+          if (root) PassA(*root, depth, row);
+      }
+      auto count = [](BlockDiagramBox& b) {
+        if (!b.placed) return;
+        b.childCount = 0;
+        const uint32_t next = b.column + 1;
+        for (const BlockDiagramLink* link : b.outgoing)
+          if (link->target && (b.expanded ? link->target->column == next : link->target->column >= next))
+            ++b.childCount;
+      };
+      for (const auto& box : boxes_) count(*box);
+      if (unref_) count(*unref_);
+    }
     int depth = 0;
     row = 0;
     for (BlockDiagramBox* root : roots) {

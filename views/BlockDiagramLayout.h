@@ -129,6 +129,17 @@ class BlockDiagramLayout {
   void Relayout();
   void PlaceBoxes();
   void RouteAll();
+  // The placing walks a box again wherever it is reached at its depth, which
+  // repeats whole subtrees: jumps that meet again along a chain of blocks
+  // (several jumps to the next screen, two roads to one block) multiply the
+  // walks at every block. After this many walks the placing starts again
+  // walking a box only where it comes nearer the root (its parent the last
+  // box of its depth that reaches it, its children counted afterwards), so
+  // such a project opens. Tests set a small one.
+  static constexpr size_t kWalkBudget = 2000000;
+  void SetWalkBudget(size_t walks) { walkBudget_ = walks; }
+  // The last placing ran out of walks and took the shorter road.
+  bool PlacedShortly() const { return shortRoad_; }
 
   void DrawAll(QPainter& painter);
   // The handles of the selected boxes and links; boxes that are not placed
@@ -223,6 +234,8 @@ class BlockDiagramLayout {
   std::vector<std::unique_ptr<BlockDiagramLink>> unrefLinks_;
   int columnPitch_ = 250, rowPitch_ = 30, boxHeight_ = 20, boxWidth_ = 210;
   int lastColumn_ = 0, rowCount_ = 0;
+  size_t walkBudget_ = kWalkBudget, walks_ = 0;
+  bool shortRoad_ = false;
   QFont nameFont_, numberFont_;
   int nameHeight_ = 0, numberHeight_ = 0;
   BlockDiagramDisplay display_;

@@ -242,6 +242,62 @@ TEST_F(DiagramLayout, TwelveBlocksGoldenPlacement) {
   EXPECT_EQ(layout->RowCount(), 6);
 }
 
+// Jumps that meet again along a chain of blocks (three jumps to the next
+// screen on each of 40, or two roads from each block to the next) once made
+// the placing walk every road: 3^40 walks, a project that never opened.
+// Such a project is placed in its walk budget's time, each block a column
+// further than the one before and hanging under it.
+TEST_F(DiagramLayout, JumpsMeetingAgainAlongAChainArePlacedWithoutWalkingEveryRoad) {
+  constexpr uint32_t kChain = 40;
+  for (uint32_t n = 0; n + 1 < kChain; ++n)
+    for (int k = 0; k < 3; ++k) Jump(n, n + 1);
+  // Two roads from each of 100, 103, 106 ... to the next: through the two
+  // blocks after it.
+  for (uint32_t i = 0; i < 20; ++i) {
+    const uint32_t a = 100 + 3 * i;
+    for (uint32_t road : {a + 1, a + 2}) {
+      Jump(a, road);
+      Jump(road, a + 3);
+    }
+  }
+  auto layout = Layout();
+  EXPECT_TRUE(layout->PlacedShortly());
+  for (uint32_t n = 1; n < kChain; ++n) {
+    const BlockDiagramBox* box = layout->FindBox(n);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->column, n) << "block " << n;
+    EXPECT_EQ(box->parent, layout->FindBox(n - 1)) << "block " << n;
+    EXPECT_EQ(layout->HasButton(*box), n + 1 < kChain) << "block " << n;
+  }
+}
+
+// The short road places an ordinary project as the full walk does.
+TEST_F(DiagramLayout, TheShortRoadPlacesTheTwelveBlocksAsTheFullWalk) {
+  const std::pair<uint32_t, uint32_t> jumps[] = {{0, 1}, {0, 2}, {0, 3}, {1, 4}, {1, 5}, {2, 5}, {2, 6},
+                                                 {6, 7}, {7, 0}, {3, 8}, {10, 11}, {11, 10}};
+  for (auto [from, to] : jumps) Jump(from, to);
+  Block(9);
+  auto full = Layout();
+  ASSERT_FALSE(full->PlacedShortly());
+  auto shortly = Layout();
+  shortly->SetWalkBudget(1);
+  shortly->PlaceBoxes();
+  ASSERT_TRUE(shortly->PlacedShortly());
+  EXPECT_EQ(Place(shortly->GlobalRoot()), Place(full->GlobalRoot()));
+  EXPECT_EQ(Place(shortly->UnreferencedRoot()), Place(full->UnreferencedRoot()));
+  for (const auto& box : full->Boxes()) {
+    if (box->IsRoot()) continue;
+    const BlockDiagramBox* other = shortly->FindBox(box->number);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(Place(other), Place(box.get())) << "block " << box->number;
+    EXPECT_EQ(other->childCount, box->childCount) << "block " << box->number;
+    EXPECT_EQ(other->parent ? other->parent->number : 0u, box->parent ? box->parent->number : 0u)
+        << "block " << box->number;
+  }
+  EXPECT_EQ(shortly->RowCount(), full->RowCount());
+  EXPECT_EQ(shortly->LastColumn(), full->LastColumn());
+}
+
 // Orthogonal routes: source and target placed by jumps, the route's points.
 TEST_F(DiagramLayout, OrthogonalRoutesFollowTheCaseTable) {
   settings->m_RefDrawStraight.Set(false);
