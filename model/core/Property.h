@@ -14,6 +14,7 @@
 #include <string_view>
 
 class Archive;
+class FontProperty;
 class TextFileContext;
 class RecordCodec;
 class TerminalModel;
@@ -156,6 +157,10 @@ class Property {
   // without a range check; false for the other kinds.
   virtual bool GetNumber(int64_t& value) const { return false; }
   virtual bool SetNumber(int64_t value) { return false; }
+  // This property as a terminal font, or null: what a dynamic_cast to
+  // FontProperty gives, without the type search (the fitting of a text
+  // object asks it several times a font size).
+  virtual const FontProperty* AsFont() const { return nullptr; }
 
   // A copy of this property of the same kind and keyword, to carry a
   // candidate value to the rules object.
@@ -412,13 +417,16 @@ class FontProperty : public Property {
   FontProperty();  // the plain "Font" property
 
   bool Equals(const Property& other) const override { return ToString() == other.ToString(); }
-  void Assign(const Property& other) override { FromString(other.ToString()); }
-  std::string ToString() const override { return name_ + "," + size_; }
-  void FromString(std::string_view text) override;
+  // As FromString(other.ToString()) takes it.
+  void Assign(const Property& other) override;
+  // Final: Assign copies another font's parts as these two give them.
+  std::string ToString() const final { return name_ + "," + size_; }
+  void FromString(std::string_view text) final;
   void Serialize(Archive& ar) override;
   bool IsValidText(std::string_view text) const override;
   bool Validate() const override;
   bool IsKind(int code) const override { return code == kKindFont || Property::IsKind(code); }
+  const FontProperty* AsFont() const final { return this; }
   std::unique_ptr<Property> MakeProbe() const override { return std::make_unique<FontProperty>(*this); }
 
   void SetSizeText(std::string_view size);
