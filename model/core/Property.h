@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/CachedCast.h"
+
 class Archive;
 class FontProperty;
 class TextFileContext;
@@ -267,12 +269,13 @@ class ValueProperty : public Property {
  public:
   ValueProperty(const PropertyDesc& desc, T value) : Property(desc), value_(value) {}
 
+  // Both are asked of every value a size count or a copy compares.
   bool Equals(const Property& other) const override {
-    auto* o = dynamic_cast<const ValueProperty*>(&other);
+    auto* o = CachedCast<const ValueProperty>(&other);
     return o ? value_ == o->value_ : ToString() == other.ToString();
   }
   void Assign(const Property& other) override {
-    if (auto* o = dynamic_cast<const ValueProperty*>(&other))
+    if (auto* o = CachedCast<const ValueProperty>(&other))
       value_ = o->value_;
     else
       FromString(other.ToString());
