@@ -384,7 +384,7 @@ int AlarmCodec::GetRecordSize(const DBase& alarm) const {
   if (v.falling && Differs(alarm, reference, "AlarmOnFalling")) size += 2;
   if (v.size == AlarmSize::R) {
     if (v.blockNo && Differs(alarm, reference, "BlockNo")) size += 3;
-    if (auto* objects = dynamic_cast<const DContainer*>(&alarm))
+    if (auto* objects = CachedCast<const DContainer>(&alarm))
       objects->ForEachChild([&](const DBase& child) {
         const int type = child.GetTypeId();
         if (type != kAnalogField && type != kDigitalField) return;

@@ -9,6 +9,7 @@
 #include "model/core/IOProperty.h"
 #include "model/core/Property.h"
 #include "platform/CRuntime.h"
+#include "platform/CachedCast.h"
 #include "render/RendererA.h"
 #include "render/RendererB.h"
 #include "render/RendererC.h"
@@ -54,8 +55,8 @@ bool PropertyDiffers(const DBase& object, const DBase& reference, const char* ke
   const Property* p = FindObjectProperty(object, key, index);
   const Property* q = FindObjectProperty(reference, key, index);
   if (!p || !q) return false;
-  if (auto* io = dynamic_cast<const IOProperty*>(p))
-    if (auto* other = dynamic_cast<const IOProperty*>(q)) return io->Differs(*other);
+  if (auto* io = CachedCast<const IOProperty>(p))
+    if (auto* other = CachedCast<const IOProperty>(q)) return io->Differs(*other);
   if (p->IsKind(kKindFont)) return p->GetText() != q->GetText();
   return !p->Equals(*q);
 }
@@ -129,7 +130,8 @@ DRect FitPlotToScreen(TerminalModel& model, DRect rect, bool byMissing,
   return rect;
 }
 
-DGrObject* AsGraphic(DBase& object) { return dynamic_cast<DGrObject*>(&object); }
-const DGrObject* AsGraphic(const DBase& object) { return dynamic_cast<const DGrObject*>(&object); }
+// Asked of every object a count of the sizes or a default meets.
+DGrObject* AsGraphic(DBase& object) { return CachedCast<DGrObject>(&object); }
+const DGrObject* AsGraphic(const DBase& object) { return CachedCast<const DGrObject>(&object); }
 
 }  // namespace instrument

@@ -290,7 +290,7 @@ class ShapeCodec : public HookedRecordCodec,
   }
 
   DRect GetDrawRect(const DGrObject& object) const override {
-    auto* shape = dynamic_cast<const DGrPrimitive*>(&object);
+    auto* shape = CachedCast<const DGrPrimitive>(&object);
     if (!shape) return object.GetRect();
     const int32_t w = static_cast<int32_t>(const_cast<DGrPrimitive*>(shape)->LineWidth().Get());
     const DRect plain = object.GetRect();

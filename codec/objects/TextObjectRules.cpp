@@ -28,12 +28,16 @@ void KeepDrawnOnScreen(DGrObject& object, const TerminalModel& model) {
 }
 
 bool TryFontSizes(const TerminalModel& model, FontProperty& font, const std::function<bool()>& fits) {
+  // Each size is tried on a copy of the font as it stands: one copy, which
+  // takes the font's name again only where an assignment changed it (a name
+  // its text form cuts).
+  FontProperty candidate(font);
   for (const char* size : kFitFontSizes) {
-    FontProperty candidate(font);
     candidate.SetSizeText(size);
     if (model.ValidateFont(candidate) != 0) continue;
     font.Assign(candidate);
     if (fits()) return true;
+    if (font.GetFontName() != candidate.GetFontName()) candidate.FromString(font.ToString());
   }
   return false;
 }
@@ -104,10 +108,13 @@ class TextRulesCodec : public HookedRecordCodec, public TextObjectRules {
       if (!found) object.Font().SetSizeText("5x5");
     } else {
       // The last accepted size stays when none fits: the smallest valid one.
+      // The width and height of one renderer extent (as GetTextWidth and
+      // GetTextHeight each work it out).
       TryFontSizes(model, object.Font(), [&] {
-        const int32_t w = GetTextWidth(object);
-        return rect.Width() > 0 && rect.Height() > 0 && w <= rect.Width() && GetTextHeight(object) <= rect.Height() &&
-               w <= screenWidth;
+        int right = 0, bottom = 0;
+        FramedExtent(object, right, bottom);
+        const int32_t w = framed ? right : right - 10, h = framed ? bottom : bottom - 10;
+        return rect.Width() > 0 && rect.Height() > 0 && w <= rect.Width() && h <= rect.Height() && w <= screenWidth;
       });
     }
     KeepDrawnOnScreen(object, model);

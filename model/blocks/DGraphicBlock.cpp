@@ -34,7 +34,7 @@ bool DGraphicBlock::AcceptsChildType(int typeId) const {
 }
 
 bool DGraphicBlock::HoldsClassOf(const DBase& child) const {
-  return dynamic_cast<const DGrObject*>(&child) != nullptr || dynamic_cast<const DSymbol*>(&child) != nullptr;
+  return CachedCast<const DGrObject>(&child) != nullptr || CachedCast<const DSymbol>(&child) != nullptr;
 }
 
 void DGraphicBlock::AppendChildrenTo(std::vector<DBase*>& list) {

@@ -565,11 +565,39 @@ void FontProperty::ParseSize() {
   if (crt::ScanUInt(s.substr(x + 1), h)) height_ = h;
 }
 
+namespace {
+// Name and size are each held in a buffer of 99 characters; longer parts
+// are cut at that length, and the text ends at a NUL (a line may hold one,
+// which no save gives back).
+constexpr size_t kFontPartMax = 99;
+
+// A part the text form gives back as it is: no separator, no NUL, not cut.
+bool KeptWhole(const std::string& part) {
+  if (part.size() > kFontPartMax) return false;
+  for (const char c : part)
+    if (c == ',' || c == '\0') return false;
+  return true;
+}
+}  // namespace
+
+void FontProperty::Assign(const Property& other) {
+  // Another font whose parts its text form gives back whole is copied as
+  // its text would be read (the size's numbers are those of the same text);
+  // the fitting of a text object assigns fonts many times an object.
+  const FontProperty* font = other.AsFont();
+  if (font && KeptWhole(font->name_) && KeptWhole(font->size_)) {
+    if (font == this) return;
+    name_ = font->name_;
+    size_ = font->size_;
+    width_ = font->width_;
+    height_ = font->height_;
+    return;
+  }
+  FromString(other.ToString());
+}
+
 void FontProperty::FromString(std::string_view text) {
-  // Name and size are each held in a buffer of 99 characters; longer parts
-  // are cut at that length, and the text ends at a NUL (a line may hold
-  // one, which no save gives back).
-  constexpr size_t kMax = 99;
+  constexpr size_t kMax = kFontPartMax;
   text = text.substr(0, text.find('\0'));
   size_t comma = text.find(',');
   std::string_view name = text.substr(0, comma);

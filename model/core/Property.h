@@ -13,7 +13,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/CachedCast.h"
+
 class Archive;
+class FontProperty;
 class TextFileContext;
 class RecordCodec;
 class TerminalModel;
@@ -156,6 +159,10 @@ class Property {
   // without a range check; false for the other kinds.
   virtual bool GetNumber(int64_t& value) const { return false; }
   virtual bool SetNumber(int64_t value) { return false; }
+  // This property as a terminal font, or null: what a dynamic_cast to
+  // FontProperty gives, without the type search (the fitting of a text
+  // object asks it several times a font size).
+  virtual const FontProperty* AsFont() const { return nullptr; }
 
   // A copy of this property of the same kind and keyword, to carry a
   // candidate value to the rules object.
@@ -262,12 +269,13 @@ class ValueProperty : public Property {
  public:
   ValueProperty(const PropertyDesc& desc, T value) : Property(desc), value_(value) {}
 
+  // Both are asked of every value a size count or a copy compares.
   bool Equals(const Property& other) const override {
-    auto* o = dynamic_cast<const ValueProperty*>(&other);
+    auto* o = CachedCast<const ValueProperty>(&other);
     return o ? value_ == o->value_ : ToString() == other.ToString();
   }
   void Assign(const Property& other) override {
-    if (auto* o = dynamic_cast<const ValueProperty*>(&other))
+    if (auto* o = CachedCast<const ValueProperty>(&other))
       value_ = o->value_;
     else
       FromString(other.ToString());
@@ -418,13 +426,16 @@ class FontProperty : public Property {
   FontProperty();  // the plain "Font" property
 
   bool Equals(const Property& other) const override { return ToString() == other.ToString(); }
-  void Assign(const Property& other) override { FromString(other.ToString()); }
-  std::string ToString() const override { return name_ + "," + size_; }
-  void FromString(std::string_view text) override;
+  // As FromString(other.ToString()) takes it.
+  void Assign(const Property& other) override;
+  // Final: Assign copies another font's parts as these two give them.
+  std::string ToString() const final { return name_ + "," + size_; }
+  void FromString(std::string_view text) final;
   void Serialize(Archive& ar) override;
   bool IsValidText(std::string_view text) const override;
   bool Validate() const override;
   bool IsKind(int code) const override { return code == kKindFont || Property::IsKind(code); }
+  const FontProperty* AsFont() const final { return this; }
   std::unique_ptr<Property> MakeProbe() const override { return std::make_unique<FontProperty>(*this); }
 
   void SetSizeText(std::string_view size);

@@ -208,7 +208,7 @@ int TerminalQOV50_230::ValidateFrameType(const Property& frameType) const {
 
 int TerminalQOV50_230::ValidateFont(const Property& fontProperty) const {
   if (values_->fontRule == FontRule::Base) return TerminalModel::ValidateFont(fontProperty);
-  auto* font = dynamic_cast<const FontProperty*>(&fontProperty);
+  const FontProperty* font = fontProperty.AsFont();
   if (!font) return 1034;
   const uint32_t w = font->GetWidth();
   const uint32_t h = font->GetHeight();
@@ -370,7 +370,7 @@ int TerminalQOV50_230::EncodeIOAppWord(const IOProperty& address) const {
 int TerminalQOV50_230::GetFontIndex(const Property& fontProperty) const {
   std::span<const FontSize> list = FontList(values_->fontList);
   if (list.empty()) return 0;
-  auto* font = dynamic_cast<const FontProperty*>(&fontProperty);
+  const FontProperty* font = fontProperty.AsFont();
   if (!font) return 1;
   for (size_t i = 0; i < list.size(); ++i) {
     const bool anyHeight = values_->fontList == FontListRule::QOV90 && i == 0;

@@ -67,7 +67,7 @@ int TerminalModel::ValidateFrameType(const Property& frameType) const {
 }
 
 int TerminalModel::ValidateFont(const Property& fontProperty) const {
-  auto* font = dynamic_cast<const FontProperty*>(&fontProperty);
+  const FontProperty* font = fontProperty.AsFont();
   if (!font) return 1034;
   uint32_t w = font->GetWidth();
   uint32_t h = font->GetHeight();

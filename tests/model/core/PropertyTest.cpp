@@ -240,6 +240,34 @@ TEST_F(PropertyTest, FontTexts) {
   f.FromString(longName + ",8x8");
   EXPECT_EQ(f.GetFontName().size(), 99u);
 
+  // A font assigned another takes what reading the other's text would
+  // give, whether its parts come back whole or are cut.
+  const PropertyDesc font{.key = "Font"};
+  const struct {
+    const char* name;
+    std::string size;
+  } kAssigned[] = {{"Standard", "16x16"},  {"Bold", "6x8"},          {"A,B", "8x16"},
+                   {"Bold", "8x8,12x16"}, {"Bold", std::string(120, '1') + "x8"},
+                   {"Bold", std::string("8x\0" "16", 5)}, {"", ""}};
+  for (const auto& c : kAssigned) {
+    FontProperty other(font, c.name);
+    other.SetSizeText(c.size);
+    FontProperty assigned(font), read(font);
+    assigned.Assign(other);
+    read.FromString(other.ToString());
+    EXPECT_EQ(assigned.GetFontName(), read.GetFontName()) << c.name << "," << c.size;
+    EXPECT_EQ(assigned.GetSizeText(), read.GetSizeText()) << c.name << "," << c.size;
+    EXPECT_EQ(assigned.GetWidth(), read.GetWidth()) << c.name << "," << c.size;
+    EXPECT_EQ(assigned.GetHeight(), read.GetHeight()) << c.name << "," << c.size;
+    EXPECT_TRUE(assigned.Equals(read)) << c.name << "," << c.size;
+  }
+  StringProperty text(font, "Large,32x32");
+  f.Assign(text);
+  EXPECT_EQ(f.GetFontName(), "Large");
+  EXPECT_EQ(f.GetWidth(), 32u);
+  EXPECT_EQ(f.AsFont(), &f);
+  EXPECT_EQ(text.AsFont(), nullptr);
+
   const PropertyDesc k{.key = "TextLOGFONT"};
   FontTextProperty t(k);
   FontTextProperty::LogFont lf = t.GetLogFont();
