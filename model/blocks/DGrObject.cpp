@@ -403,7 +403,16 @@ void DGrObject::KeepOnScreenAsRead() {
   DPoint tl, br;
   GetCorners(tl, br);
   SetRectFromPoints(tl, br);
+  placedInReading_ = IsPlacedByOwnValues() ? CurrentProjectReading() : 0;
+  placedOn_ = GetCurrentTerminal();
+  placedWidth_ = CurrentScreenWidth();
+  placedHeight_ = CurrentScreenHeight();
+}
 
+bool DGrObject::IsPlacedAsRead() const {
+  return placedInReading_ != 0 && placedInReading_ == CurrentProjectReading() && !GetParentGroup() &&
+         !GetConversionTerminal() && placedOn_ == GetCurrentTerminal() && placedWidth_ == CurrentScreenWidth() &&
+         placedHeight_ == CurrentScreenHeight();
 }
 
 std::string DGrObject::GetDisplayName() const {
@@ -461,6 +470,8 @@ void DGrObject::ResetColorsFromFreshObject() {
 bool DGrObject::RemoveUnsupported(bool remove) {
   bool unsupported = CheckFrameProperties(remove);
   if (!remove) return unsupported;
+  // A frame cleared or changed may change the object's size.
+  if (unsupported) ClearPlacedAsRead();
 
   TerminalModel* source = GetConversionTerminal();
   if (source && ColorCountOf(source) == 2 && CurrentColorCount() > 2) ResetColorsFromFreshObject();
@@ -477,7 +488,12 @@ bool DGrObject::RemoveUnsupported(bool remove) {
     if (x + width > w) x = w - width;
     if (y + height > h) y = h - height;
     SetRect(DRect(x, y, x + width - 1, y + height - 1));
+    ClearPlacedAsRead();
   }
+  // Placed as read and untouched since: on the same screen, placing it
+  // again would put it where it is.
+  if (IsPlacedAsRead()) return unsupported;
+  ClearPlacedAsRead();
 
   DRect r = GetRect();
   SetRect(r);

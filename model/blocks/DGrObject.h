@@ -20,6 +20,7 @@ class DBlock;
 class DGrGroup;
 class PrintContext;
 class CTerminalCanvas;
+class TerminalModel;
 
 namespace blockprops {
 extern const PropertyDesc kX;
@@ -58,6 +59,19 @@ class DGrObject : public DataLevel<DGrObject, DBlockObject> {
   // members are read, each member after its own values. (An archive read
   // without a terminal, which has no screen, leaves objects as stored.)
   void KeepOnScreenAsRead();
+  // Placing the object asks nothing but its own values and the terminal's
+  // screen and rules (no symbol, library text, signal or other object of
+  // the project, nothing a later part of the file or a later pass gives):
+  // placed as read, it is where placing it again puts it while nothing
+  // changes it. The classes of which that holds say so.
+  virtual bool IsPlacedByOwnValues() const { return false; }
+  // The object was placed as it was read, in the project reading under way
+  // and on the screen it is on, it is in no group, and nothing that may
+  // move it has touched it since: the pass that ends the reading leaves it
+  // where it is instead of placing it again.
+  bool IsPlacedAsRead() const;
+  // Whatever may change the object's place or size ends the mark.
+  void ClearPlacedAsRead() { placedInReading_ = 0; }
   std::string GetDisplayName() const override;
   bool RemoveUnsupported(bool remove) override;
   bool IsInOrdinaryBlock() const override;
@@ -227,4 +241,11 @@ class DGrObject : public DataLevel<DGrObject, DBlockObject> {
 
  private:
   DGrGroup* parentGroup_ = nullptr;
+  // Where KeepOnScreenAsRead last placed the object in a project reading
+  // (IsPlacedAsRead): the reading's number (0: no mark), the terminal and
+  // its screen.
+  uint32_t placedInReading_ = 0;
+  const TerminalModel* placedOn_ = nullptr;
+  int32_t placedWidth_ = 0;
+  int32_t placedHeight_ = 0;
 };

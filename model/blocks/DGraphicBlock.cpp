@@ -209,7 +209,12 @@ void DGraphicBlock::Serialize(Archive& ar) {
 void DGraphicBlock::FinishReading() {
   DropStaticTextsWithoutText(*this);
   if (!GetCurrentTerminal()) return;
-  for (DGrObject* object : GetExpandedObjects()) object->KeepOnScreenAsRead();
+  // An object the removal pass left as it was read is where this placing
+  // would put it; the mark ends with the reading's passes.
+  for (DGrObject* object : GetExpandedObjects()) {
+    if (!object->IsPlacedAsRead()) object->KeepOnScreenAsRead();
+    object->ClearPlacedAsRead();
+  }
 }
 
 // ------------------------------------------------------------ terminal change

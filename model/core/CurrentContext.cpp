@@ -4,6 +4,8 @@ namespace {
 CurrentContext* g_context = nullptr;
 DPLCDriver* g_conversionDriver = nullptr;
 TerminalModel* g_conversionTerminal = nullptr;
+uint32_t g_projectReading = 0;
+uint32_t g_lastProjectReading = 0;
 }  // namespace
 
 void CurrentContext::Install(CurrentContext* context) { g_context = context; }
@@ -21,6 +23,14 @@ DPLCDriver* GetConversionDriver() { return g_conversionDriver; }
 DPLCDriver* SetConversionDriver(DPLCDriver* driver) { return g_conversionDriver = driver; }
 TerminalModel* GetConversionTerminal() { return g_conversionTerminal; }
 TerminalModel* SetConversionTerminal(TerminalModel* terminal) { return g_conversionTerminal = terminal; }
+
+uint32_t CurrentProjectReading() { return g_projectReading; }
+ProjectReadingScope::ProjectReadingScope() : previous_(g_projectReading) {
+  // Never 0, also once the count wraps.
+  if (++g_lastProjectReading == 0) ++g_lastProjectReading;
+  g_projectReading = g_lastProjectReading;
+}
+ProjectReadingScope::~ProjectReadingScope() { g_projectReading = previous_; }
 
 FixedContext::FixedContext() : previous_(g_context) { g_context = this; }
 FixedContext::~FixedContext() {

@@ -3,6 +3,8 @@
 // to it: its terminal model, its PLC driver and its tag link. The root object
 // installs itself as the provider; tests install a fixed context.
 
+#include <cstdint>
+
 class DMain;
 class DProject;
 class TerminalModel;
@@ -66,6 +68,22 @@ DPLCDriver* GetConversionDriver();
 DPLCDriver* SetConversionDriver(DPLCDriver* driver);
 TerminalModel* GetConversionTerminal();
 TerminalModel* SetConversionTerminal(TerminalModel* terminal);
+
+// The reading of a project file, from its first byte to the end of the pass
+// that ends it: each reading has a number of its own (0 outside one), by
+// which an object placed as it was read knows that the pass that ends the
+// same reading may leave it where it is (DGrObject::IsPlacedAsRead).
+uint32_t CurrentProjectReading();
+class ProjectReadingScope {
+ public:
+  ProjectReadingScope();
+  ~ProjectReadingScope();
+  ProjectReadingScope(const ProjectReadingScope&) = delete;
+  ProjectReadingScope& operator=(const ProjectReadingScope&) = delete;
+
+ private:
+  uint32_t previous_;
+};
 
 // A context whose members are set directly: for tests and for work on a
 // project outside the root object. Installs itself for its lifetime and puts

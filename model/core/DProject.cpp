@@ -525,6 +525,7 @@ void DProject::Serialize(Archive& ar) {
     for (int row : Order(kBinary)) SerializeMember(ar, row);
     return;
   }
+  ProjectReadingScope reading;
   DBase::Serialize(ar);
   DBase::SerializeProperties(ar, *this, &DProject::OwnPropertyWalker);
   CurrentProjectScope current(this);
@@ -709,6 +710,7 @@ bool DProject::ImportTextData(std::string text, const std::string& name) {
 }
 
 bool DProject::ImportTextContext(TextFileContext& ctx) {
+  ProjectReadingScope reading;
   SizeTrackingScope tracking(false);
   CurrentProjectScope current(this);
   DBase::ResetImportCache();

@@ -19,6 +19,7 @@ class GrCharField : public GrObjectClass<Derived, DGrDynText> {
   using Keys = GraphicKeys<TypeId>;
   static constexpr int kTypeId = TypeId;
 
+  bool IsPlacedByOwnValues() const override { return true; }
   int32_t GetCharCount() const override { return m_Positions.Get() > 0 ? static_cast<int32_t>(m_Positions.Get()) : 1; }
   int32_t GetFrameType() const override { return m_Frame.GetValue(); }
   static constexpr GrAttributes<Derived> Attributes() { return {.background = &GrCharField::m_BgColor}; }

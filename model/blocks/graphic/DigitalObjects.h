@@ -58,6 +58,7 @@ class DGrDigText : public GrObjectClass<DGrDigText, DGrDynText> {
   IOProperty* GetMainSignal() { return &m_IO; }
   void GetTableTexts(PrintContext& ctx, GrTableTexts& texts) override;
 
+  bool IsPlacedByOwnValues() const override { return true; }
   // The longer text; 5 with both empty.
   int32_t GetCharCount() const override;
   int32_t GetFrameType() const override { return m_Frame.GetValue(); }

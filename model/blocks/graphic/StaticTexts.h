@@ -21,6 +21,7 @@ class DGrStaticText : public GrObjectClass<DGrStaticText, DGrDynText> {
   static constexpr GrAttributes<DGrStaticText> Attributes() { return {.foreground = &DGrStaticText::m_TextColor}; }
   bool IsStatic() const override { return true; }
   bool PrintBody(PrintContext&, PrintExtent&, const PrintOptions&) override { return true; }
+  bool IsPlacedByOwnValues() const override { return true; }
   int32_t GetCharCount() const override { return static_cast<int32_t>(m_Text.Get().size()); }
   // The longest text the dialog allows: as many characters of the font as
   // the screen is wide, and no more than the codec allows.

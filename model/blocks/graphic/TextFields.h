@@ -29,6 +29,7 @@ class DGrMultipleChoice : public GrObjectClass<DGrMultipleChoice, DGrDynText> {
   bool PrintBody(PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) override;
   void GetTableTexts(PrintContext& ctx, GrTableTexts& texts) override;
 
+  bool IsPlacedByOwnValues() const override { return true; }
   // The longest text; 5 with all empty.
   int32_t GetCharCount() const override;
   int32_t GetFrameType() const override { return m_Frame.GetValue(); }
@@ -155,6 +156,7 @@ class DGrJump : public GrObjectClass<DGrJump, DGrDynText> {
   // target exists or not.
   bool ReportBlockLinks(BlockDiagramLayout& layout) override;
 
+  bool IsPlacedByOwnValues() const override { return true; }
   int32_t GetCharCount() const override { return m_Positions.Get() > 0 ? static_cast<int32_t>(m_Positions.Get()) : 1; }
   int32_t GetFrameType() const override { return m_Frame.GetValue(); }
   // The digits the property dialog allows for the target's number.

@@ -7,6 +7,9 @@
 // first one's in those.)
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -42,6 +45,7 @@
 #include "model/core/IOProperty.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/Property.h"
+#include "model/core/TextFileContext.h"
 #include "terminal/setup/DCommPort.h"
 #include "terminal/setup/DPortSel.h"
 #include "terminal/setup/DSetup.h"
@@ -403,6 +407,86 @@ TEST_F(ProjectRoundTrip, ANewProjectOfEveryTerminalTypeReadsBackEqualToItself) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace projecttest
+
+namespace projecttest {
+namespace {
+
+// An object's own section as a text file holds it.
+std::string ObjectText(DBase& object) {
+  TextFileContext out;
+  out.OpenMemory();
+  EXPECT_TRUE(object.ExportText(out));
+  return out.TakeText();
+}
+
+// The ground on which the pass that ends a project's reading leaves an
+// object placed as it was read where it is (DGrObject::IsPlacedAsRead):
+// every object of a class whose placing asks only its own values, filled
+// with generated values on every graphic terminal and put where a file may
+// put it (beyond the screen too), once placed as read, stays where it is
+// when it is placed again as the pass's own placing and the block's last
+// placing do it: same place, size and font, and the last placing changes
+// nothing at all. (The objects' frames already fit: a frame the pass must
+// change ends the mark.)
+TEST_F(ProjectRoundTrip, AnObjectPlacedAsReadIsWherePlacingItAgainPutsIt) {
+  int tried = 0;
+  std::set<int> classes;
+  for (int type : Types()) {
+    DProject& project = NewProjectFor(type);
+    const TerminalScreenInfo* screen = project.GetTerminal()->GetScreenInfo();
+    if (!screen || !screen->IsGraphic()) continue;
+    testsupport::FillProject(project, static_cast<uint32_t>(type) * 7u + 1u);
+    auto* block = dynamic_cast<DGraphicBlock*>(ProjectAccess::Find(&project)->GetBlockContainer()->FindBlock(2));
+    ASSERT_NE(block, nullptr) << type;
+    const int32_t w = screen->GetWidth(), h = screen->GetHeight();
+    const DRect starts[] = {DRect(-30, -20, w + 40, h + 50), DRect(0, 0, w + 40, h + 50),
+                            DRect(w - 20, h - 10, w + 20, h + 20), DRect(w / 3, h / 3, w / 3 + 5, h / 3 + 3),
+                            DRect(w - 1, h - 1, w - 1, h - 1)};
+    for (DGrObject* object : block->GetExpandedObjects()) {
+      if (!object->IsPlacedByOwnValues() || object->GetParentGroup()) continue;
+      classes.insert(object->GetTypeId());
+      for (int start = -1; start < static_cast<int>(std::size(starts)); ++start) {
+        const std::string what = "type " + std::to_string(type) + ", " + object->GetKeyword() + ", start " +
+                                 std::to_string(start);
+        auto copyOf = [&](DGrObject& from) {
+          std::unique_ptr<DGrObject> made(dynamic_cast<DGrObject*>(from.CreateSameType()));
+          if (made) made->CopyFrom(from);
+          return made;
+        };
+        std::unique_ptr<DGrObject> read = copyOf(*object);
+        ASSERT_NE(read, nullptr) << what;
+        if (start >= 0) read->SetRect(starts[start]);
+        read->KeepOnScreenAsRead();
+        if (read->RemoveUnsupported(false)) continue;
+        const std::string asRead = ObjectText(*read);
+        auto font = [](DGrObject& o) {
+          FontProperty record;
+          return o.GetFont(record) ? record.ToString() : std::string();
+        };
+
+        std::unique_ptr<DGrObject> passed = copyOf(*read);
+        passed->RemoveUnsupported(true);
+        EXPECT_EQ(passed->GetRect(), read->GetRect()) << what << ": the removal pass's placing";
+        EXPECT_EQ(font(*passed), font(*read)) << what << ": the removal pass's placing";
+        passed->KeepOnScreenAsRead();
+        EXPECT_EQ(passed->GetRect(), read->GetRect()) << what << ": both placings";
+        EXPECT_EQ(font(*passed), font(*read)) << what << ": both placings";
+
+        std::unique_ptr<DGrObject> again = copyOf(*read);
+        again->KeepOnScreenAsRead();
+        EXPECT_EQ(ObjectText(*again), asRead) << what << ": the block's last placing";
+        ++tried;
+      }
+    }
+  }
+  // The static text, the character fields, the digital and multiple-choice
+  // texts and the jump, on many terminals.
+  EXPECT_GE(classes.size(), 5u);
+  EXPECT_GT(tried, 200);
 }
 
 }  // namespace
