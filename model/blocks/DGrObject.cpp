@@ -14,6 +14,7 @@
 #include "model/blocks/BlockServices.h"
 #include "model/blocks/DBlock.h"
 #include "model/blocks/DGrBases.h"
+#include "platform/CachedCast.h"
 #include "model/blocks/SharedProperties.h"
 #include "model/blocks/graphic/DGrGroup.h"
 #include "model/core/ErrorText.h"
@@ -376,7 +377,7 @@ void BoundImportedGeometry(DGrObject& object) {
   // A dynamic object of a free size (an instrument, a trend, a key, a group)
   // has its extent right and down of its position, as its dialog and its
   // record give it: a negative size is no extent of its, as for a fixed size.
-  const bool fixedSize = object.HasFixedSize() || dynamic_cast<const DGrDynFreeSize*>(&object) != nullptr;
+  const bool fixedSize = object.HasFixedSize() || CachedCast<DGrDynFreeSize>(&object) != nullptr;
   auto geometry = [](const PropertyWalkerEntry& e) {
     const char* key = e.property->GetKey();
     if (!key) return false;
