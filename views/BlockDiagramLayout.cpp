@@ -1136,7 +1136,11 @@ void BlockDiagramLayout::DrawTree(QPainter& p, BlockDiagramBox& box, int guard) 
   DrawBox(p, box);
   if (!box.expanded) return;
   for (BlockDiagramLink* link : box.outgoing) {
-    if (link->target && link->target->parent == &box && link->target != &box) DrawTree(p, *link->target, guard + 1);
+    // A box is drawn under its parent once: the placing marked the other
+    // links to it as duplicates (several jumps to the next screen would
+    // draw its whole tree again for each).
+    if (link->target && link->target->parent == &box && link->target != &box && !link->duplicate)
+      DrawTree(p, *link->target, guard + 1);
     DrawLink(p, *link);
   }
 }

@@ -2,6 +2,9 @@
 
 #include "support/ShellProjectFixture.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <tuple>
 #include <vector>
 
@@ -269,6 +272,10 @@ TEST_F(DiagramLayout, JumpsMeetingAgainAlongAChainArePlacedWithoutWalkingEveryRo
     EXPECT_EQ(box->parent, layout->FindBox(n - 1)) << "block " << n;
     EXPECT_EQ(layout->HasButton(*box), n + 1 < kChain) << "block " << n;
   }
+  // And it is drawn with each box once under its parent, not once a road.
+  QImage picture(800, 600, QImage::Format_RGB32);
+  QPainter painter(&picture);
+  layout->DrawAll(painter);
 }
 
 // The short road places an ordinary project as the full walk does.
