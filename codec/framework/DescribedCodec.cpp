@@ -126,10 +126,14 @@ std::string DescribedCodec::GetCode() const {
 }
 
 const PropertyRule* DescribedCodec::FindRule(const char* key) const {
-  for (const CodecDescription* d = description_; d; d = d->base)
-    for (const PropertyRule& rule : d->rules)
-      if (SameKey(rule.key, key)) return &rule;
-  return nullptr;
+  if (!key) return nullptr;
+  std::call_once(rulesIndexed_, [this] {
+    for (const CodecDescription* d = description_; d; d = d->base)
+      for (const PropertyRule& rule : d->rules)
+        if (rule.key) rulesByKey_.Add(rule.key, &rule);
+  });
+  const PropertyRule* const* rule = rulesByKey_.Find(key);
+  return rule ? *rule : nullptr;
 }
 
 std::vector<const PropertyRule*> DescribedCodec::GetRules() const {

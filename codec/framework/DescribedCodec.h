@@ -11,12 +11,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "codec/RecordCodec.h"
 #include "codec/framework/CodeMap.h"
+#include "model/core/FlatKeywordMap.h"
 
 class Property;
 
@@ -231,6 +233,11 @@ class DescribedCodec : public RecordCodec {
   int FieldSize(const RecordFieldDesc& field, const Property* property) const;
 
   const CodecDescription* description_;
+  // The first rule of each keyword through the variants, made at the first
+  // question: a size count or a check asks for one per property of every
+  // object.
+  mutable std::once_flag rulesIndexed_;
+  mutable FlatKeywordMap<const PropertyRule*> rulesByKey_;
 };
 
 // The factory of a described family: CodecFactory for RegisterCodecFamily.

@@ -3,9 +3,13 @@
 // rectangle becomes a font and a position. They write no record.
 
 #include <algorithm>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "codec/objects/TextFieldRules.h"
 #include "model/blocks/DGrBases.h"
+#include "model/core/CurrentContext.h"
 #include "render/RendererA.h"
 #include "render/RendererB.h"
 #include "terminal/models/TerminalModel.h"
@@ -86,7 +90,62 @@ class TextRulesCodec : public HookedRecordCodec, public TextObjectRules {
     const int32_t screenWidth = screen ? screen->GetWidth() : 0;
     const int32_t count = object.GetCharCount();
     const bool framed = object.GetFrameType() != 0;
+    // The font a rectangle fits asks only the font, the count of
+    // characters, the frame, the rectangle's size and the screen's width:
+    // a project's reading places thousands of objects of a few such
+    // questions, so the reading keeps each answer.
+    const FitQuestion question{object.Font().GetFontName(), object.Font().GetSizeText(), count, framed,
+                               rect.Width(), rect.Height(), screenWidth};
+    if (!RecallFit(question, object.Font())) {
+      FitFont(object, rect, count, framed, screenWidth);
+      KeepFit(question, object.Font());
+    }
+    KeepDrawnOnScreen(object, model);
+  }
 
+ private:
+  struct FitQuestion {
+    std::string name, size;
+    int32_t count;
+    bool framed;
+    int32_t width, height, screenWidth;
+    bool operator==(const FitQuestion&) const = default;
+  };
+  struct FitQuestionHash {
+    size_t operator()(const FitQuestion& q) const {
+      size_t h = std::hash<std::string>()(q.name) * 31 + std::hash<std::string>()(q.size);
+      for (const int32_t v : {q.count, static_cast<int32_t>(q.framed), q.width, q.height, q.screenWidth})
+        h = h * 1000003u + static_cast<uint32_t>(v);
+      return h;
+    }
+  };
+
+  // The font fitted to the question in the project reading under way, if
+  // any; outside a reading nothing is kept.
+  bool RecallFit(const FitQuestion& question, FontProperty& font) const {
+    const uint32_t reading = CurrentProjectReading();
+    if (reading == 0) return false;
+    std::lock_guard lock(fitsLock_);
+    if (fitsReading_ != reading) return false;
+    const auto found = fits_.find(question);
+    if (found == fits_.end()) return false;
+    font.TakeParts(found->second);
+    return true;
+  }
+
+  void KeepFit(const FitQuestion& question, const FontProperty& font) const {
+    const uint32_t reading = CurrentProjectReading();
+    if (reading == 0) return;
+    std::lock_guard lock(fitsLock_);
+    if (fitsReading_ != reading) {
+      fits_.clear();
+      fitsReading_ = reading;
+    }
+    fits_.emplace(question, font);
+  }
+
+  void FitFont(DGrDynText& object, const DRect& rect, int32_t count, bool framed, int32_t screenWidth) const {
+    TerminalModel& model = GetOwner();
     if (Generation() == GraphicGeneration::QOV90) {
       bool found = false;
       for (const char* size : kFitFontSizes) {
@@ -106,21 +165,23 @@ class TextRulesCodec : public HookedRecordCodec, public TextObjectRules {
         }
       }
       if (!found) object.Font().SetSizeText("5x5");
-    } else {
-      // The last accepted size stays when none fits: the smallest valid one.
-      // The width and height of one renderer extent (as GetTextWidth and
-      // GetTextHeight each work it out).
-      TryFontSizes(model, object.Font(), [&] {
-        int right = 0, bottom = 0;
-        FramedExtent(object, right, bottom);
-        const int32_t w = framed ? right : right - 10, h = framed ? bottom : bottom - 10;
-        return rect.Width() > 0 && rect.Height() > 0 && w <= rect.Width() && h <= rect.Height() && w <= screenWidth;
-      });
+      return;
     }
-    KeepDrawnOnScreen(object, model);
+    // The last accepted size stays when none fits: the smallest valid one.
+    // The width and height of one renderer extent (as GetTextWidth and
+    // GetTextHeight each work it out).
+    TryFontSizes(model, object.Font(), [&] {
+      int right = 0, bottom = 0;
+      FramedExtent(object, right, bottom);
+      const int32_t w = framed ? right : right - 10, h = framed ? bottom : bottom - 10;
+      return rect.Width() > 0 && rect.Height() > 0 && w <= rect.Width() && h <= rect.Height() && w <= screenWidth;
+    });
   }
 
- private:
+  mutable std::mutex fitsLock_;
+  mutable uint32_t fitsReading_ = 0;
+  mutable std::unordered_map<FitQuestion, FontProperty, FitQuestionHash> fits_;
+
   static int32_t FrameWidth(const DGrDynText& object, const FontProperty& font) {
     return object.GetFrameType() != 0 ? 12 - static_cast<int32_t>(font.GetWidthClass()) : 0;
   }

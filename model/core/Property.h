@@ -439,6 +439,14 @@ class FontProperty : public Property {
   std::unique_ptr<Property> MakeProbe() const override { return std::make_unique<FontProperty>(*this); }
 
   void SetSizeText(std::string_view size);
+  // The other font's name and size exactly as it holds them (Assign takes
+  // them as their text form would be read).
+  void TakeParts(const FontProperty& other) {
+    name_ = other.name_;
+    size_ = other.size_;
+    width_ = other.width_;
+    height_ = other.height_;
+  }
   const std::string& GetSizeText() const { return size_; }
   const std::string& GetFontName() const { return name_; }
   uint32_t GetWidth() const { return width_; }

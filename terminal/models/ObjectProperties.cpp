@@ -9,6 +9,7 @@
 
 #include "model/core/DBase.h"
 #include "model/core/EnumProperty.h"
+#include "model/core/FlatKeywordMap.h"
 #include "model/core/Property.h"
 #include "model/core/PropertyWalker.h"
 #include "platform/CRuntime.h"
@@ -34,27 +35,43 @@ struct Place {
   int index;
   const char* key;  // the description's text
 };
+
+// The keywords' places: the description texts each class's properties
+// have, found once per class.
 struct ClassPlaces {
+  struct Span {
+    uint32_t first = 0, count = 0;  // into places
+  };
   bool fixedKeys = true;
-  // The keywords are their descriptions' texts, which live as long as the
-  // program.
-  std::unordered_map<std::string_view, std::vector<Place>> byKey;
+  FlatKeywordMap<Span> byKey;
+  std::vector<Place> places;
 };
 
 ClassPlaces MakePlaces(DBase& object) {
-  ClassPlaces places;
-  places.fixedKeys = ForEachWalkerPlace(object, [&places](int level, int index, PropertyWalkerEntry& e) {
+  ClassPlaces table;
+  // The places of each keyword in the order the walkers give them, one per
+  // array index.
+  std::vector<std::pair<std::string_view, std::vector<Place>>> byKey;
+  table.fixedKeys = ForEachWalkerPlace(object, [&byKey](int level, int index, PropertyWalkerEntry& e) {
     const Property* p = e.property;
     if (!p->GetKey()) return true;
     if (p->GetKey() != p->GetDesc().key) return false;
-    std::vector<Place>& found = places.byKey[p->GetKey()];
+    const std::string_view key = p->GetKey();
+    if (key.empty()) return true;  // never asked for: no keyword to match
+    auto at = std::find_if(byKey.begin(), byKey.end(), [key](const auto& k) { return k.first == key; });
+    if (at == byKey.end()) at = byKey.insert(byKey.end(), {key, {}});
+    std::vector<Place>& found = at->second;
     const bool known = std::any_of(found.begin(), found.end(),
                                    [&e](const Place& place) { return place.arrayIndex == e.arrayIndex; });
     if (!known) found.push_back({e.arrayIndex, level, index, p->GetKey()});
     return true;
   });
-  if (!places.fixedKeys) places.byKey.clear();
-  return places;
+  if (!table.fixedKeys) return table;
+  for (const auto& [key, found] : byKey) {
+    table.byKey.Add(key, {static_cast<uint32_t>(table.places.size()), static_cast<uint32_t>(found.size())});
+    table.places.insert(table.places.end(), found.begin(), found.end());
+  }
+  return table;
 }
 
 const ClassPlaces& PlacesOf(DBase& object) {
@@ -79,10 +96,10 @@ Property* FindObjectProperty(DBase& object, std::string_view key, int arrayIndex
   // keyword there (a level that walks fewer properties in some state does
   // not); everything else is searched as the walkers give it.
   const ClassPlaces& places = PlacesOf(object);
-  if (places.fixedKeys) {
-    const auto found = places.byKey.find(key);
-    if (found != places.byKey.end())
-      for (const Place& place : found->second) {
+  if (places.fixedKeys)
+    if (const ClassPlaces::Span* span = places.byKey.Find(key))
+      for (uint32_t i = span->first; i < span->first + span->count; ++i) {
+        const Place& place = places.places[i];
         if (place.arrayIndex != arrayIndex) continue;
         PropertyWalker walker = object.GetPropertyWalker(place.level);
         PropertyWalkerEntry entry;
@@ -92,7 +109,6 @@ Property* FindObjectProperty(DBase& object, std::string_view key, int arrayIndex
         }
         break;
       }
-  }
   return SearchWalkers(object, key, arrayIndex);
 }
 

@@ -15,6 +15,7 @@
 template <class Derived, int TypeId>
 class GrAnalogInstrument : public GrObjectClass<Derived, DGrDynFontFreeSize> {
  public:
+  bool IsPlacedByOwnValues() const override { return true; }
   using Keys = GraphicKeys<TypeId>;
   static constexpr int kTypeId = TypeId;
   static constexpr GrCodecGeometry kCodecGeometry{.setRect = true};

@@ -13,6 +13,7 @@ class DGrEllipse : public GrObjectClass<DGrEllipse, DGrShape> {
   JV_DECLARE_DATA_CLASS(DGrEllipse)
 
  public:
+  bool IsPlacedByOwnValues() const override { return true; }
   static constexpr int kTypeId = 39;
   static constexpr uint32_t kNameId = 14860;
   static constexpr GrCodecGeometry kCodecGeometry{.setRect = true, .drawRect = true};
@@ -25,6 +26,7 @@ class DGrRectangle : public GrObjectClass<DGrRectangle, DGrShape> {
   JV_DECLARE_DATA_CLASS(DGrRectangle)
 
  public:
+  bool IsPlacedByOwnValues() const override { return true; }
   static constexpr int kTypeId = 49;
   static constexpr uint32_t kNameId = 14840;
   static constexpr GrCodecGeometry kCodecGeometry{.setRect = true, .drawRect = true};
@@ -48,6 +50,7 @@ class DGrLine : public GrObjectClass<DGrLine, DGrPrimitive> {
   JV_DECLARE_DATA_CLASS(DGrLine)
 
  public:
+  bool IsPlacedByOwnValues() const override { return true; }
   static constexpr int kTypeId = 44;
   static constexpr uint32_t kNameId = 14900;
   // How far beside the line (beyond half its width) a click still hits it.

@@ -19,6 +19,7 @@
 #include "model/blocks/DBlock.h"
 #include "model/blocks/DGrObject.h"
 #include "model/blocks/DTextBlock.h"
+#include "model/blocks/graphic/AnalogInstruments.h"
 #include "model/blocks/graphic/DGrAnaFill.h"
 #include "model/blocks/graphic/DGrGroup.h"
 #include "model/blocks/graphic/DigitalObjects.h"
@@ -484,9 +485,63 @@ TEST_F(ProjectRoundTrip, AnObjectPlacedAsReadIsWherePlacingItAgainPutsIt) {
     }
   }
   // The static text, the character fields, the digital and multiple-choice
-  // texts and the jump, on many terminals.
-  EXPECT_GE(classes.size(), 5u);
+  // texts and the jump, the shapes and the line, and the bar graph and the
+  // other analog instruments, on many terminals.
+  EXPECT_GE(classes.size(), 12u);
+  for (const int drawn : {DGrRectangle::kTypeId, DGrEllipse::kTypeId, DGrLine::kTypeId, DGrAnaBar::kTypeId})
+    EXPECT_EQ(classes.count(drawn), 1u) << drawn;
   EXPECT_GT(tried, 200);
+}
+
+}  // namespace
+}  // namespace projecttest
+
+namespace projecttest {
+namespace {
+
+// A reading keeps the font each text object's rectangle fitted, for the
+// objects after it that ask the same: every text-like object of generated
+// values on every graphic terminal, put where a file may put it, is placed
+// inside a reading (where the first of a question fits and the rest take
+// the kept answer, the same object's second placing among them) as it is
+// placed outside one, where nothing is kept.
+TEST_F(ProjectRoundTrip, AReadingPlacesATextObjectAsPlacingItOutsideAReadingDoes) {
+  int tried = 0;
+  for (int type : Types()) {
+    DProject& project = NewProjectFor(type);
+    const TerminalScreenInfo* screen = project.GetTerminal()->GetScreenInfo();
+    if (!screen || !screen->IsGraphic()) continue;
+    testsupport::FillProject(project, static_cast<uint32_t>(type) * 11u + 3u);
+    auto* block = dynamic_cast<DGraphicBlock*>(ProjectAccess::Find(&project)->GetBlockContainer()->FindBlock(2));
+    ASSERT_NE(block, nullptr) << type;
+    const int32_t w = screen->GetWidth(), h = screen->GetHeight();
+    const DRect starts[] = {DRect(-30, -20, w + 40, h + 50), DRect(0, 0, 7, 5), DRect(w - 20, h - 10, w + 20, h + 20),
+                            DRect(w / 3, h / 3, w / 3 + 60, h / 3 + 30), DRect(4, 4, 4 + w / 2, 4 + h / 4)};
+    std::vector<DGrObject*> texts;
+    for (DGrObject* object : block->GetExpandedObjects())
+      if (CachedCast<DGrDynText>(object) && !object->GetParentGroup()) texts.push_back(object);
+    auto placed = [](DGrObject& object, const DRect& start) {
+      std::unique_ptr<DGrObject> made(dynamic_cast<DGrObject*>(object.CreateSameType()));
+      made->CopyFrom(object);
+      made->SetRect(start);
+      return ObjectText(*made);
+    };
+    std::vector<std::string> outside;
+    ASSERT_EQ(CurrentProjectReading(), 0u);
+    for (DGrObject* object : texts)
+      for (const DRect& start : starts) outside.push_back(placed(*object, start));
+    ProjectReadingScope reading;
+    for (int round = 0; round < 2; ++round) {
+      size_t at = 0;
+      for (DGrObject* object : texts)
+        for (size_t s = 0; s < std::size(starts); ++s, ++at) {
+          EXPECT_EQ(placed(*object, starts[s]), outside[at])
+              << "type " << type << ", " << object->GetKeyword() << ", start " << s << ", round " << round;
+          ++tried;
+        }
+    }
+  }
+  EXPECT_GT(tried, 400);
 }
 
 }  // namespace
