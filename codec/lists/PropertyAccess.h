@@ -37,8 +37,8 @@ inline void SetText(DBase& o, const char* key, const std::string& text) {
 inline bool Differs(const DBase& a, const DBase& b, const char* key) {
   const Property* p = Prop(a, key);
   const Property* q = Prop(b, key);
-  if (auto* io = dynamic_cast<const IOProperty*>(p))
-    if (auto* other = dynamic_cast<const IOProperty*>(q)) return io->Differs(*other);
+  if (auto* io = CachedCast<const IOProperty>(p))
+    if (auto* other = CachedCast<const IOProperty>(q)) return io->Differs(*other);
   return p && q && !p->Equals(*q);
 }
 // Every byte is a character the terminal shows (32 and above).

@@ -587,12 +587,12 @@ int AnalogCodec::CostOf(const ACost& cost, const DBase& object, const DBase& fre
     case Cost::Double: return PropertyDiffers(object, fresh, cost.key) ? 5 : 0;
     case Cost::Small: {
       const Property* p = FindObjectProperty(object, cost.key);
-      return p && IsPropertyActive(*p) && PropertyDiffers(object, fresh, cost.key) ? 2 : 0;
+      return p && IsPropertyActive(*p) && PropertyDiffers(p, fresh, cost.key) ? 2 : 0;
     }
     case Cost::Angle: return PropertyDiffers(object, fresh, cost.key) ? 3 : 0;
     case Cost::Color: {
       const Property* p = FindObjectProperty(object, cost.key);
-      return p && IsPropertyActive(*p) && PropertyDiffers(object, fresh, cost.key) ? m.GetColorSize() + 1 : 0;
+      return p && IsPropertyActive(*p) && PropertyDiffers(p, fresh, cost.key) ? m.GetColorSize() + 1 : 0;
     }
     case Cost::Security:
       return m.GetSecurityLevelRules() && PropertyDiffers(object, fresh, cost.key) ? 2 : 0;

@@ -52,7 +52,11 @@ int CheckRulesInOrder(const DescribedCodec& codec, DBase& object, Property** fai
 }
 
 bool PropertyDiffers(const DBase& object, const DBase& reference, const char* key, int index) {
-  const Property* p = FindObjectProperty(object, key, index);
+  return PropertyDiffers(FindObjectProperty(object, key, index), reference, key, index);
+}
+
+bool PropertyDiffers(const Property* p, const DBase& reference, const char* key, int index) {
+  if (!p) return false;
   const Property* q = FindObjectProperty(reference, key, index);
   if (!p || !q) return false;
   if (auto* io = CachedCast<const IOProperty>(p))

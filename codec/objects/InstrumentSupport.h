@@ -45,6 +45,8 @@ int CheckRulesInOrder(const DescribedCodec& codec, DBase& object, Property** fai
 // Whether the property of the key differs between the object and its
 // reference (addresses as the driver compares them, fonts by their text).
 bool PropertyDiffers(const DBase& object, const DBase& reference, const char* key, int index = -1);
+// The same for the object's property of that keyword, found already.
+bool PropertyDiffers(const Property* property, const DBase& reference, const char* key, int index = -1);
 
 // The screen's width and height in pixels (240 by 128 without a screen).
 int ScreenWidth(TerminalModel& model);

@@ -32,20 +32,25 @@ RecordCodec* CurrentCodecOf(int typeId) {
 
 }  // namespace
 
+namespace {
+// Walkers are asked index after index (a scan, a write, a compare, a walk
+// through every property), so a table's search starts at the row that
+// answered the previous question on the same table when that row lies
+// before: a walk through a level stays linear in its length.
+thread_local RowTableHint t_lastRow;
+}  // namespace
+
+RowTableHint LastRowTableHint() { return t_lastRow; }
+void SetRowTableHint(const RowTableHint& hint) { t_lastRow = hint; }
+
 bool WalkRowTable(const WalkerRow* rows, size_t count, DBase* object, int index, PropertyWalkerEntry& entry) {
   if (index < 0) return false;
-  // Walkers are asked index after index (a scan, a write, a compare, a walk
-  // through every property), so the search starts at the row that answered
-  // the previous question on the same table when that row lies before: a
-  // walk through a level stays linear in its length.
-  thread_local const WalkerRow* lastRows = nullptr;
-  thread_local size_t lastRow = 0;
-  thread_local int lastFirst = 0;
+  RowTableHint& last = t_lastRow;
   size_t r = 0;
   int first = 0;  // the walker index of row r's first element
-  if (rows == lastRows && index >= lastFirst) {
-    r = lastRow;
-    first = lastFirst;
+  if (rows == last.rows && index >= last.first) {
+    r = last.row;
+    first = last.first;
   }
   for (; r < count; ++r) {
     const WalkerRow& row = rows[r];
@@ -56,9 +61,7 @@ bool WalkRowTable(const WalkerRow* rows, size_t count, DBase* object, int index,
       entry.serialise = row.serialise;
       entry.compare = row.compare;
       entry.arrayIndex = row.array ? element : -1;
-      lastRows = rows;
-      lastRow = r;
-      lastFirst = first;
+      last = RowTableHint{rows, r, first};
       return true;
     }
     first += row.count;

@@ -54,11 +54,18 @@ class FlatKeywordMap {
   static uint32_t Hash(std::string_view key) {
     uint64_t head = 0, tail = 0;
     const size_t n = key.size();
+    const char* p = key.data();
     if (n >= 8) {
-      std::memcpy(&head, key.data(), 8);
-      std::memcpy(&tail, key.data() + n - 8, 8);
-    } else {
-      std::memcpy(&head, key.data(), n);
+      std::memcpy(&head, p, 8);
+      std::memcpy(&tail, p + n - 8, 8);
+    } else if (n >= 4) {
+      uint32_t first = 0, last = 0;
+      std::memcpy(&first, p, 4);
+      std::memcpy(&last, p + n - 4, 4);
+      head = first | static_cast<uint64_t>(last) << 32;
+    } else if (n > 0) {
+      head = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) << 8 |
+             static_cast<unsigned char>(p[n - 1]) << 16;
     }
     uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ n) * 0xFF51AFD7ED558CCDull;
     return static_cast<uint32_t>(h >> 32);

@@ -23,9 +23,9 @@ IOProperty::IOProperty(const PropertyDesc& desc, std::string address) : Property
 IOProperty::IOProperty() : IOProperty(props::kIO) {}
 
 bool IOProperty::Equals(const Property& other) const {
-  auto* o = dynamic_cast<const IOProperty*>(&other);
+  auto* o = CachedCast<const IOProperty>(&other);
   if (!o) return address_ == other.ToString();
-  return Compare(*o) == 0;
+  return !Differs(*o);
 }
 
 void IOProperty::Assign(const Property& other) {

@@ -42,7 +42,9 @@ class IOProperty : public Property {
   bool IsLess(const IOProperty& o) const { return Compare(o) < 0; }
   bool IsLessOrEqual(const IOProperty& o) const { return Compare(o) <= 0; }
   bool IsGreater(const IOProperty& o) const { return Compare(o) > 0; }
-  bool Differs(const IOProperty& o) const { return Compare(o) != 0; }
+  // A set signal is never an unset one; other pairs as the driver compares
+  // them.
+  bool Differs(const IOProperty& o) const { return address_.empty() != o.address_.empty() || Compare(o) != 0; }
 
   bool IsEmpty() const { return address_.empty(); }
   const std::string& GetAddress() const { return address_; }

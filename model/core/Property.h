@@ -425,7 +425,15 @@ class FontProperty : public Property {
   explicit FontProperty(const PropertyDesc& desc, std::string name = "Standard", std::string size = "8x8");
   FontProperty();  // the plain "Font" property
 
-  bool Equals(const Property& other) const override { return ToString() == other.ToString(); }
+  // As their text forms compare; two fonts by their parts where the text
+  // form is the name and the size around the one comma (a size count
+  // compares every text object's font).
+  bool Equals(const Property& other) const override {
+    const FontProperty* font = other.AsFont();
+    if (font && name_.find(',') == std::string::npos && font->name_.find(',') == std::string::npos)
+      return name_ == font->name_ && size_ == font->size_;
+    return ToString() == other.ToString();
+  }
   // As FromString(other.ToString()) takes it.
   void Assign(const Property& other) override;
   // Final: Assign copies another font's parts as these two give them.

@@ -78,6 +78,19 @@ constexpr WalkerRow NoCompare(WalkerRow r) {
 
 bool WalkRowTable(const WalkerRow* rows, size_t count, DBase* object, int index, PropertyWalkerEntry& entry);
 
+// Where the last entry a row table gave lies in its table: row `row` of
+// `rows` starts at walker index `first`. That is a fact of the table alone,
+// so a caller that asks for a place it found before may hand it back: the
+// table's next search starts at that row instead of its first (a look-up by
+// keyword jumps about a class's properties).
+struct RowTableHint {
+  const WalkerRow* rows = nullptr;
+  size_t row = 0;
+  int first = 0;
+};
+RowTableHint LastRowTableHint();
+void SetRowTableHint(const RowTableHint& hint);
+
 // Fills the entry from element `offset` of the row; answers true.
 inline bool FillWalkerEntry(const WalkerRow& row, int offset, DBase* object, PropertyWalkerEntry& entry) {
   const int element = row.first + offset;

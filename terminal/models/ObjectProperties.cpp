@@ -34,6 +34,7 @@ struct Place {
   int level;
   int index;
   const char* key;  // the description's text
+  RowTableHint row;  // where a row table found it, when one did
 };
 
 // The keywords' places: the description texts each class's properties
@@ -63,7 +64,7 @@ ClassPlaces MakePlaces(DBase& object) {
     std::vector<Place>& found = at->second;
     const bool known = std::any_of(found.begin(), found.end(),
                                    [&e](const Place& place) { return place.arrayIndex == e.arrayIndex; });
-    if (!known) found.push_back({e.arrayIndex, level, index, p->GetKey()});
+    if (!known) found.push_back({e.arrayIndex, level, index, p->GetKey(), LastRowTableHint()});
     return true;
   });
   if (!table.fixedKeys) return table;
@@ -103,6 +104,7 @@ Property* FindObjectProperty(DBase& object, std::string_view key, int arrayIndex
         if (place.arrayIndex != arrayIndex) continue;
         PropertyWalker walker = object.GetPropertyWalker(place.level);
         PropertyWalkerEntry entry;
+        if (place.row.rows) SetRowTableHint(place.row);
         if (walker && walker(&object, place.index, entry) && entry.property && entry.arrayIndex == arrayIndex) {
           const char* held = entry.property->GetKey();
           if (held && (held == place.key || key == held)) return entry.property;

@@ -236,6 +236,13 @@ TEST_F(PropertyTest, FontTexts) {
   EXPECT_EQ(f.GetHeightClass(), 2u);
   EXPECT_EQ(FontProperty::GetSizeName(4), "12x16");
   EXPECT_EQ(FontProperty::GetSizeName(8), "");
+  // Two fonts are equal as their text forms are.
+  const PropertyDesc& key = props::kFont;
+  EXPECT_TRUE(FontProperty(key, "Bold", "8x8").Equals(FontProperty(key, "Bold", "8x8")));
+  EXPECT_FALSE(FontProperty(key, "Bold", "8x8").Equals(FontProperty(key, "Bold", "8x16")));
+  EXPECT_FALSE(FontProperty(key, "Bold", "8x8").Equals(FontProperty(key, "bold", "8x8")));
+  EXPECT_TRUE(FontProperty(key, "a,b", "8x8").Equals(FontProperty(key, "a", "b,8x8")));
+  EXPECT_TRUE(FontProperty(key, "Bold", "8x8").Equals(StringProperty(key, "Bold,8x8")));
   std::string longName(150, 'n');
   f.FromString(longName + ",8x8");
   EXPECT_EQ(f.GetFontName().size(), 99u);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "CoreFixtures.h"
 #include "model/core/BlockObject.h"
+#include "model/core/FlatKeywordMap.h"
 #include "model/core/Geometry.h"
 #include "model/core/SmallUtilities.h"
 #include "model/core/SortedPtrArray.h"
@@ -178,6 +181,28 @@ TEST_F(UtilitiesTest, TextObjectGeometryAndListings) {
   EXPECT_EQ(FormatScaling(5, 2), "5+2*X");
   EXPECT_EQ(FormatScaling(0, 0), "");
   EXPECT_EQ(DBase::FormatTwoValues("a", "bc"), "0[       a] 1[      bc]");
+}
+
+// The keyword table answers every keyword it holds with its first value
+// and nothing else: keywords alike in their first and last bytes and their
+// length (whose hashes are the same) included, across its growing.
+TEST(FlatKeywordMapTest, FindsEachKeywordItHoldsAndNoOther) {
+  std::vector<std::string> keys = {"IO", "x", "Font", "Text_0", "Text_1", "BgColor", "MinValue", "MaxValue"};
+  for (int i = 0; i < 60; ++i) keys.push_back("ScaleDiv" + std::string(1, static_cast<char>('A' + i % 26)) + "Tic" +
+                                              std::to_string(i / 26) + "_Name");
+  FlatKeywordMap<int> table;
+  for (size_t i = 0; i < keys.size(); ++i) table.Add(keys[i], static_cast<int>(i));
+  table.Add("Font", -1);  // the first value stays
+  table.Add("", -2);      // an empty keyword is never held
+  EXPECT_EQ(table.size(), keys.size());
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const int* found = table.Find(keys[i]);
+    ASSERT_NE(found, nullptr) << keys[i];
+    EXPECT_EQ(*found, static_cast<int>(i)) << keys[i];
+  }
+  for (const char* absent : {"", "I", "IOX", "Fonts", "Text_2", "ScaleDivZTic9_Name", "MinValue ", "ScaleDivATic0_Nam"})
+    EXPECT_EQ(table.Find(absent), nullptr) << absent;
+  EXPECT_EQ(FlatKeywordMap<int>().Find("IO"), nullptr);
 }
 
 }  // namespace
