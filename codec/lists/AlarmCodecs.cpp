@@ -368,10 +368,24 @@ int AlarmCodec::GetRecordSize(const DBase& alarm) const {
   TerminalModel& m = GetOwner();
   const SizeReference fresh(this, kAlarmType, SizeDefaults::CodecDefaults, [this](DBase& made) { SetDefaults(made); });
   const DBase& reference = fresh.get() ? *fresh.get() : alarm;
+  // The keywords a record carries where they differ from a new alarm; the
+  // new alarm's side is found once for a count.
+  enum SizeKey { kIOActive, kIOAck, kIORemoteAck, kPrinter, kAcknowledge, kHistory, kAckIOReset, kFalling, kBlockNo };
+  static constexpr const char* kSizeKeys[] = {"IOActive", "IOAck",      "IORemoteAck",    "Printer", "Acknowledge",
+                                              "History",  "AckIOReset", "AlarmOnFalling", "BlockNo"};
+  std::vector<const Property*> own;
+  const std::vector<const Property*>& initials =
+      fresh.get() ? fresh.PropertiesOf(kSizeKeys, std::size(kSizeKeys),
+                                       [&](size_t i) { return Prop(reference, kSizeKeys[i]); })
+                  : own;
+  auto differs = [&](SizeKey key) {
+    const Property* initial = fresh.get() ? initials[key] : Prop(reference, kSizeKeys[key]);
+    return PropertyDiffers(Prop(alarm, kSizeKeys[key]), initial);
+  };
   int size = 1;
-  for (const char* io : {"IOActive", "IOAck"})
-    if (Differs(alarm, reference, io)) size += m.GetIORefSize() + 1;
-  if (v.remoteAck && Differs(alarm, reference, "IORemoteAck")) size += m.GetIORefSize() + 1;
+  for (const SizeKey io : {kIOActive, kIOAck})
+    if (differs(io)) size += m.GetIORefSize() + 1;
+  if (v.remoteAck && differs(kIORemoteAck)) size += m.GetIORefSize() + 1;
   const std::string text = Text(alarm, "Text");
   if (v.size == AlarmSize::R) {
     const std::string rendered = AlarmText(const_cast<DBase&>(alarm));
@@ -379,11 +393,11 @@ int AlarmCodec::GetRecordSize(const DBase& alarm) const {
   } else if (!text.empty()) {
     size += static_cast<int>(text.size()) + 3;
   }
-  for (const char* flag : {"Printer", "Acknowledge", "History", "AckIOReset"})
-    if (Differs(alarm, reference, flag)) size += 2;
-  if (v.falling && Differs(alarm, reference, "AlarmOnFalling")) size += 2;
+  for (const SizeKey flag : {kPrinter, kAcknowledge, kHistory, kAckIOReset})
+    if (differs(flag)) size += 2;
+  if (v.falling && differs(kFalling)) size += 2;
   if (v.size == AlarmSize::R) {
-    if (v.blockNo && Differs(alarm, reference, "BlockNo")) size += 3;
+    if (v.blockNo && differs(kBlockNo)) size += 3;
     if (auto* objects = CachedCast<const DContainer>(&alarm))
       objects->ForEachChild([&](const DBase& child) {
         const int type = child.GetTypeId();

@@ -34,13 +34,12 @@ inline void SetText(DBase& o, const char* key, const std::string& text) {
 }
 // Whether the property differs between two objects (addresses as the
 // driver compares them).
-inline bool Differs(const DBase& a, const DBase& b, const char* key) {
-  const Property* p = Prop(a, key);
-  const Property* q = Prop(b, key);
+inline bool PropertyDiffers(const Property* p, const Property* q) {
   if (auto* io = CachedCast<const IOProperty>(p))
     if (auto* other = CachedCast<const IOProperty>(q)) return io->Differs(*other);
   return p && q && !p->Equals(*q);
 }
+inline bool Differs(const DBase& a, const DBase& b, const char* key) { return PropertyDiffers(Prop(a, key), Prop(b, key)); }
 // Every byte is a character the terminal shows (32 and above).
 inline bool IsPrintable(const std::string& text) {
   for (char c : text)

@@ -436,9 +436,12 @@ class AnalogCodec : public HookedRecordCodec,
   DRect AreaOf(const DBase& object) const;
   bool WriteField(TransferFrame& frame, DBase& object, const AField& field) const;
   bool ReadField(TransferFrame& frame, DBase& object, const AField& field, DialState& dial) const;
-  // `a` and `b` are the two objects as graphic objects (null for another
-  // kind), cast once for all of a record's costs.
-  int CostOf(const ACost& cost, const DBase& object, const DBase& fresh, const DGrObject* a,
+  // The keyword whose property a cost compares; null for a coordinate.
+  static const char* CostKey(const ACost& cost);
+  // `initial` is the reference's property of the cost's keyword; `a` and
+  // `b` are the object and the reference as graphic objects (null for
+  // another kind), cast once for all of a record's costs.
+  int CostOf(const ACost& cost, const DBase& object, const Property* initial, const DGrObject* a,
              const DGrObject* b) const;
   void ApplyPresets(DBase& object, std::span<const Preset> presets) const;
   // The label font of the R generations' renderer stored into the object.
@@ -573,31 +576,44 @@ bool AnalogCodec::ReadField(TransferFrame& frame, DBase& object, const AField& f
 
 // ---- Size ----
 
-int AnalogCodec::CostOf(const ACost& cost, const DBase& object, const DBase& fresh, const DGrObject* a,
+int AnalogCodec::CostOf(const ACost& cost, const DBase& object, const Property* initial, const DGrObject* a,
                         const DGrObject* b) const {
   TerminalModel& m = GetOwner();
   const int coord = m.GetCoordSize() + 1;
+  const char* key = CostKey(cost);
   switch (cost.kind) {
     case Cost::X: return a && b && a->GetRowOrX() != b->GetRowOrX() ? coord : 0;
     case Cost::Y: return a && b && a->GetColOrY() != b->GetColOrY() ? coord : 0;
     case Cost::Right: return a && b && a->GetRight() != b->GetRight() ? coord : 0;
     case Cost::Bottom: return a && b && a->GetBottom() != b->GetBottom() ? coord : 0;
-    case Cost::Font: return PropertyDiffers(object, fresh, "Font") ? 2 : 0;
-    case Cost::IO: return PropertyDiffers(object, fresh, "IO") ? m.GetIORefSize() + 1 : 0;
-    case Cost::Double: return PropertyDiffers(object, fresh, cost.key) ? 5 : 0;
+    case Cost::Font: return PropertiesDiffer(FindObjectProperty(object, key), initial) ? 2 : 0;
+    case Cost::IO: return PropertiesDiffer(FindObjectProperty(object, key), initial) ? m.GetIORefSize() + 1 : 0;
+    case Cost::Double: return PropertiesDiffer(FindObjectProperty(object, key), initial) ? 5 : 0;
     case Cost::Small: {
-      const Property* p = FindObjectProperty(object, cost.key);
-      return p && IsPropertyActive(*p) && PropertyDiffers(p, fresh, cost.key) ? 2 : 0;
+      const Property* p = FindObjectProperty(object, key);
+      return p && IsPropertyActive(*p) && PropertiesDiffer(p, initial) ? 2 : 0;
     }
-    case Cost::Angle: return PropertyDiffers(object, fresh, cost.key) ? 3 : 0;
+    case Cost::Angle: return PropertiesDiffer(FindObjectProperty(object, key), initial) ? 3 : 0;
     case Cost::Color: {
-      const Property* p = FindObjectProperty(object, cost.key);
-      return p && IsPropertyActive(*p) && PropertyDiffers(p, fresh, cost.key) ? m.GetColorSize() + 1 : 0;
+      const Property* p = FindObjectProperty(object, key);
+      return p && IsPropertyActive(*p) && PropertiesDiffer(p, initial) ? m.GetColorSize() + 1 : 0;
     }
     case Cost::Security:
-      return m.GetSecurityLevelRules() && PropertyDiffers(object, fresh, cost.key) ? 2 : 0;
+      return m.GetSecurityLevelRules() && PropertiesDiffer(FindObjectProperty(object, key), initial) ? 2 : 0;
   }
   return 0;
+}
+
+const char* AnalogCodec::CostKey(const ACost& cost) {
+  switch (cost.kind) {
+    case Cost::X:
+    case Cost::Y:
+    case Cost::Right:
+    case Cost::Bottom: return nullptr;
+    case Cost::Font: return "Font";
+    case Cost::IO: return "IO";
+    default: return cost.key;
+  }
 }
 
 int AnalogCodec::GetRecordSize(const DBase& object) const {
@@ -610,7 +626,13 @@ int AnalogCodec::GetRecordSize(const DBase& object) const {
   if (!fresh.get()) return size;
   const DGrObject* a = AsGraphic(object);
   const DGrObject* b = AsGraphic(*fresh.get());
-  for (const ACost& cost : V().costs) size += CostOf(cost, object, *fresh.get(), a, b);
+  const std::span<const ACost> costs = V().costs;
+  const std::vector<const Property*>& initials =
+      fresh.PropertiesOf(costs.data(), costs.size(), [&](size_t i) -> const Property* {
+        const char* key = CostKey(costs[i]);
+        return key ? FindObjectProperty(*fresh.get(), key) : nullptr;
+      });
+  for (size_t i = 0; i < costs.size(); ++i) size += CostOf(costs[i], object, initials[i], a, b);
   return size;
 }
 

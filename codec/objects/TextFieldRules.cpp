@@ -285,7 +285,16 @@ int TextFieldCodec::SparseRecordSize(const DBase& object) const {
   if (const DBase* fresh = reference.get()) {
     const DBlockObject* o = AsBlockObject(object);
     const DBlockObject* n = AsBlockObject(*fresh);
-    for (const TextFieldDesc& field : Variant().fields) {
+    const std::span<const TextFieldDesc> fields = Variant().fields;
+    auto keyOf = [](const TextFieldDesc& field) { return field.kind == TextField::Radius ? kWidthKey : field.key; };
+    const std::vector<const Property*>& initials =
+        reference.PropertiesOf(fields.data(), fields.size(), [&](size_t i) -> const Property* {
+          const TextFieldDesc& field = fields[i];
+          const char* key = keyOf(field);
+          return key ? FindObjectProperty(*fresh, key, field.arrayIndex) : nullptr;
+        });
+    for (size_t i = 0; i < fields.size(); ++i) {
+      const TextFieldDesc& field = fields[i];
       if (!IsOn(field) || field.readOnly || field.kind == TextField::Constant) continue;
       if (field.kind == TextField::X) {
         if (o && n && o->GetRowOrX() != n->GetRowOrX()) size = model.GetCoordSize() + 2;
@@ -295,9 +304,8 @@ int TextFieldCodec::SparseRecordSize(const DBase& object) const {
         if (o && n && o->GetColOrY() != n->GetColOrY()) size += model.GetCoordSize() + 1;
         continue;
       }
-      const char* key = field.kind == TextField::Radius ? kWidthKey : field.key;
-      const Property* mine = FindObjectProperty(object, key, field.arrayIndex);
-      const Property* initial = FindObjectProperty(*fresh, key, field.arrayIndex);
+      const Property* mine = FindObjectProperty(object, keyOf(field), field.arrayIndex);
+      const Property* initial = initials[i];
       if (!mine || !initial || mine->Equals(*initial)) continue;
       // A property the terminal does not use adds nothing.
       if (!IsPropertyActive(*mine)) continue;

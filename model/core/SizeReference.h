@@ -8,10 +8,12 @@
 // Outside one, each is made anew.
 
 #include <memory>
+#include <vector>
 
 #include "model/core/ObjectTypeTable.h"
 
 class DBase;
+class Property;
 
 class SizeCountScope {
  public:
@@ -38,12 +40,15 @@ class SizeReference {
   // (with `way`) tells references of one type apart.
   template <class Fill>
   SizeReference(const void* codec, int typeId, SizeDefaults way, Fill&& fill) {
-    object_ = Kept(codec, typeId, way);
-    if (object_) return;
-    std::unique_ptr<DBase> made(TypeTableFindFactory(typeId));
-    if (made) fill(*made);
-    object_ = Keep(codec, typeId, way, made);
+    entry_ = Kept(codec, typeId, way);
+    if (!entry_) {
+      std::unique_ptr<DBase> made(TypeTableFindFactory(typeId));
+      if (made) fill(*made);
+      entry_ = Keep(codec, typeId, way, made);
+    }
+    object_ = ObjectOf(entry_);
   }
+  ~SizeReference();
   SizeReference(const SizeReference&) = delete;
   SizeReference& operator=(const SizeReference&) = delete;
 
@@ -52,11 +57,35 @@ class SizeReference {
   // Only for the walkers, which take a mutable object and change nothing.
   DBase* mutable_get() const { return const_cast<DBase*>(object_); }
 
- private:
-  static const DBase* Kept(const void* codec, int typeId, SizeDefaults way);
-  // Keeps the object for the count, or here when none runs.
-  const DBase* Keep(const void* codec, int typeId, SizeDefaults way, std::unique_ptr<DBase>& made);
+  // The reference's property of each keyword of a codec's list (`list`
+  // tells the lists apart: the codec's own table of them), in the list's
+  // order: `find(i)` gives the one of entry i. A count compares thousands of
+  // objects with one reference keyword by keyword; the reference's side is
+  // found once for the count. Only for a reference get() answers.
+  template <class Find>
+  const std::vector<const Property*>& PropertiesOf(const void* list, size_t count, Find&& find) const {
+    std::vector<const Property*>& kept = KeptList(list);
+    if (kept.size() != count) {
+      kept.clear();
+      for (size_t i = 0; i < count; ++i) kept.push_back(find(i));
+    }
+    return kept;
+  }
 
-  std::unique_ptr<DBase> owned_;
+  // A kept reference with what was found on it.
+  struct Entry;
+
+ private:
+  static const DBase* ObjectOf(const Entry* entry);
+  static Entry* Kept(const void* codec, int typeId, SizeDefaults way);
+  // Keeps the object for the count, or here when none runs.
+  Entry* Keep(const void* codec, int typeId, SizeDefaults way, std::unique_ptr<DBase>& made);
+  std::vector<const Property*>& KeptList(const void* list) const;
+
+  struct EntryDeleter {
+    void operator()(Entry* entry) const;
+  };
+  std::unique_ptr<Entry, EntryDeleter> owned_;
+  Entry* entry_ = nullptr;
   const DBase* object_ = nullptr;
 };
