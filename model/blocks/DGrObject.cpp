@@ -334,15 +334,22 @@ struct PropertyPlace {
 
 template <class Pick>
 const std::vector<PropertyPlace>& PlacesOf(DGrObject& object, Pick pick) {
-  // One table per thread (and test): no lock on a look-up.
+  // One table per thread (and test): no lock on a look-up. A block's
+  // objects come in runs of one class: the last class answers first.
   thread_local std::unordered_map<const std::type_info*, std::vector<PropertyPlace>> places;
-  const auto made = places.try_emplace(&typeid(object));
+  thread_local const std::type_info* lastType = nullptr;
+  thread_local const std::vector<PropertyPlace>* lastList = nullptr;
+  const std::type_info* type = &typeid(object);
+  if (type == lastType) return *lastList;
+  const auto made = places.try_emplace(type);
   std::vector<PropertyPlace>& list = made.first->second;
   if (made.second)
     ForEachWalkerPlace(object, [&list, &pick](int level, int index, PropertyWalkerEntry& e) {
       if (pick(e)) list.push_back({level, index});
       return true;
     });
+  lastType = type;
+  lastList = &list;
   return list;
 }
 
@@ -382,7 +389,7 @@ void BoundImportedGeometry(DGrObject& object) {
     const char* key = e.property->GetKey();
     if (!key) return false;
     const std::string_view k = key;
-    return (k == "x" || k == "y" || IsSizeKey(k)) && dynamic_cast<IntProperty*>(e.property);
+    return (k == "x" || k == "y" || IsSizeKey(k)) && CachedCast<IntProperty>(e.property);
   };
   ForEachPicked(object, geometry, [fixedSize](PropertyWalkerEntry& e) {
     auto* number = static_cast<IntProperty*>(e.property);
@@ -433,7 +440,7 @@ namespace {
 
 // The frame properties (a test of its own type: a table of its own).
 const auto kIsFrame = [](const PropertyWalkerEntry& e) {
-  return e.property->IsKind(kTagFrame) && dynamic_cast<EnumProperty*>(e.property);
+  return e.property->IsKind(kTagFrame) && CachedCast<EnumProperty>(e.property);
 };
 
 }  // namespace
