@@ -34,12 +34,18 @@ inline void SetText(DBase& o, const char* key, const std::string& text) {
 }
 // Whether the property differs between two objects (addresses as the
 // driver compares them).
+// Of two properties found already: false when either is missing.
 inline bool PropertyDiffers(const Property* p, const Property* q) {
+  if (!p || !q) return false;
   if (auto* io = CachedCast<const IOProperty>(p))
     if (auto* other = CachedCast<const IOProperty>(q)) return io->Differs(*other);
-  return p && q && !p->Equals(*q);
+  // A font compares as its text does (a font against a font by its parts).
+  if (p->IsKind(kKindFont)) return p->AsFont() ? !p->Equals(*q) : p->GetText() != q->GetText();
+  return !p->Equals(*q);
 }
-inline bool Differs(const DBase& a, const DBase& b, const char* key) { return PropertyDiffers(Prop(a, key), Prop(b, key)); }
+inline bool Differs(const DBase& a, const DBase& b, const char* key) {
+  return PropertyDiffers(Prop(a, key), Prop(b, key));
+}
 // Every byte is a character the terminal shows (32 and above).
 inline bool IsPrintable(const std::string& text) {
   for (char c : text)

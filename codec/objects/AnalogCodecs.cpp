@@ -12,6 +12,7 @@
 
 #include "codec/framework/CodecBases.h"
 #include "codec/framework/FieldHelpers.h"
+#include "codec/lists/PropertyAccess.h"
 #include "codec/objects/InstrumentParts.h"
 #include "codec/objects/InstrumentSupport.h"
 #include "codec/objects/ObjectCodecSupport.h"
@@ -586,20 +587,20 @@ int AnalogCodec::CostOf(const ACost& cost, const DBase& object, const Property* 
     case Cost::Y: return a && b && a->GetColOrY() != b->GetColOrY() ? coord : 0;
     case Cost::Right: return a && b && a->GetRight() != b->GetRight() ? coord : 0;
     case Cost::Bottom: return a && b && a->GetBottom() != b->GetBottom() ? coord : 0;
-    case Cost::Font: return PropertiesDiffer(FindObjectProperty(object, key), initial) ? 2 : 0;
-    case Cost::IO: return PropertiesDiffer(FindObjectProperty(object, key), initial) ? m.GetIORefSize() + 1 : 0;
-    case Cost::Double: return PropertiesDiffer(FindObjectProperty(object, key), initial) ? 5 : 0;
+    case Cost::Font: return codecprops::PropertyDiffers(FindObjectProperty(object, key), initial) ? 2 : 0;
+    case Cost::IO: return codecprops::PropertyDiffers(FindObjectProperty(object, key), initial) ? m.GetIORefSize() + 1 : 0;
+    case Cost::Double: return codecprops::PropertyDiffers(FindObjectProperty(object, key), initial) ? 5 : 0;
     case Cost::Small: {
       const Property* p = FindObjectProperty(object, key);
-      return p && IsPropertyActive(*p) && PropertiesDiffer(p, initial) ? 2 : 0;
+      return p && IsPropertyActive(*p) && codecprops::PropertyDiffers(p, initial) ? 2 : 0;
     }
-    case Cost::Angle: return PropertiesDiffer(FindObjectProperty(object, key), initial) ? 3 : 0;
+    case Cost::Angle: return codecprops::PropertyDiffers(FindObjectProperty(object, key), initial) ? 3 : 0;
     case Cost::Color: {
       const Property* p = FindObjectProperty(object, key);
-      return p && IsPropertyActive(*p) && PropertiesDiffer(p, initial) ? m.GetColorSize() + 1 : 0;
+      return p && IsPropertyActive(*p) && codecprops::PropertyDiffers(p, initial) ? m.GetColorSize() + 1 : 0;
     }
     case Cost::Security:
-      return m.GetSecurityLevelRules() && PropertiesDiffer(FindObjectProperty(object, key), initial) ? 2 : 0;
+      return m.GetSecurityLevelRules() && codecprops::PropertyDiffers(FindObjectProperty(object, key), initial) ? 2 : 0;
   }
   return 0;
 }

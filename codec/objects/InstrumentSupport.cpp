@@ -9,6 +9,7 @@
 #include "model/core/IOProperty.h"
 #include "model/core/Property.h"
 #include "platform/CRuntime.h"
+#include "codec/lists/PropertyAccess.h"
 #include "platform/CachedCast.h"
 #include "render/RendererA.h"
 #include "render/RendererB.h"
@@ -56,17 +57,7 @@ bool PropertyDiffers(const DBase& object, const DBase& reference, const char* ke
 }
 
 bool PropertyDiffers(const Property* p, const DBase& reference, const char* key, int index) {
-  return p && PropertiesDiffer(p, FindObjectProperty(reference, key, index));
-}
-
-bool PropertiesDiffer(const Property* p, const Property* q) {
-  if (!p || !q) return false;
-  if (auto* io = CachedCast<const IOProperty>(p))
-    if (auto* other = CachedCast<const IOProperty>(q)) return io->Differs(*other);
-  // A font against a font compares as their texts do.
-  if (const FontProperty* font = p->AsFont(); font && q->AsFont()) return !font->Equals(*q);
-  if (p->IsKind(kKindFont)) return p->GetText() != q->GetText();
-  return !p->Equals(*q);
+  return p && codecprops::PropertyDiffers(p, FindObjectProperty(reference, key, index));
 }
 
 int ScreenWidth(TerminalModel& model) {

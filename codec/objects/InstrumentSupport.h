@@ -47,9 +47,6 @@ int CheckRulesInOrder(const DescribedCodec& codec, DBase& object, Property** fai
 bool PropertyDiffers(const DBase& object, const DBase& reference, const char* key, int index = -1);
 // The same for the object's property of that keyword, found already.
 bool PropertyDiffers(const Property* property, const DBase& reference, const char* key, int index = -1);
-// The same for the two properties, found already (false when either is
-// missing).
-bool PropertiesDiffer(const Property* property, const Property* reference);
 
 // The screen's width and height in pixels (240 by 128 without a screen).
 int ScreenWidth(TerminalModel& model);

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <string_view>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "print/PrintContext.h"
@@ -20,6 +19,7 @@
 #include "model/core/ErrorText.h"
 #include "model/core/IOProperty.h"
 #include "model/core/ObjectTypeTable.h"
+#include "model/core/PerClassTable.h"
 #include "model/core/SmallUtilities.h"
 #include "platform/CRuntime.h"
 
@@ -334,23 +334,15 @@ struct PropertyPlace {
 
 template <class Pick>
 const std::vector<PropertyPlace>& PlacesOf(DGrObject& object, Pick pick) {
-  // One table per thread (and test): no lock on a look-up. A block's
-  // objects come in runs of one class: the last class answers first.
-  thread_local std::unordered_map<const std::type_info*, std::vector<PropertyPlace>> places;
-  thread_local const std::type_info* lastType = nullptr;
-  thread_local const std::vector<PropertyPlace>* lastList = nullptr;
-  const std::type_info* type = &typeid(object);
-  if (type == lastType) return *lastList;
-  const auto made = places.try_emplace(type);
-  std::vector<PropertyPlace>& list = made.first->second;
-  if (made.second)
+  // A table per test: each test is a lambda of its own type.
+  return PerClassTable<std::vector<PropertyPlace>>(typeid(object), [&object, &pick] {
+    std::vector<PropertyPlace> list;
     ForEachWalkerPlace(object, [&list, &pick](int level, int index, PropertyWalkerEntry& e) {
       if (pick(e)) list.push_back({level, index});
       return true;
     });
-  lastType = type;
-  lastList = &list;
-  return list;
+    return list;
+  });
 }
 
 // Calls fn(entry) for each property of the object the test picks.

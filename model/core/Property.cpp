@@ -586,11 +586,7 @@ void FontProperty::Assign(const Property& other) {
   // the fitting of a text object assigns fonts many times an object.
   const FontProperty* font = other.AsFont();
   if (font && KeptWhole(font->name_) && KeptWhole(font->size_)) {
-    if (font == this) return;
-    name_ = font->name_;
-    size_ = font->size_;
-    width_ = font->width_;
-    height_ = font->height_;
+    if (font != this) TakeParts(*font);
     return;
   }
   FromString(other.ToString());

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "model/core/DBase.h"
 #include "model/core/EnumProperty.h"
 #include "model/core/FlatKeywordMap.h"
+#include "model/core/PerClassTable.h"
 #include "model/core/Property.h"
 #include "model/core/PropertyWalker.h"
 #include "platform/CRuntime.h"
@@ -76,18 +76,7 @@ ClassPlaces MakePlaces(DBase& object) {
 }
 
 const ClassPlaces& PlacesOf(DBase& object) {
-  // One table per thread: no lock on a look-up. Look-ups come in runs on
-  // one object: the last class answers first.
-  thread_local std::unordered_map<const std::type_info*, ClassPlaces> classes;
-  thread_local const std::type_info* lastType = nullptr;
-  thread_local const ClassPlaces* lastPlaces = nullptr;
-  const std::type_info* type = &typeid(object);
-  if (type == lastType) return *lastPlaces;
-  auto it = classes.find(type);
-  if (it == classes.end()) it = classes.emplace(type, MakePlaces(object)).first;
-  lastType = type;
-  lastPlaces = &it->second;
-  return it->second;
+  return PerClassTable<ClassPlaces>(typeid(object), [&object] { return MakePlaces(object); });
 }
 
 }  // namespace

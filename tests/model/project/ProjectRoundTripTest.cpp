@@ -424,6 +424,24 @@ std::string ObjectText(DBase& object) {
   return out.TakeText();
 }
 
+// A new object of the same class with the same values.
+std::unique_ptr<DGrObject> CopyOf(DGrObject& from) {
+  std::unique_ptr<DGrObject> made(dynamic_cast<DGrObject*>(from.CreateSameType()));
+  if (made) made->CopyFrom(from);
+  return made;
+}
+
+// The graphic block 2 of a new project of the terminal type, filled with
+// generated values; null for a terminal without a graphic screen.
+DGraphicBlock* FilledGraphicBlock(DProject& project, uint32_t seed) {
+  const TerminalScreenInfo* screen = project.GetTerminal()->GetScreenInfo();
+  if (!screen || !screen->IsGraphic()) return nullptr;
+  testsupport::FillProject(project, seed);
+  auto* block = dynamic_cast<DGraphicBlock*>(ProjectAccess::Find(&project)->GetBlockContainer()->FindBlock(2));
+  EXPECT_NE(block, nullptr) << "the filled project's graphic block";
+  return block;
+}
+
 // The ground on which the pass that ends a project's reading leaves an
 // object placed as it was read where it is (DGrObject::IsPlacedAsRead):
 // every object of a class whose placing asks only its own values, filled
@@ -438,11 +456,9 @@ TEST_F(ProjectRoundTrip, AnObjectPlacedAsReadIsWherePlacingItAgainPutsIt) {
   std::set<int> classes;
   for (int type : Types()) {
     DProject& project = NewProjectFor(type);
+    DGraphicBlock* block = FilledGraphicBlock(project, static_cast<uint32_t>(type) * 7u + 1u);
+    if (!block) continue;
     const TerminalScreenInfo* screen = project.GetTerminal()->GetScreenInfo();
-    if (!screen || !screen->IsGraphic()) continue;
-    testsupport::FillProject(project, static_cast<uint32_t>(type) * 7u + 1u);
-    auto* block = dynamic_cast<DGraphicBlock*>(ProjectAccess::Find(&project)->GetBlockContainer()->FindBlock(2));
-    ASSERT_NE(block, nullptr) << type;
     const int32_t w = screen->GetWidth(), h = screen->GetHeight();
     const DRect starts[] = {DRect(-30, -20, w + 40, h + 50), DRect(0, 0, w + 40, h + 50),
                             DRect(w - 20, h - 10, w + 20, h + 20), DRect(w / 3, h / 3, w / 3 + 5, h / 3 + 3),
@@ -453,12 +469,7 @@ TEST_F(ProjectRoundTrip, AnObjectPlacedAsReadIsWherePlacingItAgainPutsIt) {
       for (int start = -1; start < static_cast<int>(std::size(starts)); ++start) {
         const std::string what = "type " + std::to_string(type) + ", " + object->GetKeyword() + ", start " +
                                  std::to_string(start);
-        auto copyOf = [&](DGrObject& from) {
-          std::unique_ptr<DGrObject> made(dynamic_cast<DGrObject*>(from.CreateSameType()));
-          if (made) made->CopyFrom(from);
-          return made;
-        };
-        std::unique_ptr<DGrObject> read = copyOf(*object);
+        std::unique_ptr<DGrObject> read = CopyOf(*object);
         ASSERT_NE(read, nullptr) << what;
         if (start >= 0) read->SetRect(starts[start]);
         read->KeepOnScreenAsRead();
@@ -469,7 +480,7 @@ TEST_F(ProjectRoundTrip, AnObjectPlacedAsReadIsWherePlacingItAgainPutsIt) {
           return o.GetFont(record) ? record.ToString() : std::string();
         };
 
-        std::unique_ptr<DGrObject> passed = copyOf(*read);
+        std::unique_ptr<DGrObject> passed = CopyOf(*read);
         passed->RemoveUnsupported(true);
         EXPECT_EQ(passed->GetRect(), read->GetRect()) << what << ": the removal pass's placing";
         EXPECT_EQ(font(*passed), font(*read)) << what << ": the removal pass's placing";
@@ -477,7 +488,7 @@ TEST_F(ProjectRoundTrip, AnObjectPlacedAsReadIsWherePlacingItAgainPutsIt) {
         EXPECT_EQ(passed->GetRect(), read->GetRect()) << what << ": both placings";
         EXPECT_EQ(font(*passed), font(*read)) << what << ": both placings";
 
-        std::unique_ptr<DGrObject> again = copyOf(*read);
+        std::unique_ptr<DGrObject> again = CopyOf(*read);
         again->KeepOnScreenAsRead();
         EXPECT_EQ(ObjectText(*again), asRead) << what << ": the block's last placing";
         ++tried;
@@ -493,12 +504,6 @@ TEST_F(ProjectRoundTrip, AnObjectPlacedAsReadIsWherePlacingItAgainPutsIt) {
   EXPECT_GT(tried, 200);
 }
 
-}  // namespace
-}  // namespace projecttest
-
-namespace projecttest {
-namespace {
-
 // A reading keeps the font each text object's rectangle fitted, for the
 // objects after it that ask the same: every text-like object of generated
 // values on every graphic terminal, put where a file may put it, is placed
@@ -509,11 +514,9 @@ TEST_F(ProjectRoundTrip, AReadingPlacesATextObjectAsPlacingItOutsideAReadingDoes
   int tried = 0;
   for (int type : Types()) {
     DProject& project = NewProjectFor(type);
+    DGraphicBlock* block = FilledGraphicBlock(project, static_cast<uint32_t>(type) * 11u + 3u);
+    if (!block) continue;
     const TerminalScreenInfo* screen = project.GetTerminal()->GetScreenInfo();
-    if (!screen || !screen->IsGraphic()) continue;
-    testsupport::FillProject(project, static_cast<uint32_t>(type) * 11u + 3u);
-    auto* block = dynamic_cast<DGraphicBlock*>(ProjectAccess::Find(&project)->GetBlockContainer()->FindBlock(2));
-    ASSERT_NE(block, nullptr) << type;
     const int32_t w = screen->GetWidth(), h = screen->GetHeight();
     const DRect starts[] = {DRect(-30, -20, w + 40, h + 50), DRect(0, 0, 7, 5), DRect(w - 20, h - 10, w + 20, h + 20),
                             DRect(w / 3, h / 3, w / 3 + 60, h / 3 + 30), DRect(4, 4, 4 + w / 2, 4 + h / 4)};
@@ -521,8 +524,7 @@ TEST_F(ProjectRoundTrip, AReadingPlacesATextObjectAsPlacingItOutsideAReadingDoes
     for (DGrObject* object : block->GetExpandedObjects())
       if (CachedCast<DGrDynText>(object) && !object->GetParentGroup()) texts.push_back(object);
     auto placed = [](DGrObject& object, const DRect& start) {
-      std::unique_ptr<DGrObject> made(dynamic_cast<DGrObject*>(object.CreateSameType()));
-      made->CopyFrom(object);
+      std::unique_ptr<DGrObject> made = CopyOf(object);
       made->SetRect(start);
       return ObjectText(*made);
     };
