@@ -436,8 +436,19 @@ TEST_F(DialogTest, ACommitKeepsTheProgramAnsweringAndEachWayOfCancellingEndsIt) 
       {"Escape", [](QWidget& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
       {"closing the window", [](QWidget& w) { w.close(); }},
   };
+  int round = 0;
   for (const auto& way : ways) {
     SCOPED_TRACE(way.way);
+    // Each way of cancelling ends the connection; the worker connects again
+    // on its own, and the next commit waits on that connection (one made
+    // before the worker is back would end at once, queued as audit, with
+    // no progress to cancel).
+    QElapsedTimer reconnect;
+    reconnect.start();
+    while (silent.Accepted() <= round && reconnect.elapsed() < 5000)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GT(silent.Accepted(), round) << "the worker connected again";
+    ++round;
     // The longest time between two turns of the event loop.
     QElapsedTimer sinceTurn;
     qint64 longest = 0;
