@@ -235,20 +235,27 @@ int DescribedCodec::ValidateObject(DBase& object, Property** failing) const {
   return last;
 }
 
-void DescribedCodec::SetDefaults(DBase& object) const {
-  std::vector<const CodecDescription*> chain;
-  for (const CodecDescription* d = description_; d; d = d->base) chain.insert(chain.begin(), d);
-  for (const CodecDescription* d : chain) {
-    for (const PropertyDefault& def : d->defaults) {
-      Property* p = FindObjectProperty(object, def.key, def.arrayIndex);
-      if (!p) continue;
-      if (def.text)
-        p->SetAndGetText(def.text);
-      else if (def.fromModel)
-        SetPropertyNumber(*p, def.fromModel(GetOwner()));
-    }
+namespace {
+
+// A description's defaults after those of the descriptions it builds on, so
+// that a variant's own default wins. Every new object of a described class
+// runs this.
+void ApplyDefaults(const CodecDescription* d, DBase& object, const TerminalModel& owner) {
+  if (!d) return;
+  ApplyDefaults(d->base, object, owner);
+  for (const PropertyDefault& def : d->defaults) {
+    Property* p = FindObjectProperty(object, def.key, def.arrayIndex);
+    if (!p) continue;
+    if (def.text)
+      p->FromString(def.text);
+    else if (def.fromModel)
+      SetPropertyNumber(*p, def.fromModel(owner));
   }
 }
+
+}  // namespace
+
+void DescribedCodec::SetDefaults(DBase& object) const { ApplyDefaults(description_, object, GetOwner()); }
 
 // ---- Records ----
 

@@ -662,8 +662,10 @@ void AnalogCodec::ApplyPresets(DBase& object, std::span<const Preset> presets) c
   for (const Preset& preset : presets) {
     Property* p = FindObjectProperty(object, preset.key);
     if (!p) continue;
-    if (auto* io = dynamic_cast<IOProperty*>(p))
-      io->SetAndGetText("");
+    // Run for every new instrument: the kind of a property is asked through
+    // the kept cast.
+    if (auto* io = CachedCast<IOProperty>(p))
+      io->FromString("");
     else
       StoreNumber(*p, preset.fromModel ? preset.fromModel(GetOwner()) : preset.value);
   }

@@ -1,6 +1,9 @@
 #include "model/blocks/BlockServices.h"
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "model/contents/BlockContainer.h"
 #include "model/contents/ListItemRules.h"
@@ -77,11 +80,40 @@ DBase* GetCurrentProjectObject() { return g_projectAccessor ? g_projectAccessor(
 bool CopyProjectAttribute(std::string_view key, Property& target) {
   DBase* project = GetCurrentProjectObject();
   if (!project) return false;
-  return !ForEachWalkerEntry(*project, [&](PropertyWalkerEntry& e) {
-    if (e.arrayIndex >= 0 || key != e.property->GetKey()) return true;
-    target.Assign(*e.property);
+  // Every new text, line and instrument asks the project for its defaults:
+  // where the project keeps an attribute is kept per keyword and checked at
+  // each use, so only the first ask (or one the place no longer answers)
+  // walks the project's attributes.
+  struct Place {
+    std::string key;
+    int level = -1, index = -1;
+  };
+  thread_local std::vector<Place> kept;
+  auto place = std::find_if(kept.begin(), kept.end(), [key](const Place& p) { return p.key == key; });
+  if (place != kept.end()) {
+    PropertyWalkerEntry e;
+    const PropertyWalker walker = project->GetPropertyWalker(place->level);
+    if (walker && walker(project, place->index, e) && e.property && e.arrayIndex < 0 && e.property->GetKey() &&
+        key == e.property->GetKey()) {
+      target.Assign(*e.property);
+      return true;
+    }
+  }
+  Property* found = nullptr;
+  int level = -1, index = -1;
+  ForEachWalkerPlace(*project, [&](int l, int i, PropertyWalkerEntry& e) {
+    if (e.arrayIndex >= 0 || !e.property->GetKey() || key != e.property->GetKey()) return true;
+    found = e.property;
+    level = l;
+    index = i;
     return false;
   });
+  if (!found) return false;
+  if (place == kept.end()) place = kept.insert(kept.end(), Place{std::string(key)});
+  place->level = level;
+  place->index = index;
+  target.Assign(*found);
+  return true;
 }
 
 std::string CurrentBlockName(uint32_t number) {

@@ -175,7 +175,7 @@ class Property {
     return ToString();
   }
   // Sets the property through its text setter, dropping the text it answers.
-  void SetText(std::string_view text) { SetAndGetText(text); }
+  void SetText(std::string_view text) { FromString(text); }
   Property* AssignFrom(const Property& other) {
     Assign(other);
     return this;

@@ -1,6 +1,6 @@
 #include "terminal/models/ModelClasses.h"
 
-#include <cstdio>
+#include <string>
 
 #include "codec/RecordCodec.h"
 #include "comm/TransferFrame.h"
@@ -382,12 +382,11 @@ int TerminalQOV50_230::GetFontIndex(const Property& fontProperty) const {
 
 bool TerminalQOV50_230::SetFontByIndex(int index, Property& fontProperty) const {
   std::span<const FontSize> list = FontList(values_->fontList);
-  auto* font = dynamic_cast<FontProperty*>(&fontProperty);
+  // Every new text object of these models gets its font here.
+  auto* font = CachedCast<FontProperty>(&fontProperty);
   if (!font || index < 0 || static_cast<size_t>(index) >= list.size()) return false;
-  char size[16];
-  std::snprintf(size, sizeof size, "%ux%u", list[static_cast<size_t>(index)].width,
-                list[static_cast<size_t>(index)].height);
-  font->SetSizeText(size);
+  const FontSize& chosen = list[static_cast<size_t>(index)];
+  font->SetSizeText(std::to_string(chosen.width) + 'x' + std::to_string(chosen.height));
   return true;
 }
 

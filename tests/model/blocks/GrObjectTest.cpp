@@ -331,6 +331,57 @@ TEST_F(GrObjectTest, LineStyleCouplingAndProjectDefaults) {
   EXPECT_FALSE(text.GetLineWidth(width));
 }
 
+// A project that keeps the same attributes in another order, and a project
+// without them: a new object takes the defaults of whichever project is
+// current, however often the current project changes between them.
+class ReorderedProject : public DataLevel<ReorderedProject, DBase> {
+ public:
+  int GetTypeId() const override { return 11; }
+  static bool OwnPropertyWalker(DBase* o, int i, PropertyWalkerEntry& e) {
+    static constexpr WalkerRow rows[] = {
+        Prop<ReorderedProject, &ReorderedProject::m_LineWidth>(),
+        Prop<ReorderedProject, &ReorderedProject::m_Font>(),
+        Prop<ReorderedProject, &ReorderedProject::m_Pattern>(),
+    };
+    return WalkRows(rows, o, i, e);
+  }
+  UIntProperty m_LineWidth{TestProject::kLineWidth, 5};
+  FontProperty m_Font{TestProject::kFont, "Standard", "16x16"};
+  EnumProperty m_Pattern{TestProject::kPattern, 1};
+};
+
+class BareProject : public DataLevel<BareProject, DBase> {
+ public:
+  int GetTypeId() const override { return 11; }
+  static bool OwnPropertyWalker(DBase*, int, PropertyWalkerEntry&) { return false; }
+};
+
+DBase* g_other = nullptr;
+
+TEST_F(GrObjectTest, NewObjectsTakeTheCurrentProjectsDefaultsAcrossProjects) {
+  TestProject first;
+  ReorderedProject second;
+  BareProject bare;
+  for (int round = 0; round < 3; ++round) {
+    InstallTestProject(&first);
+    EXPECT_EQ(TestLine().LineWidth().Get(), 3u);
+    EXPECT_EQ(TestText().Font().GetSizeText(), "8x16");
+    first.m_LineWidth.Set(4);
+    EXPECT_EQ(TestLine().LineWidth().Get(), 4u);
+    first.m_LineWidth.Set(3);
+    SetProjectObjectAccessor([] { return g_other; });
+    g_other = &second;
+    EXPECT_EQ(TestLine().LineWidth().Get(), 5u);
+    EXPECT_EQ(TestLine().Pattern().GetValue(), 1);
+    EXPECT_EQ(TestText().Font().GetSizeText(), "16x16");
+    g_other = &bare;
+    UIntProperty width(TestProject::kLineWidth, 9);
+    EXPECT_FALSE(CopyProjectAttribute("LineWidth", width));
+    EXPECT_EQ(width.Get(), 9u);
+  }
+  InstallTestProject(nullptr);
+}
+
 TEST_F(GrObjectTest, PrimitivesWithNegativeExtentsStoreTheOtherEnd) {
   TestLine line;
   line.XSize().Set(-10);
