@@ -1,9 +1,6 @@
 #include "model/blocks/BlockServices.h"
 
-#include <algorithm>
 #include <map>
-#include <string>
-#include <vector>
 
 #include "model/contents/BlockContainer.h"
 #include "model/contents/ListItemRules.h"
@@ -79,41 +76,9 @@ DBase* GetCurrentProjectObject() { return g_projectAccessor ? g_projectAccessor(
 
 bool CopyProjectAttribute(std::string_view key, Property& target) {
   DBase* project = GetCurrentProjectObject();
-  if (!project) return false;
-  // Every new text, line and instrument asks the project for its defaults:
-  // where the project keeps an attribute is kept per keyword and checked at
-  // each use, so only the first ask (or one the place no longer answers)
-  // walks the project's attributes.
-  struct Place {
-    std::string key;
-    int level = -1, index = -1;
-  };
-  thread_local std::vector<Place> kept;
-  auto place = std::find_if(kept.begin(), kept.end(), [key](const Place& p) { return p.key == key; });
-  if (place != kept.end()) {
-    PropertyWalkerEntry e;
-    const PropertyWalker walker = project->GetPropertyWalker(place->level);
-    if (walker && walker(project, place->index, e) && e.property && e.arrayIndex < 0 && e.property->GetKey() &&
-        key == e.property->GetKey()) {
-      target.Assign(*e.property);
-      return true;
-    }
-  }
-  Property* found = nullptr;
-  int level = -1, index = -1;
-  ForEachWalkerPlace(*project, [&](int l, int i, PropertyWalkerEntry& e) {
-    if (e.arrayIndex >= 0 || !e.property->GetKey() || key != e.property->GetKey()) return true;
-    found = e.property;
-    level = l;
-    index = i;
-    return false;
-  });
-  if (!found) return false;
-  if (place == kept.end()) place = kept.insert(kept.end(), Place{std::string(key)});
-  place->level = level;
-  place->index = index;
-  target.Assign(*found);
-  return true;
+  Property* found = project ? contents::FindPropertyByKey(*project, key) : nullptr;
+  if (found) target.Assign(*found);
+  return found != nullptr;
 }
 
 std::string CurrentBlockName(uint32_t number) {

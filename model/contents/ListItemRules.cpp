@@ -8,6 +8,7 @@
 #include "model/core/CurrentContext.h"
 #include "model/core/DContainer.h"
 #include "model/core/ErrorText.h"
+#include "model/core/PropertyPlaces.h"
 #include "model/core/TextFileContext.h"
 #include "platform/CRuntime.h"
 #include "terminal/models/TerminalModel.h"
@@ -40,19 +41,7 @@ void RecomputeSizeInOwner(DBase& object) {
   if (owner && delta != 0) owner->AdjustSize(delta);
 }
 
-Property* FindPropertyByKey(DBase& object, std::string_view key) {
-  PropertyWalkerEntry e;
-  for (int level = 0;; ++level) {
-    PropertyWalker walker = object.GetPropertyWalker(level);
-    if (!walker) break;
-    for (int i = 0;; ++i) {
-      e.Init();
-      if (!walker(&object, i, e)) break;
-      if (e.property && e.arrayIndex < 0 && key == e.property->GetKey()) return e.property;
-    }
-  }
-  return nullptr;
-}
+Property* FindPropertyByKey(DBase& object, std::string_view key) { return FindKeywordProperty(object, key); }
 
 uint32_t GetUIntByKey(DBase& object, std::string_view key, uint32_t fallback) {
   Property* p = FindPropertyByKey(object, key);

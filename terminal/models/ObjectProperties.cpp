@@ -1,111 +1,17 @@
 #include "terminal/models/ObjectProperties.h"
 
-#include <algorithm>
-#include <cstring>
-#include <string>
-#include <typeinfo>
-#include <vector>
-
 #include "model/core/DBase.h"
-#include "model/core/EnumProperty.h"
-#include "model/core/FlatKeywordMap.h"
-#include "model/core/PerClassTable.h"
 #include "model/core/Property.h"
-#include "model/core/PropertyWalker.h"
+#include "model/core/PropertyPlaces.h"
 #include "platform/CRuntime.h"
 
-namespace {
-
-Property* SearchWalkers(DBase& object, std::string_view key, int arrayIndex) {
-  Property* found = nullptr;
-  ForEachWalkerPlace(object, [&](int, int, PropertyWalkerEntry& e) {
-    if (e.arrayIndex == arrayIndex && e.property->GetKey() && key == e.property->GetKey()) found = e.property;
-    return !found;
-  });
-  return found;
-}
-
-// Where a class keeps the property of each keyword: the walker level and
-// index of its first one, found once per class from the class's fixed level
-// tables. A class with a keyword of its own making (not its description's)
-// has none and is always searched.
-struct Place {
-  int arrayIndex;
-  int level;
-  int index;
-  const char* key;  // the description's text
-  RowTableHint row;  // where a row table found it, when one did
-};
-
-// The keywords' places: the description texts each class's properties
-// have, found once per class.
-struct ClassPlaces {
-  struct Span {
-    uint32_t first = 0, count = 0;  // into places
-  };
-  bool fixedKeys = true;
-  FlatKeywordMap<Span> byKey;
-  std::vector<Place> places;
-};
-
-ClassPlaces MakePlaces(DBase& object) {
-  ClassPlaces table;
-  // The places of each keyword in the order the walkers give them, one per
-  // array index.
-  std::vector<std::pair<std::string_view, std::vector<Place>>> byKey;
-  table.fixedKeys = ForEachWalkerPlace(object, [&byKey](int level, int index, PropertyWalkerEntry& e) {
-    const Property* p = e.property;
-    if (!p->GetKey()) return true;
-    if (p->GetKey() != p->GetDesc().key) return false;
-    const std::string_view key = p->GetKey();
-    if (key.empty()) return true;  // never asked for: no keyword to match
-    auto at = std::find_if(byKey.begin(), byKey.end(), [key](const auto& k) { return k.first == key; });
-    if (at == byKey.end()) at = byKey.insert(byKey.end(), {key, {}});
-    std::vector<Place>& found = at->second;
-    const bool known = std::any_of(found.begin(), found.end(),
-                                   [&e](const Place& place) { return place.arrayIndex == e.arrayIndex; });
-    if (!known) found.push_back({e.arrayIndex, level, index, p->GetKey(), LastRowTableHint()});
-    return true;
-  });
-  if (!table.fixedKeys) return table;
-  for (const auto& [key, found] : byKey) {
-    table.byKey.Add(key, {static_cast<uint32_t>(table.places.size()), static_cast<uint32_t>(found.size())});
-    table.places.insert(table.places.end(), found.begin(), found.end());
-  }
-  return table;
-}
-
-const ClassPlaces& PlacesOf(DBase& object) {
-  return PerClassTable<ClassPlaces>(typeid(object), [&object] { return MakePlaces(object); });
-}
-
-}  // namespace
-
 Property* FindObjectProperty(DBase& object, std::string_view key, int arrayIndex) {
-  // The place the class keeps the keyword at answers when it holds the
-  // keyword there (a level that walks fewer properties in some state does
-  // not); everything else is searched as the walkers give it.
-  const ClassPlaces& places = PlacesOf(object);
-  if (places.fixedKeys)
-    if (const ClassPlaces::Span* span = places.byKey.Find(key))
-      for (uint32_t i = span->first; i < span->first + span->count; ++i) {
-        const Place& place = places.places[i];
-        if (place.arrayIndex != arrayIndex) continue;
-        PropertyWalker walker = object.GetPropertyWalker(place.level);
-        PropertyWalkerEntry entry;
-        if (place.row.rows) SetRowTableHint(place.row);
-        if (walker && walker(&object, place.index, entry) && entry.property && entry.arrayIndex == arrayIndex) {
-          const char* held = entry.property->GetKey();
-          if (held && (held == place.key || key == held)) return entry.property;
-        }
-        break;
-      }
-  return SearchWalkers(object, key, arrayIndex);
+  return FindKeywordProperty(object, key, arrayIndex);
 }
 
 const Property* FindObjectProperty(const DBase& object, std::string_view key, int arrayIndex) {
   // The walkers take a mutable object; nothing is changed through it here.
-  return FindObjectProperty(const_cast<DBase&>(object), key, arrayIndex);
+  return FindKeywordProperty(const_cast<DBase&>(object), key, arrayIndex);
 }
 
 int64_t PropertyNumber(const Property& property) {
