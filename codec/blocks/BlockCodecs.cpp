@@ -301,12 +301,20 @@ const PropertyRule kSystemRules[] = {
 };
 
 // ---- Defaults ----
-const PropertyDefault kHeaderDefaults[] = {
+// What every block kind sets; the header rules and the kinds that show a
+// screen add their colours and cursor. A system block keeps the colours a
+// new block took from the header rules of its model.
+const PropertyDefault kBlockDefaults[] = {
     {.key = "Name", .text = ""},         {.key = "IODisplay", .text = ""},
     {.key = "IOPrinter", .text = ""},     {.key = "IOPrCompl", .text = ""},    {.key = "PrComplIOReset", .text = "0"},
-    {.key = "StatusWord", .text = "0"},   {.key = "Password", .text = ""},     {.key = "BgColor", .text = "15"},
-    {.key = "FgColor", .text = "0"},      {.key = "PreloadBlock", .text = "0"}, {.key = "PreloadBlockNo", .text = "0"},
-    {.key = "CursorThickness", .text = "1"}, {.key = "CursorColor", .text = "15"},
+    {.key = "StatusWord", .text = "0"},   {.key = "Password", .text = ""},     {.key = "PreloadBlock", .text = "0"},
+    {.key = "PreloadBlockNo", .text = "0"},
+};
+const PropertyDefault kHeaderLookDefaults[] = {
+    {.key = "BgColor", .text = "15"},
+    {.key = "FgColor", .text = "0"},
+    {.key = "CursorThickness", .text = "1"},
+    {.key = "CursorColor", .text = "15"},
 };
 const PropertyDefault kLightOnDark[] = {{.key = "BgColor", .text = "1"}, {.key = "FgColor", .text = "15"}};
 const PropertyDefault kDarkOnLight[] = {{.key = "BgColor", .text = "15"}, {.key = "FgColor", .text = "0"}};
@@ -428,8 +436,9 @@ constexpr BlockVariant kSystemQOV50_300{.body = BlockBody::System, .constantSize
 constexpr BlockVariant kSystemQOV90_100{.body = BlockBody::System, .constantSize = 51};
 constexpr BlockVariant kSystemR700V1{.body = BlockBody::System, .codeSixToEight = true};
 
-const CodecDescription kDBlockCodecQOV50_230{.readPolicy = ReadPolicy::StoreNonEmpty, .rules = kHeaderRules,
-                                             .defaults = kHeaderDefaults, .family = &kHeaderQOV50_230};
+const CodecDescription kBlockRoot{.readPolicy = ReadPolicy::StoreNonEmpty, .rules = kHeaderRules,
+                                  .defaults = kBlockDefaults, .family = &kHeaderQOV50_230};
+const CodecDescription kDBlockCodecQOV50_230{.base = &kBlockRoot, .defaults = kHeaderLookDefaults};
 const CodecDescription kDBlockCodecQOV50_300{.base = &kDBlockCodecQOV50_230, .rules = kPasswordUsed};
 const CodecDescription kDBlockCodecQOV10{.base = &kDBlockCodecQOV50_230, .rules = kNoPrinter, .family = &kHeaderQOV10};
 const CodecDescription kDBlockCodecQOV12{.base = &kDBlockCodecQOV10, .family = &kHeaderQOV12};
@@ -488,7 +497,7 @@ const CodecDescription kDTextBlockCodecR700V2{.base = &kDTextBlockCodecR700V1_20
                                               .family = &kTextR700V2};
 const CodecDescription kDTextBlockCodecR900V1{.base = &kDTextBlockCodecR700V2, .family = &kTextR900V1};
 
-const CodecDescription kDSystemBlockCodecQOV50_230{.base = &kDBlockCodecQOV50_230, .rules = kSystemRules,
+const CodecDescription kDSystemBlockCodecQOV50_230{.base = &kBlockRoot, .rules = kSystemRules,
                                                    .family = &kSystemQOV50_230};
 const CodecDescription kDSystemBlockCodecQOV50_300{.base = &kDSystemBlockCodecQOV50_230, .rules = kPasswordUsed,
                                                    .family = &kSystemQOV50_300};

@@ -818,6 +818,11 @@ DRect AnalogCodec::GetRectFromCentre(const DBase& object, const DPoint& centre, 
     termC::TermMeterLayout(centre.x, centre.y, radius, angle, framed, x1, y1, x2, y2);
     return DRect(x1, y1, x2, y2);
   }
+  // The dial's size decides its label font; the object keeps it, so that a
+  // dial placed, resized or received carries the font its record sends.
+  const int font = V().generation == Generation::R300 ? termA::TermSizeClass(2 * radius)
+                                                      : termB::TermSizeClass(2 * radius);
+  StoreFont(const_cast<DBase&>(object), font);
   MeterBox(centre.x, centre.y, radius, angle,
            [&](int r, int a, int& x, int& y) { termB::TermPolarPoint(centre.x, centre.y, r, a, x, y, 0, kNoColour); },
            x1, y1, x2, y2);

@@ -393,16 +393,16 @@ const CodecDescription kDGrMultiSymbolCodecQOV90_100{.base = &kQOV90,
                                                      .rules = kMultiRules,
                                                      .defaults = kMultiDefaults,
                                                      .family = &kMultiQOV90Variant};
-const CodecDescription kDGrMultiSymbolCodecR700V1{.base = &kRSeries,
+// The QOV 90 codec's defaults and the second move signal empty.
+const CodecDescription kMultiR{.base = &kRSeries, .defaults = kMultiDefaults};
+const CodecDescription kDGrMultiSymbolCodecR700V1{.base = &kMultiR,
                                                   .code = "MS",
                                                   .fields = kMultiR700,
                                                   .rules = kMultiRules,
-                                                  .defaults = kMultiDefaults,
-                                                  .family = &kMultiR700Variant};
-const CodecDescription kDGrMultiSymbolCodecR300V1{.base = &kDGrMultiSymbolCodecR700V1,
-                                                  .fields = kMultiR300,
                                                   .defaults = kMultiRDefaults,
-                                                  .family = &kMultiR300Variant};
+                                                  .family = &kMultiR700Variant};
+const CodecDescription kDGrMultiSymbolCodecR300V1{
+    .base = &kDGrMultiSymbolCodecR700V1, .fields = kMultiR300, .family = &kMultiR300Variant};
 
 template <const CodecDescription& D, class Codec = SymbolCodec>
 constexpr BuiltCodecFamily Family(const char* name) {

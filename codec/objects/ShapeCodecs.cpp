@@ -323,7 +323,9 @@ class ShapeCodec : public HookedRecordCodec,
     include(start);
     include(end);
     const int low = std::min(start, end), high = std::max(start, end);
-    for (int a = (low + 89) / 90 * 90; a < high; a += 90) include(a);
+    // The smaller angle rounded up to a multiple of 90, below zero too.
+    const int firstQuarter = low >= 0 ? (low + 89) / 90 * 90 : -(-low / 90) * 90;
+    for (int a = firstQuarter; a < high; a += 90) include(a);
     return extent;
   }
 

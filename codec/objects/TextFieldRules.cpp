@@ -43,8 +43,11 @@ bool IsQOVModel(const TerminalModel& model) {
   return !family.empty() && family[0] >= '0' && family[0] <= '9';
 }
 
-// Where the index register sits in a type code.
+// Where the index register sits in a type code, and how many bits it has:
+// registers 1 to 3 in steps of 32 on the QOV terminals, every register of
+// the R-series (1 to 8) in steps of 16, as the analog objects send them.
 int IndexShift(const TerminalModel& model) { return IsQOVModel(model) ? 5 : 4; }
+uint32_t IndexMask(const TerminalModel& model) { return IsQOVModel(model) ? 0x03 : 0x0F; }
 
 }  // namespace
 
@@ -52,7 +55,7 @@ int GetIOTypeCode(const TerminalModel& model, const IOProperty& address) {
   if (model.UsesIOFlagSuffix() || address.IsEmpty()) return 0;
   const uint32_t index = address.GetIndexRegister();
   const int base = BaseCode(address.GetDatatype());
-  return index >= 1 && index <= 3 ? base + (static_cast<int>(index) << IndexShift(model)) : base;
+  return index >= 1 && index <= IndexMask(model) ? base + (static_cast<int>(index) << IndexShift(model)) : base;
 }
 
 void SetIOTypeCode(const TerminalModel& model, IOProperty& address, int code) {
@@ -67,7 +70,7 @@ void SetIOTypeCode(const TerminalModel& model, IOProperty& address, int code) {
     if (BaseCode(address.GetDatatype()) != base) address.SetDatatype(d.datatype);
     break;
   }
-  const int index = (code >> shift) & 3;
+  const int index = static_cast<int>((static_cast<uint32_t>(code) >> shift) & IndexMask(model));
   if (static_cast<int>(address.GetIndexRegister()) != index) address.SetIndexRegister(static_cast<uint32_t>(index));
 }
 

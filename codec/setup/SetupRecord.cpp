@@ -617,6 +617,9 @@ class SetupRecordCodec : public PlainRecordCodec {
         if (Property* p = FindObjectProperty(*part, f.key)) SetPropertyNumber(*p, kPBDP);
       return true;
     }
+    // Each slot's second field looks at its own first one: a first field
+    // that is empty (or missing) names no card.
+    if (f.enc == Enc::CardType) lastCardCode = -1;
     Property* p = FindObjectProperty(*part, f.key, f.index);
     if (!p) return true;
     if (f.enc == Enc::IOReset) {

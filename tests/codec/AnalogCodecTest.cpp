@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -97,13 +98,14 @@ TEST_F(AnalogCodecs, EntriesOfEachGeneration) {
        {"10", "20", "49", "119", "2", "D10", "0", "0", "100", "20", "10", "0", "1", "1", "0", "1", "0"}},
       {ModelId::R700V1, kFill, 0, 0, {"10", "20", "D10", "0"}},
       // The speedometer by centre and radius: (60 - 2 * 4) / 2 inside the
-      // R700 frame; the QOV scale area from (10, 20) to (70, 76).
+      // R700 frame; the QOV scale area from (10, 20) to (70, 76). On the R
+      // generations the dial's diameter (below 70) gives label font 0.
       {ModelId::QOV90_100, kMeter, 61, 61,
        {"40", "50", "10", "20", "70", "76", "D10", "0", "0", "100", "20", "10", "0", "1", "300", "30", "0"}},
       {ModelId::R700V1, kMeter, 61, 61,
-       {"40", "50", "2", "D10", "0", "0", "100", "20", "10", "0", "1", "300", "26", "1", "3", "0", "4"}},
+       {"40", "50", "0", "D10", "0", "0", "100", "20", "10", "0", "1", "300", "26", "1", "3", "0", "4"}},
       {ModelId::R300V1, kMeter, 61, 61,
-       {"40", "50", "2", "D10", "0", "0", "100", "20", "10", "0", "1", "300", "30", "0"}},
+       {"40", "50", "0", "D10", "0", "0", "100", "20", "10", "0", "1", "300", "30", "0"}},
   };
   for (const Case& c : cases) {
     Use(c.model);
@@ -135,6 +137,40 @@ TEST_F(AnalogCodecs, SpeedometerTravelsAsCentreAndRadius) {
     ASSERT_TRUE(ReadBack(*received)) << GetModelClassName(id);
     EXPECT_EQ(Entry(*received), entry) << GetModelClassName(id);
   }
+}
+
+// On the R generations the rectangle built from a dial's centre and radius
+// chooses the label font from the diameter (below 70, 130, 210, else the
+// largest) and keeps it: a meter placed or resized carries that font at
+// once, in the object and in its record, before anything draws it.
+TEST_F(AnalogCodecs, ASpeedometerTakesItsLabelFontFromItsDiameter) {
+  struct Case {
+    ModelId model;
+    int side;
+  };
+  const Case cases[] = {
+      {ModelId::R700V4, 64},  {ModelId::R700V4, 150}, {ModelId::R700V4, 220}, {ModelId::R900V5, 300},
+      {ModelId::R900V5, 450}, {ModelId::R600V4, 64},  {ModelId::R600V4, 120},
+  };
+  const auto sizeClass = [](int diameter) { return diameter < 70 ? 0 : diameter < 130 ? 1 : diameter < 210 ? 2 : 3; };
+  std::vector<int> seen;
+  for (const Case& c : cases) {
+    Use(c.model);
+    auto meter = Make(kMeter);
+    // Make gives font code 2, which no single size below has.
+    meter->SetRect(DRect(0, 0, c.side - 1, c.side - 1));
+    const Property* font = FindObjectProperty(*meter, "Font");
+    const std::vector<std::string> fields = Entry(*meter);
+    ASSERT_GE(fields.size(), 13u);
+    const int radius = std::stoi(fields[12]);
+    const int expected = sizeClass(2 * radius);
+    const std::string what = std::string(GetModelClassName(c.model)) + " " + std::to_string(c.side);
+    EXPECT_EQ(model_->GetFontCode(*font), expected) << what;
+    EXPECT_EQ(fields[2], std::to_string(expected)) << what;
+    seen.push_back(expected);
+  }
+  // The sizes reach every class.
+  for (int cls = 0; cls <= 3; ++cls) EXPECT_NE(std::find(seen.begin(), seen.end(), cls), seen.end()) << cls;
 }
 
 TEST_F(AnalogCodecs, RoundTripsKeepWhatWasSent) {

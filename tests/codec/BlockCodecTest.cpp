@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "codec/blocks/BlockCodecs.h"
+#include "terminal/models/ObjectProperties.h"
 #include "codec/framework/CodecBases.h"
 #include "codec/framework/DescribedCodec.h"
 #include "comm/TransferFrame.h"
@@ -595,3 +596,17 @@ TEST_F(BlockCodecs, TextBlockPropertiesAreActiveWhereItsCodecUsesThem) {
 }
 
 }  // namespace
+
+// A new system block differs from the reference block of its kind only by
+// its number and its fixed name: the colours and the cursor it took from
+// the header rules of its model are the reference's too.
+TEST_F(BlockCodecs, ANewSystemBlockCostsOnlyItsNumberAndName) {
+  for (ModelId id : {ModelId::R700V1, ModelId::R700V1_10, ModelId::R710V1_20, ModelId::R700V4, ModelId::R300V1,
+                     ModelId::R200V4, ModelId::R900V1, ModelId::R900V5}) {
+    Use(id);
+    DSystemBlock system(990);
+    const int expected = 109 + 3 + static_cast<int>(system.Name().Get().size()) + 3 +
+                         model_->GetObjectHeaderSize() + model_->GetObjectTypeSize() + 1;
+    EXPECT_EQ(Codec(4).GetRecordSize(system), expected) << GetModelClassName(id);
+  }
+}

@@ -83,6 +83,48 @@ TEST_F(FillAndSymbolCodecs, TheRSeriesStartsFromItsDefaults) {
   EXPECT_EQ(Text(*symbol, "Symbol"), "LAMP");
 }
 
+// An R-series record of empty fields, read into an object whose every
+// defaulted property was changed, gives that object its defaults back.
+TEST_F(FillAndSymbolCodecs, EmptyFieldsOnTheRSeriesLeaveEveryDefault) {
+  struct Setting {
+    const char* key;
+    int index;
+    const char* value;
+  };
+  struct Case {
+    ModelId model;
+    int type;
+    int fieldCount;
+    std::vector<Setting> changed;
+  };
+  const std::vector<Setting> fill = {{"x", -1, "5"},       {"y", -1, "6"},        {"IO", -1, "M3"},
+                                     {"Man", -1, "TRUE"},  {"OnColor", -1, "9"},  {"OffColor", -1, "9"},
+                                     {"SecurityLevel", -1, "3"}};
+  const std::vector<Setting> digSymbol = {{"x", -1, "5"},         {"y", -1, "6"},         {"IO", -1, "M3"},
+                                          {"SymbolOff", -1, "OFF"}, {"SymbolOn", -1, "ON"}, {"Man", -1, "TRUE"},
+                                          {"SecurityLevel", -1, "3"}};
+  const std::vector<Setting> staticSymbol = {{"x", -1, "5"}, {"y", -1, "6"}, {"Symbol", -1, "LAMP"}};
+  // The multi-symbol's defaults leave its position.
+  const std::vector<Setting> multi = {{"IO", -1, "D1"},   {"IOMove", -1, "D2"}, {"IOMoveY", -1, "D3"},
+                                      {"Symbol", 0, "S0"}, {"Symbol", 7, "S7"}};
+  const Case cases[] = {
+      {ModelId::R700V4, 35, 8, fill},          {ModelId::R300V4, 35, 7, fill},
+      {ModelId::R700V4, 36, 8, digSymbol},     {ModelId::R300V4, 36, 8, digSymbol},
+      {ModelId::R700V4, 50, 4, staticSymbol},  {ModelId::R300V4, 50, 4, staticSymbol},
+      {ModelId::R700V4, 46, 15, multi},        {ModelId::R300V4, 46, 16, multi},
+  };
+  for (const Case& c : cases) {
+    Use(c.model);
+    std::unique_ptr<DBase> fresh = New(c.type);
+    std::unique_ptr<DBase> object = New(c.type);
+    for (const Setting& s : c.changed) Set(*object, s.key, s.value, s.index);
+    EXPECT_TRUE(ReadEntry(*object, std::vector<std::string>(static_cast<size_t>(c.fieldCount), "")));
+    for (const Setting& s : c.changed)
+      EXPECT_EQ(Text(*object, s.key, s.index), Text(*fresh, s.key, s.index))
+          << GetModelClassName(c.model) << " " << c.type << " " << s.key;
+  }
+}
+
 TEST_F(FillAndSymbolCodecs, Checks) {
   struct Case {
     ModelId model;

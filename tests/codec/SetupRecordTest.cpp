@@ -299,6 +299,54 @@ TEST_F(SetupRecord, R700V1_10CardCodesAndTheListClearFlag) {
   EXPECT_TRUE(received.GetAlarm()->ListClearReset().Get());
 }
 
+// Each slot's card type comes from its own two fields: the second one makes
+// a PBDP card only when the slot's own first field held code 1; an empty
+// first field leaves the slot's card as it was, whatever the other slot got.
+TEST_F(SetupRecord, EachCardSlotTakesItsTypeFromItsOwnFields) {
+  using C = DSetupExpansionPorts::Card;
+  struct Case {
+    const char* type1;
+    const char* subtype1;
+    const char* type2;
+    const char* subtype2;
+    C card1;
+    C card2;
+  };
+  // Both slots hold a 50E card before the record comes.
+  const Case cases[] = {
+      {"1", "0", "", "5", C::kPBDP, C::k50E},    {"1", "", "2", "0", C::kPBDP, C::k50E},
+      {"", "5", "1", "0", C::k50E, C::kPBDP},     {"0", "7", "", "", C::kNotUsed, C::k50E},
+      {"2", "", "1", "3", C::k50E, C::kPBDP},     {"", "", "0", "4", C::k50E, C::kNotUsed},
+  };
+  for (ModelId id : {R700V1_10, R700V1_20, R300V1, R300V1_10, R900V1}) {
+    Use(id);
+    DSetup setup;
+    setup.GetExpansionPorts()->PBDP(1).IOAreaSize().Set(4321);
+    setup.GetExpansionPorts()->PBDP(2).IOAreaSize().Set(4322);
+    std::vector<std::string> f = Fields(setup);
+    const auto at = [&](const char* value) {
+      return static_cast<size_t>(std::find(f.begin(), f.end(), value) - f.begin());
+    };
+    const size_t slot1 = at("4321") - 2;
+    const size_t slot2 = at("4322") - 2;
+    ASSERT_LT(slot2, f.size()) << GetModelClassName(id);
+    for (const Case& c : cases) {
+      f[slot1] = c.type1;
+      f[slot1 + 1] = c.subtype1;
+      f[slot2] = c.type2;
+      f[slot2 + 1] = c.subtype2;
+      DSetup received;
+      received.GetExpansionPorts()->Card1Type().SetValue(C::k50E);
+      received.GetExpansionPorts()->Card2Type().SetValue(C::k50E);
+      Receive(received, RecordKind::SU, Join(f, f.size()));
+      const std::string what = std::string(GetModelClassName(id)) + " " + c.type1 + "/" + c.subtype1 + " " +
+                               c.type2 + "/" + c.subtype2;
+      EXPECT_EQ(received.GetExpansionPorts()->Card1Type().GetValue(), c.card1) << what;
+      EXPECT_EQ(received.GetExpansionPorts()->Card2Type().GetValue(), c.card2) << what;
+    }
+  }
+}
+
 TEST_F(SetupRecord, R200V1WritesNothingBetweenThePrinterAndTheSummerTime) {
   Use(R200V1);
   DSetup setup;

@@ -305,16 +305,41 @@ TEST_F(ShapeCodecs, TheDrawnRectangle) {
     shape.SetHeight(21);
     EXPECT_EQ(Str(shape.GetDrawRect()), Str(c.drawn)) << GetModelClassName(c.model) << " " << c.type;
   }
-  // The quarter from 0 to 90 degrees: the centre and the two end points.
-  Use(ModelId::R700V4);
-  DGrArc arc;
-  arc.SetRowOrX(10);
-  arc.SetColOrY(10);
-  arc.SetWidth(20);
-  arc.SetHeight(20);
-  arc.m_StartAngle.Set(0);
-  arc.m_EndAngle.Set(90);
-  EXPECT_EQ(Str(arc.GetDrawRect()), Str(DRect(19, 19, 29, 29)));
+}
+
+// An arc covers its centre, its two end points and every quarter point from
+// the smaller angle rounded up to a multiple of 90 to the larger one, so the
+// same arc given by angles a turn apart covers the same pixels.
+TEST_F(ShapeCodecs, TheDrawnRectangleOfAnArc) {
+  struct Case {
+    int x, start, end;
+    DRect drawn;
+  };
+  const Case cases[] = {
+      // The quarter from 0 to 90 degrees: the centre and the two end points.
+      {10, 0, 90, DRect(19, 19, 29, 29)},
+      // From the lower left over the top (270) and the right (360).
+      {50, 225, 405, DRect(52, 49, 69, 66)},
+      {50, -135, 45, DRect(52, 49, 69, 66)},
+      // Over the top only: -90 is the first quarter point past -170.
+      {50, -170, -10, DRect(50, 49, 68, 59)},
+      {50, 190, 350, DRect(50, 49, 68, 59)},
+      // Starting on a quarter point.
+      {50, -180, -90, DRect(49, 49, 59, 59)},
+  };
+  for (ModelId model : {ModelId::QOV90_100, ModelId::R700V4, ModelId::R300V4}) {
+    Use(model);
+    for (const Case& c : cases) {
+      DGrArc arc;
+      arc.SetRowOrX(c.x);
+      arc.SetColOrY(c.x);
+      arc.SetWidth(20);
+      arc.SetHeight(20);
+      arc.m_StartAngle.Set(c.start);
+      arc.m_EndAngle.Set(c.end);
+      EXPECT_EQ(Str(arc.GetDrawRect()), Str(c.drawn)) << GetModelClassName(model) << " " << c.start << ".." << c.end;
+    }
+  }
 }
 
 TEST_F(ShapeCodecs, DrawingWithTheGenerationsRenderer) {

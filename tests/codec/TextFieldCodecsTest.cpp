@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "codec/framework/FieldHelpers.h"
 #include "codec/objects/TextFieldRules.h"
 #include "comm/TransferFrame.h"
 #include "model/blocks/BlockRules.h"
@@ -146,6 +147,36 @@ TEST_F(TextFieldCodecs, DigitalTextEntriesPutTheOffTextFirst) {
     if (c.model != ModelId::QOV90_100) {
       EXPECT_EQ(back.m_SecurityLevel.Get(), 4u);
     }
+  }
+}
+
+// A signal's index register travels in its type code as the analog objects
+// send it: 16 per register on the R-series (registers 1 to 8 there), 32 on
+// the QOV terminals (registers 1 to 3); the record read back gives the
+// address with its register.
+TEST_F(TextFieldCodecs, TheIndexRegisterOfASignalTravelsInItsTypeCode) {
+  struct Case {
+    ModelId model;
+    const char* address;
+    const char* code;
+  };
+  const Case cases[] = {
+      {ModelId::R700V1, "D10I2+", "33"},  {ModelId::R700V1, "D10I5+", "81"},  {ModelId::R700V2, "D10I8L", "130"},
+      {ModelId::R300V1, "D10I4+", "65"},  {ModelId::R900V1, "D10I6L+", "99"}, {ModelId::QOV90_110, "D10I3+", "97"},
+      {ModelId::R700V4, "D10I5+", "0"},
+  };
+  for (const Case& c : cases) {
+    Use(c.model);
+    DGrAscii ascii;
+    ascii.m_IO.FromString(c.address);
+    const Fields fields = Entry(ascii);
+    ASSERT_GT(fields.size(), 3u);
+    EXPECT_EQ(fields[3], c.code) << GetModelClassName(c.model) << " " << c.address;
+    // The code the analog objects send for the same signal.
+    EXPECT_EQ(fields[3], std::to_string(CodecIOTypeCode(*model_, ascii.m_IO))) << GetModelClassName(c.model);
+    DGrAscii back;
+    ReadInto(back, fields);
+    EXPECT_EQ(back.m_IO.GetText(), c.address) << GetModelClassName(c.model);
   }
 }
 
