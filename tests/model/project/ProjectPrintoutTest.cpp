@@ -9,7 +9,6 @@
 #include <vector>
 
 #include <QImage>
-#include <QPageSize>
 #include <QPainter>
 
 #include "model/blocks/DGraphicBlock.h"
@@ -396,19 +395,17 @@ TEST_F(PrintedPicturesTest, TextBlockListingShowsItsRowsInTheTerminalsFont) {
     int characterSet;
   } cases[] = {{kR200V4, 0, 1}, {kR200V4, 0, 6}, {kR300V4, DisplayFormatProperty::k4x20, 9},
                {kR300V4, DisplayFormatProperty::k8x40, 1}};
-  // Device units per font pixel on these pages.
-  QImage paper(QPageSize(QPageSize::A4).sizePixels(kDotsPerInch), QImage::Format_RGB32);
-  paper.setDotsPerMeterX(qRound(kDotsPerInch / 0.0254));
-  paper.setDotsPerMeterY(qRound(kDotsPerInch / 0.0254));
-  int pixel = 0;
-  {
+  // Device units per font pixel on pages like the printed ones.
+  auto screenPixel = [](const QImage& page) {
+    QImage paper(page.size(), QImage::Format_RGB32);
+    paper.setDotsPerMeterX(page.dotsPerMeterX());
+    paper.setDotsPerMeterY(page.dotsPerMeterY());
     QPainter painter(&paper);
     PrintDevice device{&painter, true};
     PrintInfo info;
     info.drawRect = {0, 0, paper.width(), paper.height()};
-    pixel = PrintContext(device, info, false, 320).GetScreenPixel();
-  }
-  ASSERT_GT(pixel, 1);
+    return PrintContext(device, info, false, 320).GetScreenPixel();
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " format " << c.format << " set " << c.characterSet);
     UseTerminal(c.type);
@@ -420,6 +417,12 @@ TEST_F(PrintedPicturesTest, TextBlockListingShowsItsRowsInTheTerminalsFont) {
     else
       block->Blockwidth().Set(20);
     ASSERT_TRUE(block->InsertString(0, 0, "HELLO"));
+    PrintOptions options;
+    options.printAll = 1;
+    const std::vector<QImage> pages = PrintPages(options);
+    ASSERT_FALSE(pages.empty());
+    const int pixel = screenPixel(pages.front());
+    ASSERT_GT(pixel, 1);
     // The row's characters as the terminal's font draws them.
     TerminalModel* terminal = project->GetTerminal();
     TerminalBitmapFont* font = terminal->GetSystemFont(block->ScreenSize().GetValue(), 0, c.characterSet);
@@ -434,10 +437,8 @@ TEST_F(PrintedPicturesTest, TextBlockListingShowsItsRowsInTheTerminalsFont) {
     terminal->ReleaseSystemFont(font);
     EXPECT_EQ(font->GetUseCount(), 0) << "the listing gives its font back";
 
-    PrintOptions options;
-    options.printAll = 1;
     int found = 0;
-    for (const QImage& page : PrintPages(options))
+    for (const QImage& page : pages)
       if (FindPicture(page, expected)) ++found;
     EXPECT_EQ(found, 1);
   }
