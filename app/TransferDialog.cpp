@@ -430,9 +430,15 @@ void TransferSession::EndBusy() {
   UpdateControls();
 }
 
+void TransferSession::FitBaudrateToTerminal() {
+  DJVPort* port = Port();
+  if (port && !port->IsTCPIP()) port->SelectFastestBaudrate();
+}
+
 bool TransferSession::ReadyToStart(uint32_t questionId, uint32_t captionId) {
   DJVPort* port = Port();
   if (!port) return false;
+  FitBaudrateToTerminal();
   if (!port->IsTCPIP()) {
     if (AskUser(LoadString(questionId), LoadString(captionId), PromptButtons::YesNo, PromptIcon::Warning,
                 PromptAnswer::Yes) != PromptAnswer::Yes)
@@ -549,6 +555,7 @@ void TransferSession::OnVerify() {
   const bool wasModified = view_.IsDocumentModified();
   DJVPort* port = Port();
   if (!port) return;
+  FitBaudrateToTerminal();
   if (!port->IsTCPIP() && !portOpen_) portOpen_ = OpenTransferPort();
   if (busy_ || (!port->IsTCPIP() && !portOpen_)) return;
   ForceComplete();

@@ -253,6 +253,10 @@ class TransferSession : public TransferProgressSink {
   // Asks the question of a serial road and opens the port; false when the
   // road must not start.
   bool ReadyToStart(uint32_t questionId, uint32_t captionId);
+  // Before each serial road: a baud rate that the project's terminal does
+  // not take (a setting made for another terminal, or a profile's) becomes
+  // the fastest one it takes.
+  void FitBaudrateToTerminal();
   // Sets "Send complete project" and runs its handler (Receive, Verify).
   void ForceComplete();
   void StoreOptions();

@@ -278,6 +278,41 @@ bool PrintContext::PrintSectionText(const std::string& text, int wrap) {
   return result;
 }
 
+const PrintCellFont* PrintContext::SetScreenFont(const PrintCellFont* font) {
+  const PrintCellFont* previous = screenFont_;
+  screenFont_ = font;
+  return previous;
+}
+
+int PrintContext::GetScreenPixel() const { return std::max(1, GetLineHeight(PrintFont::Normal) / 8); }
+
+bool PrintContext::PrintScreenLine(const std::string& text) {
+  if (!screenFont_ || !pictures_) return PrintLine(text);
+  const int pixel = GetScreenPixel();
+  const int cellWidth = std::max(1, screenFont_->GetCellWidth()) * pixel;
+  const int rowHeight = std::max(1, screenFont_->GetCellHeight()) * pixel;
+  if (!Fits(rowHeight)) NewPage();
+  if (IsOutputPage()) {
+    const PrintRect& r = position_.rect;
+    const int defaultTab = 8 * cellWidth;
+    const int stopCount = tabStops_ ? tabStops_->GetCount() : 0;
+    int stop = 0, x = r.left;
+    size_t from = 0;
+    for (;;) {
+      const size_t tab = text.find('\t', from);
+      const std::string segment = text.substr(from, tab == std::string::npos ? std::string::npos : tab - from);
+      if (!segment.empty()) screenFont_->DrawCells(*device_->painter, x, r.top, segment, pixel);
+      if (tab == std::string::npos) break;
+      const int end = x + static_cast<int>(segment.size()) * cellWidth;
+      while (stop < stopCount && *tabStops_->GetAt(stop) <= end) ++stop;
+      x = stop < stopCount ? *tabStops_->GetAt(stop) : r.left + ((end - r.left) / defaultTab + 1) * defaultTab;
+      from = tab + 1;
+    }
+  }
+  AdvanceY(rowHeight);
+  return ContinueAnswer();
+}
+
 bool PrintContext::PrintLabelValue(const std::string& label, const std::string& value) {
   if (value.empty()) return true;
   return PrintLine("\t" + label + "\t:" + value, 2);

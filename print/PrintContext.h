@@ -41,6 +41,20 @@ enum class PrintElide {
   Middle,  // the middle goes: a path keeps its start and its file name
 };
 
+// A terminal's own font, for the rows of a text screen that a listing
+// shows as the terminal does: each character one cell of fixed size, drawn
+// by the font itself (the terminal's bitmap fonts).
+class PrintCellFont {
+ public:
+  virtual ~PrintCellFont() = default;
+  // The cell of one character in the font's own pixels, spacing included.
+  virtual int GetCellWidth() const = 0;
+  virtual int GetCellHeight() const = 0;
+  // The OEM characters from (x, y) on, one cell after the other, each of
+  // the font's pixels `pixel` device units square.
+  virtual void DrawCells(QPainter& painter, int x, int y, const std::string& text, int pixel) const = 0;
+};
+
 class PrintContext {
  public:
   // compact: the compact printout option (narrower column sets, one line per
@@ -93,6 +107,18 @@ class PrintContext {
   // Label, TAB, ": ", value (label and TAB alone for an empty value), in the
   // section font.
   bool PrintSectionValue(const std::string& label, const std::string& value, int wrap = 0);
+  // The font of the screen lines (null: none); answers the previous one.
+  // The caller owns it and puts the previous one back when done.
+  const PrintCellFont* SetScreenFont(const PrintCellFont* font);
+  const PrintCellFont* GetScreenFont() const { return screenFont_; }
+  // A line in the screen font, one cell per character: a tab goes on to the
+  // next tab stop (past the last one to the next multiple of eight cells).
+  // The font's pixels are as many device units as an eight-pixel row takes
+  // to be one normal line. Without a screen font, or on a device without
+  // pictures, PrintLine.
+  bool PrintScreenLine(const std::string& text);
+  // Device units per pixel of the screen font.
+  int GetScreenPixel() const;
   bool PrintCentredHeading(const std::string& text);
   bool PrintCentredTitle(const std::string& text);
 
@@ -176,4 +202,5 @@ class PrintContext {
   std::unique_ptr<Fonts> fonts_;
   int avgCharWidth_ = 1;
   PrintFont currentFont_ = PrintFont::Normal;
+  const PrintCellFont* screenFont_ = nullptr;
 };

@@ -2,13 +2,17 @@
 
 #include <cstdio>
 
-#include "print/PrintContext.h"
 #include "model/blocks/BlockRules.h"
 #include "model/blocks/BlockServices.h"
 #include "model/blocks/text/DTxStaticText.h"
+#include "model/contents/ProjectAccess.h"
 #include "model/core/ErrorText.h"
 #include "platform/StringTable.h"
 #include "platform/UserPrompt.h"
+#include "print/PrintContext.h"
+#include "render/TerminalFonts.h"
+#include "terminal/models/TerminalModel.h"
+#include "terminal/setup/DSetupCountry.h"
 
 JV_IMPLEMENT_DATA_CLASS(DTextBlock)
 
@@ -554,7 +558,47 @@ bool DTextBlock::Compare(const DBase& other) {
 
 bool DTextBlock::PrintClassAttributes(PrintContext& ctx) { return ctx.PrintAttribute("Screen size", m_ScreenSize); }
 
+namespace {
+
+// The font the terminal shows a text block's screen format in, for the
+// rows of its listing: asked of the terminal for the block's format,
+// whether its text is free-running and the character set of the country
+// setup, installed in the print context for the listing's lifetime, then
+// the print context's previous one back and the font back to the terminal.
+class ListingScreenFont : public PrintCellFont {
+ public:
+  ListingScreenFont(PrintContext& ctx, DTextBlock& block) : ctx_(ctx) {
+    terminal_ = GetCurrentTerminal();
+    DSetupCountry* country = GetCurrentSetupCountry();
+    if (terminal_)
+      font_ = terminal_->GetSystemFont(block.ScreenSize().GetValue(), block.IsFreeRunning() ? 1 : 0,
+                                       country ? country->CharacterSet().GetValue() : 1);
+    previous_ = ctx_.SetScreenFont(font_ ? this : ctx_.GetScreenFont());
+  }
+  ~ListingScreenFont() override {
+    ctx_.SetScreenFont(previous_);
+    if (font_) terminal_->ReleaseSystemFont(font_);
+  }
+  ListingScreenFont(const ListingScreenFont&) = delete;
+  ListingScreenFont& operator=(const ListingScreenFont&) = delete;
+
+  int GetCellWidth() const override { return (font_->GetWidth() + font_->GetSpacing()) * font_->GetScale(); }
+  int GetCellHeight() const override { return (font_->GetHeight() + font_->GetLineSpacing()) * font_->GetScale(); }
+  void DrawCells(QPainter& painter, int x, int y, const std::string& text, int pixel) const override {
+    font_->DrawText(painter, x, y, text.data(), static_cast<int>(text.size()), Qt::black, Qt::white, pixel);
+  }
+
+ private:
+  PrintContext& ctx_;
+  TerminalModel* terminal_ = nullptr;
+  TerminalBitmapFont* font_ = nullptr;
+  const PrintCellFont* previous_ = nullptr;
+};
+
+}  // namespace
+
 bool DTextBlock::PrintBody(PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) {
+  const ListingScreenFont screenFont(ctx, *this);
   PrintExtent* header = extent.GetChild(0);
   if (!header || !DBlock::PrintBody(ctx, *header, options)) return false;
   if (!ctx.PrintThinSeparator(true) || !ctx.PrintThinSeparator(true)) return false;
@@ -564,7 +608,7 @@ bool DTextBlock::PrintBody(PrintContext& ctx, PrintExtent& extent, const PrintOp
   for (uint32_t row = 0; RenderRowText(row, 0, 99, text, 100); ++row) {
     char mark[32];
     std::snprintf(mark, sizeof mark, "\t%3u%c", row + 1, frame);
-    if (!ctx.PrintLine(mark + text)) return false;
+    if (!ctx.PrintScreenLine(mark + text)) return false;
   }
   if (IsEmpty()) return true;
 

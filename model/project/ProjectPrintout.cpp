@@ -75,8 +75,8 @@ void DrawTextScreen(DTextBlock& block, DProject& project, QPainter& painter, con
   ProjectAccess* access = ProjectAccess::Find(&project);
   DSetupCountry* country = access ? access->GetSetupCountry() : nullptr;
   const int characterSet = country ? country->CharacterSet().GetValue() : 1;
-  TerminalBitmapFont* font = terminal->GetSystemFont(static_cast<int>(block.ScreenSize().GetColumns()),
-                                                     block.IsFreeRunning() ? 1 : 0, characterSet);
+  TerminalBitmapFont* font =
+      terminal->GetSystemFont(block.ScreenSize().GetValue(), block.IsFreeRunning() ? 1 : 0, characterSet);
   if (!font) return;
   const int columns = block.ScreenSize().GetColumns() > 0 ? static_cast<int>(block.ScreenSize().GetColumns())
                                                             : screen->GetTextColumns();

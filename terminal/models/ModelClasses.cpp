@@ -1,5 +1,7 @@
 #include "terminal/models/ModelClasses.h"
 
+#include "terminal/models/TextScreenFormats.h"
+
 #include <string>
 
 #include "codec/RecordCodec.h"
@@ -414,8 +416,12 @@ TerminalBitmapFont* TerminalQOV50_230::GetSystemFont(int size, int reserved, int
       break;
     case SystemFontRule::R300:
       resource = codePage == 437 ? 445 : codePage == 866 ? 448 : codePage == 852 ? 447 : 446;
-      // The screen's second text size shows the font doubled.
-      if (values_->screen.secondColumns != 0 && size == values_->screen.secondColumns) scale = 2;
+      // A text in the format of the screen's second text size shows the
+      // font doubled.
+      if (values_->screen.secondColumns != 0 &&
+          size == textformat::FormatOfGrid(static_cast<uint32_t>(values_->screen.secondRows),
+                                           static_cast<uint32_t>(values_->screen.secondColumns)))
+        scale = 2;
       break;
     case SystemFontRule::QOV50:
       resource = characterSet >= 7 && characterSet <= 10 ? 449 : 450;

@@ -325,9 +325,10 @@ class TerminalModel {
   virtual void ResetLinePattern() {}
   // The terminal's bitmap system font for a character set of the country
   // setup, from the application's font cache (null without one); the
-  // caller gives it back with ReleaseSystemFont. `size` is the text size of
-  // the screen that asks (the models with a second text size draw it
-  // doubled); `reserved` is not used.
+  // caller gives it back with ReleaseSystemFont. `size` is the screen
+  // format code of the text that asks (a text block's "ScreenSize"; the
+  // models that draw their second text size doubled compare it with that
+  // size's code); `reserved` (whether the text is free-running) is not used.
   virtual TerminalBitmapFont* GetSystemFont(int size, int reserved, int characterSet);
   void ReleaseSystemFont(TerminalBitmapFont* font);
   // The terminal font (a font file of the terminal-fonts folder) for a

@@ -1,25 +1,19 @@
 #include "terminal/setup/DisplayFormatProperty.h"
 
+#include "terminal/models/TextScreenFormats.h"
+
 namespace {
 
-struct Grid {
-  int32_t format;
-  uint32_t rows;
-  uint32_t columns;
-};
+using textformat::FindGrid;
 
-// The grid of every format but "Report".
-constexpr Grid kGrids[] = {
-    {DisplayFormatProperty::k16x40, 16, 40}, {DisplayFormatProperty::k8x20, 8, 20},
-    {DisplayFormatProperty::k8x40, 8, 40},   {DisplayFormatProperty::k4x20, 4, 20},
-    {DisplayFormatProperty::k2x20, 2, 20},   {DisplayFormatProperty::k2x16, 2, 16},
-};
-
-const Grid* FindGrid(int32_t format) {
-  for (const Grid& g : kGrids)
-    if (g.format == format) return &g;
-  return nullptr;
+// The property's codes are those of the screen formats.
+constexpr bool HasGrid(int32_t format, uint32_t rows, uint32_t columns) {
+  return FindGrid(format) && FindGrid(format)->rows == rows && FindGrid(format)->columns == columns;
 }
+static_assert(HasGrid(DisplayFormatProperty::k16x40, 16, 40) && HasGrid(DisplayFormatProperty::k8x20, 8, 20) &&
+              HasGrid(DisplayFormatProperty::k8x40, 8, 40) && HasGrid(DisplayFormatProperty::k4x20, 4, 20) &&
+              HasGrid(DisplayFormatProperty::k2x20, 2, 20) && HasGrid(DisplayFormatProperty::k2x16, 2, 16) &&
+              !FindGrid(DisplayFormatProperty::kReport) && textformat::kReport == DisplayFormatProperty::kReport);
 
 }  // namespace
 
@@ -37,22 +31,16 @@ const PropertyDesc kScreenSize{.key = "ScreenSize", .keywordKind = kKindDisplayF
 DisplayFormatProperty::DisplayFormatProperty() : EnumProperty(props::kScreenSize, k8x40) {}
 
 uint32_t DisplayFormatProperty::GetRows() const {
-  const Grid* g = FindGrid(GetValue());
+  const textformat::Grid* g = FindGrid(GetValue());
   return g ? g->rows : 0;
 }
 
 uint32_t DisplayFormatProperty::GetColumns() const {
-  const Grid* g = FindGrid(GetValue());
+  const textformat::Grid* g = FindGrid(GetValue());
   return g ? g->columns : 0;
 }
 
 bool DisplayFormatProperty::SetRowsColumns(uint32_t rows, uint32_t columns) {
-  for (const Grid& g : kGrids) {
-    if (g.rows == rows && g.columns == columns) {
-      SetValue(g.format);
-      return true;
-    }
-  }
-  SetValue(kReport);
+  SetValue(textformat::FormatOfGrid(rows, columns));
   return true;
 }

@@ -19,6 +19,7 @@
 #include "comm/TransferFrame.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
+#include "platform/Profile.h"
 #include "support/ShellProjectFixture.h"
 #include "support/TerminalSimulator.h"
 #include "support/TerminalSimulatorClock.h"
@@ -303,6 +304,37 @@ TEST_F(TransferDialogRoads, ReceiveLeavesTheDocumentModifiedAndVerifyDoesNot) {
   EXPECT_FALSE(doc->SaveModified());
   ASSERT_EQ(prompt.asked.size(), 1u);
   EXPECT_EQ(prompt.asked[0].text.rfind("Save changes to ", 0), 0u);
+}
+
+// A serial road first brings a baud rate that the project's terminal does
+// not take (one set for another terminal, or a profile's) to the fastest one
+// it takes, whether or not the road then goes on.
+TEST_F(TransferDialogRoads, ASerialRoadFirstFitsTheBaudRateToTheTerminal) {
+  Port().SetTCPIP(false);
+  // No serial port to open: the verify's open fails at once.
+  Profile::App().WriteProfileString("Serial ports", "COM1", "/nonexistent/jv-test-com1");
+  prompt.answer = PromptAnswer::No;
+  TransferDialog dlg(*root, doc);
+  ASSERT_TRUE(dlg.Start());
+  const uint32_t fastest = [&] {
+    DJVPort fitted;
+    fitted.Baudrate().Set(1);
+    fitted.SelectFastestBaudrate();
+    return fitted.Baudrate().Get();
+  }();
+  ASSERT_TRUE(Port().Baudrate().IsValidValue(fastest));
+  for (int button : {kSend, kReceive, kVerify}) {
+    SCOPED_TRACE(button);
+    Port().Baudrate().Set(12345);
+    ASSERT_FALSE(Port().Baudrate().IsValidValue(12345));
+    Click(dlg, button);
+    EXPECT_EQ(Port().Baudrate().Get(), fastest);
+    // A rate the terminal takes stays as the user chose it.
+    Port().Baudrate().Set(9600);
+    Click(dlg, button);
+    EXPECT_EQ(Port().Baudrate().Get(), 9600u);
+  }
+  EXPECT_TRUE(simulator->GetRecords().empty());
 }
 
 }  // namespace

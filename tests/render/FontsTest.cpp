@@ -186,11 +186,23 @@ TEST(Registration, ModelsReachRendererAAndTheFontCaches) {
   EXPECT_EQ(CreateModelOfClass(ModelId::QOV40)->SelectCodePage(437), 0);
   EXPECT_EQ(SharedUpperGlyphTables().set8x16, GetUpperGlyphs(GlyphSet::Set8x16, 852));
 
-  TerminalBitmapFont* system = r300->GetSystemFont(20, 0, 9);
-  ASSERT_NE(system, nullptr);
-  EXPECT_EQ(system->GetResourceId(), 448);
-  EXPECT_EQ(system->GetScale(), 2);
-  r300->ReleaseSystemFont(system);
+  // The font of a text's screen format: the format of the screen's second
+  // text size (R300 20 x 4, R600 20 x 8) shows it doubled, every other
+  // format (a column count is none) as it is.
+  const struct {
+    ModelId model;
+    int format;
+    int scale;
+  } formats[] = {{ModelId::R300V4, 4, 2}, {ModelId::R300V4, 2, 1}, {ModelId::R300V4, 1, 1}, {ModelId::R300V4, 20, 1},
+                 {ModelId::R600V4, 3, 2}, {ModelId::R600V4, 4, 1}, {ModelId::R600V5, 3, 2}};
+  for (const auto& f : formats) {
+    auto model = CreateModelOfClass(f.model);
+    TerminalBitmapFont* system = model->GetSystemFont(f.format, 0, 9);
+    ASSERT_NE(system, nullptr) << f.format;
+    EXPECT_EQ(system->GetResourceId(), 448);
+    EXPECT_EQ(system->GetScale(), f.scale) << static_cast<int>(f.model) << " format " << f.format;
+    model->ReleaseSystemFont(system);
+  }
 
   Registration registration("");
   testsupport::RecordingPrompt prompt;

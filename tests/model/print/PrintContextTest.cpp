@@ -314,6 +314,59 @@ TEST_F(PrintContextTest, ATextOnlyDevicePrintsNoPictures) {
   EXPECT_EQ(ctx.GetPosition(), start);
 }
 
+// A screen font that records what it is asked to draw.
+class RecordingCellFont : public PrintCellFont {
+ public:
+  int GetCellWidth() const override { return 6; }
+  int GetCellHeight() const override { return 16; }
+  void DrawCells(QPainter&, int x, int y, const std::string& text, int pixel) const override {
+    drawn.push_back({x, y, text, pixel});
+  }
+  struct Call {
+    int x, y;
+    std::string text;
+    int pixel;
+    bool operator==(const Call&) const = default;
+  };
+  mutable std::vector<Call> drawn;
+};
+
+// Screen lines are rows of cells of the screen font: the row its cell
+// high, tabs to the stops (past the last one to eight cells on); without
+// the font, or on a device without pictures, they are normal lines.
+TEST_F(PrintContextTest, ScreenLinesAreRowsOfTheScreenFontsCells) {
+  auto ctx = Make();
+  ctx->SetMeasuring(false);
+  const int pixel = ctx->GetScreenPixel();
+  EXPECT_EQ(pixel, std::max(1, ctx->GetLineHeight() / 8));
+  RecordingCellFont font;
+  EXPECT_EQ(ctx->SetScreenFont(&font), nullptr);
+  const int32_t widths[] = {9};
+  TabStopArray columns(widths, 1);
+  ctx->SetColumns(columns);
+  const PrintRect start = ctx->GetCursorRect();
+  EXPECT_TRUE(ctx->PrintScreenLine("\t  1|AB\tC"));
+  const int stop = *columns.GetAt(0), cell = 6 * pixel;
+  const int afterAB = stop + 5 * cell;  // "  1|AB"
+  const int eighth = start.left + ((afterAB - start.left) / (8 * cell) + 1) * 8 * cell;
+  EXPECT_EQ(font.drawn, (std::vector<RecordingCellFont::Call>{{stop, start.top, "  1|AB", pixel},
+                                                               {eighth, start.top, "C", pixel}}));
+  EXPECT_EQ(ctx->GetCursorRect().top, start.top + 16 * pixel);
+  EXPECT_EQ(ctx->SetScreenFont(nullptr), &font);
+  EXPECT_TRUE(ctx->PrintScreenLine("plain"));
+  EXPECT_EQ(ctx->GetCursorRect().top, start.top + 16 * pixel + ctx->GetLineHeight());
+  EXPECT_EQ(font.drawn.size(), 2u);
+
+  ImagePage textOnly(false);
+  textOnly.Info().drawRect = page.Info().drawRect;
+  PrintContext text(textOnly.Device(), textOnly.Info(), false, 320);
+  text.SetMeasuring(false);
+  text.SetScreenFont(&font);
+  EXPECT_TRUE(text.PrintScreenLine("row"));
+  EXPECT_EQ(text.GetCursorRect().top, text.GetFirstPageRect().top + text.GetLineHeight());
+  EXPECT_EQ(font.drawn.size(), 2u);
+}
+
 TEST_F(PrintContextTest, NumbersAreDecimal) {
   EXPECT_EQ(PrintContext::FormatInt(0), "0");
   EXPECT_EQ(PrintContext::FormatInt(-1234), "-1234");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QPainter>
 
 #include "model/blocks/DGraphicBlock.h"
 #include "model/blocks/DTextBlock.h"
@@ -20,6 +21,10 @@
 #include "model/contents/LEDContainer.h"
 #include "model/contents/ProjectAccess.h"
 #include "model/project/ProjectPrintout.h"
+#include "print/PrintContext.h"
+#include "render/TerminalFonts.h"
+#include "terminal/models/TerminalModel.h"
+#include "terminal/setup/DSetupCountry.h"
 #include "support/PrintToText.h"
 #include "tests/model/project/ProjectFixture.h"
 
@@ -237,6 +242,30 @@ class PrintedPicturesTest : public ProjectPrintoutTest {
         if (IsDark(page.pixel(x, y))) ++dark;
     return dark;
   }
+  // Whether the page holds the picture pixel for pixel somewhere.
+  static bool FindPicture(const QImage& page, const QImage& picture) {
+    const QImage p = page.convertToFormat(QImage::Format_RGB32), q = picture.convertToFormat(QImage::Format_RGB32);
+    // Anchored on the picture's first dark pixel.
+    int ax = -1, ay = -1;
+    for (int y = 0; y < q.height() && ax < 0; ++y)
+      for (int x = 0; x < q.width() && ax < 0; ++x)
+        if (IsDark(q.pixel(x, y))) ax = x, ay = y;
+    if (ax < 0) return false;
+    for (int y = ay; y + q.height() - ay <= p.height(); ++y) {
+      const auto* row = reinterpret_cast<const QRgb*>(p.constScanLine(y));
+      for (int x = ax; x + q.width() - ax <= p.width(); ++x) {
+        if (!IsDark(row[x])) continue;
+        bool same = true;
+        for (int j = 0; j < q.height() && same; ++j) {
+          const auto* a = reinterpret_cast<const QRgb*>(p.constScanLine(y - ay + j)) + (x - ax);
+          const auto* b = reinterpret_cast<const QRgb*>(q.constScanLine(j));
+          for (int i = 0; i < q.width() && same; ++i) same = (a[i] & 0xFFFFFF) == (b[i] & 0xFFFFFF);
+        }
+        if (same) return true;
+      }
+    }
+    return false;
+  }
   static DGrRectangle* FilledRectangle(const DRect& rect, int colour) {
     auto* r = new DGrRectangle;
     r->SetRect(rect);
@@ -351,6 +380,68 @@ TEST_F(PrintedPicturesTest, GraphicBlockListingShowsItsPicture) {
     EXPECT_EQ(count, w * h) << "the rectangle is filled";
   }
   EXPECT_EQ(pagesWithPicture, 1);
+}
+
+// A text block's listing shows its rows as the terminal shows them: in the
+// bitmap font the terminal hands out for the block's screen format, its
+// free-running flag and the country setup's character set, at whole device
+// units per font pixel (an eight-pixel row is one normal line). The R300
+// draws a block in the format of its second text size (4 x 20) doubled.
+TEST_F(PrintedPicturesTest, TextBlockListingShowsItsRowsInTheTerminalsFont) {
+  constexpr int kR300V4 = 16;
+  const struct {
+    int type;
+    int32_t format;  // 0: the block's width instead
+    int characterSet;
+  } cases[] = {{kR200V4, 0, 1}, {kR200V4, 0, 6}, {kR300V4, DisplayFormatProperty::k4x20, 9},
+               {kR300V4, DisplayFormatProperty::k8x40, 1}};
+  // Device units per font pixel on pages like the printed ones.
+  auto screenPixel = [](const QImage& page) {
+    QImage paper(page.size(), QImage::Format_RGB32);
+    paper.setDotsPerMeterX(page.dotsPerMeterX());
+    paper.setDotsPerMeterY(page.dotsPerMeterY());
+    QPainter painter(&paper);
+    PrintDevice device{&painter, true};
+    PrintInfo info;
+    info.drawRect = {0, 0, paper.width(), paper.height()};
+    return PrintContext(device, info, false, 320).GetScreenPixel();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " format " << c.format << " set " << c.characterSet);
+    UseTerminal(c.type);
+    ProjectAccess::Find(project.get())->GetSetupCountry()->CharacterSet().SetValue(c.characterSet);
+    auto* block = dynamic_cast<DTextBlock*>(Blocks().GetOrCreateBlock(3, false));
+    ASSERT_NE(block, nullptr);
+    if (c.format)
+      block->ScreenSize().SetValue(c.format);
+    else
+      block->Blockwidth().Set(20);
+    ASSERT_TRUE(block->InsertString(0, 0, "HELLO"));
+    PrintOptions options;
+    options.printAll = 1;
+    const std::vector<QImage> pages = PrintPages(options);
+    ASSERT_FALSE(pages.empty());
+    const int pixel = screenPixel(pages.front());
+    ASSERT_GT(pixel, 1);
+    // The row's characters as the terminal's font draws them.
+    TerminalModel* terminal = project->GetTerminal();
+    TerminalBitmapFont* font = terminal->GetSystemFont(block->ScreenSize().GetValue(), 0, c.characterSet);
+    ASSERT_NE(font, nullptr);
+    const int advance = (font->GetWidth() + font->GetSpacing()) * font->GetScale() * pixel;
+    QImage expected(5 * advance, font->GetHeight() * font->GetScale() * pixel, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+      QPainter painter(&expected);
+      font->DrawText(painter, 0, 0, "HELLO", 5, Qt::black, Qt::white, pixel);
+    }
+    terminal->ReleaseSystemFont(font);
+    EXPECT_EQ(font->GetUseCount(), 0) << "the listing gives its font back";
+
+    int found = 0;
+    for (const QImage& page : pages)
+      if (FindPicture(page, expected)) ++found;
+    EXPECT_EQ(found, 1);
+  }
 }
 
 }  // namespace

@@ -106,13 +106,16 @@ TEST_F(RendererRows, SystemFontsByCharacterSet) {
       {QOV50_300, 0, 8, "bitmap 8x6 000 255 449 x1"}, {QOV10, 0, 3, "bitmap 8x6 000 255 452 x1"},
       {R200V4, 0, 6, "bitmap 8x6 000 255 451 x1"},   {KELVRA20V1, 0, 2, "bitmap 8x6 000 255 453 x1"},
       {R300V1, 0, 2, "bitmap 8x6 000 255 445 x1"},   {R600V5, 0, 7, "bitmap 8x6 000 255 448 x1"},
-      {R300V4, 20, 10, "bitmap 8x6 000 255 447 x2"}, {R300V4, 40, 4, "bitmap 8x6 000 255 446 x1"},
+      // The R300 doubles the font for the code of its second text size's
+      // format (4 x 20 is code 4), not for a count of columns.
+      {R300V4, 4, 10, "bitmap 8x6 000 255 447 x2"},  {R300V4, 20, 10, "bitmap 8x6 000 255 447 x1"},
+      {R300V4, 40, 4, "bitmap 8x6 000 255 446 x1"},
       {R50V1, 0, 9, "bitmap 8x6 000 255 504 x1"},    {R150V4, 20, 1, "bitmap 8x6 000 255 504 x1"},
   };
   for (const Case& c : cases) {
     g_calls.clear();
     EXPECT_EQ(CreateModelOfClass(c.model)->GetSystemFont(c.size, 0, c.characterSet), nullptr);
-    EXPECT_EQ(g_calls, std::vector<std::string>{c.call}) << ShortName(c.model) << " " << c.characterSet;
+    EXPECT_EQ(g_calls, std::vector<std::string>{c.call}) << ShortName(c.model) << " " << c.size << " " << c.characterSet;
   }
 }
 
