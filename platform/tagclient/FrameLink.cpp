@@ -398,7 +398,10 @@ void FrameLink::Run() {
     bool open = transport->ReadAvailable(in);
     while (in.size() - at >= 4) {
       uint32_t length = ReadLE<uint32_t>(in.data() + at);
-      if (length < 6 || length > kMaxFrame) {
+      // A server sends answers and notifications only: a frame of another
+      // kind is no frame of the protocol, however its length looks.
+      const bool foreign = p.client && in.size() - at >= 6 && !IsServerFrameKind(ReadLE<uint16_t>(in.data() + at + 4));
+      if (length < 6 || length > kMaxFrame || foreign) {
         end(End::Damaged, p.client ? "The tag server sent a damaged answer." : "The client sent a damaged frame.");
         return;
       }

@@ -387,14 +387,23 @@ TEST_F(TagClientTest, AnUnansweredCallAnswers130WithinTheTimeout) {
   EXPECT_EQ(silent.Accepted(), 1);
 }
 
-// A frame outside the length bounds, or bytes that are no frame at all, is
-// a damaged answer with its text, as the protocol has it, not a server
-// that merely went away.
+// A frame outside the length bounds, or bytes that are no frame at all (a
+// frame of a kind the server never sends among them, whatever its length),
+// is a damaged answer with its text at once, as the protocol has it, not a
+// server that merely went away nor one that has not answered yet.
 TEST_F(TagClientTest, ABrokenFrameAnswers150WithItsText) {
   auto head = [](uint32_t length) {
     std::vector<uint8_t> f(10, 0);
     WriteLE<uint32_t>(f.data(), length);
     return f;
+  };
+  // The answer the server means, of another kind: its length stays in
+  // bounds and its sequence is the one awaited.
+  auto ofKind = [](uint16_t kind) {
+    return [kind](std::vector<uint8_t> f) {
+      WriteLE<uint16_t>(f.data() + 4, kind);
+      return f;
+    };
   };
   const std::string garbage = "HTTP/1.1 400 Bad Request\r\n\r\n";
   struct Case {
@@ -405,13 +414,28 @@ TEST_F(TagClientTest, ABrokenFrameAnswers150WithItsText) {
       {"a length beyond 16 MiB", head(wire::kMaxFrame + 1)},
       {"no frame at all", std::vector<uint8_t>(garbage.begin(), garbage.end())},
   };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.what);
+  struct Kind {
+    const char* what;
+    uint16_t kind;
+  } kinds[] = {
+      {"a request's kind", wire::kLockNodes},
+      {"no kind the protocol has", 0x1234},
+      {"the answer of no operation", wire::kAnswer | 99},
+      {"beside the notification", wire::kNotify | 1},
+  };
+  std::vector<std::pair<std::string, tagtest::FrameRewrite>> rewrites;
+  for (const Case& k : cases)
+    rewrites.emplace_back(k.what, [bytes = k.bytes](const std::vector<uint8_t>&) { return bytes; });
+  for (const Kind& k : kinds) rewrites.emplace_back(k.what, ofKind(k.kind));
+  for (const auto& [what, rewrite] : rewrites) {
+    SCOPED_TRACE(what);
     Client c;
     Connect(c);
-    server.RewriteNext(wire::kLockNodes, [&](const std::vector<uint8_t>&) { return k.bytes; });
+    server.RewriteNext(wire::kLockNodes, rewrite);
     int32_t ids[] = {5, 0};
+    auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(c.LockNodes(nullptr, ids, nullptr), kDamagedAnswer);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5000));
     char text[128];
     c.GetLastErrorText(text, sizeof text, 1);
     EXPECT_STREQ(text, "The tag server sent a damaged answer.");
