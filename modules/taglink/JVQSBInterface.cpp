@@ -301,14 +301,18 @@ int JVQSBInterface::CheckErrorMessage(int code) {
     case kNotConnected:
       PutIsConnected(0);
       return 1;
-    default: {
-      char text[128] = {};
-      GetLastErrorText(text, sizeof text, 1);
-      std::string message = text[0] ? std::string(text) : "Tagrelay Server ErrorCode :" + std::to_string(code);
-      AddError(message);
+    default:
+      AddError(ServerErrorText(code));
       return 0;
-    }
   }
+}
+
+std::string JVQSBInterface::ServerErrorText(int code) {
+  // Whole: the longest text a server's answer carries, which is longer
+  // than any the library makes of its own (the server and the reason).
+  std::vector<char> text(qsb::wire::kMaxText + 1, '\0');
+  GetLastErrorText(text.data(), static_cast<int>(text.size()), 1);
+  return text[0] ? std::string(text.data()) : "Tagrelay Server ErrorCode :" + std::to_string(code);
 }
 
 std::string JVQSBInterface::GetServerAddress() {

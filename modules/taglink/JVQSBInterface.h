@@ -98,6 +98,9 @@ class JVQSBInterface : public CQSBinterface {
   // ---- connection data and errors ----
   int CloseServerConnection();
   int CheckErrorMessage(int code);
+  // The text of the last error of the server or the client library, whole;
+  // "Tagrelay Server ErrorCode :" and the code when there is none.
+  std::string ServerErrorText(int code);
   void AddError(const std::string& text);
   int EnumerateServers(std::vector<CServerInfo>& out, int wait);
   int DisplayTagEditor(const std::string& text);

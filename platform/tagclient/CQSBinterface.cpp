@@ -300,13 +300,29 @@ int32_t CQSBinterface::GetMyProjID() const {
   return ownProjectId_;
 }
 
+namespace {
+// A text within room characters: whole when it fits, else cut at the last
+// word that leaves room for the dots that say so (a word longer than the
+// room is cut where the room ends).
+std::string WithinRoom(const std::string& text, size_t room) {
+  if (text.size() <= room) return text;
+  constexpr std::string_view kDots = "...";
+  if (room <= kDots.size()) return text.substr(0, room);
+  const size_t words = room - kDots.size();
+  size_t end = text.rfind(' ', words);
+  if (end != std::string::npos) end = text.find_last_not_of(' ', end);
+  const std::string kept = end == std::string::npos ? text.substr(0, words) : text.substr(0, end + 1);
+  return kept + std::string(kDots);
+}
+}  // namespace
+
 int CQSBinterface::GetLastErrorText(char* buffer, int size, int) {
   if (!buffer || size <= 0) return 0;
   std::lock_guard lock(mutex_);
-  size_t n = std::min(lastError_.size(), static_cast<size_t>(size - 1));
-  std::memcpy(buffer, lastError_.data(), n);
-  buffer[n] = '\0';
-  return static_cast<int>(n);
+  const std::string text = WithinRoom(lastError_, static_cast<size_t>(size - 1));
+  std::memcpy(buffer, text.data(), text.size());
+  buffer[text.size()] = '\0';
+  return static_cast<int>(text.size());
 }
 
 // ------------------------------------------------------------ enumerations

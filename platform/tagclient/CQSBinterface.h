@@ -56,7 +56,8 @@ class CQSBinterface {
   // The node id of the connection's project (0 before a package 12 open).
   int32_t GetMyProjID() const;
   // The text of the last error that carried one (may be empty); at most
-  // size - 1 characters and a terminating zero.
+  // size - 1 characters and a terminating zero: a longer text is cut at a
+  // word and ends in "...".
   int GetLastErrorText(char* buffer, int size, int flag);
 
   // Servers answering on the discovery address within timeoutMs (at most

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <thread>
@@ -527,6 +529,37 @@ TEST_F(EngineTest, RefusedRequestsOfTheServer) {
   EXPECT_EQ(engine->Requests().front()->audit, 1);
   errors = Errors();
   EXPECT_NE(std::find(errors.begin(), errors.end(), "disk full"), errors.end());
+}
+
+// The texts of the server and of the client library reach the error list
+// whole, however long: a refusal names the server and its reason (here
+// the certificate file the settings name), and a server's own text is
+// kept as it sent it.
+TEST_F(EngineTest, ErrorTextsReachTheListWhole) {
+  const std::string folder = ::testing::TempDir() + "certificates-of-the-line-one-panel-project-kept-apart";
+  std::filesystem::create_directories(folder);
+  const std::string notACertificate = folder + "/server-certificate-of-the-plant-network.pem";
+  std::ofstream(notACertificate) << "this file holds no certificate\n";
+  Configure();
+  engine->PutServerCertificate(notACertificate);
+  clock.Step();
+  const std::string refusal = "The tag server " + server.Address() + " could not be verified: The certificate file " +
+                              notACertificate + " holds no certificate.";
+  ASSERT_GT(refusal.size(), 150u);
+  EXPECT_EQ(Errors(), (std::vector<std::string>{refusal}));
+  engine->PutServerCertificate("");
+  clock.Step();
+  ASSERT_EQ(engine->TGR_GetStatus() & 0x02, 0x02);
+  Changes();
+  const std::string full = "The tag database of the plant network has no room left for another tag; ask the "
+                           "administrator of the tag server to archive the tags of the projects that are no longer "
+                           "in use, then add the tag again.";
+  ASSERT_GT(full.size(), 150u);
+  server.FailNext(qsb::wire::kAddTag, 77, full);
+  Queue(1, "Later", "D9");
+  EXPECT_EQ(Commit(), 0);
+  std::vector<std::string> errors = Errors();
+  EXPECT_NE(std::find(errors.begin(), errors.end(), full), errors.end()) << (errors.empty() ? "" : errors.back());
 }
 
 // A server that dies in the middle of a commit ends the commit (the

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -167,6 +168,37 @@ TEST_F(TagClientTest, LoginCodesAndErrorText) {
   Client d;
   EXPECT_EQ(d.OpenConnection(nullptr, "127.0.0.1:1", 12, "LINE1", 10), kNotConnected);
   EXPECT_EQ(d.Login(nullptr, "anna", "secret"), kNotConnected);
+}
+
+// The last error text is handed out whole when the buffer holds it, and
+// otherwise cut at a word, with dots that say so, never in the middle of
+// one; a word longer than the buffer is cut where the buffer ends.
+TEST_F(TagClientTest, TheErrorTextIsCutAtAWordOnlyWhereTheBufferEnds) {
+  Client c;
+  Connect(c);
+  struct {
+    const char* text;
+    int size;
+    const char* handed;
+  } cases[] = {
+      {"The disk of the tag server is full.", 64, "The disk of the tag server is full."},
+      {"The disk of the tag server is full.", 36, "The disk of the tag server is full."},
+      {"The disk of the tag server is full.", 35, "The disk of the tag server is..."},
+      {"The disk of the tag server is full.", 20, "The disk of the..."},
+      {"The disk of the tag server is full.", 16, "The disk of..."},
+      {"Unreachable:127.0.0.1:3294", 12, "Unreacha..."},
+      {"Unreachable:127.0.0.1:3294", 3, "Un"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::to_string(k.size));
+    server.FailNext(wire::kLockNodes, 77, k.text);
+    int32_t ids[] = {5, 0};
+    ASSERT_EQ(c.LockNodes(nullptr, ids, nullptr), 77);
+    std::vector<char> text(static_cast<size_t>(k.size), '#');
+    const int length = c.GetLastErrorText(text.data(), k.size, 1);
+    EXPECT_STREQ(text.data(), k.handed);
+    EXPECT_EQ(length, static_cast<int>(std::strlen(k.handed)));
+  }
 }
 
 TEST_F(TagClientTest, TagsAddLookUpModifyDeleteWithTheirCodes) {
