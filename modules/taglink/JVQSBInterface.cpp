@@ -14,6 +14,7 @@
 #include "modules/taglink/TagLinkDialogs.h"
 #include "modules/taglink/TagLinkTables.h"
 #include "platform/Clock.h"
+#include "platform/LineText.h"
 #include "platform/Profile.h"
 #include "platform/ProtectedSecret.h"
 #include "platform/UserPrompt.h"
@@ -65,6 +66,14 @@ std::optional<std::string> FromHex(std::string_view text) {
     out.push_back(static_cast<char>(hi << 4 | lo));
   }
   return out;
+}
+
+// A tag's text from the server as far as the program's project files carry
+// it, so that what the program takes is what it reads back after a save: a
+// tag whose name is then empty is as nameless as one the server sent so.
+std::string TagText(const char* field, size_t width) {
+  const std::string text = GetText(field, width);
+  return std::string(LineText(text));
 }
 
 }  // namespace
@@ -731,13 +740,13 @@ int JVQSBInterface::LookUpServerTags(CTagRequest& r, int32_t& tagId) {
   if (code == kOk || code == kTagNotFound) {
     tagId = t.tagId;
     if (code == kOk && r.kind == 1) {
-      r.serverName = GetText(t.name, sizeof t.name);
+      if (std::string name = TagText(t.name, sizeof t.name); !name.empty()) r.serverName = name;
       r.datatype = FromServerDatatype(t.datatype);
       std::string device = GetText(t.device, sizeof t.device);
       FromServerDevice(device);
       r.device = device;
       r.addressNumber = t.number;
-      r.description = GetText(t.description, sizeof t.description);
+      r.description = TagText(t.description, sizeof t.description);
     }
     if (code == kOk) plcId_ = t.plcId;
   } else {
@@ -1235,7 +1244,7 @@ int JVQSBInterface::FillTagList(RequestList& list, int kind, bool allConnections
       r->io = r->device;
       r->io.append(std::to_string(d.number));
       if (d.bit != -1) r->io.append(".").append(InBase(static_cast<uint16_t>(d.bit), 16));
-      r->serverName = GetText(d.name, sizeof d.name);
+      r->serverName = TagText(d.name, sizeof d.name);
       // The program knows a tag of the server by its name: one without a
       // name would be taken for the project's own entries, which have none.
       if (r->serverName.empty()) {
@@ -1243,8 +1252,8 @@ int JVQSBInterface::FillTagList(RequestList& list, int kind, bool allConnections
         if (ignored) ignored->push_back(n->node.id);
         continue;
       }
-      r->localName = GetText(n->node.name, sizeof n->node.name);
-      r->description = GetText(d.description, sizeof d.description);
+      r->localName = TagText(n->node.name, sizeof n->node.name);
+      r->description = TagText(d.description, sizeof d.description);
       r->plcId = d.plcId;
       r->tagId = d.tagId;
       r->secondNumber = d.value;

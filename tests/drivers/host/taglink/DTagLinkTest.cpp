@@ -548,6 +548,95 @@ TEST_F(TagLinkTest, AServerTagWithoutANameNeverReachesTheOwnEntries) {
   }
 }
 
+// A server's texts are taken only as far as both project files carry them
+// (a line of the text file ends at a line break): the entry a poll makes
+// is the one a save and a reopening in either format give back. A tag
+// whose name is then empty is no tag of the server's: refused, and counted
+// as a nameless one is.
+TEST_F(TagLinkTest, ServerTextsAreTakenAsFarAsBothFilesCarryThem) {
+  TagServer server;
+  server.AddUser("anna", "secret");
+  int32_t plc = server.AddPlcType("PaldorH");
+  server.AddProject("LINE1", "C:\\LINE1", {plc});
+  ServerTag injected, emptied;
+  injected.name = "INJ\r\n[IONaming]\r\nName=EVIL";
+  injected.localName = "Pump\nstart";
+  injected.number = 100;
+  injected.description = "\tstarts\x01the pump\r\nTagrelayName=EVIL";
+  injected.plcId = plc;
+  emptied = injected;
+  emptied.name = "\r\nHIDDEN";
+  emptied.number = 101;
+  server.AddTag("LINE1", injected);
+  server.AddTag("LINE1", emptied);
+  DProject& p = NewProject();
+  ComPtr<IJVTagrelay> object = DTagLink::CreateTagServerObject();
+  Link(p).SetTagServer(object.Get());
+  BStr c("USERNAME=anna\x05PASSWORD=secret\x05SERVER=" + server.Address() +
+         "\x05JVPROJECT=LINE1\x05SHOULDBECONNECTED=1\x05PLCID=" + std::to_string(plc) + "\x05");
+  object->PutString(3, c.Get());
+  std::vector<std::string> errors;
+  for (int i = 0; i < 2000 && Entries(p).GetChildCount() == 0; ++i) {
+    Link(p).PollServer();
+    BStr e;
+    while (object->GetNextError(e.Out()) == S_OK) errors.push_back(e.Str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(Entries(p).GetChildCount(), 1);
+  EXPECT_EQ(errors, (std::vector<std::string>{"The tag server sent 1 tag without a name; ignored."}));
+  auto entry = [](DProject& q) { return static_cast<DIONaming*>(Entries(q).GetChildAt(0)); };
+  EXPECT_EQ(entry(p)->GetTagrelayName(), "INJ");
+  EXPECT_EQ(entry(p)->GetName(), "Pump");
+  EXPECT_EQ(entry(p)->GetComment(), "starts\x01the pump");
+  for (ProjectFileKind kind : {ProjectFileKind::Binary, ProjectFileKind::ImportExport}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    std::unique_ptr<DProject> back = OpenProjectBytes(ProjectFileBytes(p, kind), "p.jvq");
+    ASSERT_TRUE(back);
+    ASSERT_EQ(Entries(*back).GetChildCount(), 1);
+    EXPECT_EQ(entry(*back)->GetTagrelayName(), entry(p)->GetTagrelayName());
+    EXPECT_EQ(entry(*back)->GetName(), entry(p)->GetName());
+    EXPECT_EQ(entry(*back)->GetComment(), entry(p)->GetComment());
+    EXPECT_EQ(entry(*back)->GetAddress(), entry(p)->GetAddress());
+  }
+}
+
+// The same for any tag-sharing object: what a change hands over is taken
+// as a line of the text file holds it, and a change whose server name is
+// then empty names no tag and adds no entry.
+TEST_F(TagLinkTest, AChangesTextsAreTakenAsALineHoldsThem) {
+  DProject& p = NewProject();
+  FakeTagServer* fake = Fake(p);
+  const struct {
+    const char* server;
+    const char* local;
+    const char* comment;
+    const char* taken;  // the server name of the entry; nullptr: none made
+    const char* name;
+    const char* takenComment;
+  } cases[] = {
+      {"plant.speed\r\nX=1", "Speed\rEVIL", "the\tspeed\nof line 1", "plant.speed", "Speed", "the\tspeed"},
+      {"\t\tplant.level", "\tLevel", "\x02level", "plant.level", "Level", "\x02level"},
+      {"\t\t", "Blank", "", nullptr, "", ""},
+      {"\nplant.hidden", "Hidden", "", nullptr, "", ""},
+  };
+  int added = 0;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.local);
+    fake->statuses = {0x0B};
+    fake->notices = {{1, 40 + added, k.local, k.server, "D" + std::to_string(20 + added), k.comment, 2}};
+    Link(p).PollServer();
+    if (!k.taken) {
+      EXPECT_EQ(Entries(p).GetChildCount(), added);
+      continue;
+    }
+    ASSERT_EQ(Entries(p).GetChildCount(), ++added);
+    const DIONaming* e = Entries(p).GetChildAt(added - 1);
+    EXPECT_EQ(e->GetTagrelayName(), k.taken);
+    EXPECT_EQ(e->GetName(), k.name);
+    EXPECT_EQ(e->GetComment(), k.takenComment);
+  }
+}
+
 // While the tag-sharing object waits on a server that accepts and never
 // answers, the poll of the main frame's timer, a tag edit of the name list
 // and the writing of the project return at once.
