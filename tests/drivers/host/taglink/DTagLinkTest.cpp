@@ -424,21 +424,34 @@ TEST_F(LinkedProjectTest, WithoutTheModuleTheBlockIsReadAndDropped) {
   EXPECT_EQ(Link(*back).AlarmImportProjects().GetChildCount(), 1);
 }
 
-// Two projects linked to one server project: a tag one of them saves
-// appears in the other's I/O naming at its next poll.
-TEST_F(TagLinkTest, ATagSavedInOneProjectReachesTheOther) {
-  TagServer server;
-  server.AddUser("anna", "secret");
-  int32_t plc = server.AddPlcType("PaldorH");
-  server.AddProject("LINE1", "C:\\LINE1", {plc});
-  std::string config = "USERNAME=anna\x05PASSWORD=secret\x05SERVER=" + server.Address() +
-                       "\x05JVPROJECT=LINE1\x05SHOULDBECONNECTED=1\x05PLCID=" + std::to_string(plc) + "\x05";
-  auto link = [&](DProject& p) {
+// The project's link through the delivered module to a project LINE1 of
+// the test tag server.
+class ServerLinkTest : public TagLinkTest {
+ protected:
+  void SetUp() override {
+    TagLinkTest::SetUp();
+    server.AddUser("anna", "secret");
+    plc = server.AddPlcType("PaldorH");
+    server.AddProject("LINE1", "C:\\LINE1", {plc});
+  }
+  // A tag-sharing object of the module for the project, set to connect.
+  ComPtr<IJVTagrelay> LinkToServer(DProject& p) {
     ComPtr<IJVTagrelay> object = DTagLink::CreateTagServerObject();
     Link(p).SetTagServer(object.Get());
-    BStr c(config);
+    BStr c("USERNAME=anna\x05PASSWORD=secret\x05SERVER=" + server.Address() +
+           "\x05JVPROJECT=LINE1\x05SHOULDBECONNECTED=1\x05PLCID=" + std::to_string(plc) + "\x05");
     object->PutString(3, c.Get());
-  };
+    return object;
+  }
+
+  TagServer server;
+  int32_t plc = 0;
+};
+
+// Two projects linked to one server project: a tag one of them saves
+// appears in the other's I/O naming at its next poll.
+TEST_F(ServerLinkTest, ATagSavedInOneProjectReachesTheOther) {
+  auto link = [&](DProject& p) { LinkToServer(p); };
   DProject& first = NewProject();
   link(first);
   DProject& second = NewProject();
@@ -469,11 +482,7 @@ TEST_F(TagLinkTest, ATagSavedInOneProjectReachesTheOther) {
 // A server tag without a name, against the server itself: the poll of the
 // full list and of the deleted tags leaves the project's own entry where
 // it was, and so do a save and a reopening in either format.
-TEST_F(TagLinkTest, AServerTagWithoutANameNeverReachesTheOwnEntries) {
-  TagServer server;
-  server.AddUser("anna", "secret");
-  int32_t plc = server.AddPlcType("PaldorH");
-  server.AddProject("LINE1", "C:\\LINE1", {plc});
+TEST_F(ServerLinkTest, AServerTagWithoutANameNeverReachesTheOwnEntries) {
   ServerTag named, nameless;
   named.name = "line.speed";
   named.device = "D";
@@ -489,11 +498,7 @@ TEST_F(TagLinkTest, AServerTagWithoutANameNeverReachesTheOwnEntries) {
   DProject& p = NewProject();
   AddEntry(p, "M1", "OWN1");
   Entries(p).GetChildAt(0)->SetComment("mine");
-  ComPtr<IJVTagrelay> object = DTagLink::CreateTagServerObject();
-  Link(p).SetTagServer(object.Get());
-  BStr c("USERNAME=anna\x05PASSWORD=secret\x05SERVER=" + server.Address() +
-         "\x05JVPROJECT=LINE1\x05SHOULDBECONNECTED=1\x05PLCID=" + std::to_string(plc) + "\x05");
-  object->PutString(3, c.Get());
+  ComPtr<IJVTagrelay> object = LinkToServer(p);
   auto own = [&](DProject& q) -> DIONaming* {
     for (int i = 0; i < Entries(q).GetChildCount(); ++i)
       if (Entries(q).GetChildAt(i)->GetName() == "OWN1") return static_cast<DIONaming*>(Entries(q).GetChildAt(i));
@@ -553,11 +558,7 @@ TEST_F(TagLinkTest, AServerTagWithoutANameNeverReachesTheOwnEntries) {
 // is the one a save and a reopening in either format give back. A tag
 // whose name is then empty is no tag of the server's: refused, and counted
 // as a nameless one is.
-TEST_F(TagLinkTest, ServerTextsAreTakenAsFarAsBothFilesCarryThem) {
-  TagServer server;
-  server.AddUser("anna", "secret");
-  int32_t plc = server.AddPlcType("PaldorH");
-  server.AddProject("LINE1", "C:\\LINE1", {plc});
+TEST_F(ServerLinkTest, ServerTextsAreTakenAsFarAsBothFilesCarryThem) {
   ServerTag injected, emptied;
   injected.name = "INJ\r\n[IONaming]\r\nName=EVIL";
   injected.localName = "Pump\nstart";
@@ -570,11 +571,7 @@ TEST_F(TagLinkTest, ServerTextsAreTakenAsFarAsBothFilesCarryThem) {
   server.AddTag("LINE1", injected);
   server.AddTag("LINE1", emptied);
   DProject& p = NewProject();
-  ComPtr<IJVTagrelay> object = DTagLink::CreateTagServerObject();
-  Link(p).SetTagServer(object.Get());
-  BStr c("USERNAME=anna\x05PASSWORD=secret\x05SERVER=" + server.Address() +
-         "\x05JVPROJECT=LINE1\x05SHOULDBECONNECTED=1\x05PLCID=" + std::to_string(plc) + "\x05");
-  object->PutString(3, c.Get());
+  ComPtr<IJVTagrelay> object = LinkToServer(p);
   std::vector<std::string> errors;
   for (int i = 0; i < 2000 && Entries(p).GetChildCount() == 0; ++i) {
     Link(p).PollServer();
