@@ -1312,36 +1312,52 @@ void JVQSBInterface::CopyNewProjListToOld() {
   for (const auto& p : serverProjects_) previousProjects_.push_back(std::make_unique<CServerProject>(*p));
 }
 
-int JVQSBInterface::ReadChanges(int kind) {
+int JVQSBInterface::TakeChanges(int kind) {
   RequestList changes;
   std::vector<int32_t> ignored;
   int code = FillTagList(changes, kind, false, &ignored);
-  if (code != kOk)
-    CheckErrorMessage(code);
-  else
-    CopyListAndClearFlags(changes, kind, ignored);
+  if (code == kOk) CopyListAndClearFlags(changes, kind, ignored);
+  return code;
+}
+
+int JVQSBInterface::ReadChanges(int kind) {
+  int code = TakeChanges(kind);
+  if (code != kOk) CheckErrorMessage(code);
   return code;
 }
 
 // ------------------------------------------------------------ connecting
 
-void JVQSBInterface::RefreshAfterConnect(bool readAll) {
+int JVQSBInterface::RefreshAfterConnect(bool readAll) {
   {
     Guard g(lock_);
     notify_.clear();
   }
   RequestList all;
   int code = FillTagList(all, 4, false);
-  if (code != kOk && !readAll) {
-    CheckErrorMessage(code);
-    return;
-  }
+  if (code != kOk && !readAll) return code;
   {
     Guard g(lock_);
     for (auto& r : all) notify_.push_back(std::move(r));
   }
   if (readAll)
-    for (int kind : {2, 3, 1}) ReadChanges(kind);
+    for (int kind : {2, 3, 1})
+      if (int read = TakeChanges(kind); code == kOk) code = read;
+  return code;
+}
+
+void JVQSBInterface::NoteFailedConnection(int code) {
+  // Tried again after a pause, and its text told once.
+  bool tell;
+  {
+    Guard g(lock_);
+    isConnected_ = 0;
+    loginFailed_ = 1;
+    NoteRefusal();
+    tell = code != kLoginFailed && !refusalReported_;
+    refusalReported_ = true;
+  }
+  if (tell) AddError(ServerErrorText(code));
 }
 
 int JVQSBInterface::ConnectSilent() {
@@ -1358,6 +1374,7 @@ int JVQSBInterface::ConnectSilent() {
       password = password_;
     }
     code = OpenConnection(nullptr, address.c_str(), 12, project.c_str(), 10);
+    const bool answered = code == kOk;
     if (code == kOk) {
       ownProjectId_ = GetMyProjID();
       code = Login(nullptr, user.c_str(), password.c_str());
@@ -1366,19 +1383,10 @@ int JVQSBInterface::ConnectSilent() {
       ok = true;
     } else {
       result = code;
-      if (code != kNotConnected) {
-        // The server refused (the login, its certificate, a damaged
-        // answer): tried again after a pause, and its text told once.
-        bool tell;
-        {
-          Guard g(lock_);
-          loginFailed_ = 1;
-          NoteRefusal();
-          tell = code != kLoginFailed && !refusalReported_;
-          refusalReported_ = true;
-        }
-        if (tell) CheckErrorMessage(code);
-      }
+      // A server that refused (the login, its certificate, a damaged
+      // answer) or broke the connection it had answered; one that could
+      // not be reached is tried at every pass.
+      if (code != kNotConnected || answered) NoteFailedConnection(code);
     }
   } else {
     Guard g(lock_);
@@ -1393,7 +1401,6 @@ int JVQSBInterface::ConnectSilent() {
       Guard g(lock_);
       isConnected_ = 1;
       loginFailed_ = 0;
-      ResetRetry();
     }
     {
       CServerNodeMap map;
@@ -1410,9 +1417,19 @@ int JVQSBInterface::ConnectSilent() {
       Guard g(lock_);
       notify_.clear();
     }
+    int read = kOk;
     if (!GetCommitAuditRequested()) {
       parentId_ = -1;
-      RefreshAfterConnect(true);
+      read = RefreshAfterConnect(true);
+    }
+    if (static_cast<int>(*this) != kOk) {
+      // The server broke the connection while it was read after the login:
+      // a failed connection as much as a refused login is.
+      result = read != kOk ? read : kNotConnected;
+      NoteFailedConnection(result);
+    } else {
+      Guard g(lock_);
+      ResetRetry();
     }
   }
   PutShouldBeConnected(1);
@@ -1464,7 +1481,7 @@ int JVQSBInterface::NewConnect(std::string& serverAddress, std::string& userName
           shouldBeConnected_ = 1;
           loginFailed_ = 0;
         }
-        RefreshAfterConnect(false);
+        if (int read = RefreshAfterConnect(false); read != kOk) CheckErrorMessage(read);
       }
     }
   }

@@ -11,9 +11,11 @@
 // is queued, and a commit waits through the dialogs' progress, which offers
 // Cancel).
 //
-// A connection the server refused (the login, the certificate, a damaged
-// answer) is tried again after a pause that doubles with every refusal up
-// to a little over a minute, and its error text is reported once.
+// A connection that failed once the server had answered (a refused login
+// or certificate, a damaged answer, a connection the server broke at any
+// step after its login) is tried again after a pause that doubles with
+// every failure up to a little over a minute, and its error text is
+// reported once; a server that cannot be reached is tried at every pass.
 //
 // The worker's pauses and the commit's wait come from the installed Clock,
 // so that tests can run the worker one pass at a time.
@@ -234,8 +236,16 @@ class JVQSBInterface : public CQSBinterface {
   void Requeue(const CTagRequest& r);
   void Notify(const CTagRequest& r, int kind);
   int32_t AddressBase(const std::string& io);
+  // Reads the changes of a kind and hands them on; answers the code.
+  int TakeChanges(int kind);
+  // The same, reporting a failure.
   int ReadChanges(int kind);
-  void RefreshAfterConnect(bool readAll);
+  // The full tag list after a connect, and (readAll) the changes of every
+  // kind; answers the first failing code.
+  int RefreshAfterConnect(bool readAll);
+  // A connection that failed once the server had answered: the pause
+  // before the next begins or doubles, and the user is told once.
+  void NoteFailedConnection(int code);
   // Enumerates the top level, then the children of the root when there is
   // one (true).
   bool FindRoot(CServerNodeMap& map, int& code);

@@ -183,7 +183,7 @@ void CQSBinterface::LinkEnded(uint64_t generation, FrameLink::End why, const std
   // A broken frame is a damaged answer, as the protocol has it; the user is
   // shown its text.
   endCode_ = why == FrameLink::End::Damaged ? kDamagedAnswer : why == FrameLink::End::Insecure ? kInsecure : kNotConnected;
-  if (!text.empty() && why != FrameLink::End::Stopped && why != FrameLink::End::Closed) lastError_ = text;
+  if (!text.empty() && why != FrameLink::End::Stopped) lastError_ = text;
   answered_.notify_all();
 }
 

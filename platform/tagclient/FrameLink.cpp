@@ -375,6 +375,7 @@ void FrameLink::Run() {
   receiver_.OnReady();
 
   // Frames: the head is checked before any of a frame's payload is kept.
+  const std::string closedText = p.client ? p.peer + " closed the connection." : std::string();
   std::vector<uint8_t> in;
   size_t at = 0;
   while (true) {
@@ -386,7 +387,10 @@ void FrameLink::Run() {
     bool writable = true;
     for (const std::vector<uint8_t>& bytes : sending) writable = transport->Write(bytes) && writable;
     if (!writable || !transport->Flush()) {
-      end(transport->Damaged() ? End::Damaged : End::Closed, transport->ErrorText());
+      if (transport->Damaged())
+        end(End::Damaged, transport->ErrorText());
+      else
+        end(End::Closed, closedText);
       return;
     }
     if (stop_) {
@@ -423,7 +427,7 @@ void FrameLink::Run() {
         end(End::Damaged, p.client ? "The tag server sent a damaged answer (" + transport->ErrorText() + ")."
                                    : transport->ErrorText());
       else
-        end(End::Closed, "");
+        end(End::Closed, closedText);
       return;
     }
   }

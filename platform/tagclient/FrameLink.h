@@ -60,7 +60,8 @@ class FrameLink {
     // Connected (and secured): frames may be sent and arrive.
     virtual void OnReady() {}
     virtual void OnFrame(Frame& frame) = 0;
-    // The last call; text says why for Unreachable, Insecure and Damaged.
+    // The last call; text says why for Unreachable, Insecure and Damaged,
+    // and names the server that Closed a client's link.
     virtual void OnEnd(End why, const std::string& text) = 0;
   };
 

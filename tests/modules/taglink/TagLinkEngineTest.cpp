@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -315,6 +316,70 @@ TEST_F(EngineTest, ARefusedLoginIsTriedAgainAfterADoublingPause) {
   clock.Step();
   EXPECT_EQ(engine->TGR_GetStatus() & 0x22, 0x02);
 }
+
+// A server that takes the login and then breaks the connection, in each way
+// it can, over TLS and over plain: every such connection counts toward the
+// pause before the next (doubling from 1 s to 64 s), not a fresh login at
+// every pass, and the user is told once, as for a refused login (its text
+// once, and the login bit for the program's warning).
+struct BrokenAfterLogin {
+  const char* what;
+  tagtest::AfterLogin mode;
+  tagtest::Security security;
+  const char* told;  // after "The tag server" and its address, if it names it
+  bool named;
+};
+
+void PrintTo(const BrokenAfterLogin& k, std::ostream* os) { *os << k.what; }
+
+class BrokenAfterLoginTest : public EngineTest, public ::testing::WithParamInterface<BrokenAfterLogin> {};
+
+TEST_P(BrokenAfterLoginTest, EveryBrokenConnectionCountsTowardThePause) {
+  const BrokenAfterLogin& k = GetParam();
+  TagServer peer(true, k.security);
+  peer.AddUser("anna", "secret");
+  const int32_t peerPlc = peer.AddPlcType("PaldorH");
+  peer.AddProject("LINE1", "C:\\LINE1", {peerPlc});
+  peer.SetAfterLogin(k.mode);
+  Configure("secret", peer.Address());
+  engine->PutPLCId(peerPlc);
+  engine->PutPlainConnection(k.security == tagtest::Security::Plain ? 1 : 0);
+  clock.Step();
+  ASSERT_EQ(peer.CountCalls(qsb::wire::kLogin), 1);
+  std::vector<int> gaps;
+  int logins = 1, passes = 0;
+  while (gaps.size() < 5) {
+    clock.Step();
+    ++passes;
+    ASSERT_LT(passes, 400);
+    if (peer.CountCalls(qsb::wire::kLogin) == logins) continue;
+    logins = peer.CountCalls(qsb::wire::kLogin);
+    gaps.push_back(passes);
+    passes = 0;
+  }
+  EXPECT_EQ(gaps, (std::vector<int>{10, 20, 40, 80, 160}));
+  EXPECT_EQ(engine->TGR_GetStatus() & 0x22, 0x20);
+  const std::string told = k.named ? "The tag server " + peer.Address() + k.told : std::string(k.told);
+  EXPECT_EQ(Errors(), (std::vector<std::string>{told}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, BrokenAfterLoginTest,
+    ::testing::Values(
+        BrokenAfterLogin{"garbage over TLS", tagtest::AfterLogin::Garbage, tagtest::Security::TrustedTls,
+                         "The tag server sent a damaged answer.", false},
+        BrokenAfterLogin{"garbage over plain", tagtest::AfterLogin::Garbage, tagtest::Security::Plain,
+                         "The tag server sent a damaged answer.", false},
+        BrokenAfterLogin{"closed over TLS", tagtest::AfterLogin::Close, tagtest::Security::TrustedTls,
+                         " closed the connection.", true},
+        BrokenAfterLogin{"closed over plain", tagtest::AfterLogin::Close, tagtest::Security::Plain,
+                         " closed the connection.", true}),
+    [](const ::testing::TestParamInfo<BrokenAfterLogin>& info) {
+      std::string name = info.param.what;
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
 
 // A server whose certificate nobody trusts is refused before a byte of the
 // protocol crosses: one error text that names it, tried again only after a
