@@ -103,6 +103,21 @@ class EngineTest : public ::testing::Test {
       all.push_back(c);
     return all;
   }
+  // The passes of the worker (of 100 ms each) from one login at the server
+  // to the next, for the next `count` logins (a pass too many ends it).
+  std::vector<int> PassesBetweenLogins(const TagServer& at, size_t count) {
+    std::vector<int> gaps;
+    int logins = at.CountCalls(qsb::wire::kLogin), passes = 0;
+    while (gaps.size() < count && passes < 1000) {
+      clock.Step();
+      ++passes;
+      if (at.CountCalls(qsb::wire::kLogin) == logins) continue;
+      logins = at.CountCalls(qsb::wire::kLogin);
+      gaps.push_back(passes);
+      passes = 0;
+    }
+    return gaps;
+  }
   void Queue(int kind, const std::string& name, const std::string& io) {
     ASSERT_EQ(engine->TGR_Tag(kind, 0, name, name, "", io, "comment", 2), 1);
   }
@@ -297,19 +312,7 @@ TEST_F(EngineTest, ARefusedLoginIsTriedAgainAfterADoublingPause) {
   EXPECT_EQ(engine->TGR_GetStatus() & 0x22, 0x20);
   EXPECT_TRUE(Errors().empty());
   EXPECT_EQ(engine->GetShouldBeConnected(), 1);
-  // The passes (of 100 ms) from one login to the next.
-  std::vector<int> gaps;
-  int logins = server.CountCalls(qsb::wire::kLogin), passes = 0;
-  while (gaps.size() < 8) {
-    clock.Step();
-    ++passes;
-    ASSERT_LT(passes, 1000);
-    if (server.CountCalls(qsb::wire::kLogin) == logins) continue;
-    logins = server.CountCalls(qsb::wire::kLogin);
-    gaps.push_back(passes);
-    passes = 0;
-  }
-  EXPECT_EQ(gaps, (std::vector<int>{10, 20, 40, 80, 160, 320, 640, 640}));
+  EXPECT_EQ(PassesBetweenLogins(server, 8), (std::vector<int>{10, 20, 40, 80, 160, 320, 640, 640}));
   EXPECT_EQ(engine->TGR_GetStatus() & 0x22, 0x20);
   EXPECT_TRUE(Errors().empty());
   engine->PutPassword("secret");
@@ -346,18 +349,7 @@ TEST_P(BrokenAfterLoginTest, EveryBrokenConnectionCountsTowardThePause) {
   engine->PutPlainConnection(k.security == tagtest::Security::Plain ? 1 : 0);
   clock.Step();
   ASSERT_EQ(peer.CountCalls(qsb::wire::kLogin), 1);
-  std::vector<int> gaps;
-  int logins = 1, passes = 0;
-  while (gaps.size() < 5) {
-    clock.Step();
-    ++passes;
-    ASSERT_LT(passes, 400);
-    if (peer.CountCalls(qsb::wire::kLogin) == logins) continue;
-    logins = peer.CountCalls(qsb::wire::kLogin);
-    gaps.push_back(passes);
-    passes = 0;
-  }
-  EXPECT_EQ(gaps, (std::vector<int>{10, 20, 40, 80, 160}));
+  EXPECT_EQ(PassesBetweenLogins(peer, 5), (std::vector<int>{10, 20, 40, 80, 160}));
   EXPECT_EQ(engine->TGR_GetStatus() & 0x22, 0x20);
   const std::string told = k.named ? "The tag server " + peer.Address() + k.told : std::string(k.told);
   EXPECT_EQ(Errors(), (std::vector<std::string>{told}));
