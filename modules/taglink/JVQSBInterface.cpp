@@ -1446,7 +1446,8 @@ int JVQSBInterface::NewConnect(std::string& serverAddress, std::string& userName
   if (GetIsConnected()) CloseServerConnection();
   bool cancelled = false;
   int code = OpenConnection(nullptr, connectAddress_.c_str(), 14, localAddress_.c_str(), 10);
-  if (code == kOk && LoginWithDialog() == kOk) {
+  if (code == kOk) code = LoginWithDialog();
+  if (code == kOk) {
     user = userName_;
     pass = password_;
     std::string chosen;
@@ -1460,7 +1461,8 @@ int JVQSBInterface::NewConnect(std::string& serverAddress, std::string& userName
       serverAddress.clear();
       cancelled = true;
     }
-  } else {
+  } else if (code != kInsecure) {
+    // A server refused for its certificate is online: its text says why.
     AddError("Could not open a connection to server. Check if server is online.");
   }
   int result = CloseServerConnection();

@@ -34,6 +34,12 @@ struct Security {
   std::string certificateFile;
 };
 
+// What keeps a certificate file (PEM or DER) from naming the certificates a
+// server's must be issued by or equal: empty when it names some; else a
+// text that says which of missing, a folder, unreadable or holding no
+// certificate it is.
+std::string CertificateFileProblem(const std::string& path);
+
 // A server's own certificate and private key (PEM), for the serving side.
 struct ServerIdentity {
   std::string certificatePem;

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -630,10 +631,10 @@ TEST_F(ConfigurationTest, ThePlainConnectionShowsItsWarningAndTheSecurityReaches
   EXPECT_FALSE(warning->isVisible());
   plain->click();
   EXPECT_TRUE(warning->isVisible());
-  certificate->setText("/srv/ca.pem");
+  certificate->setText(QString::fromStdString(server.CertificateFile()));
   Press(dlg, 1);
   dlg.StoreIntoEngine();
-  EXPECT_EQ(engine->GetServerCertificate(), "/srv/ca.pem");
+  EXPECT_EQ(engine->GetServerCertificate(), server.CertificateFile());
   EXPECT_EQ(engine->GetPlainConnection(), 1);
   CDiaTagrelayConfiguration again(*engine);
   again.show();
@@ -643,6 +644,78 @@ TEST_F(ConfigurationTest, ThePlainConnectionShowsItsWarningAndTheSecurityReaches
   EXPECT_FALSE(again.Control<QWidget>(CDiaTagrelayConfiguration::kPlainWarning)->isVisible());
   again.reject();
   EXPECT_EQ(engine->GetPlainConnection(), 1);
+}
+
+// OK checks the certificate file the settings name and says which of
+// missing, a folder or holding no certificate it is; the dialog stays open
+// with the engine unchanged until the file names a certificate (or the box
+// is empty).
+TEST_F(ConfigurationTest, OkSaysWhatKeepsTheCertificateFileFromNamingACertificate) {
+  const std::string folder = ::testing::TempDir() + "tagrelay-certificates";
+  std::filesystem::create_directories(folder);
+  const std::string text = folder + "/notes.pem";
+  std::ofstream(text) << "-----BEGIN NOTHING-----\nnot a certificate\n";
+  const std::string tail =
+      "\nName a certificate file (PEM or DER), or leave the box empty to check the server against the system's "
+      "certificate authorities.";
+  struct {
+    std::string path;
+    std::string told;  // empty: accepted
+  } cases[] = {
+      {folder + "/missing.pem", "The certificate file " + folder + "/missing.pem does not exist." + tail},
+      {folder, "The certificate file " + folder + " is a folder, not a file." + tail},
+      {text, "The certificate file " + text + " holds no certificate." + tail},
+      {server.CertificateFile(), ""},
+      {"", ""},
+  };
+  engine->PutServerCertificate("/kept.pem");
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.path);
+    testsupport::RecordingPrompt prompt;
+    CDiaTagrelayConfiguration dlg(*engine);
+    dlg.show();
+    dlg.Control<QLineEdit>(CDiaTagrelayConfiguration::kCertificate)->setText(QString::fromStdString(k.path));
+    Press(dlg, 1);
+    if (k.told.empty()) {
+      EXPECT_TRUE(prompt.asked.empty());
+      EXPECT_EQ(dlg.result(), QDialog::Accepted);
+      dlg.StoreIntoEngine();
+      EXPECT_EQ(engine->GetServerCertificate(), k.path);
+      engine->PutServerCertificate("/kept.pem");
+      continue;
+    }
+    EXPECT_EQ(prompt.Texts(), (std::vector<std::string>{k.told}));
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].caption, "Tagrelay");
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(engine->GetServerCertificate(), "/kept.pem");
+  }
+}
+
+// A connect the server's certificate refuses names the server and the
+// reason, and never says the server were offline.
+TEST_F(ConfigurationTest, ACertificateRefusalDoesNotSayTheServerIsOffline) {
+  TagServer stranger(true, tagtest::Security::UntrustedTls);
+  QtTagLinkDialogs dialogs;
+  TagLinkDialogs::Install(&dialogs);
+  ModalScript script;
+  script.Then("Tagrelay configuration", [&](QWidget& w) {
+    w.findChild<QComboBox*>("1012")->setEditText(QString::fromStdString(server.Address()));
+    w.findChild<QLineEdit*>("1014")->setText("secret");
+    w.findChild<QLineEdit*>("1018")->setText(QString::fromStdString(stranger.CertificateFile()));
+    ModalScript::Later(w, 1);
+  });
+  EXPECT_EQ(script.Run([&] { return engine->TGR_Configure(); }), 0);
+  EXPECT_TRUE(script.Done());
+  TagLinkDialogs::Install(nullptr);
+  const std::vector<std::string> errors = Errors();
+  ASSERT_FALSE(errors.empty());
+  for (const std::string& e : errors) {
+    EXPECT_EQ(e.find("Check if server is online"), std::string::npos) << e;
+    EXPECT_NE(e.find("The tag server " + server.Address() + " could not be verified"), std::string::npos) << e;
+  }
+  EXPECT_EQ(server.CountCalls(qsb::wire::kOpen), 0);
 }
 
 TEST_F(ConfigurationTest, LocalConnectionUsesTheComputersNameOnTheDefaultPort) {
