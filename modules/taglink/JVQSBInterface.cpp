@@ -118,9 +118,9 @@ bool TagLinkDialogs::SelectServerProject(JVQSBInterface&, std::string&) { return
 bool TagLinkDialogs::SelectTagProjects(JVQSBInterface&, CTagRequest&) { return false; }
 bool TagLinkDialogs::ShowQueuedChanges(JVQSBInterface&) { return false; }
 bool TagLinkDialogs::Configure(JVQSBInterface&) { return false; }
-bool TagLinkDialogs::WaitForCommit(JVQSBInterface&, const std::function<bool()>& done,
+bool TagLinkDialogs::WaitForServer(JVQSBInterface&, ServerWait, const std::function<bool()>& done,
                                    const std::function<void()>&) {
-  while (!done()) Clock::Get().SleepMs(100);
+  while (!done()) Clock::Get().SleepMs(10);
   return false;
 }
 
@@ -316,12 +316,17 @@ int JVQSBInterface::CheckErrorMessage(int code) {
   }
 }
 
-std::string JVQSBInterface::ServerErrorText(int code) {
+std::string JVQSBInterface::LastErrorText() {
   // Whole: the longest text a server's answer carries, which is longer
   // than any the library makes of its own (the server and the reason).
   std::vector<char> text(qsb::wire::kMaxText + 1, '\0');
   GetLastErrorText(text.data(), static_cast<int>(text.size()), 1);
-  return text[0] ? std::string(text.data()) : "Tagrelay Server ErrorCode :" + std::to_string(code);
+  return text.data();
+}
+
+std::string JVQSBInterface::ServerErrorText(int code) {
+  std::string text = LastErrorText();
+  return text.empty() ? "Tagrelay Server ErrorCode :" + std::to_string(code) : text;
 }
 
 std::string JVQSBInterface::GetServerAddress() {
@@ -595,8 +600,8 @@ int JVQSBInterface::TGR_Commit() {
   // wait shows its progress and keeps the program answering; Cancel ends
   // the connection, so that the call under way ends at once and what is
   // left stays queued as audit.
-  TagLinkDialogs::Get().WaitForCommit(
-      *this, [this] { return GetCommitReady() != 0; },
+  TagLinkDialogs::Get().WaitForServer(
+      *this, TagLinkDialogs::ServerWait::Commit, [this] { return GetCommitReady() != 0; },
       [this] {
         commitCancelled_ = 1;
         AbortConnection();
@@ -1131,6 +1136,7 @@ int JVQSBInterface::GetQSBProjectList(CServerNodeMap& map, int) {
       fresh.push_back(std::move(p));
     }
   }
+  serverListsFound_ = root;
   Guard g(lock_);
   if (!serverProjects_.empty() && connected) {
     previousProjects_.clear();
@@ -1145,6 +1151,7 @@ int JVQSBInterface::GetQSBProjectList(CServerNodeMap& map, int) {
 int JVQSBInterface::GetQSBPLCType(CServerNodeMap& map, int) {
   int code;
   bool root = FindRoot(map, code);
+  serverListsFound_ = root;
   Guard g(lock_);
   plcs_.clear();
   for (auto& [key, n] : map) {
@@ -1436,6 +1443,41 @@ int JVQSBInterface::ConnectSilent() {
   return result;
 }
 
+int JVQSBInterface::WaitOnServer(const std::function<int()>& step) {
+  const bool bounded = connectBudgetMs_ >= 0;
+  if (bounded) BeginWaitBudget(connectBudgetMs_);
+  std::atomic<bool> finished{false};
+  int result = kNotConnected;
+  std::thread helper([&] {
+    result = step();
+    finished = true;
+  });
+  bool cancelled = false;
+  TagLinkDialogs::Get().WaitForServer(
+      *this, TagLinkDialogs::ServerWait::Connect,
+      [&] {
+        // Ended again while the step runs: it may have opened a connection
+        // after the Cancel.
+        if (cancelled) AbortConnection();
+        return finished.load();
+      },
+      [&] {
+        cancelled = true;
+        AbortConnection();
+      });
+  helper.join();
+  if (bounded) connectBudgetMs_ = EndWaitBudget();
+  if (cancelled) connectCancelled_ = true;
+  return result;
+}
+
+int JVQSBInterface::ReadServerChoice() {
+  CServerNodeMap map;
+  GetQSBPLCType(map, 4);
+  GetQSBProjectList(map, 4);
+  return static_cast<int>(*this) == kOk ? kOk : GetEndCode();
+}
+
 int JVQSBInterface::NewConnect(std::string& serverAddress, std::string& userName, std::string& password,
                                std::string& projectName) {
   parentId_ = -1;
@@ -1443,11 +1485,23 @@ int JVQSBInterface::NewConnect(std::string& serverAddress, std::string& userName
   if (serverAddress.empty()) return 0;
   connectAddress_ = serverAddress.substr(0, 255);
   std::string user = userName, pass = password, project = projectName;
-  if (GetIsConnected()) CloseServerConnection();
+  // Every step waits on the server where the program's events keep
+  // running, all of them together no longer than one call may (the user's
+  // dialogs between them do not count), and Cancel gives the connect up.
+  connectBudgetMs_ = GetCallTimeoutMs();
+  connectCancelled_ = false;
+  const std::string address = connectAddress_, local = localAddress_;
+  if (GetIsConnected()) WaitOnServer([this] { return CloseServerConnection(); });
   bool cancelled = false;
-  int code = OpenConnection(nullptr, connectAddress_.c_str(), 14, localAddress_.c_str(), 10);
+  int code = kNotConnected;
+  if (!connectCancelled_)
+    code = WaitOnServer([&] { return OpenConnection(nullptr, address.c_str(), 14, local.c_str(), 10); });
   if (code == kOk) code = LoginWithDialog();
-  if (code == kOk) {
+  // The choice of the project shows the server's PLC types and projects.
+  if (code == kOk && !connectCancelled_) code = WaitOnServer([this] { return ReadServerChoice(); });
+  if (connectCancelled_) {
+    // Given up by the user: nothing more is tried.
+  } else if (code == kOk) {
     user = userName_;
     pass = password_;
     std::string chosen;
@@ -1465,13 +1519,13 @@ int JVQSBInterface::NewConnect(std::string& serverAddress, std::string& userName
     // A server refused for its certificate is online: its text says why.
     AddError("Could not open a connection to server. Check if server is online.");
   }
-  int result = CloseServerConnection();
-  if (result == kOk && !cancelled) {
-    result = OpenConnection(nullptr, connectAddress_.c_str(), 12, project.c_str(), 10);
+  int result = WaitOnServer([this] { return CloseServerConnection(); });
+  if (result == kOk && !cancelled && !connectCancelled_) {
+    result = WaitOnServer([&] { return OpenConnection(nullptr, address.c_str(), 12, project.c_str(), 10); });
     if (result == kOk) {
       ownProjectId_ = GetMyProjID();
       result = LoginWithDialog();
-      if (result == kOk) {
+      if (result == kOk && !connectCancelled_) {
         user = userName_;
         pass = password_;
         AddRecentUserName();
@@ -1483,10 +1537,18 @@ int JVQSBInterface::NewConnect(std::string& serverAddress, std::string& userName
           shouldBeConnected_ = 1;
           loginFailed_ = 0;
         }
-        if (int read = RefreshAfterConnect(false); read != kOk) CheckErrorMessage(read);
+        // Linked only with the server's tags read: a connect that ends
+        // offline is no success.
+        result = WaitOnServer([this] { return RefreshAfterConnect(false); });
+        if (result != kOk || connectCancelled_) {
+          Guard g(lock_);
+          notify_.clear();
+          isConnected_ = 0;
+        }
       }
     }
   }
+  connectBudgetMs_ = -1;
   userName = user;
   password = pass;
   projectName = project;
@@ -1494,27 +1556,26 @@ int JVQSBInterface::NewConnect(std::string& serverAddress, std::string& userName
 }
 
 int JVQSBInterface::LoginWithDialog() {
-  int code = Login(nullptr, userName_.c_str(), password_.c_str());
-  if (code == kLoginFailed) {
+  // A failure is told once, with its code, by the connect that ran it.
+  const std::string storedUser = userName_, storedPassword = password_;
+  int code = WaitOnServer([&] { return Login(nullptr, storedUser.c_str(), storedPassword.c_str()); });
+  if (code == kLoginFailed && !connectCancelled_) {
     std::string user = userName_, pass = password_;
     if (TagLinkDialogs::Get().AskLogin(*this, user, pass)) {
       user = user.substr(0, 255);
       pass = pass.substr(0, 255);
-      code = Login(nullptr, user.c_str(), pass.c_str());
+      code = WaitOnServer([&] { return Login(nullptr, user.c_str(), pass.c_str()); });
       if (code == kOk) {
         userName_ = user;
         password_ = pass;
         Guard g(lock_);
         loginFailed_ = 0;
       } else {
-        CheckErrorMessage(code);
-        CloseConnection(nullptr);
+        WaitOnServer([this] { return CloseConnection(nullptr); });
         Guard g(lock_);
         loginFailed_ = 1;
       }
     }
-  } else if (code != kOk) {
-    CheckErrorMessage(code);
   }
   return code;
 }
@@ -1535,8 +1596,17 @@ int JVQSBInterface::TGR_Configure() {
     jvProjectName_ = project;
   }
   PutNewConnect(0);
+  if (connectCancelled_) {
+    AddError("Cancel");
+    return 0;
+  }
   if (code == kOk) return 1;
-  CheckErrorMessage(code);
+  // The flags as any report sets them; the text says what failed, and
+  // with which code, whatever the code.
+  if (code == kLoginFailed || code == kNotConnected) CheckErrorMessage(code);
+  const std::string text = LastErrorText();
+  const std::string coded = "Tagrelay Server ErrorCode :" + std::to_string(code);
+  AddError(text.empty() ? coded : text + " (" + coded + ")");
   return 0;
 }
 

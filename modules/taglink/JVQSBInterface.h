@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -100,8 +101,10 @@ class JVQSBInterface : public CQSBinterface {
   // ---- connection data and errors ----
   int CloseServerConnection();
   int CheckErrorMessage(int code);
-  // The text of the last error of the server or the client library, whole;
-  // "Tagrelay Server ErrorCode :" and the code when there is none.
+  // The text of the last error of the server or the client library, whole
+  // (may be empty).
+  std::string LastErrorText();
+  // The same; "Tagrelay Server ErrorCode :" and the code when there is none.
   std::string ServerErrorText(int code);
   void AddError(const std::string& text);
   int EnumerateServers(std::vector<CServerInfo>& out, int wait);
@@ -187,9 +190,22 @@ class JVQSBInterface : public CQSBinterface {
 
   // ---- connecting ----
   int ConnectSilent();
+  // The interactive connect: its steps on the server run through
+  // WaitOnServer, all of them together within one call's time-out.
   int NewConnect(std::string& serverAddress, std::string& userName, std::string& password, std::string& projectName);
   int LoginWithDialog();
   int TGR_Configure();
+  // Runs a step that waits on the server on a thread of its own while the
+  // user's thread waits through the dialogs' progress (its events keep
+  // running; Cancel ends the connection, so that the step ends at once, and
+  // gives the connect up). Within an interactive connect the step has what
+  // is left of the connect's time; answers the step's code.
+  int WaitOnServer(const std::function<int()>& step);
+  // The server's PLC types and projects, which the choice of the panel
+  // project shows: 0 when read, else the code the connection ended with.
+  int ReadServerChoice();
+  // Whether the last reading of the server's lists found its root node.
+  bool ServerListsFound() const { return serverListsFound_; }
 
   // ---- alarm import ----
   int AI_ClearProjectList();
@@ -305,6 +321,11 @@ class JVQSBInterface : public CQSBinterface {
   std::atomic<int> disconnectRequest_{0};
   std::atomic<int> projectListWanted_{0};
   std::atomic<int> commitCancelled_{0};
+  std::atomic<bool> serverListsFound_{false};
+  // The interactive connect's time left on the server (-1: none runs) and
+  // whether the user gave it up; the user's thread only.
+  int connectBudgetMs_ = -1;
+  bool connectCancelled_ = false;
   int commitRequested_ = 0;
   std::string databaseName_;
   std::thread worker_;

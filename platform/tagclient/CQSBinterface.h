@@ -24,10 +24,13 @@
 // A derived class must call Disconnect in its destructor, so that no
 // notification reaches a half-destroyed object.
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,6 +58,9 @@ class CQSBinterface {
   int Login(qsb::QSBTransaction* tx, const char* user, const char* password, int sync = qsb::kSync);
   // The node id of the connection's project (0 before a package 12 open).
   int32_t GetMyProjID() const;
+  // How the last connection ended: 150 (damaged answer), 140 (could not be
+  // secured), else 130.
+  int GetEndCode() const;
   // The text of the last error that carried one (may be empty); at most
   // size - 1 characters and a terminating zero: a longer text is cut at a
   // word and ends in "...".
@@ -113,14 +119,30 @@ class CQSBinterface {
   // its answer answers 130 at once.
   void AbortConnection();
 
+  // Bounds the waits of the calls that follow, all of them together, to ms
+  // (a connect of several steps waits no longer than one call may): a call
+  // still waiting when the time is spent answers 130 with "did not answer
+  // in time" and drops the connection, and a call made after it answers so
+  // at once. EndWaitBudget ends the bound and answers the time left.
+  void BeginWaitBudget(int ms);
+  int EndWaitBudget();
+  int GetCallTimeoutMs() const;
+
  protected:
   // Drops the connection and ends its thread (no call answers after).
   void Disconnect();
 
  private:
   class Receiver;
+  using Steady = std::chrono::steady_clock;
+  // `until`: the latest the answer may come (none: the call timeout).
   int Call(qsb::wire::Op op, const qsb::wire::Writer& request, qsb::wire::Reader* body,
-           std::vector<uint8_t>& answer);
+           std::vector<uint8_t>& answer, std::optional<Steady::time_point> until = std::nullopt);
+  // The end of a wait of ms that began now, within the wait budget. Under
+  // mutex_.
+  Steady::time_point WaitEnd(int ms) const;
+  // The budget is spent: the error text says so. Under mutex_.
+  bool BudgetSpent();
   int Enumerate(qsb::wire::Op op, const qsb::wire::Writer& request, qsb::tBufferFetch* nodes,
                 qsb::tBufferFetch* data, int sync);
   int SimpleCall(qsb::wire::Op op, const qsb::wire::Writer& request);
@@ -148,7 +170,8 @@ class CQSBinterface {
   qsb::wire::Frame answer_;
   int32_t ownProjectId_ = 0;
   std::string lastError_;
-  int timeoutMs_ = 10000;
+  std::atomic<int> timeoutMs_{10000};
+  std::optional<Steady::time_point> budgetEnd_;
   std::vector<uint8_t> pendingNodes_;  // node records without the end record
   std::vector<std::vector<uint8_t>> pendingData_;
   size_t pendingNext_ = 0;

@@ -413,11 +413,12 @@ class CancellingDialogs : public TagLinkDialogs {
  public:
   CancellingDialogs() { Install(this); }
   ~CancellingDialogs() override { Install(nullptr); }
-  bool WaitForCommit(JVQSBInterface& engine, const std::function<bool()>& done,
+  bool WaitForServer(JVQSBInterface& engine, ServerWait wait, const std::function<bool()>& done,
                      const std::function<void()>& cancel) override {
+    if (wait != ServerWait::Commit) return TagLinkDialogs::WaitForServer(engine, wait, done, cancel);
     ++waits;
     cancel();
-    TagLinkDialogs::WaitForCommit(engine, done, cancel);
+    TagLinkDialogs::WaitForServer(engine, wait, done, cancel);
     return true;
   }
   int waits = 0;

@@ -530,6 +530,38 @@ TEST_F(TagClientTest, TheConnectionIsSecuredAndThePasswordNeverCrossesInClear) {
   }
 }
 
+// A wait budget bounds the calls that follow all together: against a server
+// that answers each call late, but within the call timeout, the calls are
+// answered until the budget is spent; the call waiting then answers 130
+// (the server did not answer in time) and drops the connection, and so
+// does at once a call made after. Without the budget the calls wait their
+// own time-out again.
+TEST_F(TagClientTest, AWaitBudgetBoundsTheCallsTogether) {
+  Client c;
+  Connect(c);
+  c.SetCallTimeoutMs(10000);
+  server.SetAnswerDelay(200);
+  c.BeginWaitBudget(2000);
+  auto start = std::chrono::steady_clock::now();
+  int32_t ids[] = {5, 0};
+  int answered = 0, code = kOk;
+  while (answered < 100 && (code = c.LockNodes(nullptr, ids, nullptr)) == kOk) ++answered;
+  EXPECT_EQ(code, kNotConnected);
+  EXPECT_GE(answered, 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000 + 3000));
+  char text[128];
+  c.GetLastErrorText(text, sizeof text, 1);
+  EXPECT_STREQ(text, "The tag server did not answer in time.");
+  EXPECT_EQ(static_cast<int>(c), kNotConnected);
+  auto reopened = std::chrono::steady_clock::now();
+  EXPECT_EQ(c.OpenConnection(nullptr, server.Address().c_str(), 12, "LINE1", 10), kNotConnected);
+  EXPECT_LT(std::chrono::steady_clock::now() - reopened, std::chrono::milliseconds(1000));
+  EXPECT_EQ(c.EndWaitBudget(), 0);
+  Connect(c);
+  EXPECT_EQ(c.LockNodes(nullptr, ids, nullptr), kOk);
+  server.SetAnswerDelay(0);
+}
+
 // Ending the connection from another thread ends the call waiting on it at
 // once, not at its timeout.
 TEST_F(TagClientTest, AbortingTheConnectionEndsAWaitingCallAtOnce) {
