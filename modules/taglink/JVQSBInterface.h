@@ -8,8 +8,8 @@
 // call runs under the lock: the worker calls the server with none held and
 // takes the lock only to read or change the lists, so the user's thread
 // never waits on the network (a poll reads what the worker has, a tag edit
-// is queued, and a commit waits through the dialogs' progress, which offers
-// Cancel).
+// is queued, and a commit and the steps of the interactive connect wait
+// through the dialogs' progress, which offers Cancel).
 //
 // A connection that failed once the server had answered (a refused login
 // or certificate, a damaged answer, a connection the server broke at any

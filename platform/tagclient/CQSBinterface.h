@@ -4,12 +4,13 @@
 // system's certificate authorities or a certificate the settings name), or
 // over plain TCP only when the settings allow it. A connection that cannot
 // be secured answers 140 with a text naming the server. Every call sends
-// one request and waits for its answer, at most the call timeout; a server
-// that stays silent that long answers 130 (not connected) and the
+// one request and waits for its answer, at most the call timeout (opening
+// a connection, with its connecting, securing and open request, too); a
+// server that stays silent that long answers 130 (not connected) and the
 // connection is dropped. Answers are checked before use: a frame outside
-// the length bounds, a length past the end, a count beyond a buffer or a
-// node list without its end record answer 150 (damaged answer) with its
-// text, never a read outside a buffer.
+// the length bounds or of a kind no server sends, a length past the end, a
+// count beyond a buffer or a node list without its end record answer 150
+// (damaged answer) with its text, never a read outside a buffer.
 //
 // Enumerations are called once with empty fetch records (the library writes
 // the sizes needed and answers 10), then with buffers of those sizes while
