@@ -1391,9 +1391,15 @@ int JVQSBInterface::ConnectSilent() {
     } else {
       result = code;
       // A server that refused (the login, its certificate, a damaged
-      // answer) or broke the connection it had answered; one that could
-      // not be reached is tried at every pass.
-      if (code != kNotConnected || answered) NoteFailedConnection(code);
+      // answer) or broke the connection it had answered is told once; one
+      // that could not be reached refused nothing, yet is tried again only
+      // after the same pause.
+      if (code != kNotConnected || answered) {
+        NoteFailedConnection(code);
+      } else {
+        Guard g(lock_);
+        NoteRefusal();
+      }
     }
   } else {
     Guard g(lock_);

@@ -15,7 +15,8 @@
 // or certificate, a damaged answer, a connection the server broke at any
 // step after its login) is tried again after a pause that doubles with
 // every failure up to a little over a minute, and its error text is
-// reported once; a server that cannot be reached is tried at every pass.
+// reported once; a server that cannot be reached is tried again after the
+// same pause, with no text.
 //
 // The worker's pauses and the commit's wait come from the installed Clock,
 // so that tests can run the worker one pass at a time.

@@ -113,7 +113,7 @@ CQSBinterface::Steady::time_point CQSBinterface::WaitEnd(int ms) const {
 
 bool CQSBinterface::BudgetSpent() {
   if (!budgetEnd_ || Steady::now() < *budgetEnd_) return false;
-  lastError_ = "The tag server did not answer in time.";
+  lastError_ = peerText_ + " did not answer in time.";
   return true;
 }
 
@@ -232,9 +232,10 @@ int CQSBinterface::Call(Op op, const Writer& request, Reader* body, std::vector<
   if (!haveAnswer_) {
     bool silent = !got;
     int code = silent || !ended_ ? kNotConnected : endCode_;
+    const std::string late = peerText_ + " did not answer in time.";
     lock.unlock();
     Disconnect();
-    if (silent) SetError("The tag server did not answer in time.");
+    if (silent) SetError(late);
     return code;
   }
   answer = std::move(answer_.payload);
@@ -273,6 +274,7 @@ int CQSBinterface::OpenConnection(QSBTransaction*, const char* address, int pack
   {
     std::lock_guard life(lifeMutex_);
     std::lock_guard lock(mutex_);
+    peerText_ = "The tag server " + hp->host + ":" + std::to_string(hp->port);
     if (BudgetSpent()) return kNotConnected;
     until = WaitEnd(timeoutMs_);
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Steady::now()).count();
@@ -291,7 +293,7 @@ int CQSBinterface::OpenConnection(QSBTransaction*, const char* address, int pack
     answered_.wait_until(lock, until + std::chrono::seconds(1), [&] { return ready_ || ended_; });
     if (!ready_) {
       int code = ended_ ? endCode_ : kNotConnected;
-      if (!ended_) lastError_ = "The tag server did not answer in time.";
+      if (!ended_) lastError_ = peerText_ + " did not answer in time.";
       lock.unlock();
       Disconnect();
       return code;

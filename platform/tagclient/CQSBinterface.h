@@ -171,6 +171,9 @@ class CQSBinterface {
   qsb::wire::Frame answer_;
   int32_t ownProjectId_ = 0;
   std::string lastError_;
+  // "The tag server host:port" of the last connection asked for: a text that
+  // says the server did not answer names which one.
+  std::string peerText_ = "The tag server";
   std::atomic<int> timeoutMs_{10000};
   std::optional<Steady::time_point> budgetEnd_;
   std::vector<uint8_t> pendingNodes_;  // node records without the end record

@@ -721,13 +721,17 @@ std::optional<std::vector<uint8_t>> TagServer::Handle(Session* s, const Frame& f
 
 // ------------------------------------------------------------ silent server and wire tap
 
-SilentServer::SilentServer() {
+SilentServer::SilentServer(bool hangUp) {
   listenFd_ = BindLoopback(SOCK_STREAM, port_);
   listen(listenFd_, 16);
-  thread_ = std::thread([this] {
-    AcceptUntil(listenFd_, stop_, 0, [this](int fd) {
-      held_.push_back(fd);
+  thread_ = std::thread([this, hangUp] {
+    AcceptUntil(listenFd_, stop_, 0, [this, hangUp](int fd) {
+      // Counted before the hang-up, which the client may see at once.
       ++accepted_;
+      if (hangUp)
+        close(fd);
+      else
+        held_.push_back(fd);
     });
   });
 }

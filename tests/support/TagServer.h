@@ -180,10 +180,11 @@ class TagServer {
 };
 
 // A server that accepts connections and never sends or reads a byte: not
-// even a TLS handshake answers.
+// even a TLS handshake answers. One that hangs up at once is a port that
+// takes no connection, yet counts the attempts.
 class SilentServer {
  public:
-  SilentServer();
+  explicit SilentServer(bool hangUp = false);
   ~SilentServer();
   std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
   // Connections accepted so far.

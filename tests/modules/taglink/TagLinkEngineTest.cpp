@@ -320,6 +320,28 @@ TEST_F(EngineTest, ARefusedLoginIsTriedAgainAfterADoublingPause) {
   EXPECT_EQ(engine->TGR_GetStatus() & 0x22, 0x02);
 }
 
+// A server that cannot be reached is tried again after the same doubling
+// pause, not at every pass; nothing was refused, so no text is added and the
+// login bit stays clear.
+TEST_F(EngineTest, AServerThatCannotBeReachedIsTriedAgainAfterADoublingPause) {
+  tagtest::SilentServer port(true);
+  Configure("secret", port.Address());
+  engine->PutPlainConnection(1);
+  std::vector<int> gaps;
+  int seen = 0, passes = 0;
+  while (gaps.size() < 5 && passes < 1000) {
+    clock.Step();
+    ++passes;
+    if (port.Accepted() == seen) continue;
+    seen = port.Accepted();
+    gaps.push_back(passes);
+    passes = 0;
+  }
+  EXPECT_EQ(gaps, (std::vector<int>{1, 10, 20, 40, 80}));
+  EXPECT_EQ(engine->TGR_GetStatus() & 0x22, 0x00);
+  EXPECT_TRUE(Errors().empty());
+}
+
 // A server that takes the login and then breaks the connection, in each way
 // it can, over TLS and over plain: every such connection counts toward the
 // pause before the next (doubling from 1 s to 64 s), not a fresh login at

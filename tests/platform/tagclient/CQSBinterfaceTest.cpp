@@ -407,7 +407,7 @@ TEST_F(TagClientTest, AnUnansweredCallAnswers130WithinTheTimeout) {
     EXPECT_EQ(static_cast<int>(c), kNotConnected);
     char text[128];
     c.GetLastErrorText(text, sizeof text, 1);
-    EXPECT_STREQ(text, "The tag server did not answer in time.");
+    EXPECT_EQ(std::string(text), "The tag server " + server.Address() + " did not answer in time.");
   }
   // A server that accepts and never even answers the secure handshake.
   tagtest::SilentServer silent;
@@ -551,7 +551,7 @@ TEST_F(TagClientTest, AWaitBudgetBoundsTheCallsTogether) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000 + 3000));
   char text[128];
   c.GetLastErrorText(text, sizeof text, 1);
-  EXPECT_STREQ(text, "The tag server did not answer in time.");
+  EXPECT_EQ(std::string(text), "The tag server " + server.Address() + " did not answer in time.");
   EXPECT_EQ(static_cast<int>(c), kNotConnected);
   auto reopened = std::chrono::steady_clock::now();
   EXPECT_EQ(c.OpenConnection(nullptr, server.Address().c_str(), 12, "LINE1", 10), kNotConnected);

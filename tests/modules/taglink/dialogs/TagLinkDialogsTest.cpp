@@ -820,7 +820,8 @@ TEST_F(ConfigureRunTest, AServerThatKeepsTheConnectWaitingEndsItWithinTheTimeout
     EXPECT_TRUE(run.waitCursor);
     ASSERT_FALSE(run.errors.empty());
     const std::string& told = run.errors.back();
-    EXPECT_NE(told.find("did not answer in time"), std::string::npos) << told;
+    const std::string address = k.at ? k.at->Address() : silent.Address();
+    EXPECT_NE(told.find(address + " did not answer in time"), std::string::npos) << told;
     EXPECT_NE(told.find("(Tagrelay Server ErrorCode :130)"), std::string::npos) << told;
     EXPECT_EQ(engine->TGR_GetStatus() & 0x02, 0);
   }
