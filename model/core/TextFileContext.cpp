@@ -13,6 +13,7 @@
 #include "platform/Archive.h"
 #include "platform/CRuntime.h"
 #include "platform/FileException.h"
+#include "platform/LineText.h"
 
 namespace {
 
@@ -137,11 +138,7 @@ void TextFileContext::WriteSectionHeader(std::string_view keyword) {
 // (reading passes over them) and nothing from a line break or a NUL on (a
 // value read from an archive may hold one: a line break would end its line
 // and start lines of its own, and a value's reader stops at a NUL).
-std::string_view TextFileContext::LineValue(std::string_view value) {
-  const size_t from = value.find_first_not_of('\t');
-  value = from == std::string_view::npos ? std::string_view() : value.substr(from);
-  return value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
-}
+std::string_view TextFileContext::LineValue(std::string_view value) { return LineText(value); }
 
 bool TextFileContext::WriteKeyValue(std::string_view key, std::string_view value, int arrayIndex) {
   char digits[16];

@@ -14,6 +14,7 @@
 #include "modules/taglink/TagLinkDialogs.h"
 #include "modules/taglink/TagLinkTables.h"
 #include "platform/Clock.h"
+#include "platform/LineText.h"
 #include "platform/Profile.h"
 #include "platform/ProtectedSecret.h"
 #include "platform/UserPrompt.h"
@@ -67,6 +68,14 @@ std::optional<std::string> FromHex(std::string_view text) {
   return out;
 }
 
+// A tag's text from the server as far as the program's project files carry
+// it, so that what the program takes is what it reads back after a save: a
+// tag whose name is then empty is as nameless as one the server sent so.
+std::string TagText(const char* field, size_t width) {
+  const std::string text = GetText(field, width);
+  return std::string(LineText(text));
+}
+
 }  // namespace
 
 // The project's driver library, loaded by path and bound without the
@@ -109,9 +118,9 @@ bool TagLinkDialogs::SelectServerProject(JVQSBInterface&, std::string&) { return
 bool TagLinkDialogs::SelectTagProjects(JVQSBInterface&, CTagRequest&) { return false; }
 bool TagLinkDialogs::ShowQueuedChanges(JVQSBInterface&) { return false; }
 bool TagLinkDialogs::Configure(JVQSBInterface&) { return false; }
-bool TagLinkDialogs::WaitForCommit(JVQSBInterface&, const std::function<bool()>& done,
+bool TagLinkDialogs::WaitForServer(JVQSBInterface&, ServerWait, const std::function<bool()>& done,
                                    const std::function<void()>&) {
-  while (!done()) Clock::Get().SleepMs(100);
+  while (!done()) Clock::Get().SleepMs(10);
   return false;
 }
 
@@ -301,14 +310,23 @@ int JVQSBInterface::CheckErrorMessage(int code) {
     case kNotConnected:
       PutIsConnected(0);
       return 1;
-    default: {
-      char text[128] = {};
-      GetLastErrorText(text, sizeof text, 1);
-      std::string message = text[0] ? std::string(text) : "Tagrelay Server ErrorCode :" + std::to_string(code);
-      AddError(message);
+    default:
+      AddError(ServerErrorText(code));
       return 0;
-    }
   }
+}
+
+std::string JVQSBInterface::LastErrorText() {
+  // Whole: the longest text a server's answer carries, which is longer
+  // than any the library makes of its own (the server and the reason).
+  std::vector<char> text(qsb::wire::kMaxText + 1, '\0');
+  GetLastErrorText(text.data(), static_cast<int>(text.size()), 1);
+  return text.data();
+}
+
+std::string JVQSBInterface::ServerErrorText(int code) {
+  std::string text = LastErrorText();
+  return text.empty() ? "Tagrelay Server ErrorCode :" + std::to_string(code) : text;
 }
 
 std::string JVQSBInterface::GetServerAddress() {
@@ -582,8 +600,8 @@ int JVQSBInterface::TGR_Commit() {
   // wait shows its progress and keeps the program answering; Cancel ends
   // the connection, so that the call under way ends at once and what is
   // left stays queued as audit.
-  TagLinkDialogs::Get().WaitForCommit(
-      *this, [this] { return GetCommitReady() != 0; },
+  TagLinkDialogs::Get().WaitForServer(
+      *this, TagLinkDialogs::ServerWait::Commit, [this] { return GetCommitReady() != 0; },
       [this] {
         commitCancelled_ = 1;
         AbortConnection();
@@ -727,13 +745,13 @@ int JVQSBInterface::LookUpServerTags(CTagRequest& r, int32_t& tagId) {
   if (code == kOk || code == kTagNotFound) {
     tagId = t.tagId;
     if (code == kOk && r.kind == 1) {
-      r.serverName = GetText(t.name, sizeof t.name);
+      if (std::string name = TagText(t.name, sizeof t.name); !name.empty()) r.serverName = name;
       r.datatype = FromServerDatatype(t.datatype);
       std::string device = GetText(t.device, sizeof t.device);
       FromServerDevice(device);
       r.device = device;
       r.addressNumber = t.number;
-      r.description = GetText(t.description, sizeof t.description);
+      r.description = TagText(t.description, sizeof t.description);
     }
     if (code == kOk) plcId_ = t.plcId;
   } else {
@@ -1118,6 +1136,7 @@ int JVQSBInterface::GetQSBProjectList(CServerNodeMap& map, int) {
       fresh.push_back(std::move(p));
     }
   }
+  serverListsFound_ = root;
   Guard g(lock_);
   if (!serverProjects_.empty() && connected) {
     previousProjects_.clear();
@@ -1132,6 +1151,7 @@ int JVQSBInterface::GetQSBProjectList(CServerNodeMap& map, int) {
 int JVQSBInterface::GetQSBPLCType(CServerNodeMap& map, int) {
   int code;
   bool root = FindRoot(map, code);
+  serverListsFound_ = root;
   Guard g(lock_);
   plcs_.clear();
   for (auto& [key, n] : map) {
@@ -1231,7 +1251,7 @@ int JVQSBInterface::FillTagList(RequestList& list, int kind, bool allConnections
       r->io = r->device;
       r->io.append(std::to_string(d.number));
       if (d.bit != -1) r->io.append(".").append(InBase(static_cast<uint16_t>(d.bit), 16));
-      r->serverName = GetText(d.name, sizeof d.name);
+      r->serverName = TagText(d.name, sizeof d.name);
       // The program knows a tag of the server by its name: one without a
       // name would be taken for the project's own entries, which have none.
       if (r->serverName.empty()) {
@@ -1239,8 +1259,8 @@ int JVQSBInterface::FillTagList(RequestList& list, int kind, bool allConnections
         if (ignored) ignored->push_back(n->node.id);
         continue;
       }
-      r->localName = GetText(n->node.name, sizeof n->node.name);
-      r->description = GetText(d.description, sizeof d.description);
+      r->localName = TagText(n->node.name, sizeof n->node.name);
+      r->description = TagText(d.description, sizeof d.description);
       r->plcId = d.plcId;
       r->tagId = d.tagId;
       r->secondNumber = d.value;
@@ -1299,36 +1319,52 @@ void JVQSBInterface::CopyNewProjListToOld() {
   for (const auto& p : serverProjects_) previousProjects_.push_back(std::make_unique<CServerProject>(*p));
 }
 
-int JVQSBInterface::ReadChanges(int kind) {
+int JVQSBInterface::TakeChanges(int kind) {
   RequestList changes;
   std::vector<int32_t> ignored;
   int code = FillTagList(changes, kind, false, &ignored);
-  if (code != kOk)
-    CheckErrorMessage(code);
-  else
-    CopyListAndClearFlags(changes, kind, ignored);
+  if (code == kOk) CopyListAndClearFlags(changes, kind, ignored);
+  return code;
+}
+
+int JVQSBInterface::ReadChanges(int kind) {
+  int code = TakeChanges(kind);
+  if (code != kOk) CheckErrorMessage(code);
   return code;
 }
 
 // ------------------------------------------------------------ connecting
 
-void JVQSBInterface::RefreshAfterConnect(bool readAll) {
+int JVQSBInterface::RefreshAfterConnect(bool readAll) {
   {
     Guard g(lock_);
     notify_.clear();
   }
   RequestList all;
   int code = FillTagList(all, 4, false);
-  if (code != kOk && !readAll) {
-    CheckErrorMessage(code);
-    return;
-  }
+  if (code != kOk && !readAll) return code;
   {
     Guard g(lock_);
     for (auto& r : all) notify_.push_back(std::move(r));
   }
   if (readAll)
-    for (int kind : {2, 3, 1}) ReadChanges(kind);
+    for (int kind : {2, 3, 1})
+      if (int read = TakeChanges(kind); code == kOk) code = read;
+  return code;
+}
+
+void JVQSBInterface::NoteFailedConnection(int code) {
+  // Tried again after a pause, and its text told once.
+  bool tell;
+  {
+    Guard g(lock_);
+    isConnected_ = 0;
+    loginFailed_ = 1;
+    NoteRefusal();
+    tell = code != kLoginFailed && !refusalReported_;
+    refusalReported_ = true;
+  }
+  if (tell) AddError(ServerErrorText(code));
 }
 
 int JVQSBInterface::ConnectSilent() {
@@ -1345,6 +1381,7 @@ int JVQSBInterface::ConnectSilent() {
       password = password_;
     }
     code = OpenConnection(nullptr, address.c_str(), 12, project.c_str(), 10);
+    const bool answered = code == kOk;
     if (code == kOk) {
       ownProjectId_ = GetMyProjID();
       code = Login(nullptr, user.c_str(), password.c_str());
@@ -1353,18 +1390,15 @@ int JVQSBInterface::ConnectSilent() {
       ok = true;
     } else {
       result = code;
-      if (code != kNotConnected) {
-        // The server refused (the login, its certificate, a damaged
-        // answer): tried again after a pause, and its text told once.
-        bool tell;
-        {
-          Guard g(lock_);
-          loginFailed_ = 1;
-          NoteRefusal();
-          tell = code != kLoginFailed && !refusalReported_;
-          refusalReported_ = true;
-        }
-        if (tell) CheckErrorMessage(code);
+      // A server that refused (the login, its certificate, a damaged
+      // answer) or broke the connection it had answered is told once; one
+      // that could not be reached refused nothing, yet is tried again only
+      // after the same pause.
+      if (code != kNotConnected || answered) {
+        NoteFailedConnection(code);
+      } else {
+        Guard g(lock_);
+        NoteRefusal();
       }
     }
   } else {
@@ -1380,7 +1414,6 @@ int JVQSBInterface::ConnectSilent() {
       Guard g(lock_);
       isConnected_ = 1;
       loginFailed_ = 0;
-      ResetRetry();
     }
     {
       CServerNodeMap map;
@@ -1397,13 +1430,58 @@ int JVQSBInterface::ConnectSilent() {
       Guard g(lock_);
       notify_.clear();
     }
+    int read = kOk;
     if (!GetCommitAuditRequested()) {
       parentId_ = -1;
-      RefreshAfterConnect(true);
+      read = RefreshAfterConnect(true);
+    }
+    if (static_cast<int>(*this) != kOk) {
+      // The server broke the connection while it was read after the login:
+      // a failed connection as much as a refused login is.
+      result = read != kOk ? read : kNotConnected;
+      NoteFailedConnection(result);
+    } else {
+      Guard g(lock_);
+      ResetRetry();
     }
   }
   PutShouldBeConnected(1);
   return result;
+}
+
+int JVQSBInterface::WaitOnServer(const std::function<int()>& step) {
+  const bool bounded = connectBudgetMs_ >= 0;
+  if (bounded) BeginWaitBudget(connectBudgetMs_);
+  std::atomic<bool> finished{false};
+  int result = kNotConnected;
+  std::thread helper([&] {
+    result = step();
+    finished = true;
+  });
+  bool cancelled = false;
+  TagLinkDialogs::Get().WaitForServer(
+      *this, TagLinkDialogs::ServerWait::Connect,
+      [&] {
+        // Ended again while the step runs: it may have opened a connection
+        // after the Cancel.
+        if (cancelled) AbortConnection();
+        return finished.load();
+      },
+      [&] {
+        cancelled = true;
+        AbortConnection();
+      });
+  helper.join();
+  if (bounded) connectBudgetMs_ = EndWaitBudget();
+  if (cancelled) connectCancelled_ = true;
+  return result;
+}
+
+int JVQSBInterface::ReadServerChoice() {
+  CServerNodeMap map;
+  GetQSBPLCType(map, 4);
+  GetQSBProjectList(map, 4);
+  return static_cast<int>(*this) == kOk ? kOk : GetEndCode();
 }
 
 int JVQSBInterface::NewConnect(std::string& serverAddress, std::string& userName, std::string& password,
@@ -1413,10 +1491,23 @@ int JVQSBInterface::NewConnect(std::string& serverAddress, std::string& userName
   if (serverAddress.empty()) return 0;
   connectAddress_ = serverAddress.substr(0, 255);
   std::string user = userName, pass = password, project = projectName;
-  if (GetIsConnected()) CloseServerConnection();
+  // Every step waits on the server where the program's events keep
+  // running, all of them together no longer than one call may (the user's
+  // dialogs between them do not count), and Cancel gives the connect up.
+  connectBudgetMs_ = GetCallTimeoutMs();
+  connectCancelled_ = false;
+  const std::string address = connectAddress_, local = localAddress_;
+  if (GetIsConnected()) WaitOnServer([this] { return CloseServerConnection(); });
   bool cancelled = false;
-  int code = OpenConnection(nullptr, connectAddress_.c_str(), 14, localAddress_.c_str(), 10);
-  if (code == kOk && LoginWithDialog() == kOk) {
+  int code = kNotConnected;
+  if (!connectCancelled_)
+    code = WaitOnServer([&] { return OpenConnection(nullptr, address.c_str(), 14, local.c_str(), 10); });
+  if (code == kOk) code = LoginWithDialog();
+  // The choice of the project shows the server's PLC types and projects.
+  if (code == kOk && !connectCancelled_) code = WaitOnServer([this] { return ReadServerChoice(); });
+  if (connectCancelled_) {
+    // Given up by the user: nothing more is tried.
+  } else if (code == kOk) {
     user = userName_;
     pass = password_;
     std::string chosen;
@@ -1430,16 +1521,17 @@ int JVQSBInterface::NewConnect(std::string& serverAddress, std::string& userName
       serverAddress.clear();
       cancelled = true;
     }
-  } else {
+  } else if (code != kInsecure) {
+    // A server refused for its certificate is online: its text says why.
     AddError("Could not open a connection to server. Check if server is online.");
   }
-  int result = CloseServerConnection();
-  if (result == kOk && !cancelled) {
-    result = OpenConnection(nullptr, connectAddress_.c_str(), 12, project.c_str(), 10);
+  int result = WaitOnServer([this] { return CloseServerConnection(); });
+  if (result == kOk && !cancelled && !connectCancelled_) {
+    result = WaitOnServer([&] { return OpenConnection(nullptr, address.c_str(), 12, project.c_str(), 10); });
     if (result == kOk) {
       ownProjectId_ = GetMyProjID();
       result = LoginWithDialog();
-      if (result == kOk) {
+      if (result == kOk && !connectCancelled_) {
         user = userName_;
         pass = password_;
         AddRecentUserName();
@@ -1451,10 +1543,18 @@ int JVQSBInterface::NewConnect(std::string& serverAddress, std::string& userName
           shouldBeConnected_ = 1;
           loginFailed_ = 0;
         }
-        RefreshAfterConnect(false);
+        // Linked only with the server's tags read: a connect that ends
+        // offline is no success.
+        result = WaitOnServer([this] { return RefreshAfterConnect(false); });
+        if (result != kOk || connectCancelled_) {
+          Guard g(lock_);
+          notify_.clear();
+          isConnected_ = 0;
+        }
       }
     }
   }
+  connectBudgetMs_ = -1;
   userName = user;
   password = pass;
   projectName = project;
@@ -1462,27 +1562,26 @@ int JVQSBInterface::NewConnect(std::string& serverAddress, std::string& userName
 }
 
 int JVQSBInterface::LoginWithDialog() {
-  int code = Login(nullptr, userName_.c_str(), password_.c_str());
-  if (code == kLoginFailed) {
+  // A failure is told once, with its code, by the connect that ran it.
+  const std::string storedUser = userName_, storedPassword = password_;
+  int code = WaitOnServer([&] { return Login(nullptr, storedUser.c_str(), storedPassword.c_str()); });
+  if (code == kLoginFailed && !connectCancelled_) {
     std::string user = userName_, pass = password_;
     if (TagLinkDialogs::Get().AskLogin(*this, user, pass)) {
       user = user.substr(0, 255);
       pass = pass.substr(0, 255);
-      code = Login(nullptr, user.c_str(), pass.c_str());
+      code = WaitOnServer([&] { return Login(nullptr, user.c_str(), pass.c_str()); });
       if (code == kOk) {
         userName_ = user;
         password_ = pass;
         Guard g(lock_);
         loginFailed_ = 0;
       } else {
-        CheckErrorMessage(code);
-        CloseConnection(nullptr);
+        WaitOnServer([this] { return CloseConnection(nullptr); });
         Guard g(lock_);
         loginFailed_ = 1;
       }
     }
-  } else if (code != kOk) {
-    CheckErrorMessage(code);
   }
   return code;
 }
@@ -1503,8 +1602,17 @@ int JVQSBInterface::TGR_Configure() {
     jvProjectName_ = project;
   }
   PutNewConnect(0);
+  if (connectCancelled_) {
+    AddError("Cancel");
+    return 0;
+  }
   if (code == kOk) return 1;
-  CheckErrorMessage(code);
+  // The flags as any report sets them; the text says what failed, and
+  // with which code, whatever the code.
+  if (code == kLoginFailed || code == kNotConnected) CheckErrorMessage(code);
+  const std::string text = LastErrorText();
+  const std::string coded = "Tagrelay Server ErrorCode :" + std::to_string(code);
+  AddError(text.empty() ? coded : text + " (" + coded + ")");
   return 0;
 }
 

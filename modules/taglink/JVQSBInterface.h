@@ -8,18 +8,22 @@
 // call runs under the lock: the worker calls the server with none held and
 // takes the lock only to read or change the lists, so the user's thread
 // never waits on the network (a poll reads what the worker has, a tag edit
-// is queued, and a commit waits through the dialogs' progress, which offers
-// Cancel).
+// is queued, and a commit and the steps of the interactive connect wait
+// through the dialogs' progress, which offers Cancel).
 //
-// A connection the server refused (the login, the certificate, a damaged
-// answer) is tried again after a pause that doubles with every refusal up
-// to a little over a minute, and its error text is reported once.
+// A connection that failed once the server had answered (a refused login
+// or certificate, a damaged answer, a connection the server broke at any
+// step after its login) is tried again after a pause that doubles with
+// every failure up to a little over a minute, and its error text is
+// reported once; a server that cannot be reached is tried again after the
+// same pause, with no text.
 //
 // The worker's pauses and the commit's wait come from the installed Clock,
 // so that tests can run the worker one pass at a time.
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -98,6 +102,11 @@ class JVQSBInterface : public CQSBinterface {
   // ---- connection data and errors ----
   int CloseServerConnection();
   int CheckErrorMessage(int code);
+  // The text of the last error of the server or the client library, whole
+  // (may be empty).
+  std::string LastErrorText();
+  // The same; "Tagrelay Server ErrorCode :" and the code when there is none.
+  std::string ServerErrorText(int code);
   void AddError(const std::string& text);
   int EnumerateServers(std::vector<CServerInfo>& out, int wait);
   int DisplayTagEditor(const std::string& text);
@@ -182,9 +191,22 @@ class JVQSBInterface : public CQSBinterface {
 
   // ---- connecting ----
   int ConnectSilent();
+  // The interactive connect: its steps on the server run through
+  // WaitOnServer, all of them together within one call's time-out.
   int NewConnect(std::string& serverAddress, std::string& userName, std::string& password, std::string& projectName);
   int LoginWithDialog();
   int TGR_Configure();
+  // Runs a step that waits on the server on a thread of its own while the
+  // user's thread waits through the dialogs' progress (its events keep
+  // running; Cancel ends the connection, so that the step ends at once, and
+  // gives the connect up). Within an interactive connect the step has what
+  // is left of the connect's time; answers the step's code.
+  int WaitOnServer(const std::function<int()>& step);
+  // The server's PLC types and projects, which the choice of the panel
+  // project shows: 0 when read, else the code the connection ended with.
+  int ReadServerChoice();
+  // Whether the last reading of the server's lists found its root node.
+  bool ServerListsFound() const { return serverListsFound_; }
 
   // ---- alarm import ----
   int AI_ClearProjectList();
@@ -231,8 +253,16 @@ class JVQSBInterface : public CQSBinterface {
   void Requeue(const CTagRequest& r);
   void Notify(const CTagRequest& r, int kind);
   int32_t AddressBase(const std::string& io);
+  // Reads the changes of a kind and hands them on; answers the code.
+  int TakeChanges(int kind);
+  // The same, reporting a failure.
   int ReadChanges(int kind);
-  void RefreshAfterConnect(bool readAll);
+  // The full tag list after a connect, and (readAll) the changes of every
+  // kind; answers the first failing code.
+  int RefreshAfterConnect(bool readAll);
+  // A connection that failed once the server had answered: the pause
+  // before the next begins or doubles, and the user is told once.
+  void NoteFailedConnection(int code);
   // Enumerates the top level, then the children of the root when there is
   // one (true).
   bool FindRoot(CServerNodeMap& map, int& code);
@@ -292,6 +322,11 @@ class JVQSBInterface : public CQSBinterface {
   std::atomic<int> disconnectRequest_{0};
   std::atomic<int> projectListWanted_{0};
   std::atomic<int> commitCancelled_{0};
+  std::atomic<bool> serverListsFound_{false};
+  // The interactive connect's time left on the server (-1: none runs) and
+  // whether the user gave it up; the user's thread only.
+  int connectBudgetMs_ = -1;
+  bool connectCancelled_ = false;
   int commitRequested_ = 0;
   std::string databaseName_;
   std::thread worker_;

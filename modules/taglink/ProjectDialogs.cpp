@@ -102,9 +102,10 @@ CDiaNewProj::CDiaNewProj(JVQSBInterface& engine, QWidget* parent)
   box->clear();
   std::vector<std::string> names;
   {
+    // The PLC types the engine read with the projects (the dialog never
+    // waits on the server).
     Guard g(engine_.GetLock());
-    CServerNodeMap map;
-    if (engine_.GetQSBPLCType(map, 4))
+    if (engine_.ServerListsFound())
       for (const auto& plc : engine_.ServerPLCs()) names.push_back(plc->name);
   }
   FillSortedCombo(*box, names);
@@ -129,20 +130,14 @@ CDiaTagrelaySelectDBAndProj::CDiaTagrelaySelectDBAndProj(JVQSBInterface& engine,
     : TagLinkDialog(kSelectProjectTemplate, parent), engine_(engine) {
   MultipleSelection(AttachList(kProjects));
   connect(Control<QAbstractButton>(kNew), &QAbstractButton::clicked, this, [this] { OnNew(); });
-  bool plcs;
-  {
-    Guard g(engine_.GetLock());
-    CServerNodeMap map;
-    plcs = engine_.GetQSBPLCType(map, 4) == 1;
-  }
-  if (plcs) FillProjectList();
+  // The PLC types and projects the engine read before the dialog opened.
+  if (engine_.ServerListsFound()) FillProjectList();
 }
 
 void CDiaTagrelaySelectDBAndProj::FillProjectList() {
   FullRowListCtrl& list = *List(kProjects);
   list.Programmatic([&] { list.clear(); });
-  CServerNodeMap map;
-  if (engine_.GetQSBProjectList(map, 4) == 0) {
+  if (!engine_.ServerListsFound()) {
     list.SelectOnly(0);
     return;
   }
@@ -170,9 +165,14 @@ void CDiaTagrelaySelectDBAndProj::OnNew() {
   CDiaNewProj dlg(engine_, this);
   if (dlg.DoModal() != QDialog::Accepted) return;
   // A refusal is already in the engine's error list with the server's text.
-  const int code =
-      engine_.CreateServerProject(dlg.ProjectName(), dlg.ProjectPath(), engine_.GetPLCId(),
-                                  static_cast<int16_t>(dlg.OnlineChanges()));
+  // The server is waited on where the program's events keep running; the
+  // list is read again with the new project.
+  const int code = engine_.WaitOnServer([&] {
+    const int created = engine_.CreateServerProject(dlg.ProjectName(), dlg.ProjectPath(), engine_.GetPLCId(),
+                                                    static_cast<int16_t>(dlg.OnlineChanges()));
+    if (created == 0) engine_.ReadServerChoice();
+    return created;
+  });
   if (code == 0) {
     engine_.PutJVProjectName(dlg.ProjectName());
     FillProjectList();

@@ -63,18 +63,40 @@ void RunEvents(int ms, QEventLoop::ProcessEventsFlags flags) {
 }
 }  // namespace
 
-bool QtTagLinkDialogs::WaitForCommit(JVQSBInterface& engine, const std::function<bool()>& done,
+namespace {
+// The progress of each wait: its window's name and text.
+struct WaitShown {
+  const char* name;
+  const char* text;
+};
+WaitShown Shown(TagLinkDialogs::ServerWait wait) {
+  switch (wait) {
+    case TagLinkDialogs::ServerWait::Commit:
+      return {"TagrelayCommit", "Committing the tag changes to the Tagrelay server..."};
+    case TagLinkDialogs::ServerWait::Connect:
+      break;
+  }
+  return {"TagrelayConnect", "Connecting to the Tagrelay server..."};
+}
+}  // namespace
+
+bool QtTagLinkDialogs::WaitForServer(JVQSBInterface& engine, ServerWait wait, const std::function<bool()>& done,
                                      const std::function<void()>& cancel) {
-  if (!CanShow()) return TagLinkDialogs::WaitForCommit(engine, done, cancel);
-  // A commit that ends at once shows nothing; the window still repaints
+  if (!CanShow()) return TagLinkDialogs::WaitForServer(engine, wait, done, cancel);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  struct Restore {
+    ~Restore() { QApplication::restoreOverrideCursor(); }
+  } restore;
+  // A wait that ends at once shows nothing; the window still repaints
   // meanwhile, but takes no input until the progress stands in front of it.
   QElapsedTimer since;
   since.start();
-  while (!done() && since.elapsed() < kCommitProgressDelayMs) RunEvents(10, QEventLoop::ExcludeUserInputEvents);
+  while (!done() && since.elapsed() < kProgressDelayMs) RunEvents(10, QEventLoop::ExcludeUserInputEvents);
   if (done()) return false;
-  QProgressDialog progress(QStringLiteral("Committing the tag changes to the Tagrelay server..."),
-                           QStringLiteral("Cancel"), 0, 0, TagLinkDialog::ActiveWindow());
-  progress.setObjectName(QStringLiteral("TagrelayCommit"));
+  const WaitShown shown = Shown(wait);
+  QProgressDialog progress(QString::fromLatin1(shown.text), QStringLiteral("Cancel"), 0, 0,
+                           TagLinkDialog::ActiveWindow());
+  progress.setObjectName(QString::fromLatin1(shown.name));
   progress.setWindowTitle(QString::fromLatin1(kCaption));
   progress.setWindowModality(Qt::ApplicationModal);
   progress.setAutoClose(false);

@@ -14,13 +14,13 @@ class QtTagLinkDialogs : public TagLinkDialogs {
   bool SelectTagProjects(JVQSBInterface& engine, CTagRequest& request) override;
   bool ShowQueuedChanges(JVQSBInterface& engine) override;
   bool Configure(JVQSBInterface& engine) override;
-  bool WaitForCommit(JVQSBInterface& engine, const std::function<bool()>& done,
+  bool WaitForServer(JVQSBInterface& engine, ServerWait wait, const std::function<bool()>& done,
                      const std::function<void()>& cancel) override;
 
   // Whether a dialog can be shown now.
   static bool CanShow();
-  // How long a commit runs before its progress ("TagrelayCommit") shows.
-  static constexpr int kCommitProgressDelayMs = 400;
+  // How long a wait on the server runs before its progress shows.
+  static constexpr int kProgressDelayMs = 400;
 };
 
 }  // namespace taglink

@@ -10,6 +10,8 @@
 
 #include "modules/taglink/JVQSBInterface.h"
 #include "platform/Profile.h"
+#include "platform/UserPrompt.h"
+#include "platform/tagclient/FrameLink.h"
 
 namespace taglink {
 
@@ -208,13 +210,26 @@ void CDiaTagrelayConfiguration::OnBrowse() {
 }
 
 void CDiaTagrelayConfiguration::OnOK() {
+  // A certificate file that names no certificate would refuse every
+  // connection: told here, with the dialog still open for another.
+  auto* certificate = Control<QLineEdit>(kCertificate);
+  const std::string path = certificate->text().toLocal8Bit().toStdString();
+  if (const std::string problem = qsb::wire::CertificateFileProblem(path); !problem.empty()) {
+    ShowMessage(problem +
+                    "\nName a certificate file (PEM or DER), or leave the box empty to check the server against "
+                    "the system's certificate authorities.",
+                kCaption, PromptIcon::Warning);
+    certificate->setFocus();
+    certificate->selectAll();
+    return;
+  }
   Profile(kProfileName).WriteProfileInt("bLocalConnection", "bLocalConnection", local_ ? 1 : 0);
   server_ = ToAnsi(serverBox_->currentText());
   user_ = ToAnsi(userBox_->currentText());
   password_ = ToAnsi(Control<QLineEdit>(kPassword)->text());
   plcProject_ = ToAnsi(Control<QLineEdit>(kPlcProject)->text());
   panelProject_ = ToAnsi(Control<QLineEdit>(kPanelProject)->text());
-  certificate_ = Control<QLineEdit>(kCertificate)->text().toLocal8Bit().toStdString();
+  certificate_ = path;
   plain_ = Control<QCheckBox>(kPlain)->isChecked();
   accept();
 }

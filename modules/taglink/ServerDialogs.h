@@ -1,8 +1,9 @@
 #pragma once
 // The dialogs of the connection: the login asked again after a refusal
 // (401), the servers found on the network (108) and the connection settings
-// (110). They check nothing themselves: what the server answers to the
-// settings reaches the engine's error list.
+// (110). They check nothing of the server themselves: what it answers to
+// the settings reaches the engine's error list; the settings' certificate
+// file is checked on OK.
 
 #include <map>
 #include <string>

@@ -26,11 +26,16 @@ class TagLinkDialogs {
   virtual bool ShowQueuedChanges(JVQSBInterface& engine);
   // The connection settings: OK has stored its fields into the engine.
   virtual bool Configure(JVQSBInterface& engine);
-  // Waits for the worker's commit to end (done), showing its progress and
+  // What the program waits for on the server.
+  enum class ServerWait {
+    Commit,   // the worker's commit
+    Connect,  // a step of the interactive connect
+  };
+  // Waits until done, showing the wait's progress under a wait cursor and
   // offering Cancel, which calls cancel and waits on until done; the
-  // program keeps answering meanwhile. True when the user cancelled. Without
-  // a window: waits on the clock.
-  virtual bool WaitForCommit(JVQSBInterface& engine, const std::function<bool()>& done,
+  // program keeps answering meanwhile. True when the user cancelled.
+  // Without a window: waits on the clock.
+  virtual bool WaitForServer(JVQSBInterface& engine, ServerWait wait, const std::function<bool()>& done,
                              const std::function<void()>& cancel);
 
   // The installed dialogs (Cancel answers until one is installed). Not owned.

@@ -91,6 +91,32 @@ CQSBinterface::operator int() const {
 
 void CQSBinterface::SetCallTimeoutMs(int ms) { timeoutMs_ = std::max(ms, 1); }
 
+int CQSBinterface::GetCallTimeoutMs() const { return timeoutMs_; }
+
+void CQSBinterface::BeginWaitBudget(int ms) {
+  std::lock_guard lock(mutex_);
+  budgetEnd_ = Steady::now() + std::chrono::milliseconds(std::max(ms, 0));
+}
+
+int CQSBinterface::EndWaitBudget() {
+  std::lock_guard lock(mutex_);
+  if (!budgetEnd_) return 0;
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*budgetEnd_ - Steady::now()).count();
+  budgetEnd_.reset();
+  return static_cast<int>(std::clamp<long long>(left, 0, 1 << 30));
+}
+
+CQSBinterface::Steady::time_point CQSBinterface::WaitEnd(int ms) const {
+  const Steady::time_point end = Steady::now() + std::chrono::milliseconds(ms);
+  return budgetEnd_ ? std::min(end, *budgetEnd_) : end;
+}
+
+bool CQSBinterface::BudgetSpent() {
+  if (!budgetEnd_ || Steady::now() < *budgetEnd_) return false;
+  lastError_ = peerText_ + " did not answer in time.";
+  return true;
+}
+
 void CQSBinterface::SetDiscoveryAddress(const std::string& hostPort) {
   std::lock_guard lock(gDiscoveryMutex);
   gDiscoveryAddress = hostPort;
@@ -183,26 +209,33 @@ void CQSBinterface::LinkEnded(uint64_t generation, FrameLink::End why, const std
   // A broken frame is a damaged answer, as the protocol has it; the user is
   // shown its text.
   endCode_ = why == FrameLink::End::Damaged ? kDamagedAnswer : why == FrameLink::End::Insecure ? kInsecure : kNotConnected;
-  if (!text.empty() && why != FrameLink::End::Stopped && why != FrameLink::End::Closed) lastError_ = text;
+  if (!text.empty() && why != FrameLink::End::Stopped) lastError_ = text;
   answered_.notify_all();
 }
 
-int CQSBinterface::Call(Op op, const Writer& request, Reader* body, std::vector<uint8_t>& answer) {
+int CQSBinterface::Call(Op op, const Writer& request, Reader* body, std::vector<uint8_t>& answer,
+                        std::optional<Steady::time_point> until) {
   std::lock_guard call(callMutex_);
   std::unique_lock lock(mutex_);
   if (!connected_ || !link_) return kNotConnected;
+  if (BudgetSpent()) {
+    lock.unlock();
+    Disconnect();
+    return kNotConnected;
+  }
   uint32_t seq = ++sequence_;
   awaited_ = seq;
   haveAnswer_ = false;
   link_->Send(MakeFrame(op, seq, request.Bytes()));
-  bool got = answered_.wait_for(lock, std::chrono::milliseconds(timeoutMs_),
-                                [&] { return haveAnswer_ || !connected_; });
+  const Steady::time_point end = until ? std::min(*until, WaitEnd(timeoutMs_)) : WaitEnd(timeoutMs_);
+  bool got = answered_.wait_until(lock, end, [&] { return haveAnswer_ || !connected_; });
   if (!haveAnswer_) {
     bool silent = !got;
     int code = silent || !ended_ ? kNotConnected : endCode_;
+    const std::string late = peerText_ + " did not answer in time.";
     lock.unlock();
     Disconnect();
-    if (silent) SetError("The tag server did not answer in time.");
+    if (silent) SetError(late);
     return code;
   }
   answer = std::move(answer_.payload);
@@ -235,25 +268,32 @@ int CQSBinterface::OpenConnection(QSBTransaction*, const char* address, int pack
     SetError("The tag server's address is not valid.");
     return kNotConnected;
   }
+  // Connecting, securing and the open request together take at most the
+  // call timeout (within the wait budget).
+  Steady::time_point until;
   {
     std::lock_guard life(lifeMutex_);
     std::lock_guard lock(mutex_);
+    peerText_ = "The tag server " + hp->host + ":" + std::to_string(hp->port);
+    if (BudgetSpent()) return kNotConnected;
+    until = WaitEnd(timeoutMs_);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Steady::now()).count();
     ++generation_;
     ready_ = false;
     ended_ = false;
     endCode_ = kNotConnected;
     connected_ = false;
     receiver_ = std::make_unique<Receiver>(*this, generation_);
-    link_ = FrameLink::Connect(to, hp->host, security_, timeoutMs_, *receiver_);
+    link_ = FrameLink::Connect(to, hp->host, security_, static_cast<int>(std::max<long long>(left, 1)), *receiver_);
   }
   {
-    // The link ends its connecting and securing within the timeout itself.
+    // The link ends its connecting and securing by then itself, and says
+    // why; the wait lasts a moment longer, for its word.
     std::unique_lock lock(mutex_);
-    answered_.wait_for(lock, std::chrono::milliseconds(2 * static_cast<int64_t>(timeoutMs_) + 1000),
-                       [&] { return ready_ || ended_; });
+    answered_.wait_until(lock, until + std::chrono::seconds(1), [&] { return ready_ || ended_; });
     if (!ready_) {
       int code = ended_ ? endCode_ : kNotConnected;
-      if (!ended_) lastError_ = "The tag server did not answer in time.";
+      if (!ended_) lastError_ = peerText_ + " did not answer in time.";
       lock.unlock();
       Disconnect();
       return code;
@@ -266,7 +306,7 @@ int CQSBinterface::OpenConnection(QSBTransaction*, const char* address, int pack
   w.I32(protocol);
   std::vector<uint8_t> answer;
   Reader body(nullptr, 0);
-  int code = Call(kOpen, w, &body, answer);
+  int code = Call(kOpen, w, &body, answer, until);
   if (code != kOk) {
     Disconnect();
     return code;
@@ -295,18 +335,39 @@ int CQSBinterface::Login(QSBTransaction*, const char* user, const char* password
   return SimpleCall(kLogin, w);
 }
 
+int CQSBinterface::GetEndCode() const {
+  std::lock_guard lock(mutex_);
+  return endCode_;
+}
+
 int32_t CQSBinterface::GetMyProjID() const {
   std::lock_guard lock(mutex_);
   return ownProjectId_;
 }
 
+namespace {
+// A text within room characters: whole when it fits, else cut at the last
+// word that leaves room for the dots that say so (a word longer than the
+// room is cut where the room ends).
+std::string WithinRoom(const std::string& text, size_t room) {
+  if (text.size() <= room) return text;
+  constexpr std::string_view kDots = "...";
+  if (room <= kDots.size()) return text.substr(0, room);
+  const size_t words = room - kDots.size();
+  size_t end = text.rfind(' ', words);
+  if (end != std::string::npos) end = text.find_last_not_of(' ', end);
+  const std::string kept = end == std::string::npos ? text.substr(0, words) : text.substr(0, end + 1);
+  return kept + std::string(kDots);
+}
+}  // namespace
+
 int CQSBinterface::GetLastErrorText(char* buffer, int size, int) {
   if (!buffer || size <= 0) return 0;
   std::lock_guard lock(mutex_);
-  size_t n = std::min(lastError_.size(), static_cast<size_t>(size - 1));
-  std::memcpy(buffer, lastError_.data(), n);
-  buffer[n] = '\0';
-  return static_cast<int>(n);
+  const std::string text = WithinRoom(lastError_, static_cast<size_t>(size - 1));
+  std::memcpy(buffer, text.data(), text.size());
+  buffer[text.size()] = '\0';
+  return static_cast<int>(text.size());
 }
 
 // ------------------------------------------------------------ enumerations

@@ -4,12 +4,13 @@
 // system's certificate authorities or a certificate the settings name), or
 // over plain TCP only when the settings allow it. A connection that cannot
 // be secured answers 140 with a text naming the server. Every call sends
-// one request and waits for its answer, at most the call timeout; a server
-// that stays silent that long answers 130 (not connected) and the
+// one request and waits for its answer, at most the call timeout (opening
+// a connection, with its connecting, securing and open request, too); a
+// server that stays silent that long answers 130 (not connected) and the
 // connection is dropped. Answers are checked before use: a frame outside
-// the length bounds, a length past the end, a count beyond a buffer or a
-// node list without its end record answer 150 (damaged answer) with its
-// text, never a read outside a buffer.
+// the length bounds or of a kind no server sends, a length past the end, a
+// count beyond a buffer or a node list without its end record answer 150
+// (damaged answer) with its text, never a read outside a buffer.
 //
 // Enumerations are called once with empty fetch records (the library writes
 // the sizes needed and answers 10), then with buffers of those sizes while
@@ -24,10 +25,13 @@
 // A derived class must call Disconnect in its destructor, so that no
 // notification reaches a half-destroyed object.
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,8 +59,12 @@ class CQSBinterface {
   int Login(qsb::QSBTransaction* tx, const char* user, const char* password, int sync = qsb::kSync);
   // The node id of the connection's project (0 before a package 12 open).
   int32_t GetMyProjID() const;
+  // How the last connection ended: 150 (damaged answer), 140 (could not be
+  // secured), else 130.
+  int GetEndCode() const;
   // The text of the last error that carried one (may be empty); at most
-  // size - 1 characters and a terminating zero.
+  // size - 1 characters and a terminating zero: a longer text is cut at a
+  // word and ends in "...".
   int GetLastErrorText(char* buffer, int size, int flag);
 
   // Servers answering on the discovery address within timeoutMs (at most
@@ -112,14 +120,30 @@ class CQSBinterface {
   // its answer answers 130 at once.
   void AbortConnection();
 
+  // Bounds the waits of the calls that follow, all of them together, to ms
+  // (a connect of several steps waits no longer than one call may): a call
+  // still waiting when the time is spent answers 130 with "did not answer
+  // in time" and drops the connection, and a call made after it answers so
+  // at once. EndWaitBudget ends the bound and answers the time left.
+  void BeginWaitBudget(int ms);
+  int EndWaitBudget();
+  int GetCallTimeoutMs() const;
+
  protected:
   // Drops the connection and ends its thread (no call answers after).
   void Disconnect();
 
  private:
   class Receiver;
+  using Steady = std::chrono::steady_clock;
+  // `until`: the latest the answer may come (none: the call timeout).
   int Call(qsb::wire::Op op, const qsb::wire::Writer& request, qsb::wire::Reader* body,
-           std::vector<uint8_t>& answer);
+           std::vector<uint8_t>& answer, std::optional<Steady::time_point> until = std::nullopt);
+  // The end of a wait of ms that began now, within the wait budget. Under
+  // mutex_.
+  Steady::time_point WaitEnd(int ms) const;
+  // The budget is spent: the error text says so. Under mutex_.
+  bool BudgetSpent();
   int Enumerate(qsb::wire::Op op, const qsb::wire::Writer& request, qsb::tBufferFetch* nodes,
                 qsb::tBufferFetch* data, int sync);
   int SimpleCall(qsb::wire::Op op, const qsb::wire::Writer& request);
@@ -147,7 +171,11 @@ class CQSBinterface {
   qsb::wire::Frame answer_;
   int32_t ownProjectId_ = 0;
   std::string lastError_;
-  int timeoutMs_ = 10000;
+  // "The tag server host:port" of the last connection asked for: a text that
+  // says the server did not answer names which one.
+  std::string peerText_ = "The tag server";
+  std::atomic<int> timeoutMs_{10000};
+  std::optional<Steady::time_point> budgetEnd_;
   std::vector<uint8_t> pendingNodes_;  // node records without the end record
   std::vector<std::vector<uint8_t>> pendingData_;
   size_t pendingNext_ = 0;

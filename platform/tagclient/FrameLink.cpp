@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAbstractSocket>
@@ -34,6 +35,29 @@ constexpr size_t kReadSlice = 1u << 20;
 int MsLeft(Steady::time_point until) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Steady::now()).count();
   return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, 1 << 30));
+}
+
+// The certificates of a file (PEM, else DER), or why there are none.
+QList<QSslCertificate> ReadCertificates(const std::string& path, std::string& problem) {
+  const std::string file = "The certificate file " + path;
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) {
+    problem = file + " does not exist.";
+    return {};
+  }
+  if (S_ISDIR(st.st_mode)) {
+    problem = file + " is a folder, not a file.";
+    return {};
+  }
+  if (access(path.c_str(), R_OK) != 0) {
+    problem = file + " cannot be read.";
+    return {};
+  }
+  const QString name = QString::fromStdString(path);
+  QList<QSslCertificate> found = QSslCertificate::fromPath(name, QSsl::Pem);
+  if (found.isEmpty()) found = QSslCertificate::fromPath(name, QSsl::Der);
+  if (found.isEmpty()) problem = file + " holds no certificate.";
+  return found;
 }
 
 // The byte stream under the frames: the socket itself, or TLS over it.
@@ -128,12 +152,9 @@ class TlsTransport : public Transport {
     conf.setProtocol(QSsl::TlsV1_2OrLater);
     conf.setPeerVerifyMode(QSslSocket::VerifyPeer);
     if (!security.certificateFile.empty()) {
-      const QString path = QString::fromStdString(security.certificateFile);
-      QList<QSslCertificate> trusted = QSslCertificate::fromPath(path, QSsl::Pem);
-      if (trusted.isEmpty()) trusted = QSslCertificate::fromPath(path, QSsl::Der);
+      QList<QSslCertificate> trusted = ReadCertificates(security.certificateFile, why);
       if (trusted.isEmpty()) {
         close(fd);
-        why = "The certificate file " + security.certificateFile + " holds no certificate.";
         return false;
       }
       // The named certificate alone is trusted, not the system's authorities.
@@ -217,6 +238,12 @@ class TlsTransport : public Transport {
 };
 
 }  // namespace
+
+std::string CertificateFileProblem(const std::string& path) {
+  std::string problem;
+  if (!path.empty()) ReadCertificates(path, problem);
+  return problem;
+}
 
 struct FrameLink::Params {
   bool client = false;
@@ -375,6 +402,7 @@ void FrameLink::Run() {
   receiver_.OnReady();
 
   // Frames: the head is checked before any of a frame's payload is kept.
+  const std::string closedText = p.client ? p.peer + " closed the connection." : std::string();
   std::vector<uint8_t> in;
   size_t at = 0;
   while (true) {
@@ -386,7 +414,10 @@ void FrameLink::Run() {
     bool writable = true;
     for (const std::vector<uint8_t>& bytes : sending) writable = transport->Write(bytes) && writable;
     if (!writable || !transport->Flush()) {
-      end(transport->Damaged() ? End::Damaged : End::Closed, transport->ErrorText());
+      if (transport->Damaged())
+        end(End::Damaged, transport->ErrorText());
+      else
+        end(End::Closed, closedText);
       return;
     }
     if (stop_) {
@@ -398,7 +429,10 @@ void FrameLink::Run() {
     bool open = transport->ReadAvailable(in);
     while (in.size() - at >= 4) {
       uint32_t length = ReadLE<uint32_t>(in.data() + at);
-      if (length < 6 || length > kMaxFrame) {
+      // A server sends answers and notifications only: a frame of another
+      // kind is no frame of the protocol, however its length looks.
+      const bool foreign = p.client && in.size() - at >= 6 && !IsServerFrameKind(ReadLE<uint16_t>(in.data() + at + 4));
+      if (length < 6 || length > kMaxFrame || foreign) {
         end(End::Damaged, p.client ? "The tag server sent a damaged answer." : "The client sent a damaged frame.");
         return;
       }
@@ -420,7 +454,7 @@ void FrameLink::Run() {
         end(End::Damaged, p.client ? "The tag server sent a damaged answer (" + transport->ErrorText() + ")."
                                    : transport->ErrorText());
       else
-        end(End::Closed, "");
+        end(End::Closed, closedText);
       return;
     }
   }

@@ -34,6 +34,12 @@ struct Security {
   std::string certificateFile;
 };
 
+// What keeps a certificate file (PEM or DER) from naming the certificates a
+// server's must be issued by or equal: empty when it names some; else a
+// text that says which of missing, a folder, unreadable or holding no
+// certificate it is.
+std::string CertificateFileProblem(const std::string& path);
+
 // A server's own certificate and private key (PEM), for the serving side.
 struct ServerIdentity {
   std::string certificatePem;
@@ -60,7 +66,8 @@ class FrameLink {
     // Connected (and secured): frames may be sent and arrive.
     virtual void OnReady() {}
     virtual void OnFrame(Frame& frame) = 0;
-    // The last call; text says why for Unreachable, Insecure and Damaged.
+    // The last call; text says why for Unreachable, Insecure and Damaged,
+    // and names the server that Closed a client's link.
     virtual void OnEnd(End why, const std::string& text) = 0;
   };
 

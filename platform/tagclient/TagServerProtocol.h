@@ -40,6 +40,12 @@ enum Op : uint16_t {
 inline constexpr uint16_t kAnswer = 0x8000;  // kind of an answer: kAnswer | op
 inline constexpr uint16_t kNotify = 0x4000;  // kind of a change notification
 
+// A kind a server sends: the answer of an operation, or a notification.
+inline constexpr bool IsServerFrameKind(uint16_t kind) {
+  const uint16_t op = static_cast<uint16_t>(kind & ~kAnswer);
+  return kind == kNotify || ((kind & kAnswer) && op >= kOpen && op <= kClearDeleted);
+}
+
 // Discovery datagrams.
 inline constexpr std::string_view kDiscoveryAsk = "TSPD";
 inline constexpr std::string_view kDiscoveryAnswer = "TSPA";

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -178,13 +179,27 @@ void TagServer::SetDiscoveryRecord(const std::string& server, const std::string&
 
 void TagServer::Serve(Session* s, const Frame& f) {
   FrameRewrite rewrite;
-  std::optional<std::vector<uint8_t>> payload = Handle(s, f, rewrite);
+  bool close = false;
+  std::optional<std::vector<uint8_t>> payload = Handle(s, f, rewrite, close);
+  if (close) {
+    s->link->Stop();
+    return;
+  }
   if (!payload) return;
   std::vector<uint8_t> frame = MakeFrame(static_cast<uint16_t>(kAnswer | f.kind), f.sequence, *payload);
   if (rewrite) frame = rewrite(frame);
+  // The session's own thread waits: its later requests wait behind it.
+  if (int delay = answerDelayMs_.load()) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
   std::lock_guard lock(mutex_);
   if (!frame.empty()) s->link->Send(std::move(frame));
 }
+
+void TagServer::SetAfterLogin(AfterLogin mode) {
+  std::lock_guard lock(mutex_);
+  afterLogin_ = mode;
+}
+
+void TagServer::SetAnswerDelay(int ms) { answerDelayMs_ = ms; }
 
 void TagServer::Ended(Session* s) {
   std::lock_guard lock(mutex_);
@@ -442,11 +457,22 @@ void TagServer::WriteNodes(Writer& w, const std::vector<const Node*>& nodes) {
 
 // ------------------------------------------------------------ requests
 
-std::optional<std::vector<uint8_t>> TagServer::Handle(Session* s, const Frame& f, FrameRewrite& rewrite) {
+std::optional<std::vector<uint8_t>> TagServer::Handle(Session* s, const Frame& f, FrameRewrite& rewrite,
+                                                     bool& close) {
   std::lock_guard lock(mutex_);
   Reader r(f.payload);
   Op op = static_cast<Op>(f.kind);
   CallRecord record{s->id, op, ""};
+  if (s->loggedIn && op != kOpen && op != kLogin && afterLogin_ != AfterLogin::Answer) {
+    static const std::string garbage = "HTTP/1.1 400 Bad Request\r\n\r\n";
+    const char* details[] = {"", "silent", "garbage", "closed"};
+    record.detail = details[static_cast<int>(afterLogin_)];
+    calls_.push_back(record);
+    close = afterLogin_ == AfterLogin::Close;
+    if (afterLogin_ != AfterLogin::Garbage) return std::nullopt;
+    rewrite = [](const std::vector<uint8_t>&) { return std::vector<uint8_t>(garbage.begin(), garbage.end()); };
+    return std::vector<uint8_t>();
+  }
   Writer body;
   auto answer = [&](int code, const std::string& text = "", bool withBody = false) {
     calls_.push_back(record);
@@ -695,13 +721,17 @@ std::optional<std::vector<uint8_t>> TagServer::Handle(Session* s, const Frame& f
 
 // ------------------------------------------------------------ silent server and wire tap
 
-SilentServer::SilentServer() {
+SilentServer::SilentServer(bool hangUp) {
   listenFd_ = BindLoopback(SOCK_STREAM, port_);
   listen(listenFd_, 16);
-  thread_ = std::thread([this] {
-    AcceptUntil(listenFd_, stop_, 0, [this](int fd) {
-      held_.push_back(fd);
+  thread_ = std::thread([this, hangUp] {
+    AcceptUntil(listenFd_, stop_, 0, [this, hangUp](int fd) {
+      // Counted before the hang-up, which the client may see at once.
       ++accepted_;
+      if (hangUp)
+        close(fd);
+      else
+        held_.push_back(fd);
     });
   });
 }

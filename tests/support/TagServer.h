@@ -55,6 +55,14 @@ enum class Security {
 // The bytes a session sends instead of an answer frame (nothing: silence).
 using FrameRewrite = std::function<std::vector<uint8_t>(const std::vector<uint8_t>& frame)>;
 
+// What a server does with every request of a connection after its login.
+enum class AfterLogin {
+  Answer,   // answers it
+  Silent,   // never answers
+  Garbage,  // sends bytes that are no frame
+  Close,    // closes the connection
+};
+
 class TagServer {
  public:
   // Listens on 127.0.0.1 (ephemeral ports). Without a root node the PLC
@@ -89,6 +97,11 @@ class TagServer {
   // The answer frame of the next call of the operation goes through the
   // rewrite, and its bytes are sent as they come out.
   void RewriteNext(qsb::wire::Op op, FrameRewrite rewrite);
+  // For every connection from now on: what follows a successful login.
+  void SetAfterLogin(AfterLogin mode);
+  // Every answer from now on is sent that much later (a server that is
+  // alive but slow).
+  void SetAnswerDelay(int ms);
 
   std::vector<CallRecord> Calls() const;
   int CountCalls(qsb::wire::Op op) const;
@@ -132,7 +145,8 @@ class TagServer {
   void Ended(Session* s);
   // Handles one request under the lock; answers the payload to send (nothing
   // for silence) and the rewrite of its frame, if any.
-  std::optional<std::vector<uint8_t>> Handle(Session* s, const qsb::wire::Frame& f, FrameRewrite& rewrite);
+  std::optional<std::vector<uint8_t>> Handle(Session* s, const qsb::wire::Frame& f, FrameRewrite& rewrite,
+                                             bool& close);
   void NotifyOthers(Session* origin, int32_t project, uint16_t code, int32_t node);
   Node& NewNode(int32_t parent, int32_t type, int16_t level, const std::string& name, std::vector<uint8_t> data);
   Node* Find(int32_t id);
@@ -159,15 +173,18 @@ class TagServer {
   std::map<std::string, std::string> users_;
   std::map<int32_t, int> locks_;  // node id -> session
   std::map<uint16_t, Fault> faults_;
+  AfterLogin afterLogin_ = AfterLogin::Answer;
+  std::atomic<int> answerDelayMs_{0};
   std::vector<CallRecord> calls_;
   std::vector<uint8_t> discovery_;
 };
 
 // A server that accepts connections and never sends or reads a byte: not
-// even a TLS handshake answers.
+// even a TLS handshake answers. One that hangs up at once is a port that
+// takes no connection, yet counts the attempts.
 class SilentServer {
  public:
-  SilentServer();
+  explicit SilentServer(bool hangUp = false);
   ~SilentServer();
   std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
   // Connections accepted so far.

@@ -15,6 +15,7 @@
 #include "platform/Archive.h"
 #include "platform/CRuntime.h"
 #include "platform/ComponentHost.h"
+#include "platform/LineText.h"
 #include "platform/ProtectedSecret.h"
 #include "platform/UserPrompt.h"
 #include "terminal/models/TerminalModel.h"
@@ -525,10 +526,13 @@ void DTagLink::ApplyNotifications() {
                                                            description.Out(), &datatype);
     if (!Succeeded(hr)) break;
     if (!entries) continue;
-    std::string localName = AnsiToTerminalOem(Cut(local.Str()));
-    std::string serverName = AnsiToTerminalOem(Cut(server.Str()));
-    std::string comment = AnsiToTerminalOem(Cut(description.Str()));
-    std::string io = Cut(address.Str());
+    // Of the server's texts the entry takes what both project files carry,
+    // so that a save and a reopening in either gives the entry back.
+    auto taken = [](std::string text) { return std::string(LineText(text)); };
+    std::string localName = taken(AnsiToTerminalOem(Cut(local.Str())));
+    std::string serverName = taken(AnsiToTerminalOem(Cut(server.Str())));
+    std::string comment = taken(AnsiToTerminalOem(Cut(description.Str())));
+    std::string io = taken(Cut(address.Str()));
     // A change of the server names its tag; one without a name is no tag of
     // the server's (the module reports it).
     if (serverName.empty()) continue;

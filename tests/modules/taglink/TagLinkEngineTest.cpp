@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <thread>
@@ -99,6 +102,21 @@ class EngineTest : public ::testing::Test {
     while (engine->TGR_GetNextNotify(c.kind, c.tagId, c.local, c.server, c.io, c.description, c.datatype))
       all.push_back(c);
     return all;
+  }
+  // The passes of the worker (of 100 ms each) from one login at the server
+  // to the next, for the next `count` logins (a pass too many ends it).
+  std::vector<int> PassesBetweenLogins(const TagServer& at, size_t count) {
+    std::vector<int> gaps;
+    int logins = at.CountCalls(qsb::wire::kLogin), passes = 0;
+    while (gaps.size() < count && passes < 1000) {
+      clock.Step();
+      ++passes;
+      if (at.CountCalls(qsb::wire::kLogin) == logins) continue;
+      logins = at.CountCalls(qsb::wire::kLogin);
+      gaps.push_back(passes);
+      passes = 0;
+    }
+    return gaps;
   }
   void Queue(int kind, const std::string& name, const std::string& io) {
     ASSERT_EQ(engine->TGR_Tag(kind, 0, name, name, "", io, "comment", 2), 1);
@@ -294,25 +312,88 @@ TEST_F(EngineTest, ARefusedLoginIsTriedAgainAfterADoublingPause) {
   EXPECT_EQ(engine->TGR_GetStatus() & 0x22, 0x20);
   EXPECT_TRUE(Errors().empty());
   EXPECT_EQ(engine->GetShouldBeConnected(), 1);
-  // The passes (of 100 ms) from one login to the next.
-  std::vector<int> gaps;
-  int logins = server.CountCalls(qsb::wire::kLogin), passes = 0;
-  while (gaps.size() < 8) {
-    clock.Step();
-    ++passes;
-    ASSERT_LT(passes, 1000);
-    if (server.CountCalls(qsb::wire::kLogin) == logins) continue;
-    logins = server.CountCalls(qsb::wire::kLogin);
-    gaps.push_back(passes);
-    passes = 0;
-  }
-  EXPECT_EQ(gaps, (std::vector<int>{10, 20, 40, 80, 160, 320, 640, 640}));
+  EXPECT_EQ(PassesBetweenLogins(server, 8), (std::vector<int>{10, 20, 40, 80, 160, 320, 640, 640}));
   EXPECT_EQ(engine->TGR_GetStatus() & 0x22, 0x20);
   EXPECT_TRUE(Errors().empty());
   engine->PutPassword("secret");
   clock.Step();
   EXPECT_EQ(engine->TGR_GetStatus() & 0x22, 0x02);
 }
+
+// A server that cannot be reached is tried again after the same doubling
+// pause, not at every pass; nothing was refused, so no text is added and the
+// login bit stays clear.
+TEST_F(EngineTest, AServerThatCannotBeReachedIsTriedAgainAfterADoublingPause) {
+  tagtest::SilentServer port(true);
+  Configure("secret", port.Address());
+  engine->PutPlainConnection(1);
+  std::vector<int> gaps;
+  int seen = 0, passes = 0;
+  while (gaps.size() < 5 && passes < 1000) {
+    clock.Step();
+    ++passes;
+    if (port.Accepted() == seen) continue;
+    seen = port.Accepted();
+    gaps.push_back(passes);
+    passes = 0;
+  }
+  EXPECT_EQ(gaps, (std::vector<int>{1, 10, 20, 40, 80}));
+  EXPECT_EQ(engine->TGR_GetStatus() & 0x22, 0x00);
+  EXPECT_TRUE(Errors().empty());
+}
+
+// A server that takes the login and then breaks the connection, in each way
+// it can, over TLS and over plain: every such connection counts toward the
+// pause before the next (doubling from 1 s to 64 s), not a fresh login at
+// every pass, and the user is told once, as for a refused login (its text
+// once, and the login bit for the program's warning).
+struct BrokenAfterLogin {
+  const char* what;
+  tagtest::AfterLogin mode;
+  tagtest::Security security;
+  const char* told;  // after "The tag server" and its address, if it names it
+  bool named;
+};
+
+void PrintTo(const BrokenAfterLogin& k, std::ostream* os) { *os << k.what; }
+
+class BrokenAfterLoginTest : public EngineTest, public ::testing::WithParamInterface<BrokenAfterLogin> {};
+
+TEST_P(BrokenAfterLoginTest, EveryBrokenConnectionCountsTowardThePause) {
+  const BrokenAfterLogin& k = GetParam();
+  TagServer peer(true, k.security);
+  peer.AddUser("anna", "secret");
+  const int32_t peerPlc = peer.AddPlcType("PaldorH");
+  peer.AddProject("LINE1", "C:\\LINE1", {peerPlc});
+  peer.SetAfterLogin(k.mode);
+  Configure("secret", peer.Address());
+  engine->PutPLCId(peerPlc);
+  engine->PutPlainConnection(k.security == tagtest::Security::Plain ? 1 : 0);
+  clock.Step();
+  ASSERT_EQ(peer.CountCalls(qsb::wire::kLogin), 1);
+  EXPECT_EQ(PassesBetweenLogins(peer, 5), (std::vector<int>{10, 20, 40, 80, 160}));
+  EXPECT_EQ(engine->TGR_GetStatus() & 0x22, 0x20);
+  const std::string told = k.named ? "The tag server " + peer.Address() + k.told : std::string(k.told);
+  EXPECT_EQ(Errors(), (std::vector<std::string>{told}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, BrokenAfterLoginTest,
+    ::testing::Values(
+        BrokenAfterLogin{"garbage over TLS", tagtest::AfterLogin::Garbage, tagtest::Security::TrustedTls,
+                         "The tag server sent a damaged answer.", false},
+        BrokenAfterLogin{"garbage over plain", tagtest::AfterLogin::Garbage, tagtest::Security::Plain,
+                         "The tag server sent a damaged answer.", false},
+        BrokenAfterLogin{"closed over TLS", tagtest::AfterLogin::Close, tagtest::Security::TrustedTls,
+                         " closed the connection.", true},
+        BrokenAfterLogin{"closed over plain", tagtest::AfterLogin::Close, tagtest::Security::Plain,
+                         " closed the connection.", true}),
+    [](const ::testing::TestParamInfo<BrokenAfterLogin>& info) {
+      std::string name = info.param.what;
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
 
 // A server whose certificate nobody trusts is refused before a byte of the
 // protocol crosses: one error text that names it, tried again only after a
@@ -354,11 +435,12 @@ class CancellingDialogs : public TagLinkDialogs {
  public:
   CancellingDialogs() { Install(this); }
   ~CancellingDialogs() override { Install(nullptr); }
-  bool WaitForCommit(JVQSBInterface& engine, const std::function<bool()>& done,
+  bool WaitForServer(JVQSBInterface& engine, ServerWait wait, const std::function<bool()>& done,
                      const std::function<void()>& cancel) override {
+    if (wait != ServerWait::Commit) return TagLinkDialogs::WaitForServer(engine, wait, done, cancel);
     ++waits;
     cancel();
-    TagLinkDialogs::WaitForCommit(engine, done, cancel);
+    TagLinkDialogs::WaitForServer(engine, wait, done, cancel);
     return true;
   }
   int waits = 0;
@@ -527,6 +609,37 @@ TEST_F(EngineTest, RefusedRequestsOfTheServer) {
   EXPECT_EQ(engine->Requests().front()->audit, 1);
   errors = Errors();
   EXPECT_NE(std::find(errors.begin(), errors.end(), "disk full"), errors.end());
+}
+
+// The texts of the server and of the client library reach the error list
+// whole, however long: a refusal names the server and its reason (here
+// the certificate file the settings name), and a server's own text is
+// kept as it sent it.
+TEST_F(EngineTest, ErrorTextsReachTheListWhole) {
+  const std::string folder = ::testing::TempDir() + "certificates-of-the-line-one-panel-project-kept-apart";
+  std::filesystem::create_directories(folder);
+  const std::string notACertificate = folder + "/server-certificate-of-the-plant-network.pem";
+  std::ofstream(notACertificate) << "this file holds no certificate\n";
+  Configure();
+  engine->PutServerCertificate(notACertificate);
+  clock.Step();
+  const std::string refusal = "The tag server " + server.Address() + " could not be verified: The certificate file " +
+                              notACertificate + " holds no certificate.";
+  ASSERT_GT(refusal.size(), 150u);
+  EXPECT_EQ(Errors(), (std::vector<std::string>{refusal}));
+  engine->PutServerCertificate("");
+  clock.Step();
+  ASSERT_EQ(engine->TGR_GetStatus() & 0x02, 0x02);
+  Changes();
+  const std::string full = "The tag database of the plant network has no room left for another tag; ask the "
+                           "administrator of the tag server to archive the tags of the projects that are no longer "
+                           "in use, then add the tag again.";
+  ASSERT_GT(full.size(), 150u);
+  server.FailNext(qsb::wire::kAddTag, 77, full);
+  Queue(1, "Later", "D9");
+  EXPECT_EQ(Commit(), 0);
+  std::vector<std::string> errors = Errors();
+  EXPECT_NE(std::find(errors.begin(), errors.end(), full), errors.end()) << (errors.empty() ? "" : errors.back());
 }
 
 // A server that dies in the middle of a commit ends the commit (the

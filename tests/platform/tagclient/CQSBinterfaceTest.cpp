@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -167,6 +168,37 @@ TEST_F(TagClientTest, LoginCodesAndErrorText) {
   Client d;
   EXPECT_EQ(d.OpenConnection(nullptr, "127.0.0.1:1", 12, "LINE1", 10), kNotConnected);
   EXPECT_EQ(d.Login(nullptr, "anna", "secret"), kNotConnected);
+}
+
+// The last error text is handed out whole when the buffer holds it, and
+// otherwise cut at a word, with dots that say so, never in the middle of
+// one; a word longer than the buffer is cut where the buffer ends.
+TEST_F(TagClientTest, TheErrorTextIsCutAtAWordOnlyWhereTheBufferEnds) {
+  Client c;
+  Connect(c);
+  struct {
+    const char* text;
+    int size;
+    const char* handed;
+  } cases[] = {
+      {"The disk of the tag server is full.", 64, "The disk of the tag server is full."},
+      {"The disk of the tag server is full.", 36, "The disk of the tag server is full."},
+      {"The disk of the tag server is full.", 35, "The disk of the tag server is..."},
+      {"The disk of the tag server is full.", 20, "The disk of the..."},
+      {"The disk of the tag server is full.", 16, "The disk of..."},
+      {"Unreachable:127.0.0.1:3294", 12, "Unreacha..."},
+      {"Unreachable:127.0.0.1:3294", 3, "Un"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::to_string(k.size));
+    server.FailNext(wire::kLockNodes, 77, k.text);
+    int32_t ids[] = {5, 0};
+    ASSERT_EQ(c.LockNodes(nullptr, ids, nullptr), 77);
+    std::vector<char> text(static_cast<size_t>(k.size), '#');
+    const int length = c.GetLastErrorText(text.data(), k.size, 1);
+    EXPECT_STREQ(text.data(), k.handed);
+    EXPECT_EQ(length, static_cast<int>(std::strlen(k.handed)));
+  }
 }
 
 TEST_F(TagClientTest, TagsAddLookUpModifyDeleteWithTheirCodes) {
@@ -375,7 +407,7 @@ TEST_F(TagClientTest, AnUnansweredCallAnswers130WithinTheTimeout) {
     EXPECT_EQ(static_cast<int>(c), kNotConnected);
     char text[128];
     c.GetLastErrorText(text, sizeof text, 1);
-    EXPECT_STREQ(text, "The tag server did not answer in time.");
+    EXPECT_EQ(std::string(text), "The tag server " + server.Address() + " did not answer in time.");
   }
   // A server that accepts and never even answers the secure handshake.
   tagtest::SilentServer silent;
@@ -387,14 +419,23 @@ TEST_F(TagClientTest, AnUnansweredCallAnswers130WithinTheTimeout) {
   EXPECT_EQ(silent.Accepted(), 1);
 }
 
-// A frame outside the length bounds, or bytes that are no frame at all, is
-// a damaged answer with its text, as the protocol has it, not a server
-// that merely went away.
+// A frame outside the length bounds, or bytes that are no frame at all (a
+// frame of a kind the server never sends among them, whatever its length),
+// is a damaged answer with its text at once, as the protocol has it, not a
+// server that merely went away nor one that has not answered yet.
 TEST_F(TagClientTest, ABrokenFrameAnswers150WithItsText) {
   auto head = [](uint32_t length) {
     std::vector<uint8_t> f(10, 0);
     WriteLE<uint32_t>(f.data(), length);
     return f;
+  };
+  // The answer the server means, of another kind: its length stays in
+  // bounds and its sequence is the one awaited.
+  auto ofKind = [](uint16_t kind) {
+    return [kind](std::vector<uint8_t> f) {
+      WriteLE<uint16_t>(f.data() + 4, kind);
+      return f;
+    };
   };
   const std::string garbage = "HTTP/1.1 400 Bad Request\r\n\r\n";
   struct Case {
@@ -405,13 +446,28 @@ TEST_F(TagClientTest, ABrokenFrameAnswers150WithItsText) {
       {"a length beyond 16 MiB", head(wire::kMaxFrame + 1)},
       {"no frame at all", std::vector<uint8_t>(garbage.begin(), garbage.end())},
   };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.what);
+  struct Kind {
+    const char* what;
+    uint16_t kind;
+  } kinds[] = {
+      {"a request's kind", wire::kLockNodes},
+      {"no kind the protocol has", 0x1234},
+      {"the answer of no operation", wire::kAnswer | 99},
+      {"beside the notification", wire::kNotify | 1},
+  };
+  std::vector<std::pair<std::string, tagtest::FrameRewrite>> rewrites;
+  for (const Case& k : cases)
+    rewrites.emplace_back(k.what, [bytes = k.bytes](const std::vector<uint8_t>&) { return bytes; });
+  for (const Kind& k : kinds) rewrites.emplace_back(k.what, ofKind(k.kind));
+  for (const auto& [what, rewrite] : rewrites) {
+    SCOPED_TRACE(what);
     Client c;
     Connect(c);
-    server.RewriteNext(wire::kLockNodes, [&](const std::vector<uint8_t>&) { return k.bytes; });
+    server.RewriteNext(wire::kLockNodes, rewrite);
     int32_t ids[] = {5, 0};
+    auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(c.LockNodes(nullptr, ids, nullptr), kDamagedAnswer);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5000));
     char text[128];
     c.GetLastErrorText(text, sizeof text, 1);
     EXPECT_STREQ(text, "The tag server sent a damaged answer.");
@@ -472,6 +528,38 @@ TEST_F(TagClientTest, TheConnectionIsSecuredAndThePasswordNeverCrossesInClear) {
     EXPECT_EQ(peer.CountCalls(wire::kLogin), k.open == kOk ? 1 : 0);
     EXPECT_EQ(tap.ClientBytes().find(password) != std::string::npos, k.plain);
   }
+}
+
+// A wait budget bounds the calls that follow all together: against a server
+// that answers each call late, but within the call timeout, the calls are
+// answered until the budget is spent; the call waiting then answers 130
+// (the server did not answer in time) and drops the connection, and so
+// does at once a call made after. Without the budget the calls wait their
+// own time-out again.
+TEST_F(TagClientTest, AWaitBudgetBoundsTheCallsTogether) {
+  Client c;
+  Connect(c);
+  c.SetCallTimeoutMs(10000);
+  server.SetAnswerDelay(200);
+  c.BeginWaitBudget(2000);
+  auto start = std::chrono::steady_clock::now();
+  int32_t ids[] = {5, 0};
+  int answered = 0, code = kOk;
+  while (answered < 100 && (code = c.LockNodes(nullptr, ids, nullptr)) == kOk) ++answered;
+  EXPECT_EQ(code, kNotConnected);
+  EXPECT_GE(answered, 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000 + 3000));
+  char text[128];
+  c.GetLastErrorText(text, sizeof text, 1);
+  EXPECT_EQ(std::string(text), "The tag server " + server.Address() + " did not answer in time.");
+  EXPECT_EQ(static_cast<int>(c), kNotConnected);
+  auto reopened = std::chrono::steady_clock::now();
+  EXPECT_EQ(c.OpenConnection(nullptr, server.Address().c_str(), 12, "LINE1", 10), kNotConnected);
+  EXPECT_LT(std::chrono::steady_clock::now() - reopened, std::chrono::milliseconds(1000));
+  EXPECT_EQ(c.EndWaitBudget(), 0);
+  Connect(c);
+  EXPECT_EQ(c.LockNodes(nullptr, ids, nullptr), kOk);
+  server.SetAnswerDelay(0);
 }
 
 // Ending the connection from another thread ends the call waiting on it at

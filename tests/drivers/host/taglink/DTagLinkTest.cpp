@@ -424,21 +424,34 @@ TEST_F(LinkedProjectTest, WithoutTheModuleTheBlockIsReadAndDropped) {
   EXPECT_EQ(Link(*back).AlarmImportProjects().GetChildCount(), 1);
 }
 
-// Two projects linked to one server project: a tag one of them saves
-// appears in the other's I/O naming at its next poll.
-TEST_F(TagLinkTest, ATagSavedInOneProjectReachesTheOther) {
-  TagServer server;
-  server.AddUser("anna", "secret");
-  int32_t plc = server.AddPlcType("PaldorH");
-  server.AddProject("LINE1", "C:\\LINE1", {plc});
-  std::string config = "USERNAME=anna\x05PASSWORD=secret\x05SERVER=" + server.Address() +
-                       "\x05JVPROJECT=LINE1\x05SHOULDBECONNECTED=1\x05PLCID=" + std::to_string(plc) + "\x05";
-  auto link = [&](DProject& p) {
+// The project's link through the delivered module to a project LINE1 of
+// the test tag server.
+class ServerLinkTest : public TagLinkTest {
+ protected:
+  void SetUp() override {
+    TagLinkTest::SetUp();
+    server.AddUser("anna", "secret");
+    plc = server.AddPlcType("PaldorH");
+    server.AddProject("LINE1", "C:\\LINE1", {plc});
+  }
+  // A tag-sharing object of the module for the project, set to connect.
+  ComPtr<IJVTagrelay> LinkToServer(DProject& p) {
     ComPtr<IJVTagrelay> object = DTagLink::CreateTagServerObject();
     Link(p).SetTagServer(object.Get());
-    BStr c(config);
+    BStr c("USERNAME=anna\x05PASSWORD=secret\x05SERVER=" + server.Address() +
+           "\x05JVPROJECT=LINE1\x05SHOULDBECONNECTED=1\x05PLCID=" + std::to_string(plc) + "\x05");
     object->PutString(3, c.Get());
-  };
+    return object;
+  }
+
+  TagServer server;
+  int32_t plc = 0;
+};
+
+// Two projects linked to one server project: a tag one of them saves
+// appears in the other's I/O naming at its next poll.
+TEST_F(ServerLinkTest, ATagSavedInOneProjectReachesTheOther) {
+  auto link = [&](DProject& p) { LinkToServer(p); };
   DProject& first = NewProject();
   link(first);
   DProject& second = NewProject();
@@ -469,11 +482,7 @@ TEST_F(TagLinkTest, ATagSavedInOneProjectReachesTheOther) {
 // A server tag without a name, against the server itself: the poll of the
 // full list and of the deleted tags leaves the project's own entry where
 // it was, and so do a save and a reopening in either format.
-TEST_F(TagLinkTest, AServerTagWithoutANameNeverReachesTheOwnEntries) {
-  TagServer server;
-  server.AddUser("anna", "secret");
-  int32_t plc = server.AddPlcType("PaldorH");
-  server.AddProject("LINE1", "C:\\LINE1", {plc});
+TEST_F(ServerLinkTest, AServerTagWithoutANameNeverReachesTheOwnEntries) {
   ServerTag named, nameless;
   named.name = "line.speed";
   named.device = "D";
@@ -489,11 +498,7 @@ TEST_F(TagLinkTest, AServerTagWithoutANameNeverReachesTheOwnEntries) {
   DProject& p = NewProject();
   AddEntry(p, "M1", "OWN1");
   Entries(p).GetChildAt(0)->SetComment("mine");
-  ComPtr<IJVTagrelay> object = DTagLink::CreateTagServerObject();
-  Link(p).SetTagServer(object.Get());
-  BStr c("USERNAME=anna\x05PASSWORD=secret\x05SERVER=" + server.Address() +
-         "\x05JVPROJECT=LINE1\x05SHOULDBECONNECTED=1\x05PLCID=" + std::to_string(plc) + "\x05");
-  object->PutString(3, c.Get());
+  ComPtr<IJVTagrelay> object = LinkToServer(p);
   auto own = [&](DProject& q) -> DIONaming* {
     for (int i = 0; i < Entries(q).GetChildCount(); ++i)
       if (Entries(q).GetChildAt(i)->GetName() == "OWN1") return static_cast<DIONaming*>(Entries(q).GetChildAt(i));
@@ -545,6 +550,87 @@ TEST_F(TagLinkTest, AServerTagWithoutANameNeverReachesTheOwnEntries) {
     ASSERT_NE(own(*back), nullptr);
     EXPECT_EQ(own(*back)->GetAddress(), "M1");
     EXPECT_EQ(own(*back)->GetComment(), "mine");
+  }
+}
+
+// A server's texts are taken only as far as both project files carry them
+// (a line of the text file ends at a line break): the entry a poll makes
+// is the one a save and a reopening in either format give back. A tag
+// whose name is then empty is no tag of the server's: refused, and counted
+// as a nameless one is.
+TEST_F(ServerLinkTest, ServerTextsAreTakenAsFarAsBothFilesCarryThem) {
+  ServerTag injected, emptied;
+  injected.name = "INJ\r\n[IONaming]\r\nName=EVIL";
+  injected.localName = "Pump\nstart";
+  injected.number = 100;
+  injected.description = "\tstarts\x01the pump\r\nTagrelayName=EVIL";
+  injected.plcId = plc;
+  emptied = injected;
+  emptied.name = "\r\nHIDDEN";
+  emptied.number = 101;
+  server.AddTag("LINE1", injected);
+  server.AddTag("LINE1", emptied);
+  DProject& p = NewProject();
+  ComPtr<IJVTagrelay> object = LinkToServer(p);
+  std::vector<std::string> errors;
+  for (int i = 0; i < 2000 && Entries(p).GetChildCount() == 0; ++i) {
+    Link(p).PollServer();
+    BStr e;
+    while (object->GetNextError(e.Out()) == S_OK) errors.push_back(e.Str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(Entries(p).GetChildCount(), 1);
+  EXPECT_EQ(errors, (std::vector<std::string>{"The tag server sent 1 tag without a name; ignored."}));
+  auto entry = [](DProject& q) { return static_cast<DIONaming*>(Entries(q).GetChildAt(0)); };
+  EXPECT_EQ(entry(p)->GetTagrelayName(), "INJ");
+  EXPECT_EQ(entry(p)->GetName(), "Pump");
+  EXPECT_EQ(entry(p)->GetComment(), "starts\x01the pump");
+  for (ProjectFileKind kind : {ProjectFileKind::Binary, ProjectFileKind::ImportExport}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    std::unique_ptr<DProject> back = OpenProjectBytes(ProjectFileBytes(p, kind), "p.jvq");
+    ASSERT_TRUE(back);
+    ASSERT_EQ(Entries(*back).GetChildCount(), 1);
+    EXPECT_EQ(entry(*back)->GetTagrelayName(), entry(p)->GetTagrelayName());
+    EXPECT_EQ(entry(*back)->GetName(), entry(p)->GetName());
+    EXPECT_EQ(entry(*back)->GetComment(), entry(p)->GetComment());
+    EXPECT_EQ(entry(*back)->GetAddress(), entry(p)->GetAddress());
+  }
+}
+
+// The same for any tag-sharing object: what a change hands over is taken
+// as a line of the text file holds it, and a change whose server name is
+// then empty names no tag and adds no entry.
+TEST_F(TagLinkTest, AChangesTextsAreTakenAsALineHoldsThem) {
+  DProject& p = NewProject();
+  FakeTagServer* fake = Fake(p);
+  const struct {
+    const char* server;
+    const char* local;
+    const char* comment;
+    const char* taken;  // the server name of the entry; nullptr: none made
+    const char* name;
+    const char* takenComment;
+  } cases[] = {
+      {"plant.speed\r\nX=1", "Speed\rEVIL", "the\tspeed\nof line 1", "plant.speed", "Speed", "the\tspeed"},
+      {"\t\tplant.level", "\tLevel", "\x02level", "plant.level", "Level", "\x02level"},
+      {"\t\t", "Blank", "", nullptr, "", ""},
+      {"\nplant.hidden", "Hidden", "", nullptr, "", ""},
+  };
+  int added = 0;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.local);
+    fake->statuses = {0x0B};
+    fake->notices = {{1, 40 + added, k.local, k.server, "D" + std::to_string(20 + added), k.comment, 2}};
+    Link(p).PollServer();
+    if (!k.taken) {
+      EXPECT_EQ(Entries(p).GetChildCount(), added);
+      continue;
+    }
+    ASSERT_EQ(Entries(p).GetChildCount(), ++added);
+    const DIONaming* e = Entries(p).GetChildAt(added - 1);
+    EXPECT_EQ(e->GetTagrelayName(), k.taken);
+    EXPECT_EQ(e->GetName(), k.name);
+    EXPECT_EQ(e->GetComment(), k.takenComment);
   }
 }
 

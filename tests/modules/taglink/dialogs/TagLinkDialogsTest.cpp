@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QHeaderView>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -16,8 +17,10 @@
 #include <QTreeWidget>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <thread>
 
 #include "modules/taglink/JVQSBInterface.h"
@@ -630,10 +633,10 @@ TEST_F(ConfigurationTest, ThePlainConnectionShowsItsWarningAndTheSecurityReaches
   EXPECT_FALSE(warning->isVisible());
   plain->click();
   EXPECT_TRUE(warning->isVisible());
-  certificate->setText("/srv/ca.pem");
+  certificate->setText(QString::fromStdString(server.CertificateFile()));
   Press(dlg, 1);
   dlg.StoreIntoEngine();
-  EXPECT_EQ(engine->GetServerCertificate(), "/srv/ca.pem");
+  EXPECT_EQ(engine->GetServerCertificate(), server.CertificateFile());
   EXPECT_EQ(engine->GetPlainConnection(), 1);
   CDiaTagrelayConfiguration again(*engine);
   again.show();
@@ -643,6 +646,220 @@ TEST_F(ConfigurationTest, ThePlainConnectionShowsItsWarningAndTheSecurityReaches
   EXPECT_FALSE(again.Control<QWidget>(CDiaTagrelayConfiguration::kPlainWarning)->isVisible());
   again.reject();
   EXPECT_EQ(engine->GetPlainConnection(), 1);
+}
+
+// OK checks the certificate file the settings name and says which of
+// missing, a folder or holding no certificate it is; the dialog stays open
+// with the engine unchanged until the file names a certificate (or the box
+// is empty).
+TEST_F(ConfigurationTest, OkSaysWhatKeepsTheCertificateFileFromNamingACertificate) {
+  const std::string folder = ::testing::TempDir() + "tagrelay-certificates";
+  std::filesystem::create_directories(folder);
+  const std::string text = folder + "/notes.pem";
+  std::ofstream(text) << "-----BEGIN NOTHING-----\nnot a certificate\n";
+  const std::string tail =
+      "\nName a certificate file (PEM or DER), or leave the box empty to check the server against the system's "
+      "certificate authorities.";
+  struct {
+    std::string path;
+    std::string told;  // empty: accepted
+  } cases[] = {
+      {folder + "/missing.pem", "The certificate file " + folder + "/missing.pem does not exist." + tail},
+      {folder, "The certificate file " + folder + " is a folder, not a file." + tail},
+      {text, "The certificate file " + text + " holds no certificate." + tail},
+      {server.CertificateFile(), ""},
+      {"", ""},
+  };
+  engine->PutServerCertificate("/kept.pem");
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.path);
+    testsupport::RecordingPrompt prompt;
+    CDiaTagrelayConfiguration dlg(*engine);
+    dlg.show();
+    dlg.Control<QLineEdit>(CDiaTagrelayConfiguration::kCertificate)->setText(QString::fromStdString(k.path));
+    Press(dlg, 1);
+    if (k.told.empty()) {
+      EXPECT_TRUE(prompt.asked.empty());
+      EXPECT_EQ(dlg.result(), QDialog::Accepted);
+      dlg.StoreIntoEngine();
+      EXPECT_EQ(engine->GetServerCertificate(), k.path);
+      engine->PutServerCertificate("/kept.pem");
+      continue;
+    }
+    EXPECT_EQ(prompt.Texts(), (std::vector<std::string>{k.told}));
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].caption, "Tagrelay");
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(engine->GetServerCertificate(), "/kept.pem");
+  }
+}
+
+// A connect the server's certificate refuses names the server and the
+// reason, and never says the server were offline.
+TEST_F(ConfigurationTest, ACertificateRefusalDoesNotSayTheServerIsOffline) {
+  TagServer stranger(true, tagtest::Security::UntrustedTls);
+  QtTagLinkDialogs dialogs;
+  TagLinkDialogs::Install(&dialogs);
+  ModalScript script;
+  script.Then("Tagrelay configuration", [&](QWidget& w) {
+    w.findChild<QComboBox*>("1012")->setEditText(QString::fromStdString(server.Address()));
+    w.findChild<QLineEdit*>("1014")->setText("secret");
+    w.findChild<QLineEdit*>("1018")->setText(QString::fromStdString(stranger.CertificateFile()));
+    ModalScript::Later(w, 1);
+  });
+  EXPECT_EQ(script.Run([&] { return engine->TGR_Configure(); }), 0);
+  EXPECT_TRUE(script.Done());
+  TagLinkDialogs::Install(nullptr);
+  const std::vector<std::string> errors = Errors();
+  ASSERT_FALSE(errors.empty());
+  for (const std::string& e : errors) {
+    EXPECT_EQ(e.find("Check if server is online"), std::string::npos) << e;
+    EXPECT_NE(e.find("The tag server " + server.Address() + " could not be verified"), std::string::npos) << e;
+  }
+  EXPECT_EQ(server.CountCalls(qsb::wire::kOpen), 0);
+}
+
+// Configure as the user runs it: the settings typed into dialog 110 and
+// OK, while the script answers whatever the connect then shows; the
+// longest time the program's events waited, the progress window if one
+// came up, and whether it stood under a wait cursor.
+class ConfigureRunTest : public ConfigurationTest {
+ protected:
+  struct Run {
+    int answer = -1;
+    qint64 took = 0, longestWait = 0;
+    bool progress = false, waitCursor = false;
+    std::vector<std::string> errors;
+  };
+  // cancelAfterMs >= 0: the progress window's Cancel is pressed that long
+  // after it came up.
+  Run Configure(const std::string& address, bool plain, int cancelAfterMs = -1,
+                const std::function<void(ModalScript&)>& more = nullptr) {
+    QtTagLinkDialogs dialogs;
+    TagLinkDialogs::Install(&dialogs);
+    Run run;
+    QElapsedTimer sinceTurn, took;
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&] { run.longestWait = std::max(run.longestWait, sinceTurn.restart()); });
+    ModalScript script;
+    script.Then("Tagrelay configuration", [&](QWidget& w) {
+      w.findChild<QComboBox*>("1012")->setEditText(QString::fromStdString(address));
+      w.findChild<QLineEdit*>("1014")->setText("secret");
+      w.findChild<QCheckBox*>("1019")->setChecked(plain);
+      ModalScript::Later(w, 1);
+    });
+    if (more) more(script);
+    script.Then("Tagrelay", [&](QWidget& w) {
+      run.progress = w.objectName() == "TagrelayConnect";
+      const QCursor* cursor = QApplication::overrideCursor();
+      run.waitCursor = cursor && cursor->shape() == Qt::WaitCursor;
+      if (cancelAfterMs < 0) return;
+      QTimer::singleShot(cancelAfterMs, &w, [&w] {
+        for (auto* b : w.findChildren<QPushButton*>())
+          if (b->text() == "Cancel") b->click();
+      });
+    });
+    turns.start(5);
+    sinceTurn.start();
+    took.start();
+    run.answer = script.Run([&] { return engine->TGR_Configure(); });
+    run.took = took.elapsed();
+    run.longestWait = std::max(run.longestWait, sinceTurn.elapsed());
+    turns.stop();
+    TagLinkDialogs::Install(nullptr);
+    run.errors = Errors();
+    return run;
+  }
+};
+
+// A server that keeps the connect waiting, in each way it can, over TLS
+// and over plain: the program's events keep running, a progress window
+// with Cancel comes up under a wait cursor, the whole wait ends within the
+// call's time-out however many steps the connect has, and the failure is
+// reported with its code and text (never as a success).
+TEST_F(ConfigureRunTest, AServerThatKeepsTheConnectWaitingEndsItWithinTheTimeout) {
+  constexpr int kTimeout = 2500;
+  engine->SetCallTimeout(kTimeout);
+  server.AddProject("LINE1", "c:\\l1", {plc});
+  tagtest::SilentServer silent;
+  TagServer plainServer(true, tagtest::Security::Plain);
+  for (TagServer* s : {&server, &plainServer}) {
+    s->AddUser("anna", "secret");
+    s->AddProject("LINE1", "c:\\l1", {s->AddPlcType("PaldorH")});
+  }
+  using tagtest::AfterLogin;
+  const int slow = kTimeout * 2 / 5;  // each answer within the time-out, not all of them
+  const struct {
+    const char* what;
+    TagServer* at;  // none: the server that never answers
+    AfterLogin after;
+    int delayMs;
+    bool plain;
+  } cases[] = {
+      {"silent over TLS", nullptr, AfterLogin::Answer, 0, false},
+      {"silent over plain", nullptr, AfterLogin::Answer, 0, true},
+      {"silent after the login over TLS", &server, AfterLogin::Silent, 0, false},
+      {"silent after the login over plain", &plainServer, AfterLogin::Silent, 0, true},
+      {"slow over TLS", &server, AfterLogin::Answer, slow, false},
+      {"slow over plain", &plainServer, AfterLogin::Answer, slow, true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    if (k.at) {
+      k.at->SetAfterLogin(k.after);
+      k.at->SetAnswerDelay(k.delayMs);
+    }
+    const Run run = Configure(k.at ? k.at->Address() : silent.Address(), k.plain);
+    std::cout << "[ measured ] " << k.what << ": longest wait of the events " << run.longestWait << " ms, "
+              << run.took << " ms in all\n";
+    EXPECT_EQ(run.answer, 0);
+    EXPECT_LT(run.longestWait, 1000);
+    EXPECT_LT(run.took, kTimeout + 2500);
+    EXPECT_TRUE(run.progress);
+    EXPECT_TRUE(run.waitCursor);
+    ASSERT_FALSE(run.errors.empty());
+    const std::string& told = run.errors.back();
+    const std::string address = k.at ? k.at->Address() : silent.Address();
+    EXPECT_NE(told.find(address + " did not answer in time"), std::string::npos) << told;
+    EXPECT_NE(told.find("(Tagrelay Server ErrorCode :130)"), std::string::npos) << told;
+    EXPECT_EQ(engine->TGR_GetStatus() & 0x02, 0);
+  }
+  server.SetAnswerDelay(0);
+  plainServer.SetAnswerDelay(0);
+}
+
+// Cancel in the progress window ends the wait at once: the connect is
+// given up, told as a Cancel, and not tried again behind the user's back.
+TEST_F(ConfigureRunTest, CancelOfTheProgressEndsTheConnectAtOnce) {
+  engine->SetCallTimeout(20000);
+  tagtest::SilentServer silent;
+  const Run run = Configure(silent.Address(), false, 50);
+  EXPECT_EQ(run.answer, 0);
+  EXPECT_TRUE(run.progress);
+  EXPECT_LT(run.took, 8000);
+  EXPECT_EQ(run.errors, (std::vector<std::string>{"Cancel"}));
+  EXPECT_EQ(silent.Accepted(), 1);
+}
+
+// Against a server that answers, the connect shows its project choice and
+// links the engine: no progress window for steps that end at once.
+TEST_F(ConfigureRunTest, AConnectThatIsAnsweredAtOnceLinksTheEngine) {
+  server.AddProject("LINE1", "c:\\l1", {plc});
+  tagtest::ServerTag speed;
+  speed.name = "line.speed";
+  speed.number = 100;
+  speed.plcId = plc;
+  server.AddTag("LINE1", speed);
+  engine->PutPLCId(plc);
+  const Run run = Configure(server.Address(), false, -1, [](ModalScript& script) {
+    script.Then("Select project", [](QWidget& w) { ModalScript::Later(w, 1); });
+  });
+  EXPECT_EQ(run.answer, 1);
+  EXPECT_FALSE(run.progress);
+  EXPECT_TRUE(run.errors.empty()) << run.errors.front();
+  EXPECT_EQ(engine->TGR_GetStatus() & 0x0A, 0x0A);
+  EXPECT_EQ(engine->GetJVProjectName(), "LINE1");
 }
 
 TEST_F(ConfigurationTest, LocalConnectionUsesTheComputersNameOnTheDefaultPort) {
