@@ -206,6 +206,25 @@ TEST_F(ListFixture, GreyedRowsKeepTheGreyTextWhenSelected) {
   EXPECT_EQ(FullRowTextColor(pal, false, false), pal.color(QPalette::Text));
 }
 
+// The selection bar covers the row to the window's right edge, also where
+// no column stands; an unselected row is plain window there.
+TEST_F(ListFixture, TheSelectionBarReachesTheRightEdgeBeyondTheLastColumn) {
+  list.setColumnWidth(0, 60);
+  list.setColumnWidth(1, 60);
+  list.SelectOnly(1);
+  QApplication::processEvents();
+  const QImage shot = list.viewport()->grab().toImage();
+  const QPalette& pal = list.palette();
+  const int x = list.viewport()->width() - 3;
+  ASSERT_GT(x, 130);
+  const QRect selected = list.visualItemRect(list.topLevelItem(1));
+  const QRect plain = list.visualItemRect(list.topLevelItem(3));
+  // (Within the columns the focus frame stands over the bar.)
+  for (int y : {selected.top(), selected.center().y(), selected.bottom()})
+    EXPECT_EQ(shot.pixelColor(x, y), pal.color(QPalette::Highlight)) << y;
+  EXPECT_EQ(shot.pixelColor(x, plain.center().y()), pal.color(QPalette::Base));
+}
+
 TEST(ErrorList, ListsTheVerifyLogAndCopiesTheSelection) {
   uitest::EnsureApplication();
   VerifyLog log;

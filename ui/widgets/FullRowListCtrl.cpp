@@ -174,6 +174,22 @@ bool FullRowListCtrl::Deliver(QEvent* e, bool viewport) {
   return result;
 }
 
+void FullRowListCtrl::drawRow(QPainter* painter, const QStyleOptionViewItem& options, const QModelIndex& index) const {
+  QTreeWidget::drawRow(painter, options, index);
+  if (!fullRow_) return;
+  const int end = header()->length() - header()->offset();
+  const int right = viewport()->width();
+  if (end >= right) return;
+  const bool selected = selectionModel()->isSelected(index.siblingAtColumn(0));
+  // The colour group the cells are drawn in.
+  QPalette palette = options.palette;
+  palette.setCurrentColorGroup(!isEnabled()         ? QPalette::Disabled
+                               : isActiveWindow()   ? QPalette::Active
+                                                    : QPalette::Inactive);
+  painter->fillRect(QRect(end, options.rect.top(), right - end, options.rect.height()),
+                    palette.color(selected ? QPalette::Highlight : QPalette::Base));
+}
+
 bool FullRowListCtrl::event(QEvent* e) { return Deliver(e, false); }
 bool FullRowListCtrl::viewportEvent(QEvent* e) { return Deliver(e, true); }
 

@@ -65,6 +65,8 @@ class FullRowListCtrl : public QTreeWidget {
  protected:
   bool event(QEvent* e) override;
   bool viewportEvent(QEvent* e) override;
+  // A row's bar goes on past the last column to the window's right edge.
+  void drawRow(QPainter* painter, const QStyleOptionViewItem& options, const QModelIndex& index) const override;
 
  private:
   bool Deliver(QEvent* e, bool viewport);
