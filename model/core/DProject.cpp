@@ -617,6 +617,8 @@ bool DProject::ImportLine(TextFileContext& ctx) {
 // project has after it is opened again.
 void DProject::PrepareSave() {
   CurrentProjectScope current(this);
+  // The name file is the link's: the I/O naming settings change it there.
+  if (tagLink_) m_IONaming.Set(tagLink_->GetNameFile());
   if (services_) services_->LoadDriverConfig();
   if (GetTerminal() && !GetTerminal()->SupportsLoadableDrivers()) SyncDriverAndPorts(0);
   RecomputeSize();
