@@ -88,15 +88,6 @@ QRect Desktop() {
   return s ? s->geometry() : QRect(0, 0, 1024, 768);
 }
 
-std::string EscapeAmpersands(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    out += c;
-    if (c == '&') out += '&';
-  }
-  return out;
-}
-
 }  // namespace
 
 namespace {
@@ -157,7 +148,9 @@ void MdiBackground::resizeEvent(QResizeEvent* e) {
 std::string ProjectLineText(const std::string& terminalName, int32_t projectSize, const std::string& driverText) {
   char size[64];
   std::snprintf(size, sizeof size, " %ld kB ", static_cast<long>((static_cast<int64_t>(projectSize) + 1023) / 1024));
-  return terminalName + "    " + LoadString(15502) + size + "  " + EscapeAmpersands(driverText);
+  // The line's label shows ampersands as they are (it takes no mnemonic), so
+  // the driver text goes in unescaped and reads as the driver names it.
+  return terminalName + "    " + LoadString(15502) + size + "  " + driverText;
 }
 
 CMainFrame::CMainFrame() : mdi_(new MdiBackground(this)) {
@@ -368,6 +361,7 @@ void CMainFrame::BuildToolbar() {
     auto* label = new QLabel(mainBar_);
     label->setObjectName(QString::number(id));
     label->setWordWrap(false);
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setGeometry(x, 0, id == 20015 ? row : 0, buttons.height());
     x += label->width();

@@ -95,6 +95,8 @@ class CViewBlockEditor : public QAbstractScrollArea, public CommandTarget, publi
 
  protected:
   bool viewportEvent(QEvent* e) override;
+  // Keys and whatever takes the mouse from the view put the tip away.
+  bool event(QEvent* e) override;
 
  private:
 

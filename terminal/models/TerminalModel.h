@@ -118,6 +118,10 @@ class TerminalModel {
 
   // ---- Block numbers ----
   int GetAlarmBlockNumber() const { return 990; }
+  // The system blocks that show the function-key, LED and time-channel lists.
+  int GetKeyBlockNumber() const { return GetSystemBlock999(); }
+  int GetLedBlockNumber() const { return GetSystemBlock998(); }
+  int GetTimeChannelBlockNumber() const { return GetSystemBlock991(); }
   int GetSystemBlock991() const { return 991; }
   int GetSystemBlock992() const { return 992; }
   int GetSystemBlock993() const { return 993; }

@@ -77,9 +77,17 @@ TEST(Placement, UsableOnlyForTheSameScreenSize) {
 }
 
 TEST(MainFrame, ProjectLineMenusAndToolbar) {
-  EXPECT_EQ(ProjectLineText("E300", 1, "Modbus & more"), "E300    Size: 1 kB   Modbus && more");
-  EXPECT_EQ(ProjectLineText("E300", 2048, "x"), "E300    Size: 2 kB   x");
-  EXPECT_EQ(ProjectLineText("E300", 2049, "x"), "E300    Size: 3 kB   x");
+  // The line's label shows its text as it is: the driver text's ampersands
+  // appear once, as the driver names them.
+  struct Line {
+    int32_t size;
+    const char* driver;
+    const char* shown;
+  };
+  const Line lines[] = {{1, "Modbus & more", "E300    Size: 1 kB   Modbus & more"},
+                        {2048, "A&&B", "E300    Size: 2 kB   A&&B"},
+                        {2049, "x", "E300    Size: 3 kB   x"}};
+  for (const Line& l : lines) EXPECT_EQ(ProjectLineText("E300", l.size, l.driver), l.shown) << l.driver;
   EXPECT_EQ(ToolbarButtons().size(), 19u);
   EXPECT_EQ(DocumentMenu().popups.size(), 14u);
   EXPECT_EQ(CommandText(57600), "&New");

@@ -389,6 +389,44 @@ TEST_F(ChildWindows, TheBlockListShowsTheSizeTheBlockHeaderLeavesWhereverItWasOp
   }
 }
 
+// The list of function keys, LEDs, alarms or time channels belongs to the
+// system block the terminal shows it in: the header command edits that
+// block's header, and stays disabled where the terminal has no such block.
+TEST_F(ChildWindows, TheListViewsHeaderCommandEditsTheirSystemBlock) {
+  DProject* project = GetActiveDocument()->GetProject();
+  auto* blocks = dynamic_cast<DBlockContainer*>(project->GetMember(DProject::kBlocks));
+  ASSERT_NE(blocks, nullptr);
+  struct Case {
+    int kind;
+    uint32_t block;
+  };
+  const Case cases[] = {{kViewFunctionKeys, 999}, {kViewLeds, 998}, {kViewAlarms, 990}, {kViewTimeChannels, 991}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_NE(Open(c.kind), nullptr);
+    DBlock* block = nullptr;
+    {
+      CurrentProjectScope scope(project);
+      block = dynamic_cast<DBlock*>(blocks->FindBlock(c.block));
+    }
+    bool handled = false;
+    const CommandState state = main->RouteUpdate(kBlockHeaderCommand, &handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(state.enabled, block != nullptr);
+    if (!block) continue;
+    std::string shown;
+    uitest::ModalScript script;
+    script.Then("Block Header", [&shown](QWidget& w) {
+      shown = w.findChild<QLineEdit*>(QString::number(CDiaBlockHeader::kNumber))->text().toStdString();
+      uitest::ModalScript::Later(w, 2);
+    });
+    script.Run([&] { ASSERT_TRUE(main->RouteCommand(kBlockHeaderCommand)); });
+    Settle();
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(shown, std::to_string(c.block));
+  }
+}
+
 TEST_F(ChildWindows, APaletteGoesWithTheLastWindowOfItsKind) {
   GraphicPalettes* graphic = main->Palettes();
   ASSERT_NE(graphic, nullptr);
