@@ -110,6 +110,20 @@ bool CViewBlockEditor::viewportEvent(QEvent* e) {
   return QAbstractScrollArea::viewportEvent(e);
 }
 
+bool CViewBlockEditor::event(QEvent* e) {
+  switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::FocusOut:
+      HideToolTip();
+      tipId_ = 0;
+      break;
+    default:
+      break;
+  }
+  return QAbstractScrollArea::event(e);
+}
+
 bool CViewBlockEditor::GetClientSizeWithScrollBars(const QAbstractScrollArea& window, QSize& size, QSize& bars) {
   const int vertical = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   const int horizontal = vertical;

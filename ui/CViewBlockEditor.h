@@ -95,6 +95,8 @@ class CViewBlockEditor : public QAbstractScrollArea, public CommandTarget, publi
 
  protected:
   bool viewportEvent(QEvent* e) override;
+  // A key pressed or let go, or the focus lost, takes the tip away.
+  bool event(QEvent* e) override;
 
  private:
 
