@@ -4,6 +4,8 @@
 
 #include "editors/GraphEditorFixture.h"
 
+#include "model/blocks/graphic/StaticTexts.h"
+
 namespace editortest {
 namespace {
 
@@ -46,6 +48,34 @@ TEST_P(GraphEditorSelection, TheObjectsSelectedAndMovedFollowThePointersRules) {
 
 INSTANTIATE_TEST_SUITE_P(Pointer, GraphEditorSelection, testing::ValuesIn(kClickCases),
                          [](const testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
+
+// Two static texts a column apart pair for a series when their texts are
+// the same apart from a trailing number (with a "-" directly before it).
+TEST_F(GraphEditorTest, StaticTextsPairForASeriesWhenOnlyTheirTrailingNumbersDiffer) {
+  struct Case {
+    const char* left;
+    const char* right;
+    bool paired;
+  };
+  const Case cases[] = {
+      {"Motor 1", "Motor 2", true}, {"Motor 1", "Pump 2", false}, {"Tank-1", "Tank-2", true},
+      {"Motor", "Motor 2", false},  {"Tank-1", "Tank 2", false},  {"Valve", "Valve", true},
+  };
+  for (const Case& c : cases) {
+    editor.ClearSelection();
+    block->DeleteAll();
+    for (const auto& [text, x] : {std::pair{c.left, 10}, std::pair{c.right, 60}}) {
+      auto* shown = new DGrStaticText;
+      shown->m_Text.Set(text);
+      shown->SetRect(DRect(x, 20, x + 30, 27));
+      block->AddTail(shown);
+      editor.AddToSelection(shown);
+    }
+    std::vector<DGrObject*> pairs, leftovers;
+    EXPECT_EQ(editor.PairSeriesObjects(1, pairs, leftovers), c.paired) << c.left << " / " << c.right;
+    EXPECT_EQ(leftovers.size(), c.paired ? 0u : 2u) << c.left << " / " << c.right;
+  }
+}
 
 }  // namespace
 }  // namespace editortest
