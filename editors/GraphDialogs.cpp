@@ -9,6 +9,7 @@
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "model/blocks/DGrObject.h"
+#include "model/core/OemText.h"
 #include "platform/CodePage.h"
 #include "platform/UserPrompt.h"
 #include "render/ObjectSelection.h"
@@ -93,7 +94,8 @@ CDiaSelectObjectToEdit::CDiaSelectObjectToEdit(const std::vector<DGrObject*>& ca
   list_ = Control<QListWidget>(*this, 712);
   auto* ok = Control<QPushButton>(*this, 1);
   if (!list_) return;
-  for (DGrObject* o : candidates) list_->addItem(FromAnsi(o->GetDisplayName()));
+  // The display names are terminal texts: shown in the window's characters.
+  for (DGrObject* o : candidates) list_->addItem(FromAnsi(TerminalOemToAnsi(o->GetDisplayName())));
   if (list_->count() > 0) list_->setCurrentRow(0);
   auto follow = [this, ok] {
     if (ok) ok->setEnabled(list_->currentRow() >= 0);

@@ -10,6 +10,7 @@
 #include "editors/GraphDialogs.h"
 #include "render/Dib.h"
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include "ui/DialogRegistry.h"
 #include "ui/DialogTemplate.h"
@@ -349,6 +350,25 @@ TEST_F(ViewGraphTest, TheObjectToEditIsTheOneTheSelectionRoutineHandsBack) {
   EXPECT_EQ(view->ChooseObject(hits), 1);
   EXPECT_EQ(offered, (std::vector<DBase*>{first, second}));
   InstallObjectSelectionDialog(nullptr);
+}
+
+// The selection dialog lists the candidates' display names, which are
+// terminal (OEM) texts, in the ANSI the window shows.
+TEST_F(ViewGraphTest, TheSelectionDialogListsTheNamesInWindowCharacters) {
+  struct Named : DGrRectangle {
+    std::string name;
+    std::string GetDisplayName() const override { return name; }
+  };
+  Named plain, umlaut;
+  plain.name = "Block 20: Rectangle, [1,2]";
+  umlaut.name = "Block 20: \x8E\x94, [3,4]";  // OEM A and o umlauts
+  CDiaSelectObjectToEdit dialog({&plain, &umlaut});
+  auto* list = FindControlAs<QListWidget>(dialog, 712);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->item(0)->text(), QString("Block 20: Rectangle, [1,2]"));
+  EXPECT_EQ(list->item(1)->text(), QString::fromUtf8("Block 20: \u00C4\u00F6, [3,4]"));
+  EXPECT_EQ(list->currentRow(), 0);
 }
 
 TEST_F(ViewGraphTest, SeriesDialogRefusesACountThatIsNotWhole) {
