@@ -52,15 +52,26 @@ for target in $targets; do
   rm -rf "$corpus"
 done
 if [ -n "$sweep" ]; then
-  scratch=$(mktemp -d)
+  # In two halves side by side (CI has two cores), each in a scratch folder.
   echo "fuzz: command_sweep"
-  if ! JV_TEST_TMP=$scratch JV_PROFILE_DIR=$scratch/profile "$build/tests/fuzz/command_sweep_tests" \
-      >"$findings/command_sweep.log" 2>&1; then
-    tail -n 60 "$findings/command_sweep.log"
-    failed="$failed command_sweep"
-  fi
-  tail -n 1 "$findings/command_sweep.log"
-  rm -rf "$scratch"
+  for shard in 0 1; do
+    (
+      scratch=$(mktemp -d)
+      status=0
+      JV_TEST_TMP=$scratch JV_PROFILE_DIR=$scratch/profile GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=$shard \
+        "$build/tests/fuzz/command_sweep_tests" >"$findings/command_sweep-$shard.log" 2>&1 || status=$?
+      echo "$status" >"$findings/command_sweep-$shard.status"
+      rm -rf "$scratch"
+    ) &
+  done
+  wait
+  for shard in 0 1; do
+    if [ "$(cat "$findings/command_sweep-$shard.status")" != 0 ]; then
+      tail -n 60 "$findings/command_sweep-$shard.log"
+      failed="$failed command_sweep-$shard"
+    fi
+    grep -h '^\[  PASSED  \]' "$findings/command_sweep-$shard.log" || true
+  done
 fi
 if [ -n "$failed" ]; then
   echo "fuzz: findings in$failed (see $findings)"
