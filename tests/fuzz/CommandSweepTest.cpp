@@ -44,6 +44,7 @@
 #include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
 #include "model/core/PrintOptions.h"
+#include "platform/Archive.h"
 #include "support/GeneratedProject.h"
 #include "support/PdfLayout.h"
 #include "support/ProjectTestHardware.h"
@@ -57,6 +58,7 @@ namespace fs = std::filesystem;
 
 constexpr int kExportButton = 469;
 constexpr int kUndefinedButton = 471;
+constexpr int kSelectAll = 34011;
 
 // The document menu's commands that open a window, in menu order, with the
 // window: the block list, the block manager, the symbols, the I/O
@@ -159,6 +161,16 @@ class CommandSweep : public testing::TestWithParam<int>, protected ProgramRun {
                       << prompt.asked[i].caption << ")";
     seen = prompt.asked.size();
   }
+  // A block as its project file holds it.
+  static std::string BlockBytes(DProject& project, uint32_t number) {
+    CurrentProjectScope current(&project);
+    DBase* block = ProjectAccess::Find(&project)->GetBlockContainer()->FindBlock(number);
+    if (!block) return {};
+    Archive ar;
+    block->Serialize(ar);
+    const std::vector<uint8_t>& data = ar.GetData();
+    return std::string(data.begin(), data.end());
+  }
   // A file the program saved, opened again as File > Open opens it (a copy:
   // the saved one is the open document's own).
   void ExpectOpens(const std::string& saved) {
@@ -217,6 +229,17 @@ TEST_P(CommandSweep, EveryCommandRunsOnAProjectOfEveryClass) {
   for (const auto& [kind, number, system] : blocks) {
     EXPECT_TRUE(OpenViewOfKind(kind, static_cast<int>(number))) << "block " << number;
     Settle();
+    // Its edit commands: everything selected, copied, pasted and undone,
+    // which leaves the block as it was. (Its size as stored is taken after
+    // one store: an editor just opened leaves the counted size of some
+    // graphic blocks behind until the next store.)
+    (void)BlockBytes(*project, number);
+    const std::string before = BlockBytes(*project, number);
+    for (int id : {kSelectAll, int(ID_EDIT_COPY), int(ID_EDIT_PASTE)}) Run(id);
+    const std::string pasted = BlockBytes(*project, number);
+    Run(ID_EDIT_UNDO);
+    EXPECT_TRUE(BlockBytes(*project, number) == before) << "block " << number << " changed by a paste and its undo"
+        << (pasted == before ? " (the paste changed nothing)" : "");
     if (QWidget* view = GetActiveView()) (void)view->grab();
     ExpectNoErrorShown("the editor of block " + std::to_string(number));
   }
