@@ -230,9 +230,9 @@ TEST_P(CommandSweep, EveryCommandRunsOnAProjectOfEveryClass) {
     EXPECT_TRUE(OpenViewOfKind(kind, static_cast<int>(number))) << "block " << number;
     Settle();
     // Its edit commands: everything selected, copied, pasted and undone,
-    // which leaves the block as it was. (Its size as stored is taken after
-    // one store: an editor just opened leaves the counted size of some
-    // graphic blocks behind until the next store.)
+    // which leaves the block as it was. (A block stores its project along,
+    // and a save counts every size again: the first store settles what the
+    // opened editor left counted otherwise, 2 bytes an instrument.)
     (void)BlockBytes(*project, number);
     const std::string before = BlockBytes(*project, number);
     for (int id : {kSelectAll, int(ID_EDIT_COPY), int(ID_EDIT_PASTE)}) Run(id);
