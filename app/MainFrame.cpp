@@ -38,6 +38,7 @@
 #include "ui/ColorButton.h"
 #include "ui/OemControls.h"
 #include "ui/PalettePlacement.h"
+#include "ui/ToolBarEx.h"
 #include "ui/ToolWindows.h"
 
 namespace {
@@ -411,6 +412,7 @@ void CMainFrame::BuildTextPalette() {
   oemCombo_ = new OemCharCombo;
   oemCombo_->Create(QRect(left, y, width, 24), textPalette_, 20018);
   oemCombo_->setMaxVisibleItems(250 / 20);
+  SetPaletteControlTip(*oemCombo_, 20018);
   connect(oemCombo_, &QComboBox::activated, this, [this](int index) {
     chosen_ = static_cast<char>(OemCharCombo::CodeOf(oemCombo_->itemText(index)));
     ForwardToView(20018, 6);
@@ -422,6 +424,7 @@ void CMainFrame::BuildTextPalette() {
     PaletteColorButton* button = entry.first;
     const int id = entry.second;
     button->setObjectName(QString::number(id));
+    SetPaletteControlTip(*button, id);
     button->setGeometry(left, y, width, 24);
     button->setFocusPolicy(Qt::NoFocus);
     y += 29;

@@ -63,8 +63,8 @@ namespace {
 // becoming active, the view hidden).
 constexpr QEvent::Type kTipAwayOnViewport[] = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
                                                QEvent::MouseButtonDblClick};
-constexpr QEvent::Type kTipAwayOnView[] = {QEvent::KeyPress, QEvent::KeyRelease, QEvent::ShortcutOverride,
-                                           QEvent::WindowDeactivate, QEvent::Hide};
+constexpr QEvent::Type kTipAwayOnView[] = {QEvent::KeyPress,         QEvent::KeyRelease, QEvent::ShortcutOverride,
+                                           QEvent::WindowDeactivate, QEvent::FocusOut,   QEvent::Hide};
 
 template <size_t N>
 bool IsOneOf(const QEvent::Type (&types)[N], QEvent::Type type) {
@@ -133,7 +133,10 @@ bool CViewBlockEditor::viewportEvent(QEvent* e) {
 }
 
 bool CViewBlockEditor::event(QEvent* e) {
-  if (IsOneOf(kTipAwayOnView, e->type())) HideToolTip();
+  if (IsOneOf(kTipAwayOnView, e->type())) {
+    HideToolTip();
+    tipId_ = 0;
+  }
   return QAbstractScrollArea::event(e);
 }
 

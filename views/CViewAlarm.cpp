@@ -394,6 +394,12 @@ void CViewAlarm::LoadFields() {
 }
 
 // The fields for one alarm (enabled) or for none or several.
+void CViewAlarm::ShowRecipients(QListWidget& box) const {
+  // The list lives while its strings are walked.
+  const CCommaStringList names(recipients_);
+  for (const std::string& name : names.Strings()) box.addItem(FromAnsi(name));
+}
+
 void CViewAlarm::SetForm(bool single, bool enabled) {
   DAlarm& a = Working();
   for (int id : {kSignal, kAck}) Enable(id, enabled);
@@ -410,7 +416,7 @@ void CViewAlarm::SetForm(bool single, bool enabled) {
     box->clear();
     if (mail && single) {
       recipients_ = a.MailTo().Get();
-      for (const std::string& name : CCommaStringList(recipients_).Strings()) box->addItem(FromAnsi(name));
+      ShowRecipients(*box);
     }
   }
 }
@@ -792,7 +798,7 @@ void CViewAlarm::ChooseRecipients() {
   }
   if (auto* box = FindControlAs<QListWidget>(*this, kMailList)) {
     box->clear();
-    for (const std::string& name : CCommaStringList(recipients_).Strings()) box->addItem(FromAnsi(name));
+    ShowRecipients(*box);
   }
 }
 

@@ -64,6 +64,26 @@ TEST_F(BlockEditorTips, ATipFollowsTheObjectUnderTheMouse) {
   EXPECT_FALSE(TipShown()) << "no tip there";
 }
 
+// A key pressed or let go over the editor, or the focus lost, takes the tip
+// away; the next move over an object brings it back.
+TEST_F(BlockEditorTips, AKeyOrTheFocusLostHidesTheTipUntilTheMouseMovesAgain) {
+  const QEvent::Type kinds[] = {QEvent::KeyPress, QEvent::KeyRelease, QEvent::FocusOut};
+  for (QEvent::Type kind : kinds) {
+    Move(10, 80);
+    ASSERT_TRUE(TipShown());
+    if (kind == QEvent::FocusOut) {
+      QFocusEvent lost(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+      QApplication::sendEvent(editor.get(), &lost);
+    } else {
+      QKeyEvent key(kind, Qt::Key_Right, Qt::NoModifier);
+      QApplication::sendEvent(editor.get(), &key);
+    }
+    EXPECT_FALSE(TipShown()) << kind;
+    Move(10, 80);
+    EXPECT_TRUE(TipShown()) << kind;
+  }
+}
+
 TEST_F(BlockEditorTips, TheOptionSwitchesTipsThroughHintFifty) {
   g_tipsOn = false;
   editor->OnUpdate(nullptr, 50, nullptr);

@@ -32,6 +32,7 @@
 #include "platform/Archive.h"
 #include "platform/Profile.h"
 #include "ui/CFormViewGeneral.h"
+#include "ui/CViewBlockEditor.h"
 #include "model/project/ProjectPrintout.h"
 #include "ui/BlockReferenceDialogs.h"
 #include "ui/DialogRegistry.h"
@@ -257,6 +258,21 @@ TEST_F(BlockManagerView, UnchangedHintsRepaintNothing) {
   EXPECT_EQ(view->Layout()->FindBox(0)->name, "Start");
   view->OnUpdate(nullptr, 3, &Block(1)->No());
   EXPECT_EQ(view->Layout()->FindBox(1), nullptr);
+}
+
+// An edit in a block's editor tells the other views with hint 22, the
+// editor as the sender and its block as the hint's object: the block
+// manager refreshes the sender's block, repainting only when it changed.
+TEST_F(BlockManagerView, AnEditorsHintRefreshesTheEditorsBlock) {
+  CViewBlockEditor editor;
+  ASSERT_TRUE(editor.OpenBlock(0, true));
+  const int before = view->RepaintCount();
+  view->OnUpdate(&editor, 22, Block(0));
+  EXPECT_EQ(view->RepaintCount(), before);
+  Named(0, "Start");
+  view->OnUpdate(&editor, 22, Block(0));
+  EXPECT_EQ(view->RepaintCount(), before + 1);
+  EXPECT_EQ(view->Layout()->FindBox(0)->name, "Start");
 }
 
 TEST_F(BlockManagerView, TheContextMenuIsTheSubmenuOfWhatLiesUnderThePoint) {
