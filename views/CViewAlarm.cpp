@@ -310,7 +310,7 @@ void CViewAlarm::Init() {
         if (!b || b->GetNumber() == 0) return;
         info->addItem(QString::number(b->GetNumber()));
         if (names && !b->Name().Get().empty())
-          names->addItem(HasAnsiFont(names) ? Shown(b->Name().Get()) : FromAnsi(b->Name().Get()));
+          names->addItem(ShowTerminalText(names, b->Name().Get()));
       });
     info->setEditText(kept);
     loading_ = false;
@@ -372,7 +372,7 @@ void CViewAlarm::FillGroupCombo() {
   if (DAlarmGroupContainer* groups = Groups())
     groups->ForEachChild([&](DBase& each) {
       if (auto* g = dynamic_cast<DAlarmGroup*>(&each))
-        combo->addItem(HasAnsiFont(combo) ? Shown(g->GroupName().Get()) : FromAnsi(g->GroupName().Get()));
+        combo->addItem(ShowTerminalText(combo, g->GroupName().Get()));
     });
   ShowModified(false);
 }
@@ -380,8 +380,8 @@ void CViewAlarm::FillGroupCombo() {
 void CViewAlarm::SelectGroupText(const std::string& oem) {
   QComboBox* combo = Combo(kGroup);
   if (!combo) return;
-  groupText_ = HasAnsiFont(combo) ? TerminalOemToAnsi(oem) : oem;
-  combo->setCurrentIndex(combo->findText(FromAnsi(groupText_), Qt::MatchExactly));
+  groupText_ = oem;
+  combo->setCurrentIndex(combo->findText(ShowTerminalText(combo, oem), Qt::MatchExactly));
 }
 
 void CViewAlarm::LoadFields() {
@@ -485,7 +485,7 @@ void CViewAlarm::OnInfoBlockEdited(bool fromUser) {
   DBlockContainer* blocks = GetCurrentBlockContainer();
   auto* block = ok && blocks ? dynamic_cast<DBlock*>(blocks->FindBlock(number)) : nullptr;
   const std::string name = block ? block->Name().Get() : std::string();
-  names->setCurrentIndex(block ? names->findText(HasAnsiFont(names) ? Shown(name) : FromAnsi(name), Qt::MatchExactly)
+  names->setCurrentIndex(block ? names->findText(ShowTerminalText(names, name), Qt::MatchExactly)
                                : -1);
   if (fromUser) EnableUpdateWhenListed();
 }
@@ -496,7 +496,7 @@ void CViewAlarm::OnBlockNameChosen() {
   if (!names || !info) return;
   CurrentProjectScope scope(doc_.GetProject());
   const std::string chosen =
-      HasAnsiFont(names) ? AnsiToTerminalOem(ToAnsi(names->currentText())) : ToAnsi(names->currentText());
+      TerminalTextOf(names, names->currentText());
   DBlockContainer* blocks = GetCurrentBlockContainer();
   if (!blocks) return;
   DContainer::Position pos;
@@ -554,8 +554,8 @@ bool CViewAlarm::Validate() {
     if (g->IsSignalActive() && !g->Check(true)) return false;
   StoreExtraFields();
   if (QComboBox* combo = Combo(kGroup); combo && Working().GroupName().IsActive()) {
-    groupText_ = ToAnsi(combo->currentText());
-    Working().GroupName().Set(HasAnsiFont(combo) ? AnsiToTerminalOem(groupText_) : groupText_);
+    groupText_ = TerminalTextOf(combo, combo->currentText());
+    Working().GroupName().Set(groupText_);
   }
   Property* bad = nullptr;
   if (Working().Validate(&bad)) return true;

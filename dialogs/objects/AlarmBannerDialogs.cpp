@@ -50,8 +50,7 @@ CDiaGrAlarmbanner::CDiaGrAlarmbanner(DGrAlarmBanner& object, QWidget* parent)
 void CDiaGrAlarmbanner::AfterInit() {
   auto* combo = FindControlAs<QComboBox>(*this, 610);
   if (!combo || !Copy().m_GroupName.IsActive()) return;
-  const bool ansi = HasAnsiFont(combo);
-  auto shown = [ansi](const std::string& oem) { return FromAnsi(ansi ? TerminalOemToAnsi(oem) : oem); };
+  auto shown = [combo](const std::string& oem) { return ShowTerminalText(combo, oem); };
   combo->clear();
   combo->addItem(QStringLiteral("ALL"));
   ProjectAccess* access = ProjectAccess::Find(GetCurrentProject());

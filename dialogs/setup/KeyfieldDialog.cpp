@@ -12,6 +12,7 @@
 #include "ui/DialogTemplate.h"
 #include "ui/FieldBinding.h"
 #include "ui/FieldDesc.h"
+#include "ui/OemControls.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ constexpr const char* kKeyLabels[D::kShown] = {"F2", "F3", "F4", "F5", "F6", "F7
 
 #define JV_KEY_ROW(k, y)                                                          \
   {D::kLabelIds[k], ControlKind::Static, kKeyLabels[k], 90, (y) + 2, 18, 8},      \
-      {D::kUpperIds[k], ControlKind::Edit, nullptr, 110, y, 66, 12},              \
-      {D::kLowerIds[k], ControlKind::Edit, nullptr, 180, y, 66, 12}
+      {D::kUpperIds[k], ControlKind::Edit, nullptr, 110, y, 66, 12, kStyleOemFont}, \
+      {D::kLowerIds[k], ControlKind::Edit, nullptr, 180, y, 66, 12, kStyleOemFont}
 
 const ControlSpec kControls[] = {
     {D::kSizeGroup, ControlKind::GroupBox, "Keyfield size", 7, 7, 70, 56},
@@ -62,6 +63,10 @@ CDiaKeyfield::CDiaKeyfield(DKeyField& keyField, int focusKey, QWidget* parent)
     : CDiaGeneral(&kTemplate, parent), live_(keyField), focusKey_(focusKey) {
   copy_.CopyFrom(keyField);
   copy_.SetOwner(keyField.GetOwner());
+  // The key texts are terminal text: they show the terminal font when the
+  // option is on, and hold the terminal's bytes either way.
+  for (int k = 0; k < kShown; ++k)
+    for (int id : {kUpperIds[k], kLowerIds[k]}) ReplaceControl(*this, id, new CQOVEditOem);
   for (int id : {kDisabled, kOneLine, kTwoLines})
     if (auto* b = FindControlAs<QAbstractButton>(*this, id))
       QObject::connect(b, &QAbstractButton::clicked, this, [this] { ApplyEnableRules(); });

@@ -31,6 +31,7 @@
 namespace {
 
 constexpr const char* kOemProperty = "jvOemFont";
+constexpr const char* kTerminalFontProperty = "jvTerminalFont";
 
 ControlMaker& ColourButtonMaker() {
   static ControlMaker maker = nullptr;
@@ -305,6 +306,7 @@ QWidget* ReplaceControl(QWidget& parent, int id, QWidget* replacement) {
   replacement->setGeometry(old->geometry());
   replacement->setEnabled(old->isEnabled());
   replacement->setVisible(!old->isHidden());
+  if (old->property(kOemProperty).toBool()) SetOemFont(*replacement, true);
   replacement->stackUnder(old);
   // The tab goes through the controls that take the focus in the order it
   // went, the replacement where the old control was.
@@ -342,10 +344,29 @@ std::string ControlClassName(const QWidget* control) {
 }
 
 bool HasAnsiFont(const QWidget* control) {
-  return !control || !control->property(kOemProperty).toBool();
+  return !control || !(control->property(kOemProperty).toBool() || control->property(kTerminalFontProperty).toBool());
 }
 
 void SetOemFont(QWidget& control, bool oem) { control.setProperty(kOemProperty, oem); }
+void SetTerminalFontShown(QWidget& control, bool shown) { control.setProperty(kTerminalFontProperty, shown); }
+
+QString FromControlBytes(const QWidget* control, const std::string& bytes) {
+  if (HasAnsiFont(control)) return FromAnsi(bytes);
+  return QString::fromStdString(CodePage::OemToUtf8(bytes, CodePage::GetCurrentOem()));
+}
+
+std::string ToControlBytes(const QWidget* control, const QString& text) {
+  if (HasAnsiFont(control)) return ToAnsi(text);
+  return CodePage::Utf8ToOem(text.toStdString(), CodePage::GetCurrentOem());
+}
+
+QString ShowTerminalText(const QWidget* control, const std::string& oem) {
+  return HasAnsiFont(control) ? FromAnsi(CodePage::OemToAnsi(oem)) : FromControlBytes(control, oem);
+}
+
+std::string TerminalTextOf(const QWidget* control, const QString& text) {
+  return HasAnsiFont(control) ? CodePage::AnsiToOem(ToAnsi(text)) : ToControlBytes(control, text);
+}
 
 QString FromAnsi(const std::string& ansi) { return QString::fromStdString(CodePage::AnsiToUtf8(ansi)); }
 

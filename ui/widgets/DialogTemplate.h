@@ -147,10 +147,29 @@ int ControlId(const QWidget* control);
 // "syslistview32", or "" for anything else.
 std::string ControlClassName(const QWidget* control);
 
-// Whether the control shows ANSI text: false only for a control marked as
-// showing terminal (OEM) text; a missing control counts as ANSI.
+// Whether the control shows ANSI text: false for a control that holds
+// terminal (OEM) text, as its template says or while it shows the terminal
+// font; a missing control counts as ANSI.
 bool HasAnsiFont(const QWidget* control);
+// The template's mark: the control holds terminal text whatever font it
+// shows (a replacement in its place keeps the mark).
 void SetOemFont(QWidget& control, bool oem);
+// The terminal-font switch of the terminal-text controls: on while the
+// terminal's own font shows.
+void SetTerminalFontShown(QWidget& control, bool shown);
+
+// The bytes a control's text stands for and back: OEM bytes of the current
+// terminal page for a control that holds terminal text (each shown as the
+// character the terminal shows, so every byte comes back as it was and a
+// typed character becomes the terminal's byte for it), ANSI bytes for any
+// other control.
+QString FromControlBytes(const QWidget* control, const std::string& bytes);
+std::string ToControlBytes(const QWidget* control, const QString& text);
+// A stored terminal (OEM) text as the control shows it, and the stored form
+// of a control's text: converted through the ANSI page for a control that
+// shows ANSI text, byte for byte for one that holds terminal text.
+QString ShowTerminalText(const QWidget* control, const std::string& oem);
+std::string TerminalTextOf(const QWidget* control, const QString& text);
 
 // ANSI bytes of the project to and from Qt text.
 QString FromAnsi(const std::string& ansi);
