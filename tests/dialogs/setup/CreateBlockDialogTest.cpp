@@ -10,6 +10,7 @@
 #include "model/blocks/DTextBlock.h"
 #include "model/contents/BlockContainer.h"
 #include "terminal/setup/DisplayFormatProperty.h"
+#include "platform/CodePage.h"
 #include "tests/dialogs/setup/BlockDialogFixture.h"
 #include "ui/DialogRegistry.h"
 
@@ -138,6 +139,28 @@ TEST_F(CreateBlock, OkStoresTheChosenKindAndScreenSize) {
     EXPECT_EQ(text->ScreenSize().GetValue(), c.code);
     ++number;
   }
+}
+
+TEST_F(CreateBlock, TheNameIsTerminalText) {
+  ASSERT_NE(MakeProject(kR300), nullptr);
+  ASSERT_TRUE(CodePage::SetCurrentOem(850));
+  DialogRequest request;
+  request.number = D::kNoEditor;
+  ScopedDialog scripted(D::kTemplateId, [&](DialogRequest& r) {
+    D dlg;
+    dlg.SetOpenEditor(false);
+    uitest::ShowActive(dlg);
+    EXPECT_TRUE(dlg.InitDialog());
+    Edit(dlg, D::kName)->setText(QString::fromUtf8("\u00C4\u2502"));
+    Type(dlg, D::kNumber, "12");
+    Click(dlg, 1);
+    r.objectOut = dlg.GetCreatedBlock();
+    return dlg.result();
+  });
+  ASSERT_TRUE(RunDialogOk(D::kTemplateId, request));
+  DBlock* block = Block(12);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->Name().Get(), "\x8E\xB3");
 }
 
 TEST_F(CreateBlock, ANewTextBlockStartsAtTheTerminalsDefaultScreenSize) {
