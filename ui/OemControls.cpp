@@ -63,6 +63,13 @@ QString TerminalFontSwitch::FromBytes(const std::string& bytes) const { return F
 
 std::string TerminalFontSwitch::ToBytes(const QString& text) const { return ToControlBytes(&control_, text); }
 
+void InstallTerminalTextControls() {
+  SetTerminalTextControlMaker([](QWidget& parent, bool combo) -> QWidget* {
+    if (combo) return new CQOVComboBox(&parent);
+    return new CQOVEditOem(&parent);
+  });
+}
+
 CQOVEditOem::CQOVEditOem(QWidget* parent) : CQOVEdit(parent) {
   if (UseOemFont()) font_.Apply();
 }

@@ -38,6 +38,26 @@ ControlMaker& ColourButtonMaker() {
   return maker;
 }
 
+TerminalTextControlMaker& TerminalTextMaker() {
+  static TerminalTextControlMaker maker = nullptr;
+  return maker;
+}
+
+// A terminal-text control of the installed maker, when the row asks for
+// one and a maker is there.
+template <class W>
+W* MadeTerminalText(QWidget& parent, const ControlSpec& spec, bool combo) {
+  if (!(spec.style & kStyleOemFont) || !TerminalTextMaker()) return nullptr;
+  QWidget* made = TerminalTextMaker()(parent, combo);
+  auto* w = qobject_cast<W*>(made);
+  if (!w) {
+    delete made;
+    return nullptr;
+  }
+  w->setParent(&parent);
+  return w;
+}
+
 std::vector<const DialogTemplate*>& Catalogue() {
   static std::vector<const DialogTemplate*> templates;
   return templates;
@@ -136,7 +156,11 @@ QWidget* MakeControl(QWidget& parent, const ControlSpec& spec, QButtonGroup*& ra
         e->setReadOnly(spec.style & kStyleReadOnly);
         return e;
       }
-      auto* e = new QLineEdit(text, &parent);
+      auto* e = MadeTerminalText<QLineEdit>(parent, spec, false);
+      if (e)
+        e->setText(text);
+      else
+        e = new QLineEdit(text, &parent);
       e->setReadOnly(spec.style & kStyleReadOnly);
       if (spec.style & kStylePassword) e->setEchoMode(QLineEdit::Password);
       if (spec.style & kStyleDigits)
@@ -146,7 +170,8 @@ QWidget* MakeControl(QWidget& parent, const ControlSpec& spec, QButtonGroup*& ra
     }
     case ControlKind::ComboDropDown:
     case ControlKind::ComboDropList: {
-      auto* c = new QComboBox(&parent);
+      auto* c = MadeTerminalText<QComboBox>(parent, spec, true);
+      if (!c) c = new QComboBox(&parent);
       c->setEditable(spec.kind == ControlKind::ComboDropDown);
       if (c->lineEdit() && spec.textLimit > 0) c->lineEdit()->setMaxLength(spec.textLimit);
       if (spec.style & kStyleSorted) c->setInsertPolicy(QComboBox::InsertAlphabetically);
@@ -175,6 +200,7 @@ QWidget* MakeControl(QWidget& parent, const ControlSpec& spec, QButtonGroup*& ra
 }  // namespace
 
 void SetColorButtonMaker(ControlMaker maker) { ColourButtonMaker() = maker; }
+void SetTerminalTextControlMaker(TerminalTextControlMaker maker) { TerminalTextMaker() = maker; }
 
 DialogUnits::DialogUnits(const QFont& font) {
   const QFontMetrics fm(font);

@@ -111,6 +111,13 @@ class DialogUnits {
 // Until then the kind is made as a plain push button.
 using ControlMaker = QWidget* (*)(QWidget& parent, const QString& text);
 void SetColorButtonMaker(ControlMaker maker);
+// The terminal-text controls (an edit or a combo box the template marks as
+// showing terminal text) stand above this library too: with a maker
+// installed such a control is made by it (combo: whether a combo box is
+// wanted) and then given the template's settings; without one it is a
+// plain edit or combo box holding terminal text.
+using TerminalTextControlMaker = QWidget* (*)(QWidget& parent, bool combo);
+void SetTerminalTextControlMaker(TerminalTextControlMaker maker);
 
 // Makes the template's controls as children of parent, sized in the
 // template's font, and gives parent the template's caption and size.

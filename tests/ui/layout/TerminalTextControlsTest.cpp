@@ -13,6 +13,7 @@
 
 #include "platform/CodePage.h"
 #include "support/QtTestApplication.h"
+#include "ui/CDiaGeneral.h"
 #include "ui/DialogTemplate.h"
 #include "ui/OemControls.h"
 
@@ -61,10 +62,17 @@ TEST(TerminalTextControls, EveryTemplateMarksItsTerminalTextControls) {
     for (const DialogTemplate* t : DialogTemplates()) {
       if (t->id != row.dialog) continue;
       ++found;
+      // Built as a dialog builds it, each is a terminal-text control that
+      // shows the terminal font while the option is on.
+      CDiaGeneral dlg(t, nullptr);
       for (int id : row.controls) {
         const ControlSpec* spec = FindSpec(*t, id);
         ASSERT_NE(spec, nullptr) << id;
         EXPECT_TRUE(spec->style & kStyleOemFont) << t->sourceFile << ": control " << id;
+        QWidget* built = FindControl(dlg, id);
+        EXPECT_TRUE(dynamic_cast<CQOVEditOem*>(built) || dynamic_cast<CQOVComboBox*>(built))
+            << t->sourceFile << ": control " << id;
+        EXPECT_FALSE(HasAnsiFont(built)) << id;
       }
     }
     EXPECT_GT(found, 0);
