@@ -12,7 +12,6 @@
 #include "ui/DialogTemplate.h"
 #include "ui/FieldBinding.h"
 #include "ui/FieldDesc.h"
-#include "ui/OemControls.h"
 
 namespace {
 
@@ -21,6 +20,7 @@ using D = CDiaKeyfield;
 // The labels before the terminal's key numbers replace them.
 constexpr const char* kKeyLabels[D::kShown] = {"F2", "F3", "F4", "F5", "F6", "F7"};
 
+// The key texts are terminal text (terminal-text edits).
 #define JV_KEY_ROW(k, y)                                                          \
   {D::kLabelIds[k], ControlKind::Static, kKeyLabels[k], 90, (y) + 2, 18, 8},      \
       {D::kUpperIds[k], ControlKind::Edit, nullptr, 110, y, 66, 12, kStyleOemFont}, \
@@ -63,10 +63,6 @@ CDiaKeyfield::CDiaKeyfield(DKeyField& keyField, int focusKey, QWidget* parent)
     : CDiaGeneral(&kTemplate, parent), live_(keyField), focusKey_(focusKey) {
   copy_.CopyFrom(keyField);
   copy_.SetOwner(keyField.GetOwner());
-  // The key texts are terminal text: they show the terminal font when the
-  // option is on, and hold the terminal's bytes either way.
-  for (int k = 0; k < kShown; ++k)
-    for (int id : {kUpperIds[k], kLowerIds[k]}) ReplaceControl(*this, id, new CQOVEditOem);
   for (int id : {kDisabled, kOneLine, kTwoLines})
     if (auto* b = FindControlAs<QAbstractButton>(*this, id))
       QObject::connect(b, &QAbstractButton::clicked, this, [this] { ApplyEnableRules(); });
