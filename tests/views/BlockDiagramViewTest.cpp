@@ -37,6 +37,7 @@
 #include "ui/BlockReferenceDialogs.h"
 #include "ui/DialogRegistry.h"
 #include "ui/FullRowListCtrl.h"
+#include "platform/Clock.h"
 #include "ui/ProjectPrintDialog.h"
 #include "views/CViewBlockDiagram.h"
 #include "views/CViewBlockList.h"
@@ -747,6 +748,30 @@ TEST_F(BlockManagerView, CancelInTheStatusWindowEndsTheJobAfterThatPage) {
   ASSERT_NE(cancel, nullptr);
   cancel->click();
   EXPECT_FALSE(PrintAbortProc());
+  CDiaPrinting again(nullptr);
+  EXPECT_TRUE(PrintAbortProc());
+}
+
+TEST_F(BlockManagerView, TheEndOfTheApplicationEndsTheJob) {
+  ManualClock clock;
+  Clock::Install(&clock);
+  // Stands in for the main loop the quit would end: the test goes on.
+  struct Swallow : QObject {
+    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::Quit; }
+  } swallow;
+  qApp->installEventFilter(&swallow);
+  {
+    CDiaPrinting status(nullptr);
+    status.show();
+    clock.Advance(10000);
+    EXPECT_TRUE(PrintAbortProc());
+    QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+    clock.Advance(10000);
+    EXPECT_FALSE(PrintAbortProc());
+    EXPECT_FALSE(PrintAbortProc());
+  }
+  qApp->removeEventFilter(&swallow);
+  Clock::Install(nullptr);
   CDiaPrinting again(nullptr);
   EXPECT_TRUE(PrintAbortProc());
 }
