@@ -624,3 +624,38 @@ TEST_F(Start, TheMainToolbarHasItsButtonsPromptsAndProjectLine) {
 }
 
 }  // namespace
+
+// A recent file that cannot be opened (gone, or not a project) leaves the
+// list, and the list the next start reads no longer holds it; the others
+// move up.
+TEST_F(Start, ARecentFileThatFailsToOpenLeavesTheListForGood) {
+  const fs::path folder = Folder("recent");
+  const std::string gone = (folder / "gone.jva").string();
+  const std::string damaged = (folder / "damaged.jvb").string();
+  const std::string kept = (folder / "kept.jva").string();
+  fs::remove(gone);
+  std::ofstream(damaged, std::ios::binary) << "not a project at all";
+  std::ofstream(kept) << "";
+  const std::string entries[] = {gone, damaged, kept, ""};
+  for (int i = 0; i < 4; ++i)
+    Profile::App().WriteProfileString("Recent File List", "File" + std::to_string(i + 1), entries[i]);
+  CJVWinApp app;
+  ASSERT_TRUE(app.InitInstance({}));
+  ASSERT_EQ(app.RecentFiles().size(), 3u);
+  const struct {
+    const char* what;
+    std::vector<std::string> left;
+  } steps[] = {{"gone", {damaged, kept}}, {"damaged", {kept}}};
+  for (const auto& step : steps) {
+    prompt.asked.clear();
+    EXPECT_TRUE(app.OnCommand(ID_FILE_MRU_FIRST)) << step.what;
+    EXPECT_EQ(prompt.asked.size(), 1u) << step.what;
+    EXPECT_TRUE(app.GetDocTemplate().Documents().empty()) << step.what;
+    EXPECT_EQ(std::vector<std::string>(app.RecentFiles().begin(), app.RecentFiles().end()), step.left) << step.what;
+    for (size_t i = 0; i < 4; ++i)
+      EXPECT_EQ(Profile::App().GetProfileString("Recent File List", "File" + std::to_string(i + 1)),
+                i < step.left.size() ? step.left[i] : "")
+          << step.what << " File" << i + 1;
+  }
+  app.ExitInstance();
+}

@@ -287,3 +287,48 @@ TEST_F(PaletteWiring, TheDiagramPaletteShowsOnlyForTheBlockManagerAndItsToolbox)
   QApplication::processEvents();
   EXPECT_FALSE(diagram->isVisible());
 }
+
+namespace {
+
+// Every palette keeps the place the user left it in for the next start on
+// the same screen, the symbol editor's too.
+TEST_F(AllPalettes, EveryPaletteKeepsItsPlaceForTheNextStart) {
+  SymbolPalette::Install();
+  ASSERT_NE(SymbolPalette::Instance(), nullptr);
+  const QRect screen = main->screen()->availableGeometry();
+  const struct {
+    const char* key;
+    QWidget* palette;
+  } rows[] = {{"GraphicBlockPalette", palettes->GraphicBlockPalette()},
+              {"AlignPalette", palettes->AlignPalette()},
+              {"DiagramPalette", palettes->DiagramPalette()},
+              {"TextBlockPalette", main->TextPalette()},
+              {"SymbolEditorPalette", SymbolPalette::Instance()}};
+  int step = 0;
+  for (const auto& r : rows) {
+    ASSERT_NE(r.palette, nullptr) << r.key;
+    r.palette->move(screen.left() + 11 + step, screen.top() + 13 + step);
+    step += 7;
+  }
+  main->SaveState();
+  step = 0;
+  for (const auto& r : rows) {
+    EXPECT_EQ(Profile::App().GetProfileString("General", r.key),
+              std::to_string(screen.left() + 11 + step) + "," + std::to_string(screen.top() + 13 + step))
+        << r.key;
+    step += 7;
+  }
+  // The next start's symbol palette opens there.
+  delete SymbolPalette::Instance();
+  ASSERT_EQ(SymbolPalette::Instance(), nullptr);
+  SymbolPalette::Install();
+  ASSERT_NE(SymbolPalette::Instance(), nullptr);
+  EXPECT_EQ(SymbolPalette::Instance()->pos(), QPoint(screen.left() + 11 + 28, screen.top() + 13 + 28));
+  // Saved on another screen, it takes its default place again.
+  Profile::App().WriteProfileString("General", "ScreenSize", "1,1");
+  delete SymbolPalette::Instance();
+  SymbolPalette::Install();
+  EXPECT_NE(SymbolPalette::Instance()->pos(), QPoint(screen.left() + 11 + 28, screen.top() + 13 + 28));
+}
+
+}  // namespace
