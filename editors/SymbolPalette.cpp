@@ -105,8 +105,8 @@ QPixmap Glyph(int id) {
   return pixmap;
 }
 
-// Hides the palette while a modal dialog runs, when the main frame has no
-// tool-window host of its own.
+// Hides the palette while a modal dialog or a print job runs, together with
+// the main frame's palettes, and shows it again when the active frame wants it.
 class PaletteHost : public ToolWindowHost {
  public:
   void HideAllToolWindows() override {
@@ -187,7 +187,7 @@ SymbolPalette::SymbolPalette(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::Win
 
 SymbolPalette::~SymbolPalette() {
   if (g_palette == this) g_palette = nullptr;
-  if (ToolWindowHost::Installed() == &g_host) ToolWindowHost::Install(nullptr);
+  ToolWindowHost::Detach(&g_host);
 }
 
 void SymbolPalette::Install() {
@@ -211,7 +211,7 @@ void SymbolPalette::Install() {
   }
   QObject::connect(&main->MdiArea(), &QMdiArea::subWindowActivated, g_palette,
                    [](QMdiSubWindow*) { g_palette->UpdateVisibility(); });
-  if (!ToolWindowHost::Installed()) ToolWindowHost::Install(&g_host);
+  ToolWindowHost::Attach(&g_host);
 }
 
 SymbolPalette* SymbolPalette::Instance() { return g_palette; }

@@ -2,6 +2,7 @@
 // palettes, their combos and colour buttons, and when they show.
 
 #include "editors/ProgramFixture.h"
+#include "editors/CSymbolView.h"
 #include "editors/SymbolPalette.h"
 #include "editors/CViewText.h"
 
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include "model/contents/SymbolContainer.h"
 #include "ui/ColorButton.h"
 #include "ui/DialogRegistry.h"
 #include "ui/CommandTarget.h"
@@ -329,6 +331,39 @@ TEST_F(AllPalettes, EveryPaletteKeepsItsPlaceForTheNextStart) {
   delete SymbolPalette::Instance();
   SymbolPalette::Install();
   EXPECT_NE(SymbolPalette::Instance()->pos(), QPoint(screen.left() + 11 + 28, screen.top() + 13 + 28));
+}
+
+}  // namespace
+
+namespace {
+
+// A modal dialog over the symbol editor hides the symbol editor's palette
+// as it hides the others; the outermost resume shows it again.
+TEST_F(AllPalettes, AModalDialogHidesTheSymbolPaletteToo) {
+  RegisterSymbolEditor();
+  DProject* project = GetActiveDocument()->GetProject();
+  CurrentProjectScope scope(project);
+  auto* symbols = dynamic_cast<DSymbolContainer*>(project->GetMember(DProject::kSymbols));
+  ASSERT_NE(symbols, nullptr);
+  DSymbol picture;
+  picture.SetName("TANK");
+  ASSERT_TRUE(picture.CreateBitmap(8, 8));
+  DSymbol* tank = symbols->AddSymbol(picture);
+  ASSERT_NE(tank, nullptr);
+  SetPendingSymbol(tank, false);
+  ASSERT_TRUE(OpenViewOfKind(kViewSymbolEditor));
+  QApplication::processEvents();
+  ASSERT_EQ(GetActiveChildFrame()->GetViewKind(), kViewSymbolEditor);
+  SymbolPalette* palette = SymbolPalette::Instance();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_TRUE(palette->isVisible());
+  SuspendToolWindows();
+  SuspendToolWindows();
+  EXPECT_FALSE(palette->isVisible());
+  ResumeToolWindows();
+  EXPECT_FALSE(palette->isVisible());
+  ResumeToolWindows();
+  EXPECT_TRUE(palette->isVisible());
 }
 
 }  // namespace
