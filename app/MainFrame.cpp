@@ -163,6 +163,12 @@ CMainFrame::CMainFrame() : mdi_(new MdiBackground(this)) {
     CMainFrame* frame = GetMainFrame();
     return frame && frame->RouteCommand(id);
   });
+  SetPrintDocumentTitleQuery([](const QWidget& view) {
+    for (const QWidget* w = &view; w; w = w->parentWidget())
+      if (auto* frame = dynamic_cast<const CJVMdiChildWnd*>(w))
+        return frame->GetDocument() ? frame->GetDocument()->GetTitle() : std::string();
+    return std::string();
+  });
   setCentralWidget(mdi_);
   mdi_->setObjectName(QStringLiteral("mdi"));
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
@@ -177,6 +183,7 @@ CMainFrame::CMainFrame() : mdi_(new MdiBackground(this)) {
 CMainFrame::~CMainFrame() {
   if (ToolWindowHost::Installed() == this) ToolWindowHost::Install(nullptr);
   SetMainWindowCommandSink(nullptr);
+  SetPrintDocumentTitleQuery(nullptr);
   SetUseOemFontQuery(nullptr);
   CToolBarEx::SetTipsEnabled(nullptr);
 }

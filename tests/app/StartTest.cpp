@@ -32,6 +32,8 @@
 #include "app/ProgramSetup.h"
 #include "app/Commands.h"
 #include "app/SplashDialog.h"
+#include "ui/CFormViewGeneral.h"
+#include "ui/CViewBlockEditor.h"
 #include "ui/DialogTemplate.h"
 #include "ui/FileDialogs.h"
 #include "app/TransferDialog.h"
@@ -657,5 +659,43 @@ TEST_F(Start, ARecentFileThatFailsToOpenLeavesTheListForGood) {
                 i < step.left.size() ? step.left[i] : "")
           << step.what << " File" << i + 1;
   }
+  app.ExitInstance();
+}
+
+namespace {
+// A block editor of the document, as the editors derive from the base.
+class PlainBlockEditor : public CViewBlockEditor {
+ public:
+  std::string GetPrintTitle() const override { return "Text Block 20 - Start"; }
+};
+}  // namespace
+
+// A print job of a list view or a block editor prints the project: it is
+// named after the document's title, at most 31 characters, whatever the
+// view's caption says.
+TEST_F(Start, APrintJobIsNamedAfterTheDocument) {
+  CJVWinApp app;
+  CMainFrame* main = StartWithANewProject(app);
+  ASSERT_NE(main, nullptr);
+  CJVWinDoc* doc = GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  auto* list = dynamic_cast<CFormViewGeneral*>(GetActiveView());
+  ASSERT_NE(list, nullptr);
+  auto* editor = new PlainBlockEditor;
+  auto* frame = new CJVMdiChildWnd(*doc, editor);
+  main->MdiArea().addSubWindow(frame);
+  frame->show();
+  const struct {
+    std::string title;
+    std::string job;
+  } cases[] = {{"Project1", "Project1"},
+               {"a project with a rather long name.jva", "a project with a rather long na"}};
+  for (const auto& c : cases) {
+    doc->SetTitle(c.title);
+    EXPECT_EQ(list->GetPrintJobName(), c.job) << c.title;
+    EXPECT_EQ(editor->GetPrintJobName(), c.job) << c.title;
+  }
+  frame->close();
+  app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
   app.ExitInstance();
 }
