@@ -292,3 +292,24 @@ TEST_F(ColorScheme, RunByIdItHandsBackTheChosenScheme) {
 }
 
 }  // namespace
+
+namespace {
+
+// The scheme the dialog opens on: the entry of exactly that name (any case)
+// wherever it stands; only a name without its own entry takes the first
+// entry that begins with it, searched from the third entry on and around,
+// else the first entry.
+TEST(ColorSchemeEntry, TheNamedSchemeItselfBeforeOneItBegins) {
+  const QStringList entries = {"[Current default]", "PL", "PLANT", "PLANTS", "OTHER"};
+  const struct {
+    const char* name;
+    int entry;
+  } cases[] = {{"PL", 1},     {"pl", 1},     {"PLANT", 2}, {"PLANTS", 3}, {"OTHER", 4},
+               {"PLA", 2},    {"PLANTSX", 0}, {"", 2},      {"[Current default]", 0}, {"none", 0}};
+  for (const auto& c : cases) EXPECT_EQ(SchemeEntryFor(entries, QString::fromLatin1(c.name)), c.entry) << c.name;
+  // Only two entries: the search from the third one wraps to the first.
+  EXPECT_EQ(SchemeEntryFor({"[Current default]", "PLANT"}, "PL"), 1);
+  EXPECT_EQ(SchemeEntryFor({"[Current default]"}, "PL"), 0);
+}
+
+}  // namespace
