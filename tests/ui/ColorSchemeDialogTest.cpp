@@ -313,3 +313,21 @@ TEST(ColorSchemeEntry, TheNamedSchemeItselfBeforeOneItBegins) {
 }
 
 }  // namespace
+
+namespace {
+
+// The scheme list reads in name order (letter case aside), after
+// "[Current default]", however the folder hands its files out; hidden files
+// and other extensions are no schemes.
+TEST_F(ColorScheme, TheSchemeListIsInNameOrder) {
+  for (const char* name : {"delta", "Alpha", "echo", "charlie", "Bravo", ".hidden"}) WriteScheme(name, "[ColorScheme]\n");
+  std::ofstream(folder_ + "/notes.txt") << "x";
+  QComboBox combo;
+  EXPECT_EQ(FillColorSchemeCombo(combo, GetCurrentTerminal()), 1);
+  QStringList shown;
+  for (int i = 0; i < combo.count(); ++i) shown << combo.itemText(i);
+  EXPECT_EQ(shown.join(QLatin1Char(',')).toStdString(), "[Current default],Alpha,Bravo,charlie,delta,echo");
+  EXPECT_EQ(combo.currentIndex(), -1);
+}
+
+}  // namespace
