@@ -431,6 +431,8 @@ void CMainFrame::BuildTextPalette() {
     PaletteColorButton* button = entry.first;
     const int id = entry.second;
     button->setObjectName(QString::number(id));
+    // No colour until a text block editor gives its block's.
+    button->SetColor(ColorProperty(kNoColor));
     SetPaletteControlTip(*button, id);
     button->setGeometry(left, y, width, 24);
     button->setFocusPolicy(Qt::NoFocus);

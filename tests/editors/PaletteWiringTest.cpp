@@ -367,3 +367,18 @@ TEST_F(AllPalettes, AModalDialogHidesTheSymbolPaletteToo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The text block palette's colour buttons start without a colour: no swatch
+// until a text block editor gives them its block's colours.
+TEST_F(AllPalettes, TheTextPaletteColourButtonsStartWithoutAColour) {
+  for (int id : {20023, 20024}) {
+    PaletteColorButton* button = main->PaletteButton(id);
+    ASSERT_NE(button, nullptr) << id;
+    EXPECT_EQ(button->GetColorValue(), kNoColor) << id;
+    EXPECT_EQ(main->GetPaletteColor(id), kNoColor) << id;
+  }
+}
+
+}  // namespace
