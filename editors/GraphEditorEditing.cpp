@@ -789,7 +789,9 @@ int CGraphEditor::ScrollRoom(bool horizontal) const {
   const int scroll = horizontal ? scrollX_ : scrollY_;
   const int visible = horizontal ? visibleWidth_ : visibleHeight_;
   if (scroll + visible >= size + both + 1) return 0;
-  return size + far - visible + 1;
+  // A fixed amount, not the distance to the end; a view wider than the
+  // screen and its far margin has none (it would scroll backwards).
+  return std::max(0, size + far - visible + 1);
 }
 
 void CGraphEditor::ScrollBack(bool horizontal, int n) {
