@@ -659,6 +659,8 @@ int CGraphEditor::MakeSeries(int kind, int direction, int count, const std::vect
       DGrObject* raw = next.get();
       if (!ConfirmedAndAdded(std::move(next), true)) continue;
       MarkModified(raw);
+      // The copies join the selection and are validated with the pairs.
+      remembered.push_back(raw);
       Notify(raw, kAdded);
       ++made;
       previous = current;

@@ -77,5 +77,27 @@ TEST_F(GraphEditorSteps, ScrollingRightNeverGoesLeftOfTheScreensStart) {
   }
 }
 
+TEST_F(GraphEditorSteps, ASeriesSelectsThePairsWithTheirCopies) {
+  struct Case {
+    int direction;
+    std::vector<int> selected;  // the x of each selected object, in order
+  };
+  const Case cases[] = {
+      {0, {10, 50, 90, 130, 170}},
+      {1, {10, 50, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    block->DeleteAll();
+    editor.ClearSelection();
+    editor.AddToSelection(AddRect(10, 20, 19, 29));
+    editor.AddToSelection(AddRect(50, 20, 59, 29));
+    view.seriesDirection = c.direction;
+    editor.CreateSeries();
+    std::vector<int> selected;
+    for (DGrObject* o : editor.GetSelection()) selected.push_back(o->GetRowOrX());
+    EXPECT_EQ(selected, c.selected) << c.direction;
+  }
+}
+
 }  // namespace
 }  // namespace editortest
