@@ -281,3 +281,16 @@ TEST(MainFrame, TheAreaShowsTheVersionTextAtEachOfItsSizes) {
 }
 
 }  // namespace
+
+// A child frame shows the icon of its view kind's resource: the alarm list
+// and the alarm groups share one, the message library, its tables and the
+// I/O cross-reference another (the frame's own, as a kind above 15 has);
+// every other kind has a picture of its own.
+TEST(ViewKindIcons, KindsShareAPictureExactlyWhenTheyShareAResource) {
+  static constexpr int kResource[17] = {6, 7, 9, 10, 8, 11, 4, 5, 218, 10, 3, 3, 334, 3, 381, 382, 3};
+  for (int a = 0; a < 17; ++a) {
+    EXPECT_EQ(ViewKindIconResource(a), kResource[a]) << a;
+    for (int b = a + 1; b < 17; ++b)
+      EXPECT_EQ(ViewKindIcon(a, 16) == ViewKindIcon(b, 16), kResource[a] == kResource[b]) << a << " " << b;
+  }
+}

@@ -16,6 +16,7 @@
 #include "model/contents/SymbolContainer.h"
 #include "model/core/CurrentContext.h"
 #include "render/Dib.h"
+#include "platform/CodePage.h"
 #include "terminal/models/TerminalModel.h"
 #include "ui/FullRowListCtrl.h"
 #include "views/CViewTextLibrary.h"
@@ -159,6 +160,17 @@ TEST_F(TextLibraryView, AddNearTheMemoryLimitCountsTheNewTableEmpty) {
   Click(*view, B::kAdd);
   EXPECT_TRUE(prompt.asked.empty()) << prompt.asked.size();
   EXPECT_GE(library->IndexOfNumberedChild(5), 0);
+}
+
+TEST_F(TextLibraryView, ATableNameIsTerminalTextThatUpdateKeepsByteForByte) {
+  Open();
+  ASSERT_TRUE(CodePage::SetCurrentOem(850));
+  AddTable(1, "\xC9\xCD\xBB \x81");
+  auto view = Show<CViewTextLibrary>();
+  SelectRow(*view, 0);
+  EXPECT_EQ(Text(*view, kName), QString::fromUtf8("\u2554\u2550\u2557 \u00FC"));
+  Click(*view, B::kUpdate);
+  EXPECT_EQ(library->GetChildAt(0)->m_Descr.Get(), "\xC9\xCD\xBB \x81");
 }
 
 TEST_F(TextLibraryView, UpdateSelectsTheNextRowAndKeepsTheTablesMessages) {
