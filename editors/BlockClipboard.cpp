@@ -286,18 +286,26 @@ int EmbedReferencedSymbols(DBlock& block) {
   return 0;
 }
 
-int ResolveEmbeddedSymbols(DBlock& block) {
-  DSymbolContainer* symbols = GetCurrentSymbolContainer();
+std::vector<std::unique_ptr<DSymbol>> TakeEmbeddedSymbols(DBlock& block) {
   std::vector<DSymbol*> embedded;
   DContainer::Position pos;
   for (DBase* c = block.GetFirstChild(pos); c; c = block.GetNextChild(pos))
     if (auto* s = dynamic_cast<DSymbol*>(c)) embedded.push_back(s);
-  for (DSymbol* s : embedded) {
-    if (symbols && !symbols->FindByName(s->GetName())) {
-      if (DSymbol* added = symbols->AddSymbol(*s)) UpdateActiveDocumentViews(nullptr, 5, added);
-    }
-    DContainer::Position at = block.FindPosition(s);
-    if (at) block.DeleteAt(at);
-  }
+  std::vector<std::unique_ptr<DSymbol>> taken;
+  for (DSymbol* s : embedded)
+    if (DContainer::Position at = block.FindPosition(s)) taken.emplace_back(static_cast<DSymbol*>(block.RemoveAt(at)));
+  return taken;
+}
+
+void AddMissingSymbols(const std::vector<std::unique_ptr<DSymbol>>& symbols) {
+  DSymbolContainer* library = GetCurrentSymbolContainer();
+  if (!library) return;
+  for (const auto& s : symbols)
+    if (!library->FindByName(s->GetName()))
+      if (DSymbol* added = library->AddSymbol(*s)) UpdateActiveDocumentViews(nullptr, 5, added);
+}
+
+int ResolveEmbeddedSymbols(DBlock& block) {
+  AddMissingSymbols(TakeEmbeddedSymbols(block));
   return 0;
 }

@@ -49,6 +49,8 @@ QColor PaletteColor(TerminalScreenInfo& screen, uint32_t index) {
 void CViewBlockEditor::SetViewUpdater(ViewUpdater updater) { g_updater = updater; }
 void CViewBlockEditor::SetToolTipOption(ToolTipOption option) { g_tipOption = option; }
 
+bool CViewBlockEditor::AreToolTipsWanted() { return !g_tipOption || g_tipOption(); }
+
 CViewBlockEditor::CViewBlockEditor(QWidget* parent)
     : QAbstractScrollArea(parent), number_(kNumberDesc, 0), project_(GetCurrentProject()) {
   viewport()->setMouseTracking(true);

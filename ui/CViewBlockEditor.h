@@ -71,6 +71,8 @@ class CViewBlockEditor : public QAbstractScrollArea, public CommandTarget, publi
   // one tips are on).
   using ToolTipOption = bool (*)();
   static void SetToolTipOption(ToolTipOption option);
+  // Whether that option lets tips show now (on without one installed).
+  static bool AreToolTipsWanted();
 
   // The tip follows the mouse: asked of GetToolTipText at a client point,
   // shown while the point has a tip of the same object. The tip holds at
