@@ -116,8 +116,15 @@ class SymbolCodec : public DescribedCodec, public SymbolCodecRules, public Symbo
       case SymbolSize::Z: {
         int size = GetOwner().GetSetupTableCount1() + GetOwner().GetSetupTableCount3();
         if (!symbol || pixels == 0) return size;
-        for (int chunk = 0; chunk < ChunkCount(*symbol); ++chunk)
-          size += static_cast<int>(Compressed(*symbol, chunk).size()) + GetOwner().GetSetupTableCount2();
+        const int chunks = ChunkCount(*symbol);
+        auto chunkSize = [&](int chunk) {
+          return static_cast<int>(Compressed(*symbol, chunk).size()) + GetOwner().GetSetupTableCount2();
+        };
+        // Without a picture every chunk but the last holds the same blank
+        // rows: one is counted for all of them, so that a symbol's stored
+        // sides alone cannot make the count long.
+        if (!symbol->GetDIB() && chunks > 1) return size + (chunks - 1) * chunkSize(0) + chunkSize(chunks - 1);
+        for (int chunk = 0; chunk < chunks; ++chunk) size += chunkSize(chunk);
         return size;
       }
     }
