@@ -28,6 +28,9 @@ void ForEachLineEnd(const DTxObject& object, Fn fn) {
   }
 }
 
+// The rows of the largest text block of any terminal (0 to 2047).
+constexpr uint32_t kMostRows = 2048;
+
 // Whether in free-running text an object lies on a row that the carriage
 // returns before it do not reach (the objects in their order).
 bool LacksLineBreaks(const DTextBlock& block) {
@@ -803,7 +806,20 @@ bool DTextBlock::RefreshObjects() {
   // their carriage returns. Else an object of a row without one would be
   // given a cell of an earlier row, over another object's or before it.
   SortObjects();
-  if (IsFreeRunning() && LacksLineBreaks(*this)) AddMissingLineBreaks();
+  if (IsFreeRunning() && LacksLineBreaks(*this)) {
+    // The gaps are counted once when the line breaks are in, not at each.
+    NormalizingScope scope(*this);
+    // An object on a row that no terminal's text has (only a damaged file
+    // or record gives one) cannot be given the line breaks before it: it
+    // goes, as an object the consistency pass cannot place does.
+    while (!IsEmpty()) {
+      Position last;
+      GetLastChild(last);
+      if (TextAt(last)->Row().Get() < kMostRows) break;
+      DeleteAt(last);
+    }
+    AddMissingLineBreaks();
+  }
   TextStream stream(*this);
   int64_t shift = 0;
   for (auto& item : stream.items) {

@@ -569,15 +569,22 @@ std::string CellsOf(DContainer& block) {
 
 // A text object keeps its row however a block that holds it out of order
 // comes in: two analog numerics given in the order row r, then row 0, in
-// a block of every text terminal, free-running or of a fixed width, opened
-// from either file and received from the terminal, end in order on rows 0
-// and r, each in a cell of its own (in free-running text the missing line
-// breaks added before the second); and the project saves, opens and saves
-// again to the same bytes.
+// a block of every text terminal, opened from either file and received
+// from the terminal, end in order on rows 0 and r, each in a cell of its
+// own (in free-running text the missing line breaks added before the
+// second), up to the last row a terminal's text has; one on a row no
+// terminal has goes. And the project saves, opens and saves again to the
+// same bytes.
 TEST_F(ProjectRoundTrip, ATextObjectKeepsItsRowOnEveryRoadIntoTheProject) {
   int freeRunning = 0;
+  // The last row a terminal's text has, on one terminal; and a row none
+  // has, whose object goes.
+  constexpr int kQOVR100_400 = 10;
+  constexpr uint32_t kNoTerminalsRow = 65535;
   for (int type : Types()) {
-    for (uint32_t row : {1u, 2u, 3u, 8u, 40u}) {
+    std::vector<uint32_t> rows = {1, 2, 3, 8, 40};
+    if (type == kQOVR100_400) rows.insert(rows.end(), {2047, kNoTerminalsRow});
+    for (uint32_t row : rows) {
       DProject& project = NewProjectFor(type);
       if (!project.GetTerminal()->GetDTextBlockCodec() || !project.GetTerminal()->GetCodecForType(DTxAnaNumeric::kTypeId)) break;
       const std::string what = "type " + std::to_string(type) + ", row " + std::to_string(row);
@@ -606,7 +613,8 @@ TEST_F(ProjectRoundTrip, ATextObjectKeepsItsRowOnEveryRoadIntoTheProject) {
         read->ForEachChild([&](const DBase& child) {
           if (auto* n = dynamic_cast<const DTxAnaNumeric*>(&child)) numerics.emplace_back(n->Row().Get(), n->m_IO.ToString());
         });
-        const std::vector<std::pair<uint32_t, std::string>> expected = {{0, "D2"}, {row, "D1"}};
+        std::vector<std::pair<uint32_t, std::string>> expected = {{0, "D2"}, {row, "D1"}};
+        if (row == kNoTerminalsRow) expected.pop_back();
         EXPECT_EQ(numerics, expected) << where << " " << road << ": " << cells;
         if (read->IsFreeRunning()) {
           uint32_t lineEnds = 0;
