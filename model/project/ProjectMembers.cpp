@@ -60,6 +60,10 @@ class CollectedReferences : public IOReferenceList {
     uses.push_back({&object, &property});
     return true;
   }
+  // The uses keep the addresses of the properties handed in, which a
+  // table's further cells are not (each is a copy for its call only): they
+  // are not taken, as the other walkers that keep properties do not.
+  bool TakesTableCells() const override { return false; }
   std::vector<Use> uses;
 };
 
