@@ -35,7 +35,7 @@ TEST_F(SixteenBitFields, ANumberBeyondSixteenBitsIsRefusedOnOk) {
       {"command prompt rows", kR700V5, [] { return new DGrTCPIPCmdPrompt; }, 229},
       {"alarm banner list line", kR700V5, [] { return new DGrAlarmBanner; }, 553},
       {"touch key block number", kR710V4, [] { return new DGrTouchKey; }, 630,
-       [this](QDialog& dlg) { Choose(dlg, 1000, "Jump to specified block"); }},
+       [](QDialog& dlg) { Choose(dlg, 1000, "Jump to specified block"); }},
   };
   for (const Field& f : fields) {
     SCOPED_TRACE(f.name);

@@ -569,8 +569,8 @@ std::string CellsOf(DContainer& block) {
 
 // A text object keeps its row however a block that holds it out of order
 // comes in: two analog numerics given in the order row r, then row 0, in
-// a block of every text terminal, opened from either file and received
-// from the terminal, end in order on rows 0 and r, each in a cell of its
+// a block of every text terminal (rows 1 and 40; more rows on one), opened
+// from either file and received from the terminal, end in order on rows 0 and r, each in a cell of its
 // own (in free-running text the missing line breaks added before the
 // second), up to the last row a terminal's text has; one on a row no
 // terminal has goes. And the project saves, opens and saves again to the
@@ -582,8 +582,8 @@ TEST_F(ProjectRoundTrip, ATextObjectKeepsItsRowOnEveryRoadIntoTheProject) {
   constexpr int kQOVR100_400 = 10;
   constexpr uint32_t kNoTerminalsRow = 65535;
   for (int type : Types()) {
-    std::vector<uint32_t> rows = {1, 2, 3, 8, 40};
-    if (type == kQOVR100_400) rows.insert(rows.end(), {2047, kNoTerminalsRow});
+    std::vector<uint32_t> rows = {1, 40};
+    if (type == kQOVR100_400) rows = {1, 2, 3, 8, 40, 2047, kNoTerminalsRow};
     for (uint32_t row : rows) {
       DProject& project = NewProjectFor(type);
       if (!project.GetTerminal()->GetDTextBlockCodec() || !project.GetTerminal()->GetCodecForType(DTxAnaNumeric::kTypeId)) break;

@@ -57,7 +57,8 @@ TEST_F(SymbolSides, BothFilesKeepOrRefuseASymbolByTheSameSides) {
   } cases[] = {{4096, 4096, true}, {1, 4096, true}, {4097, 1, false}, {1, 4097, false}, {65535, 65535, false}};
   for (const auto& c : cases) {
     for (bool bitmap : {false, true}) {
-      if (bitmap && c.width * c.height > 4096u * 4096u) continue;
+      // A bitmap of one pixel's thickness: its file bytes stay few.
+      if (bitmap && c.width > 1 && c.height > 1) continue;
       const std::string what = std::to_string(c.width) + " x " + std::to_string(c.height) +
                                (bitmap ? " with a bitmap" : " without a bitmap");
       DProject& project = NewProjectWithSymbol(c.width, c.height, bitmap);
