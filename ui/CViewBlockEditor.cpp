@@ -76,6 +76,8 @@ bool IsOneOf(const QEvent::Type (&types)[N], QEvent::Type type) {
 }  // namespace
 
 void CViewBlockEditor::HideToolTip() {
+  if (tipDelay_) tipDelay_->stop();
+  if (tipShown_) tipShown_->stop();
   if (tip_) tip_->hide();
 }
 
@@ -102,6 +104,25 @@ void CViewBlockEditor::RelayToolTip(const QPoint& clientPoint) {
     return;
   }
   tipId_ = id;
+  tipText_ = text;
+  tipPoint_ = global;
+  if (tip_ && tip_->isVisible()) {
+    // The same object: the tip shown follows the mouse.
+    ShowPendingToolTip();
+    return;
+  }
+  // A tip comes once the mouse rests: every move starts the wait again.
+  if (!tipDelay_) {
+    tipDelay_ = new QTimer(this);
+    tipDelay_->setSingleShot(true);
+    connect(tipDelay_, &QTimer::timeout, this, [this] {
+      if (tipsActive_ && tipId_ != 0) ShowPendingToolTip();
+    });
+  }
+  tipDelay_->start(kToolTipDelayMs);
+}
+
+void CViewBlockEditor::ShowPendingToolTip() {
   if (!tip_) {
     tip_ = new QLabel(this, Qt::ToolTip);
     tip_->setObjectName(QStringLiteral("toolTip"));
@@ -111,11 +132,18 @@ void CViewBlockEditor::RelayToolTip(const QPoint& clientPoint) {
     palette.setColor(QPalette::WindowText, QColor(0, 0, 0));
     tip_->setPalette(palette);
     tip_->setMargin(2);
+    tipShown_ = new QTimer(this);
+    tipShown_->setSingleShot(true);
+    connect(tipShown_, &QTimer::timeout, this, [this] {
+      if (tip_) tip_->hide();
+    });
   }
-  tip_->setText(FromAnsi(text.substr(0, kToolTipLength)));
+  const bool wasShown = tip_->isVisible();
+  tip_->setText(FromAnsi(tipText_.substr(0, kToolTipLength)));
   tip_->adjustSize();
-  tip_->move(global + QPoint(12, 16));
+  tip_->move(tipPoint_ + QPoint(12, 16));
   tip_->show();
+  if (!wasShown) tipShown_->start(kToolTipShownMs);
 }
 
 bool CViewBlockEditor::viewportEvent(QEvent* e) {
