@@ -81,23 +81,52 @@ class NewProjects : public testing::Test {
     testsupport::ResetDataModelModes();
   }
   // What the controller selection offers for a terminal: each protocol of
-  // each brand with its first model.
-  static std::vector<DriverIdentity> Offers(TerminalModel& terminal) {
+  // each brand with its first model (with every model: all of them).
+  static std::vector<DriverIdentity> Offers(TerminalModel& terminal, bool everyModel = false) {
     std::vector<DriverIdentity> offers;
     CDiaSelectControllerSystem dlg(terminal, DriverIdentity(), nullptr);
     dlg.InitDialog();
     auto* brands = FindControlAs<QListWidget>(dlg, CDiaSelectControllerSystem::kBrandList);
     auto* protocols = FindControlAs<QListWidget>(dlg, CDiaSelectControllerSystem::kProtocolList);
+    auto* models = FindControlAs<QListWidget>(dlg, CDiaSelectControllerSystem::kModelList);
     for (int b = 0; b < brands->count(); ++b) {
       brands->setCurrentRow(b);
       for (int p = 0; p < protocols->count(); ++p) {
         protocols->setCurrentRow(p);
-        DriverIdentity identity;
-        std::string text;
-        if (dlg.GetCurrentChoice(identity, text)) offers.push_back(identity);
+        for (int m = 0; m < (everyModel ? models->count() : 1); ++m) {
+          if (everyModel) models->setCurrentRow(m);
+          DriverIdentity identity;
+          std::string text;
+          if (dlg.GetCurrentChoice(identity, text)) offers.push_back(identity);
+        }
       }
     }
     return offers;
+  }
+
+  // The lines the project's own test lists, but for what only the user can
+  // give a new project (its main block on a terminal with text blocks, the
+  // PLC addresses of a key card): none for a project made right for its
+  // hardware.
+  static std::vector<std::string> ProjectTestLines(DProject& project) {
+    CurrentProjectScope scope(&project);
+    SetErrorReporting(true);
+    const bool valid = project.Validate(nullptr);
+    std::vector<std::string> lines;
+    if (const ErrorList* list = GetErrorList())
+      for (const ErrorListEntry& e : *list) lines.push_back(e.text);
+    SetErrorReporting(false);
+    CloseErrorList();
+    if (!valid && lines.empty()) lines.push_back("(refused without a line)");
+    std::erase(lines, std::string("Block list - Block 0 is missing"));
+    // The key card the R900 VT holds by default waits for its addresses.
+    std::erase(lines, std::string("Setup of XQ64E:card - The object is not connected to an IO"));
+    return lines;
+  }
+  static std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += "\n  " + l;
+    return text;
   }
 
   testsupport::DefaultAnswerPrompt prompt;
@@ -134,6 +163,9 @@ TEST_F(NewProjects, EveryTerminalWithEveryOfferedDriverMakesItsProject) {
       ASSERT_TRUE(made->GetHardwareSelection(type, identity));
       EXPECT_EQ(type, entry.typeNumber);
       EXPECT_EQ(identity, offer);
+      // A new project passes its own test.
+      const std::vector<std::string> lines = ProjectTestLines(*made);
+      EXPECT_TRUE(lines.empty()) << Joined(lines);
       // The terminal's default keys, only those that define something.
       auto* keys = dynamic_cast<DKeyContainer*>(made->GetMember(DProject::kKeys));
       NumberRange* range = made->GetTerminal()->GetFunctionKeyRange();
@@ -151,6 +183,62 @@ TEST_F(NewProjects, EveryTerminalWithEveryOfferedDriverMakesItsProject) {
   }
   EXPECT_GT(pairs, 0);
   EXPECT_GT(keyed, 0) << "some terminal has default keys";
+}
+
+// The controller last chosen on one terminal is the next new project's
+// default; on a terminal that does not offer it the new project takes one
+// it does offer (its own default when offered), whether the terminal is the
+// profile's or is chosen in the dialog, and the project passes its own test.
+TEST_F(NewProjects, ADefaultControllerTheTerminalDoesNotOfferGivesWayToOneItDoes) {
+  TerminalListEntry r100, r900;
+  ASSERT_TRUE(FindTerminalListEntryByName("R100 V4.00", r100));
+  ASSERT_TRUE(FindTerminalListEntryByName("R900 V4.00", r900));
+  std::unique_ptr<TerminalModel> r100Model = CreateTerminalModel(r100.typeNumber);
+  std::unique_ptr<TerminalModel> r900Model = CreateTerminalModel(r900.typeNumber);
+  const std::vector<DriverIdentity> r100Offers = Offers(*r100Model, true);
+  auto offeredOnR100 = [&](const DriverIdentity& id) {
+    return std::find(r100Offers.begin(), r100Offers.end(), id) != r100Offers.end();
+  };
+  // The H bus driver, offered on the R900 V4.00 (with its GA card) and not
+  // on the R100 V4.00.
+  DriverIdentity hbus;
+  for (const DriverIdentity& offer : Offers(*r900Model))
+    if (offer.GetDriver() == "paldor_hbus_drv") hbus = offer;
+  ASSERT_FALSE(hbus.IsEmpty());
+  ASSERT_FALSE(offeredOnR100(hbus));
+  ASSERT_FALSE(r100Offers.empty());
+  for (bool chosenInTheDialog : {false, true}) {
+    SCOPED_TRACE(chosenInTheDialog ? "R900 V4.00 in the profile, R100 V4.00 chosen" : "R100 V4.00 in the profile");
+    Profile::App().WriteProfileString("General", "Terminal", chosenInTheDialog ? r900.name : r100.name);
+    hbus.SaveAsDefault();
+    DProject* made = nullptr;
+    {
+      CDiaProjectSettings dlg(true, nullptr);
+      ASSERT_TRUE(dlg.InitDialog());
+      if (chosenInTheDialog) {
+        EXPECT_EQ(dlg.GetChosenIdentity(), hbus) << "the R900 V4.00 offers it";
+        Choose(FindControlAs<QComboBox>(dlg, CDiaProjectSettings::kTerminalList), r100.name);
+      }
+      EXPECT_EQ(dlg.GetChosenType(), r100.typeNumber);
+      EXPECT_TRUE(offeredOnR100(dlg.GetChosenIdentity())) << dlg.GetChosenIdentity().GetDriver();
+      // The controller text shows the controller taken.
+      EXPECT_EQ(FindControlAs<QLineEdit>(dlg, CDiaProjectSettings::kControllerEdit)->text().toStdString().find("H BUS"),
+                std::string::npos);
+      Press(dlg, 1);
+      ASSERT_EQ(dlg.result(), QDialog::Accepted) << ErrorTextCopy();
+      made = dlg.GetMadeProject();
+    }
+    ASSERT_NE(made, nullptr);
+    int type = 0;
+    DriverIdentity identity;
+    ASSERT_TRUE(made->GetHardwareSelection(type, identity));
+    EXPECT_EQ(type, r100.typeNumber);
+    EXPECT_TRUE(offeredOnR100(identity));
+    const std::vector<std::string> lines = ProjectTestLines(*made);
+    EXPECT_TRUE(lines.empty()) << Joined(lines);
+    root->DeleteAt(root->FindPosition(made));
+    SetCurrentProject(nullptr);
+  }
 }
 
 TEST_F(NewProjects, CancelLeavesTheRootAndTheCurrentProjectAsTheyWere) {
