@@ -241,6 +241,39 @@ TEST_F(NewProjects, ADefaultControllerTheTerminalDoesNotOfferGivesWayToOneItDoes
   }
 }
 
+// A project moved to a terminal that does not offer its controller is
+// refused with the reason, the dialog stays open and the project keeps its
+// terminal and controller.
+TEST_F(NewProjects, ATerminalThatDoesNotOfferTheControllerIsRefused) {
+  TerminalListEntry r100, r900;
+  ASSERT_TRUE(FindTerminalListEntryByName("R100 V4.00", r100));
+  ASSERT_TRUE(FindTerminalListEntryByName("R900 V4.00", r900));
+  std::unique_ptr<TerminalModel> r900Model = CreateTerminalModel(r900.typeNumber);
+  DriverIdentity hbus;
+  for (const DriverIdentity& offer : Offers(*r900Model))
+    if (offer.GetDriver() == "paldor_hbus_drv") hbus = offer;
+  ASSERT_FALSE(hbus.IsEmpty());
+  ASSERT_TRUE(root->CreateProjectFor(r900.typeNumber, hbus));
+  DProject* project = GetCurrentProject();
+  testsupport::RecordingPrompt asked;
+  {
+    CDiaProjectSettings dlg(nullptr);
+    ASSERT_TRUE(dlg.InitDialog());
+    dlg.show();
+    Choose(FindControlAs<QComboBox>(dlg, CDiaProjectSettings::kTerminalList), r100.name);
+    Press(dlg, 1);
+    EXPECT_TRUE(dlg.isVisible());
+    ASSERT_FALSE(asked.asked.empty());
+    EXPECT_EQ(asked.asked.back().text, "Controller not supported by this terminal");
+    Press(dlg, 2);
+  }
+  int type = 0;
+  DriverIdentity identity;
+  ASSERT_TRUE(project->GetHardwareSelection(type, identity));
+  EXPECT_EQ(type, r900.typeNumber);
+  EXPECT_EQ(identity, hbus);
+}
+
 TEST_F(NewProjects, CancelLeavesTheRootAndTheCurrentProjectAsTheyWere) {
   ASSERT_TRUE(root->CreateProject());
   DProject* before = GetCurrentProject();
