@@ -16,7 +16,15 @@ namespace props {
 const PropertyDesc kIO{.key = "IO"};
 }
 
-std::string DriverLastErrorText(DPLCDriver& driver) { return driver.GetLastErrorText(); }
+std::string FailedAddressDetail(DPLCDriver& driver) {
+  const std::string& own = driver.GetFailedAddressError();
+  return own.empty() ? driver.GetFailedAddress() : own;
+}
+
+std::string FailedAddressText(DPLCDriver& driver) {
+  const std::string& own = driver.GetFailedAddressError();
+  return own.empty() ? ErrorMessageOf(1008) + " - " + driver.GetFailedAddress() : own;
+}
 
 IOProperty::IOProperty(const PropertyDesc& desc, std::string address) : Property(desc), address_(std::move(address)) {}
 
