@@ -72,7 +72,8 @@ bool IOProperty::IsValidAddress(const IOProperty& probe) const {
   if (HasRules()) return CheckWithRules(probe);
   if (probe.address_.empty()) return true;
   DPLCDriver* driver = GetCurrentDriver();
-  if (!driver) return false;
+  // Without a driver no address can be judged: invalid, and so said.
+  if (!driver) return ErrorText(1008);
   if (driver->ValidateIO(probe.address_)) return true;
   ErrorText(1008);
   return false;
