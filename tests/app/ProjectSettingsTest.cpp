@@ -27,6 +27,7 @@
 #include "app/ProgramSetup.h"
 #include "drivers/host/DriverList.h"
 #include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
+#include "model/contents/AlarmGroupContainer.h"
 #include "model/contents/KeyContainer.h"
 #include "model/contents/BlockContainer.h"
 #include "model/contents/LEDContainer.h"
@@ -319,14 +320,23 @@ class TextTerminal : public NarrowTerminal {
   using NarrowTerminal::NarrowTerminal;
   RecordCodec* GetDGraphicBlockCodec() override { return nullptr; }
 };
+// Without alarm groups.
+class GroupLessTerminal : public AcceptingTerminal {
+ public:
+  explicit GroupLessTerminal(int type) : type_(type) {}
+  int GetTypeNumber() const override { return type_; }
+  RecordCodec* GetDAlarmGroupCodec() override { return nullptr; }
+  int type_;
+};
 
-int g_narrowType = 0, g_refusingType = 0, g_missingType = 0, g_textType = 0;
+int g_narrowType = 0, g_refusingType = 0, g_missingType = 0, g_textType = 0, g_groupLessType = 0;
 
 std::unique_ptr<TerminalModel> MakeTerminal(int type) {
   if (type == ProjectTestTerminal::kType) return std::make_unique<AcceptingTerminal>();
   if (type == g_narrowType) return std::make_unique<NarrowTerminal>(type);
   if (type == g_refusingType) return std::make_unique<RefusingTerminal>(type);
   if (type == g_textType) return std::make_unique<TextTerminal>(type);
+  if (type == g_groupLessType) return std::make_unique<GroupLessTerminal>(type);
   return nullptr;
 }
 int FindType(const std::string& key) { return key == "TESTTERMINAL" ? ProjectTestTerminal::kType : 0; }
@@ -373,6 +383,9 @@ class SettingsMode : public testing::Test {
     ASSERT_TRUE(GetTerminalListEntry(3, e));
     g_textType = e.typeNumber;
     textName = e.name;
+    ASSERT_TRUE(GetTerminalListEntry(4, e));
+    g_groupLessType = e.typeNumber;
+    groupLessName = e.name;
     previousHardware = SetProjectHardwareSource({&MakeTerminal, &FindType, &LoadDriver, &LoadFirst, nullptr, nullptr});
     for (int kind : {kViewLeds, kViewTextLibrary, kViewSymbols})
       RegisterViewFactory(kind, [](CJVWinDoc&, int) -> QWidget* { return new RecordingView; });
@@ -413,7 +426,7 @@ class SettingsMode : public testing::Test {
   ProjectHardwareSource previousHardware;
   CJVWinDoc* doc = nullptr;
   DProject* project = nullptr;
-  std::string narrowName, refusingName, missingName, textName;
+  std::string narrowName, refusingName, missingName, textName, groupLessName;
 };
 
 // The tab goes through the controls in the template's order, also past
@@ -554,6 +567,25 @@ TEST_F(SettingsMode, TheWarningNamesWhatGoesAndTheProjectStaysAsItWasUntilOK) {
   EXPECT_EQ(blocks->FindBlock(21), nullptr);
   EXPECT_NE(blocks->FindBlock(5), nullptr);
   EXPECT_EQ(LEDCount(), 0);
+}
+
+// An object known by its name is listed by what it is and its name in
+// quotes.
+TEST_F(SettingsMode, TheWarningQuotesTheNamesOfWhatGoes) {
+  auto* groups = dynamic_cast<DAlarmGroupContainer*>(project->GetMember(DProject::kAlarmGroups));
+  ASSERT_NE(groups, nullptr);
+  {
+    CurrentProjectScope scope(project);
+    groups->EnsureDefaultGroup();
+  }
+  prompt.answer = PromptAnswer::Cancel;
+  CDiaProjectSettings dlg(nullptr);
+  ASSERT_TRUE(dlg.InitDialog());
+  Choose(FindControlAs<QComboBox>(dlg, CDiaProjectSettings::kTerminalList), groupLessName);
+  Press(dlg, 1);
+  ASSERT_EQ(prompt.asked.size(), 1u);
+  EXPECT_NE(prompt.asked[0].text.find("\nAlarm Group \"DEFAULT\""), std::string::npos) << prompt.asked[0].text;
+  Press(dlg, 2);
 }
 
 TEST_F(SettingsMode, TheSameDriverKeepsItsConfigurationAcrossATerminalChange) {
