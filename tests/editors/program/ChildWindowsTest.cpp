@@ -5,6 +5,7 @@
 #include "editors/ProgramFixture.h"
 #include "editors/program/ProgramWindowsScope.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -502,6 +503,49 @@ TEST_F(ChildWindows, ASaveAsOrAClosedWindowLeavesTheUserInTheSameProject) {
   Settle();
   EXPECT_EQ(GetActiveChildFrame(), editor) << "after the close";
   EXPECT_EQ(GetActiveDocument(), third);
+}
+
+// Symbol Manager's Create asks for the new symbol's name once and opens the
+// symbol editor on it, wholly inside the main window's area (its caption
+// buttons within reach) also in a small main window.
+TEST_F(ChildWindows, CreateAsksTheNameOnceAndTheSymbolEditorOpensInsideTheArea) {
+  SmallMainWindow();
+  main->resize(640, 480);
+  Settle();
+  CJVMdiChildWnd* manager = Open(kViewSymbols);
+  ASSERT_NE(manager, nullptr);
+  ASSERT_EQ(manager->GetViewKind(), kViewSymbols);
+  int asked = 0;
+  std::function<void()> answer = [&] {
+    auto* dlg = dynamic_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dlg) return;
+    if (dlg->windowTitle() == "Symbol name") {
+      ++asked;
+      auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("328"));
+      ASSERT_NE(edit, nullptr);
+      edit->setText(QStringLiteral("VALVE"));
+      uitest::ModalScript::Later(*dlg, 1);
+    } else {
+      dlg->reject();
+    }
+    QTimer::singleShot(20, answer);
+  };
+  QTimer::singleShot(0, answer);
+  auto* create = manager->GetView()->findChild<QAbstractButton*>(QStringLiteral("744"));
+  ASSERT_NE(create, nullptr);
+  QTest::mouseClick(create, Qt::LeftButton);
+  for (int i = 0; i < 20; ++i) Settle();
+  answer = [] {};
+  EXPECT_EQ(asked, 1);
+  CJVMdiChildWnd* editor = GetActiveChildFrame();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_EQ(editor->GetViewKind(), kViewSymbolEditor);
+  EXPECT_TRUE(Area().contains(editor->geometry()))
+      << editor->x() << "," << editor->y() << " " << editor->width() << "x" << editor->height() << " in "
+      << Area().width() << "x" << Area().height();
+  prompt.answer = PromptAnswer::No;
+  editor->close();
+  Settle();
 }
 
 // Closing a project deletes its document at once and its windows a moment
