@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include "drivers/host/taglink/DTagLink.h"
 #include "model/contents/IONaming.h"
@@ -301,7 +303,10 @@ TEST_F(NameListView, TheFileDialogStartsInTheLastFolderUsedElseTheDocuments) {
   run(V::kImport, true);
   run(V::kExport, false);
   ASSERT_EQ(started.size(), 3u);
-  const std::string documents = QDir(QString::fromStdString(CJVFileDialog::DocumentsFolder())).absolutePath().toStdString();
+  // The user's documents folder, or home where it is not there.
+  const QString documentsPath = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const std::string documents =
+      QDir(QFileInfo(documentsPath).isDir() ? documentsPath : QDir::homePath()).absolutePath().toStdString();
   EXPECT_EQ(started[0], documents);
   EXPECT_NE(started[0], QDir::currentPath().toStdString());
   EXPECT_EQ(started[1], documents) << "a cancelled dialog chose no folder";
