@@ -103,6 +103,8 @@ class CViewBlockEditor : public QAbstractScrollArea, public CommandTarget, publi
   void HideToolTip();
   // The tip of the object the mouse rested on.
   void ShowPendingToolTip();
+  // Puts the tip away when the mouse leaves by a way the view is not told.
+  void WatchToolTip();
 
  protected:
   bool viewportEvent(QEvent* e) override;
@@ -125,5 +127,8 @@ class CViewBlockEditor : public QAbstractScrollArea, public CommandTarget, publi
   std::string tipText_;
   QPoint tipPoint_;
   uintptr_t tipId_ = 0;
+  // While the tip shows: hides it when the mouse goes anywhere else, also
+  // where the view is told no leave (a menu that takes the mouse).
+  QObject* tipWatcher_ = nullptr;
   bool tipsActive_ = true;
 };
