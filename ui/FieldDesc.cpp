@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "model/core/EnumProperty.h"
-#include "model/core/OemText.h"
 #include "model/core/Property.h"
 #include "ui/DialogTemplate.h"
 
@@ -177,6 +176,11 @@ KeyPredicate FieldDesc::DefaultKeyFilter(int dataKind) {
 
 bool FieldDesc::ConvertsOem() const { return control_ && HasAnsiFont(control_); }
 
+std::string FieldDesc::StoredText() const {
+  const std::string& text = *static_cast<const std::string*>(variable_);
+  return ConvertsOem() ? StoredTerminalBytes(control_, text) : text;
+}
+
 bool FieldDesc::PrepareControls() {
   if (!property_) return false;
   const bool active = property_->IsActive();
@@ -223,8 +227,7 @@ bool FieldDesc::Validate() {
   if (!Complete()) return false;
   if (!property_->IsActive()) return true;
   if (dataKind_ == kDataText) {
-    std::string text = *static_cast<std::string*>(variable_);
-    if (ConvertsOem()) text = AnsiToTerminalOem(text);
+    const std::string text = StoredText();
     if (propertyKind_ == kFieldBool || propertyKind_ > kFieldReal) return false;
     return property_->IsValidText(text);
   }
@@ -265,9 +268,7 @@ bool FieldDesc::StoreToProperty() {
   if (dataKind_ == kDataText) {
     if (propertyKind_ == kFieldBool || propertyKind_ == kFieldPair) return false;
     if (propertyKind_ < 0 || propertyKind_ > kFieldPair) return false;
-    std::string text = *static_cast<std::string*>(variable_);
-    if (ConvertsOem()) text = AnsiToTerminalOem(text);
-    property_->FromString(text);
+    property_->FromString(StoredText());
     return true;
   }
   if (IsNumericData(dataKind_)) {
@@ -318,8 +319,7 @@ bool FieldDesc::LoadFromProperty() {
     } else {
       text = property_->ToString();
     }
-    if (ConvertsOem()) text = TerminalOemToAnsi(text);
-    *static_cast<std::string*>(variable_) = std::move(text);
+    *static_cast<std::string*>(variable_) = ConvertsOem() ? LoadTerminalBytes(control_, text) : std::move(text);
     return true;
   }
   if (IsNumericData(dataKind_)) {
