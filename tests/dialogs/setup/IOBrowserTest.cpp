@@ -287,6 +287,23 @@ TEST_F(IOBrowserDialogTest, AKesto32DriverOpensByNameAndAModeSwitchReordersThePa
   EXPECT_EQ(Edit(dlg, D::kSearch)->text(), "");
 }
 
+// A mode switch empties the search text as a change of the text: the page
+// of the new order starts at its first entry with that line selected, even
+// where the old text matched an entry of the new order.
+TEST_F(IOBrowserDialogTest, AModeSwitchEmptiesTheSearchAndStartsThePageAtTheFirstEntry) {
+  auto c = WithNames(&names);
+  D dlg(*group);
+  dlg.InitDialog();
+  ASSERT_TRUE(Button(dlg, D::kByDevice)->isChecked());
+  Type(dlg, D::kSearch, "Name0500");
+  Click(dlg, D::kByName);
+  EXPECT_EQ(dlg.Page().GetMode(), P::kByName);
+  EXPECT_EQ(Edit(dlg, D::kSearch)->text(), "");
+  ASSERT_GT(List(dlg)->count(), 0);
+  EXPECT_TRUE(List(dlg)->item(0)->text().endsWith("\tName00000")) << List(dlg)->item(0)->text().toStdString();
+  EXPECT_EQ(List(dlg)->currentRow(), 0);
+}
+
 TEST_F(IOBrowserDialogTest, AHeldScrollButtonStepsAtOnceAfter300msThenEvery100ms) {
   auto c = WithNames(&names);
   address->setText("D1");
