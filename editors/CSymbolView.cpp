@@ -319,7 +319,7 @@ void CSymbolView::mousePressEvent(QMouseEvent* e) {
   Repaint();
 }
 
-void CSymbolView::MoveTo(QPoint window) {
+void CSymbolView::MoveTo(QPoint window, bool byKey) {
   QPoint p = window;
   if (engine_.AutoScrolls()) {
     // Past an edge the view scrolls one picture pixel and the cursor stays
@@ -338,6 +338,9 @@ void CSymbolView::MoveTo(QPoint window) {
     edge(p.rx(), client.width() - 1, horizontalScrollBar());
     edge(p.ry(), client.height() - 1, verticalScrollBar());
   }
+  // The mouse pointer goes where the step went: moved by a key, or held on
+  // the edge the view scrolled past.
+  if (byKey || p != window) QCursor::setPos(viewport()->mapToGlobal(p));
   cursor_ = p;
   engine_.MouseMove(WindowToPixel(p));
   Repaint();
@@ -371,10 +374,10 @@ void CSymbolView::keyPressEvent(QKeyEvent* e) {
         engine_.LeftDown(WindowToPixel(cursor_), HitTest(cursor_), ctrl);
       }
       break;
-    case Qt::Key_Left: MoveTo(cursor_ - QPoint(step, 0)); return;
-    case Qt::Key_Right: MoveTo(cursor_ + QPoint(step, 0)); return;
-    case Qt::Key_Up: MoveTo(cursor_ - QPoint(0, step)); return;
-    case Qt::Key_Down: MoveTo(cursor_ + QPoint(0, step)); return;
+    case Qt::Key_Left: MoveTo(cursor_ - QPoint(step, 0), true); return;
+    case Qt::Key_Right: MoveTo(cursor_ + QPoint(step, 0), true); return;
+    case Qt::Key_Up: MoveTo(cursor_ - QPoint(0, step), true); return;
+    case Qt::Key_Down: MoveTo(cursor_ + QPoint(0, step), true); return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (ctrl) break;
