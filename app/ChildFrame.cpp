@@ -91,8 +91,7 @@ void CJVMdiChildWnd::OnActivated() {
   if (DProject* p = doc_->GetProject()) SetCurrentProject(p);
   // The palettes of this frame's kind, none when it is minimised: whatever
   // the frame active before showed goes.
-  if (ToolWindowHost* host = ToolWindowHost::Installed(); host && !AreToolWindowsSuspended())
-    host->ShowActiveToolWindows();
+  if (!AreToolWindowsSuspended()) ToolWindowHost::ShowActive();
   if (CMainFrame* main = GetMainFrame()) main->PostMenuAdjustment();
 }
 
@@ -100,8 +99,7 @@ void CJVMdiChildWnd::changeEvent(QEvent* e) {
   QMdiSubWindow::changeEvent(e);
   // The active frame minimised hides its palettes; restored, shows them.
   if (e->type() != QEvent::WindowStateChange || !mdiArea() || mdiArea()->activeSubWindow() != this) return;
-  if (ToolWindowHost* host = ToolWindowHost::Installed(); host && !AreToolWindowsSuspended())
-    host->ShowActiveToolWindows();
+  if (!AreToolWindowsSuspended()) ToolWindowHost::ShowActive();
 }
 
 void CJVMdiChildWnd::closeEvent(QCloseEvent* e) {

@@ -340,11 +340,7 @@ bool ClipboardHasText() {
 }
 }  // namespace
 
-std::string CFormViewGeneral::GetPrintJobName() const {
-  QWidget* frame = Frame();
-  const std::string title = frame ? ToAnsi(CaptionWithModifiedMark(frame->windowTitle(), false)) : GetPrintTitle();
-  return title.substr(0, 31);
-}
+std::string CFormViewGeneral::GetPrintJobName() const { return PrintJobNameOf(*this); }
 
 bool CFormViewGeneral::PrintProject(bool direct) { return RunProjectPrint(this, GetPrintJobName(), direct); }
 

@@ -281,17 +281,19 @@ constexpr int kFilePrintDirect = 57608;
 constexpr int kFilePrintPreview = 57609;
 }  // namespace
 
+std::string CViewBlockEditor::GetPrintJobName() const { return PrintJobNameOf(*this); }
+
 bool CViewBlockEditor::OnCommand(int id) {
   if (!RebindBlock()) return false;
   // The project prints through the print dialog as from every other view,
-  // under the edited block's title.
+  // under the document's title.
   switch (id) {
     case kFilePrint:
     case kFilePrintDirect:
-      RunProjectPrint(this, GetPrintTitle(), id == kFilePrintDirect);
+      RunProjectPrint(this, GetPrintJobName(), id == kFilePrintDirect);
       return true;
     case kFilePrintPreview:
-      RunProjectPreview(this, GetPrintTitle());
+      RunProjectPreview(this, GetPrintJobName());
       return true;
     default:
       break;

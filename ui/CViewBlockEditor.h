@@ -27,6 +27,8 @@ class CViewBlockEditor : public QAbstractScrollArea, public CommandTarget, publi
   explicit CViewBlockEditor(QWidget* parent = nullptr);
 
   std::string GetPrintTitle() const override { return "Undefined block title"; }
+  // The print job's name: the document's title, at most 31 characters.
+  std::string GetPrintJobName() const;
   // Binds the view to a block (null: none); the editors keep it.
   virtual void SetBlock(DBase* block) { block_ = block; }
   virtual DBase* GetBlock() const { return block_; }

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -418,6 +419,22 @@ bool RunJob(QWidget* parent, QPrinter& printer, int from, int to) {
 }
 
 }  // namespace
+
+namespace {
+PrintDocumentTitleQuery g_documentTitle = nullptr;
+}  // namespace
+
+void SetPrintDocumentTitleQuery(PrintDocumentTitleQuery query) { g_documentTitle = query; }
+
+std::string PrintJobNameOf(const QWidget& view) {
+  std::string name = g_documentTitle ? g_documentTitle(view) : std::string();
+  if (name.empty()) {
+    const QWidget* frame = &view;
+    while (frame && !qobject_cast<const QMdiSubWindow*>(frame)) frame = frame->parentWidget();
+    name = ToAnsi(CaptionWithModifiedMark((frame ? frame : view.window())->windowTitle(), false));
+  }
+  return name.substr(0, 31);
+}
 
 bool RunProjectPrint(QWidget* parent, const std::string& jobName, bool direct) {
   QPrinter printer(QPrinter::HighResolution);
