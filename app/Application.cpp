@@ -40,6 +40,7 @@
 #include "terminal/models/TerminalModel.h"
 #include "terminal/setup/DJVPort.h"
 #include "ui/DialogRegistry.h"
+#include "ui/KeyFilters.h"
 #include "ui/PrintSetupDialog.h"
 #include "ui/DialogTemplate.h"
 #include "ui/FileDialogs.h"
@@ -192,6 +193,7 @@ void CJVWinApp::WriteTransferSettings() {
 
 bool CJVWinApp::InitInstance(const QStringList& arguments) {
   ReadVersionStrings();
+  WatchTextLimits();
   commandLine_ = CommandLineInfo::Parse(arguments);
   if (!commandLine_.IsPrint()) {
     splash_ = std::make_unique<SplashDialog>(LoadString(565) + " " + fileVersion_, legalCopyright_);

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPainter>
@@ -28,6 +29,7 @@
 #include "platform/UserPrompt.h"
 #include "terminal/models/TerminalCapability.h"
 #include "terminal/models/TerminalModel.h"
+#include "ui/CFormViewGeneral.h"
 #include "ui/DialogRegistry.h"
 #include "ui/DialogTemplate.h"
 #include "ui/SymbolToolRequests.h"
@@ -304,7 +306,11 @@ void CSymbolView::showEvent(QShowEvent* e) {
   if (!frame || frame->isMaximized() || frame->isMinimized()) return;
   const SymbolEditEngine::Screen& s = engine_.GetScreen();
   const QSize client(s.width + 2 * kMargin + 2 * frameWidth(), s.height + 2 * kMargin + 2 * frameWidth());
-  frame->resize(frame->size() - size() + client);
+  const QRect wanted(frame->pos(), frame->size() - size() + client);
+  // Wholly inside the main window's area, caption buttons included: moved
+  // in where it would pass an edge, no larger than the area.
+  QMdiArea* area = frame->mdiArea();
+  frame->setGeometry(area ? KeptInArea(wanted, area->viewport()->rect()) : wanted);
 }
 
 void CSymbolView::scrollContentsBy(int, int) { viewport()->update(); }

@@ -114,5 +114,8 @@ class CViewBlockEditor : public QAbstractScrollArea, public CommandTarget, publi
   bool idleCheckPosted_ = false;
   QLabel* tip_ = nullptr;
   uintptr_t tipId_ = 0;
+  // While the tip shows: hides it when the mouse goes anywhere else, also
+  // where the view is told no leave (a menu that takes the mouse).
+  QObject* tipWatcher_ = nullptr;
   bool tipsActive_ = true;
 };

@@ -184,6 +184,7 @@ CProjectPrintDialog::CProjectPrintDialog(PrintOptions& options, DProject* projec
     ActiveWindowKeeper keeper(this);
     dialog.exec();
   });
+  // There is no help file: Help stays disabled, as the help commands are.
   EnableForDialog(Control(kHelp), -533, false);
 }
 
@@ -274,7 +275,7 @@ void CProjectPrintDialog::UpdateControls() {
   const bool unlocked = options_.locked == 0;
   for (const ControlSpec& c : kControls)
     if (c.id > 2 && c.id != kPrinter && c.id != kFile && c.id != kCopies && c.id != kPageFrom && c.id != kPageTo &&
-        c.id != kPrinterSetup)
+        c.id != kPrinterSetup && c.id != kHelp)
       Enable(c.id, unlocked);
   if (!unlocked) return;
   for (const Option& o : kOptions) {

@@ -646,7 +646,7 @@ bool FontProperty::IsValidText(std::string_view text) const {
   FontProperty probe(*this);
   probe.SetSizeText(text);
   TerminalModel* terminal = GetCurrentTerminal();
-  if (!terminal) return false;
+  if (!terminal) return ErrorText(1034);  // "Illegal font": no terminal to have it
   return ErrorText(terminal->CheckFontSize(probe));
 }
 

@@ -13,6 +13,9 @@
 #include <QTest>
 
 #include "model/contents/SymbolContainer.h"
+#include "editors/CViewText.h"
+#include "platform/Clock.h"
+#include "platform/StringTable.h"
 #include "ui/ColorButton.h"
 #include "ui/DialogRegistry.h"
 #include "ui/CommandTarget.h"
@@ -382,3 +385,62 @@ TEST_F(AllPalettes, TheTextPaletteColourButtonsStartWithoutAColour) {
 }
 
 }  // namespace
+
+// Every button of every palette shows its tip in the bubble and its prompt
+// in the status bar, as the main toolbar's buttons do: the command string
+// is a prompt, a newline and a tip.
+class PaletteTips : public PaletteWiring {
+ protected:
+  void SetUp() override {
+    RegisterTextBlockEditor();
+    PaletteWiring::SetUp();
+    Clock::Install(&clock);
+  }
+  void TearDown() override {
+    CToolBarEx::CancelBubble();
+    Clock::Install(nullptr);
+    PaletteWiring::TearDown();
+  }
+  ManualClock clock;
+};
+
+TEST_F(PaletteTips, EveryPaletteButtonShowsItsTipAndItsPrompt) {
+  CToolBarEx::SetTipsEnabled(nullptr);
+  uitest::ShowActive(*main);
+  ASSERT_NE(main->TextPalette(), nullptr);
+  int buttons = 0;
+  for (PaletteBar* bar : {palettes->GraphicBlockPalette(), palettes->FloatingPalette(), palettes->AlignPalette(),
+                          palettes->DiagramPalette(), main->TextPalette()}) {
+    SCOPED_TRACE(bar->objectName().toStdString());
+    bar->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bar));
+    QApplication::setActiveWindow(main);
+    CToolBarEx::CancelBubble();
+    for (int i = 0; i < bar->GetCount(); ++i) {
+      const uint32_t id = bar->GetButtonInfo(i).id;
+      SCOPED_TRACE(id);
+      const QPoint at = bar->GetItemRect(i).center();
+      QMouseEvent move(QEvent::MouseMove, QPointF(at), bar->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                       Qt::NoModifier);
+      QApplication::sendEvent(bar, &move);
+      CBubble* bubble = CToolBarEx::Bubble();
+      ASSERT_NE(bubble, nullptr);
+      if (!bubble->isVisible()) {
+        // The first tip of a bar waits its second.
+        clock.Advance(CBubble::kDelayMs);
+        bubble->Tick();
+      }
+      ASSERT_TRUE(bubble->isVisible());
+      const std::string string = LoadString(id);
+      EXPECT_FALSE(CommandTip(string).empty());
+      EXPECT_EQ(bubble->Text(), FromAnsi(CommandTip(string)));
+      EXPECT_EQ(main->MessageText(), FromAnsi(CommandPrompt(string)));
+      EXPECT_FALSE(main->MessageText().isEmpty());
+      EXPECT_NE(main->MessageText(), "Ready");
+      ++buttons;
+    }
+    CToolBarEx::CancelBubble();
+    bar->hide();
+  }
+  EXPECT_EQ(buttons, 42 + 4 + 14 + 12 + 12);
+}

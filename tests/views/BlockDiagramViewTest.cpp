@@ -861,6 +861,16 @@ class PrintDialog : public BlockManagerView {
   std::unique_ptr<CProjectPrintDialog> dialog;
 };
 
+// There is no help file: Help is disabled from the start and stays so
+// whatever the choices enable.
+TEST_F(PrintDialog, HelpStaysDisabled) {
+  EXPECT_FALSE(Enabled(CProjectPrintDialog::kHelp));
+  Click(CProjectPrintDialog::kMarkAll);
+  Click(CProjectPrintDialog::kMarkNone);
+  EXPECT_FALSE(Enabled(CProjectPrintDialog::kHelp));
+  EXPECT_TRUE(Enabled(CProjectPrintDialog::kMarkAll));
+}
+
 TEST_F(PrintDialog, FromCopiesIntoToAndSelectsInterval) {
   if (!dialog->IsOffered(CProjectPrintDialog::kBlocks)) GTEST_SKIP() << "the test terminal prints no blocks";
   Click(CProjectPrintDialog::kBlocks);
