@@ -604,34 +604,41 @@ TEST_F(SetupRecord, R700V4SizeOfEachKindOfChange) {
   EXPECT_EQ(Codec().GetRecordSize(notASetup), 944 + 19 * 16 + 18 * 14 + 1 + 2 + 2 + 1);
 }
 
-// The expansion slots count per card: the card kind with its PBDP settings
-// once, the keyboard card's settings each.
-TEST_F(SetupRecord, R300V4SizeOfTheExpansionCards) {
-  Use(R300V4);
+// The disk settings count each; the expansion slots count per card: the card
+// kind with its PBDP settings once, the keyboard card's settings each.
+TEST_F(SetupRecord, SizeOfTheDiskAndTheExpansionCards) {
   struct Case {
+    ModelId model;
     const char* what;
-    void (*change)(DSetupExpansionPorts& ports);
+    void (*change)(DSetup& setup);
     int added;
   };
   const Case cases[] = {
-      {"first card and its area", [](DSetupExpansionPorts& p) {
+      {R700V1, "disk size", [](DSetup& s) { s.GetDisk()->Size().Set(999); }, 3},
+      {R700V1, "disk extension and separator", [](DSetup& s) {
+         s.GetDisk()->Extension().Set("CSV");
+         s.GetDisk()->Separator().Set(44);
+       }, 7},
+      {R300V4, "first card and its area", [](DSetup& s) {
+         DSetupExpansionPorts& p = *s.GetExpansionPorts();
          p.Card1Type().SetValue(DSetupExpansionPorts::kPBDP);
          p.PBDP(1).IOAreaSize().Set(p.PBDP(1).IOAreaSize().Get() == 64 ? 32 : 64);
        }, 7},
-      {"both cards", [](DSetupExpansionPorts& p) {
-         p.Card1Type().SetValue(DSetupExpansionPorts::kPBDP);
-         p.Card2Type().SetValue(DSetupExpansionPorts::kPBDP);
+      {R300V4, "both cards", [](DSetup& s) {
+         s.GetExpansionPorts()->Card1Type().SetValue(DSetupExpansionPorts::kPBDP);
+         s.GetExpansionPorts()->Card2Type().SetValue(DSetupExpansionPorts::kPBDP);
        }, 14},
-      {"keyboard card keys", [](DSetupExpansionPorts& p) {
-         p.XQ128E().NumberOfKeys().Set(p.XQ128E().NumberOfKeys().Get() + 1);
+      {R300V4, "keyboard card keys", [](DSetup& s) {
+         DSetupCardXQ128E& card = s.GetExpansionPorts()->XQ128E();
+         card.NumberOfKeys().Set(card.NumberOfKeys().Get() + 1);
        }, 3},
   };
-  DSetup defaults;
-  const int base = Codec().GetRecordSize(defaults);
   for (const Case& c : cases) {
+    Use(c.model);
+    DSetup defaults;
     DSetup setup;
-    c.change(*setup.GetExpansionPorts());
-    EXPECT_EQ(Codec().GetRecordSize(setup) - base, c.added) << c.what;
+    c.change(setup);
+    EXPECT_EQ(Codec().GetRecordSize(setup) - Codec().GetRecordSize(defaults), c.added) << c.what;
   }
 }
 
