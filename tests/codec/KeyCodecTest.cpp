@@ -352,7 +352,9 @@ TEST_F(LEDCodecs, TheSignalTypeEachGenerationTakes) {
     led.IO().FromString(c.io);
     Property* failing = nullptr;
     EXPECT_EQ(Validate(led, &failing), c.code) << GetModelClassName(c.model) << " " << c.io;
-    if (c.code) EXPECT_EQ(failing, &led.IO());
+    if (c.code) {
+      EXPECT_EQ(failing, &led.IO());
+    }
   }
   // The signal is checked before the number.
   DLED led;
