@@ -544,14 +544,17 @@ class DataBufferCodec : public SetupPartCodec {
       return RefuseTooLarge(frame, "Data buffer");
     return SendBuiltRecord(frame);
   }
+  // Only the older terminals have a data buffer, and they keep every field
+  // as it is: an empty field is an empty signal or a buffer of no entries.
+  // A record that ends early leaves the missing fields as they are.
   bool Read(TransferFrame& frame, DBase& buffer) const override {
     frame.SetStatus(TransferStatus::DataBuf);
     std::string control;
-    if (frame.ReadText(control) && !frame.LastFieldEmpty())
+    if (frame.ReadText(control))
       if (Property* p = FindObjectProperty(buffer, "IOControl")) p->SetAndGetText(control);
     uint32_t size = 0;
-    if (frame.ReadDword(size) && !frame.LastFieldEmpty())
-      if (Property* p = FindObjectProperty(buffer, "Size")) SetPropertyNumber(*p, size);
+    if (frame.ReadDword(size))
+      if (Property* p = FindObjectProperty(buffer, "Size")) SetPropertyNumber(*p, frame.LastFieldEmpty() ? 0 : size);
     frame.AddDoneBytes(static_cast<uint32_t>(GetRecordSize(buffer)));
     return true;
   }

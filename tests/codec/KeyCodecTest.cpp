@@ -10,6 +10,7 @@
 #include "model/contents/Key.h"
 #include "model/contents/KeyContainer.h"
 #include "model/contents/LED.h"
+#include "model/contents/LEDContainer.h"
 #include "tests/codec/ListCodecFixture.h"
 
 namespace {
@@ -305,6 +306,63 @@ TEST_F(LEDCodecs, EntryReadBackAndChecks) {
   EXPECT_EQ(Codec(9).CheckPropertyValue(led.IO()), 0);
 }
 
+// The LD record holds every LED of the terminal, the ones without a signal
+// with an empty address; read back, only the defined ones are stored.
+TEST_F(LEDCodecs, TheLEDRecordHoldsEveryLEDOfTheTerminal) {
+  DLEDContainer leds;
+  leds.GetOrCreateLED(3)->IO().FromString("D7");
+  leds.GetOrCreateLED(14)->IO().FromString("D1");
+  ASSERT_TRUE(leds.SendRecord(frame_));
+  EXPECT_EQ(frame_.GetStatus(), TransferStatus::Leds);
+  ASSERT_EQ(frame_.GetRecords().size(), 1u);
+  EXPECT_EQ(frame_.GetRecords()[0].kind, RecordKind::LD);
+  EXPECT_EQ(frame_.GetRecords()[0].body,
+            RecordingFrame::Body({"1", "", "2", "", "3", "D7", "4", "", "5", "", "6", "", "7", "", "8", "", "9", "",
+                                  "10", "", "11", "", "12", "", "13", "", "14", "D1"}));
+
+  DLEDContainer back;
+  ASSERT_TRUE(frame_.LoadRecord(frame_.GetRecords()[0]));
+  ASSERT_TRUE(back.ReceiveRecord(frame_));
+  ASSERT_NE(back.FindLED(3), nullptr);
+  EXPECT_EQ(back.FindLED(3)->IO().GetAddress(), "D7");
+  EXPECT_EQ(back.FindLED(14)->IO().GetAddress(), "D1");
+  EXPECT_EQ(back.FindLED(4), nullptr);
+
+  // An entry cut before its address, and one without its number, are no LED.
+  for (const std::string& body : {RecordingFrame::Body({"3"}), std::string()}) {
+    DLED led;
+    ASSERT_TRUE(frame_.LoadRecord(RecordKind::LD, body));
+    EXPECT_FALSE(Codec(9).Read(frame_, led)) << body;
+  }
+}
+
+// Bit and word signals by generation.
+TEST_F(LEDCodecs, TheSignalTypeEachGenerationTakes) {
+  struct Case {
+    ModelId model;
+    const char* io;
+    int code;
+  };
+  const Case cases[] = {{ModelId::QOV40, "M1", 0},    {ModelId::QOV40, "D7", 1009}, {ModelId::R700V4, "M1", 1011},
+                        {ModelId::R700V4, "D7", 0},   {ModelId::R700V4, "", 0},     {ModelId::QOV90_100, "M1", 1011}};
+  for (const Case& c : cases) {
+    Use(c.model);
+    DLED led;
+    led.No().Set(1);
+    led.IO().FromString(c.io);
+    Property* failing = nullptr;
+    EXPECT_EQ(Validate(led, &failing), c.code) << GetModelClassName(c.model) << " " << c.io;
+    if (c.code) {
+      EXPECT_EQ(failing, &led.IO());
+    }
+  }
+  // The signal is checked before the number.
+  DLED led;
+  led.No().Set(0);
+  led.IO().FromString("M1");
+  EXPECT_EQ(Validate(led), 1011);
+}
+
 class KeyFieldCodecs : public ListCodecFixture {};
 
 TEST_F(KeyFieldCodecs, LabelsOfTheKeyRange) {
@@ -344,6 +402,40 @@ TEST_F(KeyFieldCodecs, LabelsOfTheKeyRange) {
   EXPECT_TRUE(Codec(94).IsPropertyActive(empty.ShowEmpty()));
   Use(ModelId::R100V4);
   EXPECT_FALSE(Codec(94).IsPropertyActive(empty.ShowEmpty()));
+}
+
+// Each generation's record of one label with ShowEmpty set: only the R300
+// line writes the empty labels as blanks; the label room follows the model.
+TEST_F(KeyFieldCodecs, TheRecordOfEachGeneration) {
+  struct Case {
+    ModelId model;
+    std::vector<std::string> fields;
+    int size;
+  };
+  const Case cases[] = {
+      {ModelId::R300V4, {"1", "A", " ", " ", " ", " ", " ", " ", " ", " ", " ", " ", " "}, 9},
+      {ModelId::R600V4, {"1", "A", " ", " ", " ", " ", " ", " ", " ", " ", " ", " ", " "}, 9},
+      {ModelId::R200V1, {"1", "A", "", "", "", "", ""}, 9},
+      {ModelId::R100V4, {"1", "A", "", "", "", "", "", "", ""}, 8},
+      {ModelId::R150V4, {"1", "A", "", "", "", "", "", "", ""}, 8},
+  };
+  for (const Case& c : cases) {
+    Use(c.model);
+    DKeyField field;
+    field.ShowEmpty().Set(true);
+    field.Lower(0).Set("A");
+    EXPECT_EQ(Entry(field), c.fields) << GetModelClassName(c.model);
+    EXPECT_EQ(Codec(94).GetRecordSize(field), c.size) << GetModelClassName(c.model);
+    DKeyField back;
+    back.Upper(0).Set("kept");
+    ASSERT_TRUE(ReadBack(back));
+    EXPECT_EQ(back.Lower(0).Get(), "A");
+    EXPECT_EQ(back.Upper(0).Get(), c.fields[2] == " " ? "" : "kept") << GetModelClassName(c.model);
+    // A record cut before the last label is no key field.
+    std::vector<std::string> cut = c.fields;
+    cut.pop_back();
+    EXPECT_FALSE(ReadEntry(back, cut)) << GetModelClassName(c.model);
+  }
 }
 
 }  // namespace

@@ -198,6 +198,44 @@ TEST_F(SetupListRecords, ScriptLengthsAndConnectionDefaults) {
   EXPECT_TRUE(Model().GetDSetupNetConnCodec()->IsPropertyActive(conn.ConnectSignal()));
 }
 
+// The data buffer's terminals store every field as read: a buffer the
+// terminal holds without a control signal comes back without one.
+TEST_F(SetupListRecords, TheDataBufferStoresEveryFieldAsRead) {
+  struct Case {
+    std::string body;
+    const char* control;
+    uint32_t size;
+    uint32_t doneBytes;
+  };
+  const Case cases[] = {
+      {RecordingFrame::Body({"D9", "7"}), "D9", 7, 19},
+      {RecordingFrame::Body({"", "7"}), "", 7, 19},
+      {RecordingFrame::Body({"D9", ""}), "D9", 0, 0},
+      {RecordingFrame::Body({"D9"}), "D9", 100, 205},  // cut short: the size stays
+  };
+  for (ModelId id : {QOV90_100, QOV12}) {
+    Use(id);
+    for (const Case& c : cases) {
+      DSetupDataBuffert buffer;
+      buffer.IOControl().FromString("D5");
+      buffer.Size().Set(100);
+      RecordingFrame frame;
+      frame.LoadRecord(RecordKind::DL, c.body);
+      EXPECT_TRUE(Model().GetDSetupDataBuffertCodec()->Read(frame, buffer));
+      EXPECT_EQ(frame.GetStatus(), TransferStatus::DataBuf);
+      EXPECT_EQ(buffer.IOControl().GetText(), c.control) << GetModelClassName(id) << " " << c.body;
+      EXPECT_EQ(buffer.Size().Get(), c.size) << GetModelClassName(id) << " " << c.body;
+      EXPECT_EQ(frame.GetDoneBytes(), c.doneBytes) << GetModelClassName(id) << " " << c.body;
+    }
+  }
+  DSetupDataBuffert buffer;
+  RecordingFrame refused;
+  refused.SetMaxRetries(0);
+  refused.ScriptAnswers({RecordingFrame::Answer::Nak});
+  EXPECT_FALSE(Model().GetDSetupDataBuffertCodec()->Write(refused, buffer));
+  EXPECT_EQ(refused.GetStatus(), TransferStatus::Error);
+}
+
 TEST_F(SetupListRecords, AccountsAndTheirRights) {
   for (const auto& [id, rights] : std::vector<std::pair<ModelId, std::string>>{{R700V4, "3"}, {R700V5, "15"}}) {
     Use(id);
@@ -242,6 +280,76 @@ TEST_F(SetupListRecords, AccountsAndTheirRights) {
   EXPECT_EQ(Validate(codec, account), 1040);
   account.Username().Set("");
   EXPECT_EQ(Validate(codec, account), 1036);
+}
+
+// Accounts read back in their order; a missing or empty field keeps the new
+// account's default; a refused record stops the list.
+TEST_F(SetupListRecords, AccountsReadBackInOrderAndARefusedOneStops) {
+  Use(R700V5);
+  DSetupNetAccounts list;
+  for (const char* name : {"cid", "ann", "bob"}) {
+    auto* account = new DSetupNetAccount;
+    account->Username().Set(name);
+    account->SetRight(0, false);
+    account->SetRight(3, true);
+    list.AddTail(account);
+  }
+  RecordCodec& codec = *Model().GetDSetupNetAccountCodec();
+  RecordingFrame frame;
+  ASSERT_TRUE(codec.Write(frame, list));
+  EXPECT_EQ(frame.GetStatus(), TransferStatus::NetworkAccounts);
+  ASSERT_EQ(frame.GetRecords().size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(frame.GetRecords()[size_t(i)].kind, RecordKind::NA);
+    EXPECT_EQ(frame.GetRecords()[size_t(i)].number, i);
+  }
+  EXPECT_EQ(frame.GetRecords()[1].body, RecordingFrame::Body({"ann", "", "10"}));
+  DSetupNetAccounts received;
+  ReadAll(codec, frame.GetRecords(), received);
+  std::vector<std::string> names;
+  received.ForEachItem([&](DSetupNetAccount& a) { names.push_back(a.Username().Get()); });
+  EXPECT_EQ(names, (std::vector<std::string>{"cid", "ann", "bob"}));
+
+  for (const std::string& body : {RecordingFrame::Body({"eve", "pw", ""}), RecordingFrame::Body({"eve"})}) {
+    DSetupNetAccounts one;
+    RecordingFrame in;
+    in.LoadRecord(RecordKind::NA, body);
+    codec.Read(in, one);
+    DSetupNetAccount* eve = one.FindByUsername("eve");
+    ASSERT_NE(eve, nullptr);
+    EXPECT_EQ(in.GetStatus(), TransferStatus::NetworkAccounts);
+    for (int i = 0; i < DSetupNetAccount::kRights; ++i) EXPECT_EQ(eve->Right(i).Get(), i < 2) << i;
+  }
+
+  RecordingFrame refused;
+  refused.SetMaxRetries(0);
+  refused.ScriptAnswers({RecordingFrame::Answer::Ack, RecordingFrame::Answer::Nak});
+  EXPECT_FALSE(codec.Write(refused, list));
+  EXPECT_EQ(refused.GetStatus(), TransferStatus::Error);
+  EXPECT_EQ(refused.GetRecords().size(), 2u);
+}
+
+// The terminal bytes of an account: the user name's and the password's room,
+// the rights, and the model's object header.
+TEST_F(SetupListRecords, TheBytesOfAnAccount) {
+  struct Case {
+    const char* name;
+    const char* password;
+    int terms;
+  };
+  const Case cases[] = {{"", "", 1 + 3}, {"ann", "", 7 + 3}, {"ann", "secret", 7 + 9 + 3}, {"", "pw", 1 + 5 + 3}};
+  for (ModelId id : {R700V4, R700V5}) {
+    Use(id);
+    const int tail = Model().GetObjectHeaderSize() + Model().GetObjectTypeSize() + 1;
+    for (const Case& c : cases) {
+      DSetupNetAccount account;
+      account.Username().Set(c.name);
+      account.Password().Set(c.password);
+      account.SetRight(0, false);  // the rights always count 3
+      EXPECT_EQ(Model().GetDSetupNetAccountCodec()->GetRecordSize(account), c.terms + tail)
+          << GetModelClassName(id) << " " << c.name << "/" << c.password;
+    }
+  }
 }
 
 TEST_F(SetupListRecords, ServicesByModelAndTheMailAddresses) {

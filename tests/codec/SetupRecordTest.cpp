@@ -19,6 +19,7 @@
 #include "terminal/setup/DSetupCountry.h"
 #include "terminal/setup/DSetupDataBuffert.h"
 #include "terminal/setup/DSetupExpansionPorts.h"
+#include "terminal/setup/DSetupIndex.h"
 #include "terminal/setup/DSetupOnline.h"
 #include "terminal/setup/DSetupPeripherals.h"
 #include "terminal/setup/DSetupSystemSignals.h"
@@ -554,6 +555,91 @@ TEST_F(SetupRecord, R700V4SizeCountsWhatDiffersFromTheDefaults) {
   EXPECT_EQ(Model().GetDSetupDataBuffertCodec()->GetRecordSize(buffer), 205);
   buffer.Size().Set(0);
   EXPECT_EQ(Model().GetDSetupDataBuffertCodec()->GetRecordSize(buffer), 0);
+}
+
+// One change at a time against the defaults of an R700 V4.00 (I/O reference
+// 18 bytes); grouped settings count once however many of them differ.
+TEST_F(SetupRecord, R700V4SizeOfEachKindOfChange) {
+  struct Case {
+    const char* what;
+    void (*change)(DSetup& setup);
+    int added;
+  };
+  const Case cases[] = {
+      {"display signal", [](DSetup& s) { s.GetSystemSignals()->IODisplay().FromString("D1"); }, 19},
+      {"commands", [](DSetup& s) { s.GetSystemSignals()->Commands().Set("x"); }, 42},
+      {"current recipe (ignored)", [](DSetup& s) { s.GetSystemSignals()->IOCurrentRecipe().FromString("D1"); }, 0},
+      {"two index registers", [](DSetup& s) {
+         s.GetIndex()->Entry(0).FromString("D1");
+         s.GetIndex()->Entry(7).FromString("D2");
+       }, 38},
+      {"summer-time start, two of it", [](DSetup& s) {
+         DSetupClock& c = *s.GetClock();
+         c.StartHour().Set(c.StartHour().Get() + 1);
+         c.StartMonth().SetValue(c.StartMonth().GetValue() == 4 ? 5 : 4);
+       }, 11},
+      {"summer-time start and end", [](DSetup& s) {
+         DSetupClock& c = *s.GetClock();
+         c.StartHour().Set(c.StartHour().Get() + 1);
+         c.EndHour().Set(c.EndHour().Get() + 1);
+       }, 22},
+      {"PLC node", [](DSetup& s) { s.GetPLCPort()->ThisNode().Set(s.GetPLCPort()->ThisNode().Get() + 1); }, 2},
+      {"PLC port, two of it", [](DSetup& s) {
+         s.GetPLCPort()->DataBits().Set(s.GetPLCPort()->DataBits().Get() == 7 ? 8 : 7);
+         s.GetPLCPort()->Station().Set(s.GetPLCPort()->Station().Get() + 1);
+       }, 9},
+      {"screen saver", [](DSetup& s) { s.GetUI()->ScreenSaveTime().Set(s.GetUI()->ScreenSaveTime().Get() + 1); }, 3},
+      {"disk (no disk codec)", [](DSetup& s) { s.GetDisk()->Size().Set(999); }, 0},
+      {"data buffer (no codec)", [](DSetup& s) { s.GetDataBuffert()->Size().Set(10); }, 0},
+  };
+  DSetup defaults;
+  const int base = Codec().GetRecordSize(defaults);
+  for (const Case& c : cases) {
+    DSetup setup;
+    c.change(setup);
+    EXPECT_EQ(Codec().GetRecordSize(setup) - base, c.added) << c.what;
+  }
+  // Without a setup: the fixed part, the keys and LEDs, and the constants.
+  DSetupAlarm notASetup;
+  EXPECT_EQ(Codec().GetRecordSize(notASetup), 944 + 19 * 16 + 18 * 14 + 1 + 2 + 2 + 1);
+}
+
+// The disk settings count each; the expansion slots count per card: the card
+// kind with its PBDP settings once, the keyboard card's settings each.
+TEST_F(SetupRecord, SizeOfTheDiskAndTheExpansionCards) {
+  struct Case {
+    ModelId model;
+    const char* what;
+    void (*change)(DSetup& setup);
+    int added;
+  };
+  const Case cases[] = {
+      {R700V1, "disk size", [](DSetup& s) { s.GetDisk()->Size().Set(999); }, 3},
+      {R700V1, "disk extension and separator", [](DSetup& s) {
+         s.GetDisk()->Extension().Set("CSV");
+         s.GetDisk()->Separator().Set(44);
+       }, 7},
+      {R300V4, "first card and its area", [](DSetup& s) {
+         DSetupExpansionPorts& p = *s.GetExpansionPorts();
+         p.Card1Type().SetValue(DSetupExpansionPorts::kPBDP);
+         p.PBDP(1).IOAreaSize().Set(p.PBDP(1).IOAreaSize().Get() == 64 ? 32 : 64);
+       }, 7},
+      {R300V4, "both cards", [](DSetup& s) {
+         s.GetExpansionPorts()->Card1Type().SetValue(DSetupExpansionPorts::kPBDP);
+         s.GetExpansionPorts()->Card2Type().SetValue(DSetupExpansionPorts::kPBDP);
+       }, 14},
+      {R300V4, "keyboard card keys", [](DSetup& s) {
+         DSetupCardXQ128E& card = s.GetExpansionPorts()->XQ128E();
+         card.NumberOfKeys().Set(card.NumberOfKeys().Get() + 1);
+       }, 3},
+  };
+  for (const Case& c : cases) {
+    Use(c.model);
+    DSetup defaults;
+    DSetup setup;
+    c.change(setup);
+    EXPECT_EQ(Codec().GetRecordSize(setup) - Codec().GetRecordSize(defaults), c.added) << c.what;
+  }
 }
 
 }  // namespace
