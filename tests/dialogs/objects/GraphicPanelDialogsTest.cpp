@@ -111,6 +111,28 @@ TEST_F(PanelDialogs, TheNumericTablesRadiosStoreTheirOwnValues) {
   EXPECT_EQ(table.m_Columns.Get(), 3u);
 }
 
+TEST_F(PanelDialogs, TheNumericTablesHexTypeLocksItsScalingAndTheCalculator) {
+  UseTerminal(kR700V5);
+  auto& table = Place(new DGrNumericTable);
+  table.m_StartIO.FromString("D100");
+  const int result = EditWith(table, 0, [&](QDialog& dlg) {
+    Choose(dlg, 335, "HEX 16-bit");
+    EXPECT_EQ(Text(dlg, 226), "0");
+    EXPECT_EQ(Text(dlg, 227), "1");
+    for (int id : {226, 227, 342}) EXPECT_FALSE(Enabled(dlg, id)) << id;
+    Choose(dlg, 335, "Unsigned 16-bit");
+    for (int id : {226, 227, 342}) EXPECT_TRUE(Enabled(dlg, id)) << id;
+    Type(dlg, 227, "0.25");
+    Type(dlg, 226, "-3.5");
+    Type(dlg, 225, "1E3");
+    Click(dlg, 1);
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_DOUBLE_EQ(table.m_Gain.Get(), 0.25);
+  EXPECT_DOUBLE_EQ(table.m_Offset.Get(), -3.5);
+  EXPECT_DOUBLE_EQ(table.m_MaxValue.Get(), 1000);
+}
+
 TEST_F(PanelDialogs, TheAcceleratorControlsFollowTheirCheckBoxAndKeepTheirTexts) {
   struct Case {
     int terminal;
