@@ -220,4 +220,42 @@ TEST_F(IOChangeDialogs, AConfirmedStationChangeShowsOnlyItsStation) {
   Click(dlg, 2);
 }
 
+// Each shown change: the owner, both rows split into address, index and
+// data type; "Yes to all" makes the rest at once, Cancel stops with what
+// was made.
+TEST_F(IOChangeDialogs, TheConfirmRowsAndTheirAnswersToAllOrCancel) {
+  struct Case {
+    int button;  // the second answer
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {C::kYesToAll, {"D100", "D101I3L", "D102"}},
+      {2, {"D100", "D11I3L", "D12"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    const auto blocks = BlocksWith({"D10", "D11I3L", "D12"});
+    I dlg;
+    uitest::ShowActive(dlg);
+    ASSERT_TRUE(dlg.InitDialog());
+    TypeRange(dlg, "D10", "D12", "D100");
+    Click(dlg, IOChangeScope::kConfirm);
+    std::vector<std::string> rows;
+    QTimer::singleShot(0, [&] {
+      auto* confirm = dynamic_cast<C*>(QApplication::activeModalWidget());
+      ASSERT_NE(confirm, nullptr);
+      Click(*confirm, C::kYes);
+      for (int id : {C::kOwner, C::kFromAddress, C::kFromIndex, C::kFromType, C::kToAddress, C::kToIndex, C::kToType})
+        rows.push_back(ToAnsi(Edit(*confirm, id)->text()));
+      Click(*confirm, c.button);
+    });
+    prompt.asked.clear();
+    Click(dlg, 1);
+    EXPECT_EQ(rows, (std::vector<std::string>{"Graphic block 1", "D11", "I3", "Signed 32-bit", "D101", "I3", "Signed 32-bit"}));
+    EXPECT_EQ(testsupport::DisplaySignals(blocks), c.after);
+    EXPECT_EQ(Asked(), c.button == 2 ? std::vector<std::string>{} : std::vector<std::string>{C::kDone});
+    Click(dlg, 2);
+  }
+}
+
 }  // namespace
