@@ -31,6 +31,13 @@ class IOChangeDialogs : public BlockDialogTest {
     TypeSignal(dlg, 1002, end);
     TypeSignal(dlg, 809, to);
   }
+  // The dialog shown with a range move that asks for each change.
+  static void ConfirmedRange(I& dlg, const char* from, const char* end, const char* to) {
+    uitest::ShowActive(dlg);
+    EXPECT_TRUE(dlg.InitDialog());
+    TypeRange(dlg, from, end, to);
+    Click(dlg, IOChangeScope::kConfirm);
+  }
   // Types into a group's edit and leaves it, as the user does.
   static void TypeSignal(QWidget& dlg, int id, const char* text) {
     Type(dlg, id, text);
@@ -142,10 +149,7 @@ TEST_F(IOChangeDialogs, ARangeWithoutConfirmRewritesAllAndStaysOpen) {
 TEST_F(IOChangeDialogs, EachChangeIsAskedAndNoKeepsTheShownOne) {
   const auto blocks = BlocksWith({"M1", "M2", "M3"});
   I dlg;
-  uitest::ShowActive(dlg);
-  ASSERT_TRUE(dlg.InitDialog());
-  TypeRange(dlg, "M1", "M3", "M11");
-  Click(dlg, IOChangeScope::kConfirm);
+  ConfirmedRange(dlg, "M1", "M3", "M11");
   std::vector<std::string> shown;
   AnswerConfirm({C::kYes, C::kNo, C::kYes}, &shown);
   Click(dlg, 1);
@@ -236,10 +240,7 @@ TEST_F(IOChangeDialogs, TheConfirmRowsAndTheirAnswersToAllOrCancel) {
     SCOPED_TRACE(c.button);
     const auto blocks = BlocksWith({"D10", "D11I3L", "D12"});
     I dlg;
-    uitest::ShowActive(dlg);
-    ASSERT_TRUE(dlg.InitDialog());
-    TypeRange(dlg, "D10", "D12", "D100");
-    Click(dlg, IOChangeScope::kConfirm);
+    ConfirmedRange(dlg, "D10", "D12", "D100");
     std::vector<std::string> rows;
     QTimer::singleShot(0, [&] {
       auto* confirm = dynamic_cast<C*>(QApplication::activeModalWidget());
