@@ -135,12 +135,12 @@ void CDiaCreateNewBlock::Store() {
   auto* block = dynamic_cast<DBlock*>(made);
   if (block) {
     if (copyAll_) {
-      // A template comes whole: its objects and its colours with it.
+      // A template comes whole, its objects with it.
       block->CopyFrom(*block_);
       block->SetNumber(number_);
-    } else {
-      block->ApplyDefaultColors();
     }
+    // Every new block, a template's too, starts at the project's colours.
+    block->ApplyDefaultColors();
     if (auto* text = dynamic_cast<DTextBlock*>(block)) {
       BlockKindControls::StoreWidth(*text, width, screen_.columns);
       BlockKindControls::StoreScreenSize(*text, size, screen_);

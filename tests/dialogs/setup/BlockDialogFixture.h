@@ -46,6 +46,12 @@ class BlockDialogTest : public SetupDialogTest {
     return *blocks;
   }
   DBlock* Block(uint32_t n) { return dynamic_cast<DBlock*>(Blocks().FindBlock(n)); }
+  // The objects a block holds.
+  static int ObjectCount(const DBlock& block) {
+    int n = 0;
+    block.ForEachChild([&](const DBase&) { ++n; });
+    return n;
+  }
   int BlockCount() {
     int n = 0;
     Blocks().ForEachChild([&](const DBase&) { ++n; });

@@ -289,9 +289,7 @@ TEST_F(BlockHeader, TheTemplateStep) {
   auto* made = dynamic_cast<DGraphicBlock*>(Block(1));
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->Name().Get(), "Tmpl");
-  int objects = 0;
-  made->ForEachChild([&](const DBase&) { ++objects; });
-  EXPECT_EQ(objects, 1);
+  EXPECT_EQ(ObjectCount(*made), 1);
 }
 
 TEST_F(BlockHeader, CancelLeavesAnEditedBlockAsItWas) {

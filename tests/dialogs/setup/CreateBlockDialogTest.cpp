@@ -5,12 +5,18 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <cstdio>
+#include <fstream>
 #include <functional>
 
 #include "dialogs/setup/CreateBlockDialog.h"
 #include "model/blocks/DGraphicBlock.h"
+#include "model/blocks/graphic/TextFields.h"
+#include "dialogs/setup/BlockDialogChecks.h"
 #include "model/blocks/DTextBlock.h"
 #include "model/contents/BlockContainer.h"
+#include "model/core/DefaultColorTable.h"
+#include "model/core/TerminalFolderPath.h"
 #include "terminal/setup/DisplayFormatProperty.h"
 #include "platform/CodePage.h"
 #include "tests/dialogs/setup/BlockDialogFixture.h"
@@ -192,6 +198,35 @@ TEST_F(CreateBlock, GraphicChoiceMakesAGraphicBlockAndTheRequestNamesIt) {
   EXPECT_EQ(request.textOut, "0");
   EXPECT_NE(dynamic_cast<DGraphicBlock*>(Blocks().FindBlock(0)), nullptr);
   EXPECT_EQ(request.objectOut, Blocks().FindBlock(0));
+}
+
+// A block loaded from a template keeps its name and objects and takes the
+// first free number; its own background gives way to the project's colour
+// scheme, as for a block the dialog makes itself.
+TEST_F(CreateBlock, ATemplateBlockTakesTheSchemesDefaultColours) {
+  DProject* project = MakeProject(kR700);
+  ASSERT_NE(project, nullptr);
+  ASSERT_TRUE(Blocks().GetOrCreateBlock(0, true));
+  TerminalFolderPath folder;
+  ASSERT_GT(folder.BuildColorFolder(project->GetTerminal()), 0);
+  const std::string scheme = folder.GetPath() + "/CreateBlockTest.clr";
+  std::ofstream(scheme) << "[ColorScheme]\n" << DefaultColorTable::GetEntryName(0) << "=5\n";
+  const bool applied = project->ApplyColorScheme("CreateBlockTest");
+  std::remove(scheme.c_str());
+  ASSERT_TRUE(applied);
+  SetBlockTemplateStep([](DBase*, QWidget*) -> std::unique_ptr<DBlock> {
+    auto block = std::make_unique<DGraphicBlock>();
+    block->Name().Set("Tmpl");
+    block->BgColor().Set(2);
+    block->AddTail(new DGrJump(0, 0));
+    return block;
+  });
+  ASSERT_NE(CreateWith([&](D& dlg) { Click(dlg, D::kTemplateButton); }), nullptr);
+  auto* made = dynamic_cast<DGraphicBlock*>(Block(1));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->Name().Get(), "Tmpl");
+  EXPECT_EQ(ObjectCount(*made), 1);
+  EXPECT_EQ(made->BgColor().Get(), 5u);
 }
 
 TEST_F(CreateBlock, CancelAddsNothing) {

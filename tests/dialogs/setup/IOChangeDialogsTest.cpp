@@ -31,6 +31,13 @@ class IOChangeDialogs : public BlockDialogTest {
     TypeSignal(dlg, 1002, end);
     TypeSignal(dlg, 809, to);
   }
+  // The dialog shown with a range move that asks for each change.
+  static void ConfirmedRange(I& dlg, const char* from, const char* end, const char* to) {
+    uitest::ShowActive(dlg);
+    EXPECT_TRUE(dlg.InitDialog());
+    TypeRange(dlg, from, end, to);
+    Click(dlg, IOChangeScope::kConfirm);
+  }
   // Types into a group's edit and leaves it, as the user does.
   static void TypeSignal(QWidget& dlg, int id, const char* text) {
     Type(dlg, id, text);
@@ -142,10 +149,7 @@ TEST_F(IOChangeDialogs, ARangeWithoutConfirmRewritesAllAndStaysOpen) {
 TEST_F(IOChangeDialogs, EachChangeIsAskedAndNoKeepsTheShownOne) {
   const auto blocks = BlocksWith({"M1", "M2", "M3"});
   I dlg;
-  uitest::ShowActive(dlg);
-  ASSERT_TRUE(dlg.InitDialog());
-  TypeRange(dlg, "M1", "M3", "M11");
-  Click(dlg, IOChangeScope::kConfirm);
+  ConfirmedRange(dlg, "M1", "M3", "M11");
   std::vector<std::string> shown;
   AnswerConfirm({C::kYes, C::kNo, C::kYes}, &shown);
   Click(dlg, 1);
@@ -218,6 +222,41 @@ TEST_F(IOChangeDialogs, AConfirmedStationChangeShowsOnlyItsStation) {
   EXPECT_EQ(shown, (std::vector<std::string>{"3>D10->6>D10", "3>D12->6>D12"}));
   EXPECT_EQ(testsupport::DisplaySignals(blocks), (std::vector<std::string>{"6>D10", "4>D11", "6>D12"}));
   Click(dlg, 2);
+}
+
+// Each shown change: the owner, both rows split into address, index and
+// data type; "Yes to all" makes the rest at once, Cancel stops with what
+// was made.
+TEST_F(IOChangeDialogs, TheConfirmRowsAndTheirAnswersToAllOrCancel) {
+  struct Case {
+    int button;  // the second answer
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {C::kYesToAll, {"D100", "D101I3L", "D102"}},
+      {2, {"D100", "D11I3L", "D12"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    const auto blocks = BlocksWith({"D10", "D11I3L", "D12"});
+    I dlg;
+    ConfirmedRange(dlg, "D10", "D12", "D100");
+    std::vector<std::string> rows;
+    QTimer::singleShot(0, [&] {
+      auto* confirm = dynamic_cast<C*>(QApplication::activeModalWidget());
+      ASSERT_NE(confirm, nullptr);
+      Click(*confirm, C::kYes);
+      for (int id : {C::kOwner, C::kFromAddress, C::kFromIndex, C::kFromType, C::kToAddress, C::kToIndex, C::kToType})
+        rows.push_back(ToAnsi(Edit(*confirm, id)->text()));
+      Click(*confirm, c.button);
+    });
+    prompt.asked.clear();
+    Click(dlg, 1);
+    EXPECT_EQ(rows, (std::vector<std::string>{"Graphic block 1", "D11", "I3", "Signed 32-bit", "D101", "I3", "Signed 32-bit"}));
+    EXPECT_EQ(testsupport::DisplaySignals(blocks), c.after);
+    EXPECT_EQ(Asked(), c.button == 2 ? std::vector<std::string>{} : std::vector<std::string>{C::kDone});
+    Click(dlg, 2);
+  }
 }
 
 }  // namespace

@@ -355,6 +355,9 @@ TEST_F(DialogTest, CancelOfTheProjectChoiceCancelsTheConnect) {
   EXPECT_TRUE(script.Done());
   EXPECT_EQ(address, "");
   EXPECT_EQ(project, "");
+  // Only the first connection, which offered the choice, was opened.
+  EXPECT_EQ(server.CountCalls(qsb::wire::kOpen), 1);
+  EXPECT_EQ(server.CountCalls(qsb::wire::kLogin), 1);
   TagLinkDialogs::Install(nullptr);
 }
 
