@@ -163,7 +163,8 @@ void DBase::Serialize(Archive& ar) {
     // sets its children's owner itself.)
     if (owner == this) ar.Fail(ArchiveException::Cause::BadIndex, "an object owned by itself");
     owner_ = owner;
-    SetProgressPosition(ar.GetPosition());
+    thread_local ProgressStride progress;
+    if (progress.Due()) SetProgressPosition(ar.GetPosition());
   }
 }
 

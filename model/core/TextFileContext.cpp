@@ -195,7 +195,7 @@ bool TextFileContext::NextLine() {
   end = cr ? static_cast<size_t>(static_cast<const char*>(cr) - data) : lf;
   line_.assign(data + start, end - start);
   readPos_ = lf < n ? lf + 1 : n;
-  SetProgressPosition(readPos_);
+  if (progress_.Due()) SetProgressPosition(readPos_);
   return true;
 }
 

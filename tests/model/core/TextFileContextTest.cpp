@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/core/Progress.h"
 #include "model/core/TextFileContext.h"
 #include "platform/FileException.h"
 
@@ -243,5 +244,55 @@ TEST(TextFileContext, AValueIsWrittenAsReadingGivesItBack) {
     ASSERT_TRUE(r.NextLine());
     EXPECT_EQ(std::string(r.GetValue()) + "\n", std::string(c.line).substr(4)) << c.value;
     EXPECT_FALSE(r.NextLine()) << c.value;
+  }
+}
+
+// A sink that counts what the reading reports and can stand for a pressed
+// Cancel.
+class CountingSink : public ProgressSink {
+ public:
+  CountingSink() { ProgressSink::Install(this); }
+  ~CountingSink() override { ProgressSink::Install(nullptr); }
+  void SetPosition(size_t position) override {
+    position_ = position;
+    ++reports;
+  }
+  size_t GetPosition() const override { return position_; }
+  bool IsCancelled() const override { return cancelled; }
+  void SetText(const std::string&) override {}
+  int reports = 0;
+  bool cancelled = false;
+
+ private:
+  size_t position_ = 0;
+};
+
+// The window's pace reads the clock at each report: a long file reports
+// every few hundred lines, not at each line, and still ends at its end; a
+// pressed Cancel stops the reading within those lines.
+TEST(TextFileContext, ReportsItsPositionEveryFewHundredLinesAndAtTheEnd) {
+  std::string text;
+  constexpr int kLines = 10000;
+  for (int i = 0; i < kLines; ++i) text += "Key=" + std::to_string(i) + "\n";
+  for (const bool cancel : {false, true}) {
+    CountingSink sink;
+    sink.cancelled = cancel;
+    TextFileContext r;
+    r.OpenText(text);
+    int lines = 0;
+    try {
+      while (r.NextLine()) ++lines;
+      EXPECT_FALSE(cancel);
+    } catch (const FileException&) {
+      EXPECT_TRUE(cancel);
+    }
+    if (cancel) {
+      EXPECT_LT(lines, static_cast<int>(kProgressStepsPerReport));
+      continue;
+    }
+    EXPECT_EQ(lines, kLines);
+    EXPECT_LE(sink.reports, kLines / static_cast<int>(kProgressStepsPerReport) + 1);
+    EXPECT_GE(sink.reports, 2);
+    EXPECT_EQ(sink.GetPosition(), text.size());
   }
 }
