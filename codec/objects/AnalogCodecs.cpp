@@ -24,6 +24,7 @@
 #include "model/core/IOProperty.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/Property.h"
+#include "model/core/PropertyPlaces.h"
 #include "model/core/SizeReference.h"
 #include "platform/CRuntime.h"
 #include "render/GaugeGeometry.h"
@@ -439,10 +440,11 @@ class AnalogCodec : public HookedRecordCodec,
   bool ReadField(TransferFrame& frame, DBase& object, const AField& field, DialState& dial) const;
   // The keyword whose property a cost compares; null for a coordinate.
   static const char* CostKey(const ACost& cost);
-  // `initial` is the reference's property of the cost's keyword; `a` and
-  // `b` are the object and the reference as graphic objects (null for
-  // another kind), cast once for all of a record's costs.
-  int CostOf(const ACost& cost, const DBase& object, const Property* initial, const DGrObject* a,
+  // `mine` and `initial` are the object's and the reference's property of
+  // the cost's keyword; `a` and `b` are the object and the reference as
+  // graphic objects (null for another kind), cast once for all of a
+  // record's costs.
+  int CostOf(const ACost& cost, const Property* mine, const Property* initial, const DGrObject* a,
              const DGrObject* b) const;
   void ApplyPresets(DBase& object, std::span<const Preset> presets) const;
   // The label font of the R generations' renderer stored into the object.
@@ -577,30 +579,23 @@ bool AnalogCodec::ReadField(TransferFrame& frame, DBase& object, const AField& f
 
 // ---- Size ----
 
-int AnalogCodec::CostOf(const ACost& cost, const DBase& object, const Property* initial, const DGrObject* a,
+int AnalogCodec::CostOf(const ACost& cost, const Property* mine, const Property* initial, const DGrObject* a,
                         const DGrObject* b) const {
   TerminalModel& m = GetOwner();
   const int coord = m.GetCoordSize() + 1;
-  const char* key = CostKey(cost);
   switch (cost.kind) {
     case Cost::X: return a && b && a->GetRowOrX() != b->GetRowOrX() ? coord : 0;
     case Cost::Y: return a && b && a->GetColOrY() != b->GetColOrY() ? coord : 0;
     case Cost::Right: return a && b && a->GetRight() != b->GetRight() ? coord : 0;
     case Cost::Bottom: return a && b && a->GetBottom() != b->GetBottom() ? coord : 0;
-    case Cost::Font: return codecprops::PropertyDiffers(FindObjectProperty(object, key), initial) ? 2 : 0;
-    case Cost::IO: return codecprops::PropertyDiffers(FindObjectProperty(object, key), initial) ? m.GetIORefSize() + 1 : 0;
-    case Cost::Double: return codecprops::PropertyDiffers(FindObjectProperty(object, key), initial) ? 5 : 0;
-    case Cost::Small: {
-      const Property* p = FindObjectProperty(object, key);
-      return p && IsPropertyActive(*p) && codecprops::PropertyDiffers(p, initial) ? 2 : 0;
-    }
-    case Cost::Angle: return codecprops::PropertyDiffers(FindObjectProperty(object, key), initial) ? 3 : 0;
-    case Cost::Color: {
-      const Property* p = FindObjectProperty(object, key);
-      return p && IsPropertyActive(*p) && codecprops::PropertyDiffers(p, initial) ? m.GetColorSize() + 1 : 0;
-    }
-    case Cost::Security:
-      return m.GetSecurityLevelRules() && codecprops::PropertyDiffers(FindObjectProperty(object, key), initial) ? 2 : 0;
+    case Cost::Font: return codecprops::PropertyDiffers(mine, initial) ? 2 : 0;
+    case Cost::IO: return codecprops::PropertyDiffers(mine, initial) ? m.GetIORefSize() + 1 : 0;
+    case Cost::Double: return codecprops::PropertyDiffers(mine, initial) ? 5 : 0;
+    case Cost::Small: return mine && IsPropertyActive(*mine) && codecprops::PropertyDiffers(mine, initial) ? 2 : 0;
+    case Cost::Angle: return codecprops::PropertyDiffers(mine, initial) ? 3 : 0;
+    case Cost::Color:
+      return mine && IsPropertyActive(*mine) && codecprops::PropertyDiffers(mine, initial) ? m.GetColorSize() + 1 : 0;
+    case Cost::Security: return m.GetSecurityLevelRules() && codecprops::PropertyDiffers(mine, initial) ? 2 : 0;
   }
   return 0;
 }
@@ -633,7 +628,14 @@ int AnalogCodec::GetRecordSize(const DBase& object) const {
         const char* key = CostKey(costs[i]);
         return key ? FindObjectProperty(*fresh.get(), key) : nullptr;
       });
-  for (size_t i = 0; i < costs.size(); ++i) size += CostOf(costs[i], object, initials[i], a, b);
+  // The object's side by the places its class keeps the keywords at.
+  DBase& self = const_cast<DBase&>(object);
+  const KeywordPlaces& mine = PlacesOfKeywords(self, costs.data(), costs.size(), [&](size_t i) {
+    const char* key = CostKey(costs[i]);
+    return KeywordPlaces::Keyword{key ? key : ""};
+  });
+  for (size_t i = 0; i < costs.size(); ++i)
+    size += CostOf(costs[i], CostKey(costs[i]) ? mine.Find(self, i) : nullptr, initials[i], a, b);
   return size;
 }
 
