@@ -7,8 +7,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "model/blocks/BlockServices.h"
+#include "model/blocks/DGrObject.h"
 #include "model/contents/ContentsTypes.h"
+#include "model/core/CurrentContext.h"
 #include "model/core/DBase.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/PropertyPlaces.h"
@@ -27,6 +31,7 @@ class CountShortcuts : public ObjectCodecFixture {
   }
   void TearDown() override {
     KeywordPlaces::SetShortcut(true);
+    DGrObject::SetPlacingShortcut(true);
     ObjectCodecFixture::TearDown();
   }
 
@@ -71,6 +76,56 @@ TEST_F(CountShortcuts, RecordSizesByTheClassPlacesAreThoseOfTheLookUps) {
     ++counted;
   });
   EXPECT_GT(counted, 1000);
+}
+
+// Everything an object holds: each property's text, in walker order.
+std::vector<std::string> StateOf(DBase& object) {
+  std::vector<std::string> state;
+  for (int level = 0;; ++level) {
+    PropertyWalker walker = object.GetPropertyWalker(level);
+    if (!walker) break;
+    PropertyWalkerEntry e;
+    for (int i = 0;; ++i) {
+      e.Init();
+      if (!walker(&object, i, e)) break;
+      if (e.property)
+        state.push_back(std::string(e.property->GetKey() ? e.property->GetKey() : "") + "=" +
+                        e.property->ToString());
+    }
+  }
+  return state;
+}
+
+// An object that says it is where placing puts it is left as the full
+// placing leaves it, in a project's reading (where the fits of the text
+// objects' fonts are kept): at its generated place, at the screen's edges
+// and past them, each placed in full first and then the short way.
+TEST_F(CountShortcuts, AnObjectLeftWhereItIsIsWherePlacingItPutsIt) {
+  int shortened = 0, placed = 0;
+  ForEveryClassAndModel([&](DBase& made, RecordCodec&, const std::string& what) {
+    auto* object = dynamic_cast<DGrObject*>(&made);
+    if (!object || object->IsGroup()) return;
+    ProjectReadingScope reading;
+    const int32_t w = CurrentScreenWidth(), h = CurrentScreenHeight();
+    const DPoint places[] = {{object->GetRowOrX(), object->GetColOrY()}, {0, 0}, {w - 1, h - 1},
+                             {w - object->GetWidth(), h - object->GetHeight()}, {-3, 5}, {w / 2, h + 4}};
+    for (const DPoint& at : places) {
+      object->SetRowOrX(at.x);
+      object->SetColOrY(at.y);
+      std::unique_ptr<DBase> full(made.CreateSameType()), fast(made.CreateSameType());
+      full->CopyFrom(made);
+      fast->CopyFrom(made);
+      DGrObject::SetPlacingShortcut(false);
+      static_cast<DGrObject&>(*full).KeepOnScreenAsRead();
+      DGrObject::SetPlacingShortcut(true);
+      if (static_cast<DGrObject&>(*fast).IsWherePlacingPutsIt()) ++shortened;
+      static_cast<DGrObject&>(*fast).KeepOnScreenAsRead();
+      EXPECT_EQ(StateOf(*fast), StateOf(*full)) << what << " at " << at.x << "," << at.y;
+      ++placed;
+    }
+  });
+  EXPECT_GT(placed, 1000);
+  EXPECT_GT(shortened, placed / 10);
 }
 
 }  // namespace
