@@ -661,8 +661,12 @@ int AnalogCodec::ValidateObject(DBase& object, Property** failing) const {
 }
 
 void AnalogCodec::ApplyPresets(DBase& object, std::span<const Preset> presets) const {
-  for (const Preset& preset : presets) {
-    Property* p = FindObjectProperty(object, preset.key);
+  if (presets.empty()) return;
+  const KeywordPlaces& places = PlacesOfKeywords(object, presets.data(), presets.size(),
+                                                 [&](size_t i) { return KeywordPlaces::Keyword{presets[i].key ? presets[i].key : ""}; });
+  for (size_t i = 0; i < presets.size(); ++i) {
+    const Preset& preset = presets[i];
+    Property* p = places.Find(object, i);
     if (!p) continue;
     // Run for every new instrument: the kind of a property is asked through
     // the kept cast.

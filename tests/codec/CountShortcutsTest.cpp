@@ -81,19 +81,30 @@ TEST_F(CountShortcuts, RecordSizesByTheClassPlacesAreThoseOfTheLookUps) {
 // Everything an object holds: each property's text, in walker order.
 std::vector<std::string> StateOf(DBase& object) {
   std::vector<std::string> state;
-  for (int level = 0;; ++level) {
-    PropertyWalker walker = object.GetPropertyWalker(level);
-    if (!walker) break;
-    PropertyWalkerEntry e;
-    for (int i = 0;; ++i) {
-      e.Init();
-      if (!walker(&object, i, e)) break;
-      if (e.property)
-        state.push_back(std::string(e.property->GetKey() ? e.property->GetKey() : "") + "=" +
-                        e.property->ToString());
-    }
-  }
+  ForEachWalkerPlace(object, [&state](int, int, PropertyWalkerEntry& e) {
+    state.push_back(std::string(e.property->GetKey() ? e.property->GetKey() : "") + "=" + e.property->ToString());
+    return true;
+  });
   return state;
+}
+
+// A new object takes the codec's defaults, and a codec sets them again on
+// a filled one, the same with the keywords found where the class keeps them
+// as with every keyword looked up.
+TEST_F(CountShortcuts, DefaultsByTheClassPlacesAreThoseOfTheLookUps) {
+  ForEveryClassAndModel([&](DBase& object, RecordCodec& codec, const std::string& what) {
+    const int type = object.GetTypeId();
+    KeywordPlaces::SetShortcut(false);
+    std::unique_ptr<DBase> fullNew(TypeTableFindFactory(type)), full(object.CreateSameType());
+    full->CopyFrom(object);
+    codec.SetDefaults(*full);
+    KeywordPlaces::SetShortcut(true);
+    std::unique_ptr<DBase> fastNew(TypeTableFindFactory(type)), fast(object.CreateSameType());
+    fast->CopyFrom(object);
+    codec.SetDefaults(*fast);
+    EXPECT_EQ(StateOf(*fastNew), StateOf(*fullNew)) << what << " new";
+    EXPECT_EQ(StateOf(*fast), StateOf(*full)) << what;
+  });
 }
 
 // An object that says it is where placing puts it is left as the full
