@@ -10,7 +10,13 @@
 #include "app/Document.h"
 #include "app/MainFrame.h"
 #include "app/ShellIcons.h"
+#include "model/contents/BlockContainer.h"
 #include "model/contents/Main.h"
+#include "model/contents/ProjectAccess.h"
+#include "model/core/CurrentContext.h"
+#include "model/core/DProject.h"
+#include "terminal/models/TerminalModel.h"
+#include "ui/CViewBlockEditor.h"
 #include "platform/CodePage.h"
 #include "ui/CFormViewGeneral.h"
 #include "ui/DialogTemplate.h"
@@ -144,6 +150,31 @@ CJVWinDoc* GetActiveDocument() {
 
 DProject* GetDocumentProject(CJVMdiChildWnd* frame) {
   return frame && frame->GetDocument() ? frame->GetDocument()->GetProject() : nullptr;
+}
+
+DBase* GetActiveViewBlock() {
+  CJVMdiChildWnd* frame = GetActiveChildFrame();
+  DProject* project = GetDocumentProject(frame);
+  ProjectAccess* access = project ? ProjectAccess::Find(project) : nullptr;
+  DBlockContainer* blocks = access ? access->GetBlockContainer() : nullptr;
+  TerminalModel* terminal = project ? project->GetTerminal() : nullptr;
+  if (!blocks) return nullptr;
+  int number = -1;
+  switch (frame->GetViewKind()) {
+    case kViewFunctionKeys: number = terminal ? terminal->GetKeyBlockNumber() : -1; break;
+    case kViewLeds: number = terminal ? terminal->GetLedBlockNumber() : -1; break;
+    case kViewAlarms: number = terminal ? terminal->GetAlarmBlockNumber() : -1; break;
+    case kViewTimeChannels: number = terminal ? terminal->GetTimeChannelBlockNumber() : -1; break;
+    case kViewTextBlock:
+    case kViewGraphicBlock:
+      if (auto* editor = dynamic_cast<CViewBlockEditor*>(frame->GetView()))
+        if (DBase* block = editor->GetBlock()) number = static_cast<int>(DBlockContainer::GetBlockNumber(*block));
+      break;
+    default: break;
+  }
+  if (number < 0) return nullptr;
+  CurrentProjectScope scope(project);
+  return blocks->FindBlock(static_cast<uint32_t>(number));
 }
 
 QWidget* FindViewOfKind(int kind, int key) {

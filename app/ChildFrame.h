@@ -16,6 +16,7 @@ class CJVWinDoc;
 class CMainFrame;
 class CJVWinApp;
 class CFormViewGeneral;
+class DBase;
 class DProject;
 
 enum ViewKind : int {
@@ -96,6 +97,10 @@ CJVMdiChildWnd* GetActiveChildFrame();
 QWidget* GetActiveView();
 CJVWinDoc* GetActiveDocument();
 DProject* GetDocumentProject(CJVMdiChildWnd* frame);
+// The block of the active document's project that the active window shows:
+// a block editor's block, or the system block of the terminal that shows
+// the function-key, LED, alarm or time-channel list; null for other views.
+DBase* GetActiveViewBlock();
 
 bool ActivateViewOfKind(int kind, int key, bool activate);
 QWidget* FindViewOfKind(int kind, int key);

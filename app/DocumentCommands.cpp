@@ -33,11 +33,6 @@ bool HasCodec(G getter) {
   return t && t->GetCodec(getter) != nullptr;
 }
 
-// The active view's block, when the active view edits one.
-DBase* ActiveViewBlock() {
-  auto* editor = dynamic_cast<CViewBlockEditor*>(GetActiveView());
-  return editor ? editor->GetBlock() : nullptr;
-}
 
 PortFunctionProperty* ConnectionEntry(int connection) {
   DSetup* setup = CurrentSetup();
@@ -150,9 +145,9 @@ const CommandRow kCommands[] = {
     {32783, G::DAlarmCodec, nullptr, 0, kViewAlarms, VIEW(kViewAlarms)},
     {32784, G::DTimeChannelCodec, nullptr, 0, kViewTimeChannels, VIEW(kViewTimeChannels)},
     {32785, kNoCodec, nullptr, 0, -1, [] { RunBitmapEditor(); }},
-    {32787, kNoCodec, [] { return ActiveViewBlock() != nullptr; }, kBlockHeaderDialog, -1,
+    {32787, kNoCodec, [] { return GetActiveViewBlock() != nullptr; }, kBlockHeaderDialog, -1,
      [] {
-       if (auto* block = dynamic_cast<DBlock*>(ActiveViewBlock())) EditBlockHeader(block->No());
+       if (auto* block = dynamic_cast<DBlock*>(GetActiveViewBlock())) EditBlockHeader(block->No());
      }},
     {32827, kNoCodec, nullptr, 0, -1,
      [] {

@@ -379,6 +379,7 @@ bool GraphicPalettes::Create(QWidget* frame, ToolBarOwner* owner, bool useSavedP
   int y = last.bottom() + 1 + 3;
   auto place = [&](QWidget* w, int id) {
     w->setObjectName(QString::number(id));
+    SetPaletteControlTip(*w, id);
     w->setGeometry(left, y, width, kControlPitch - 3);
     w->setFocusPolicy(Qt::NoFocus);
     y += kControlPitch;

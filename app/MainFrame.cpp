@@ -38,6 +38,7 @@
 #include "ui/ColorButton.h"
 #include "ui/OemControls.h"
 #include "ui/PalettePlacement.h"
+#include "ui/ToolBarEx.h"
 #include "ui/ToolWindows.h"
 
 namespace {
@@ -86,15 +87,6 @@ bool IsHelpCommand(int id) {
 QRect Desktop() {
   QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->geometry() : QRect(0, 0, 1024, 768);
-}
-
-std::string EscapeAmpersands(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    out += c;
-    if (c == '&') out += '&';
-  }
-  return out;
 }
 
 }  // namespace
@@ -157,7 +149,9 @@ void MdiBackground::resizeEvent(QResizeEvent* e) {
 std::string ProjectLineText(const std::string& terminalName, int32_t projectSize, const std::string& driverText) {
   char size[64];
   std::snprintf(size, sizeof size, " %ld kB ", static_cast<long>((static_cast<int64_t>(projectSize) + 1023) / 1024));
-  return terminalName + "    " + LoadString(15502) + size + "  " + EscapeAmpersands(driverText);
+  // The line's label shows ampersands as they are (it takes no mnemonic), so
+  // the driver text goes in unescaped and reads as the driver names it.
+  return terminalName + "    " + LoadString(15502) + size + "  " + driverText;
 }
 
 CMainFrame::CMainFrame() : mdi_(new MdiBackground(this)) {
@@ -368,6 +362,7 @@ void CMainFrame::BuildToolbar() {
     auto* label = new QLabel(mainBar_);
     label->setObjectName(QString::number(id));
     label->setWordWrap(false);
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setGeometry(x, 0, id == 20015 ? row : 0, buttons.height());
     x += label->width();
@@ -417,6 +412,7 @@ void CMainFrame::BuildTextPalette() {
   oemCombo_ = new OemCharCombo;
   oemCombo_->Create(QRect(left, y, width, 24), textPalette_, 20018);
   oemCombo_->setMaxVisibleItems(250 / 20);
+  SetPaletteControlTip(*oemCombo_, 20018);
   connect(oemCombo_, &QComboBox::activated, this, [this](int index) {
     chosen_ = static_cast<char>(OemCharCombo::CodeOf(oemCombo_->itemText(index)));
     ForwardToView(20018, 6);
@@ -428,6 +424,7 @@ void CMainFrame::BuildTextPalette() {
     PaletteColorButton* button = entry.first;
     const int id = entry.second;
     button->setObjectName(QString::number(id));
+    SetPaletteControlTip(*button, id);
     button->setGeometry(left, y, width, 24);
     button->setFocusPolicy(Qt::NoFocus);
     y += 29;

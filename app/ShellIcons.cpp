@@ -146,11 +146,26 @@ QImage ToolbarIcon(int id, int size) {
   return img;
 }
 
+// The icon resource of each view kind; kinds that share a resource share
+// the picture, and a kind without one of its own (or an unknown kind) shows
+// the frame's resource, 3.
+int ViewKindIconResource(int kind) {
+  static constexpr int kResources[16] = {6, 7, 9, 10, 8, 11, 4, 5, 218, 10, 3, 3, 334, 3, 381, 382};
+  return kind >= 0 && kind < 16 ? kResources[kind] : 3;
+}
+
 QImage ViewKindIcon(int kind, int size) {
-  // One colour per view kind on a small window picture.
-  static constexpr QRgb kColors[16] = {0xff606060, 0xff2060c0, 0xff20a040, 0xffc02020, 0xffc08020, 0xff8040c0,
-                                       0xff209090, 0xff2080c0, 0xffa0a020, 0xffc04040, 0xff606090, 0xff606090,
-                                       0xff404080, 0xff608060, 0xff8040c0, 0xff406040};
+  // One colour per icon resource on a small window picture.
+  static constexpr struct {
+    int resource;
+    QRgb colour;
+  } kColours[] = {{6, 0xff606060},   {7, 0xff2060c0},   {9, 0xff20a040},   {10, 0xffc02020}, {8, 0xffc08020},
+                  {11, 0xff8040c0},  {4, 0xff209090},   {5, 0xff2080c0},   {218, 0xffa0a020}, {3, 0xff606090},
+                  {334, 0xff404080}, {381, 0xffc040a0}, {382, 0xff406040}};
+  const int resource = ViewKindIconResource(kind);
+  QRgb colour = 0xff606090;
+  for (const auto& c : kColours)
+    if (c.resource == resource) colour = c.colour;
   QImage img(size, size, QImage::Format_ARGB32);
   img.fill(Qt::transparent);
   QPainter p(&img);
@@ -158,7 +173,7 @@ QImage ViewKindIcon(int kind, int size) {
   p.setPen(Qt::black);
   p.setBrush(Qt::white);
   p.drawRect(QRectF(1, 2, 14, 12));
-  p.setBrush(QColor::fromRgba(kColors[kind >= 0 && kind < 16 ? kind : 0]));
+  p.setBrush(QColor::fromRgba(colour));
   p.drawRect(QRectF(1, 2, 14, 3));
   return img;
 }

@@ -10,6 +10,8 @@
 QImage SplashPicture();        // bitmap 386
 QImage ProgramIcon(int size);  // the program icon
 QImage ToolbarIcon(int commandId, int size);
+// The icon resource of a view kind and its picture.
+int ViewKindIconResource(int viewKind);
 QImage ViewKindIcon(int viewKind, int size);
 // The main toolbar's strip: one 16 x 15 glyph per button of the list (in
 // its order, separators skipped) in the 16 standard colours on light grey.

@@ -14,8 +14,11 @@ void RegisterBlockEditorView(int kind) {
     view->OnInitialUpdate();
     return view;
   });
+  // An editor that has let go of its block (it was deleted and the frame
+  // closes a moment later) matches no number, so opening the block again
+  // makes a new editor instead of bringing the closing one to the front.
   RegisterViewKeyQuery(kind, [](QWidget* widget) {
     auto* view = dynamic_cast<View*>(widget);
-    return view ? static_cast<int>(view->GetBlockNumber()) : -1;
+    return view && view->GetBlock() ? static_cast<int>(view->GetBlockNumber()) : -1;
   });
 }

@@ -1,6 +1,9 @@
 #include "editors/CSymbolView.h"
 
 #include <QClipboard>
+#include <QCursor>
+#include <QImage>
+#include <QPixmap>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -150,6 +153,68 @@ QPoint CSymbolView::WindowToPixel(QPoint window) const {
   return QPoint(std::clamp(p.x() / zoom, 0, engine_.Width()), std::clamp(p.y() / zoom, 0, engine_.Height()));
 }
 
+namespace {
+
+// A cursor drawn in 16 x 16 cells: '#' black, '.' white, blank clear.
+QCursor CursorFromRows(const char* const (&rows)[16], int hotX, int hotY) {
+  QImage image(16, 16, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16 && rows[y][x]; ++x) {
+      if (rows[y][x] == '#') image.setPixel(x, y, qRgb(0, 0, 0));
+      if (rows[y][x] == '.') image.setPixel(x, y, qRgb(255, 255, 255));
+    }
+  return QCursor(QPixmap::fromImage(image), hotX, hotY);
+}
+
+// 381: the cross every drawing tool paints with; its centre is the pixel.
+const char* const kCrossRows[16] = {
+    "      ...       ", "      .#.       ", "      .#.       ", "      .#.       ",
+    "      .#.       ", "      .#.       ", ".......#....... ", "####### ####### ",
+    ".......#....... ", "      .#.       ", "      .#.       ", "      .#.       ",
+    "      .#.       ", "      .#.       ", "      ...       ", "                ",
+};
+// 382: the pen, its tip at the bottom left.
+const char* const kPenRows[16] = {
+    "           ###  ", "          #...# ", "         #.#..# ", "        #.#..#  ",
+    "       #.#..#   ", "      #.#..#    ", "     #.#..#     ", "    #.#..#      ",
+    "   #.#..#       ", "  #.#..#        ", " ##.#.#         ", " #.#.#          ",
+    " #..#           ", "#..#            ", "###             ", "#               ",
+};
+// 383: the colour dropper, its tip at the bottom left.
+const char* const kDropperRows[16] = {
+    "            ##  ", "           ####.", "          #####.", "        #######.",
+    "         #####. ", "        #.###.  ", "       #...#.   ", "      #...#.    ",
+    "     #...#.     ", "    #...#.      ", "   #...#.       ", "  #...#.        ",
+    "  #..#.         ", " #.##.          ", " #..            ", "#               ",
+};
+
+}  // namespace
+
+const QCursor& SymbolEditorCursor(int id) {
+  static const QCursor cross = CursorFromRows(kCrossRows, 7, 7);
+  static const QCursor pen = CursorFromRows(kPenRows, 0, 15);
+  static const QCursor dropper = CursorFromRows(kDropperRows, 0, 15);
+  static const QCursor arrow(Qt::ArrowCursor);
+  switch (id) {
+    case 381: return cross;
+    case 382: return pen;
+    case 383: return dropper;
+    default: return arrow;
+  }
+}
+
+void CSymbolView::ShowCursorAt(QPoint window) {
+  if (!HitTest(window)) {
+    viewport()->unsetCursor();
+    return;
+  }
+  const int tool = engine_.GetTool();
+  viewport()->setCursor(SymbolEditorCursor(tool == SymbolEditEngine::kDropper ? 383
+                                           : tool == SymbolEditEngine::kPen   ? 382
+                                                                              : 381));
+}
+
 bool CSymbolView::HitTest(QPoint window) const {
   if (!viewport()->rect().contains(window)) return false;
   const QPoint p = window + Scroll();
@@ -278,7 +343,10 @@ void CSymbolView::MoveTo(QPoint window) {
   Repaint();
 }
 
-void CSymbolView::mouseMoveEvent(QMouseEvent* e) { MoveTo(e->position().toPoint()); }
+void CSymbolView::mouseMoveEvent(QMouseEvent* e) {
+  ShowCursorAt(e->position().toPoint());
+  MoveTo(e->position().toPoint());
+}
 
 void CSymbolView::mouseReleaseEvent(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();

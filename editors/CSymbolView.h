@@ -7,6 +7,7 @@
 // question.
 
 #include <QAbstractScrollArea>
+#include <QCursor>
 
 #include <memory>
 #include <string>
@@ -88,6 +89,8 @@ class CSymbolView : public QAbstractScrollArea,
   void Copy();
   void Paste();
   void MoveTo(QPoint window);
+  // Over the picture the tool's cursor, elsewhere the window's own.
+  void ShowCursorAt(QPoint window);
   QPoint Scroll() const;
 
   CJVWinDoc& doc_;
@@ -99,6 +102,10 @@ class CSymbolView : public QAbstractScrollArea,
   bool spaceHeld_ = false;
   bool fitted_ = false;
 };
+
+// The editor's cursors over the picture: 381 the drawing cross, 382 the
+// pen, 383 the colour dropper (the arrow for any other number).
+const QCursor& SymbolEditorCursor(int id);
 
 // Hands the symbol (and whether the editor starts modified) to the next
 // symbol editor made.

@@ -34,6 +34,7 @@
 #include "model/core/DProject.h"
 #include "platform/Profile.h"
 #include "render/Dib.h"
+#include "render/ObjectSelection.h"
 #include "render/SnapGrid.h"
 #include "render/TerminalCanvas.h"
 #include "terminal/models/TerminalModel.h"
@@ -609,7 +610,12 @@ void CViewGraph::MarkDocumentModified() {
   ScheduleIdleCheck();
 }
 
-int CViewGraph::ChooseObject(const std::vector<DGrObject*>& objects) { return RunSelectObjectDialog(objects, this); }
+int CViewGraph::ChooseObject(const std::vector<DGrObject*>& objects) {
+  const std::vector<DBase*> candidates(objects.begin(), objects.end());
+  DBase* chosen = SelectObjectToEdit("Edit object:", candidates);
+  const auto at = std::find(candidates.begin(), candidates.end(), chosen);
+  return chosen && at != candidates.end() ? static_cast<int>(at - candidates.begin()) : -1;
+}
 
 bool CViewGraph::AskSeries(int& kind, int& direction, int& count) {
   return RunCreateSeriesDialog(kind, direction, count, this);

@@ -6,9 +6,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/ChildFrame.h"
+#include "app/MainFrame.h"
 #include "model/blocks/DGrObject.h"
+#include "model/core/OemText.h"
 #include "platform/CodePage.h"
 #include "platform/UserPrompt.h"
+#include "render/ObjectSelection.h"
 #include "ui/DialogRegistry.h"
 #include "ui/DialogTemplate.h"
 
@@ -90,7 +94,8 @@ CDiaSelectObjectToEdit::CDiaSelectObjectToEdit(const std::vector<DGrObject*>& ca
   list_ = Control<QListWidget>(*this, 712);
   auto* ok = Control<QPushButton>(*this, 1);
   if (!list_) return;
-  for (DGrObject* o : candidates) list_->addItem(FromAnsi(o->GetDisplayName()));
+  // The display names are terminal texts: shown in the window's characters.
+  for (DGrObject* o : candidates) list_->addItem(FromAnsi(TerminalOemToAnsi(o->GetDisplayName())));
   if (list_->count() > 0) list_->setCurrentRow(0);
   auto follow = [this, ok] {
     if (ok) ok->setEnabled(list_->currentRow() >= 0);
@@ -106,7 +111,36 @@ void CDiaSelectObjectToEdit::accept() {
   QDialog::accept();
 }
 
+namespace {
+
+// The object selection routine's dialog: dialog 332 over the candidates.
+// It has no parent of its own: as every unowned dialog of the program it
+// belongs to the main window and is centred over it.
+class SelectObjectRun : public ObjectSelectionDialog {
+ public:
+  explicit SelectObjectRun(const std::vector<DBase*>& candidates) {
+    for (DBase* c : candidates)
+      if (auto* o = dynamic_cast<DGrObject*>(c)) objects_.push_back(o);
+  }
+  bool RunModal() override {
+    chosen_ = RunSelectObjectDialog(objects_, GetMainFrame());
+    return chosen_ >= 0;
+  }
+  DBase* GetChosenObject() const override {
+    return chosen_ >= 0 && chosen_ < static_cast<int>(objects_.size()) ? objects_[static_cast<size_t>(chosen_)]
+                                                                       : nullptr;
+  }
+
+ private:
+  std::vector<DGrObject*> objects_;
+  int chosen_ = -1;
+};
+
+}  // namespace
+
 void RegisterGraphDialogs() {
+  InstallObjectSelectionDialog(
+      [](const std::vector<DBase*>& candidates) { return std::make_unique<SelectObjectRun>(candidates); });
   RegisterDialog(CDiaCreateSeries::kTemplateId, [](DialogRequest& r) {
     CDiaCreateSeries dialog(r.parent);
     const int result = dialog.exec();

@@ -15,6 +15,7 @@
 #include "editors/CSymbolView.h"
 #include "ui/ColorButton.h"
 #include "ui/PalettePlacement.h"
+#include "ui/ToolBarEx.h"
 #include "ui/ToolWindows.h"
 
 namespace {
@@ -166,6 +167,9 @@ SymbolPalette::SymbolPalette(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::Win
   update->setObjectName(QString::number(kUpdate));
   update->setFocusPolicy(Qt::NoFocus);
   connect(update, &QPushButton::clicked, this, [this] { Send(kUpdate); });
+  for (QWidget* w : {static_cast<QWidget*>(width_), static_cast<QWidget*>(foreground_),
+                     static_cast<QWidget*>(background_), static_cast<QWidget*>(update)})
+    SetPaletteControlTip(*w, w->objectName().toInt());
   for (QWidget* w : {static_cast<QWidget*>(foreground_), static_cast<QWidget*>(background_),
                      static_cast<QWidget*>(update)}) {
     w->setFocusPolicy(Qt::NoFocus);

@@ -24,11 +24,23 @@ int FitLabelFont(int startFont, Fits fits) {
 // larger count draws none of them, as a count of 0 does.
 constexpr double kMaxMarkCount = 65535;
 
-// The number of marks of a scale, (max - min) / step truncated; -1 (none)
-// when the step is 0, the count is not finite or exceeds kMaxMarkCount.
-inline int64_t BoundedMarkCount(double span, double step) {
+// A scale's values are 32-bit floats, and what is reckoned from them is
+// reckoned in 32-bit floats as the terminal does: the range max - min, the
+// number of steps in it and the pixels per step. (In double precision the
+// same floats give 0 to 1 in steps of 0.1 as 9.99999985 steps, and the
+// scale would lose its far end.)
+inline float ScaleRange(double min, double max) { return static_cast<float>(max) - static_cast<float>(min); }
+inline float StepQuotient(double range, double step) { return static_cast<float>(range) / static_cast<float>(step); }
+// The steps of `step` from min to max; 0 for no step.
+inline float StepCountOf(double min, double max, double step) {
+  return step != 0 ? StepQuotient(ScaleRange(min, max), step) : 0.0f;
+}
+
+// The number of marks of a scale, range / step truncated; -1 (none) when
+// the step is 0, the count is not finite or exceeds kMaxMarkCount.
+inline int64_t BoundedMarkCount(double range, double step) {
   if (step == 0) return -1;
-  const double count = span / step;
+  const float count = StepQuotient(range, step);
   if (!std::isfinite(count) || count > kMaxMarkCount) return -1;
   return static_cast<int64_t>(count);
 }
@@ -36,13 +48,14 @@ inline int64_t BoundedMarkCount(double span, double step) {
 // "pixels per label": a quotient whose divisor comes from object values;
 // nothing is divided by 0 (the labels then count as fitting).
 inline bool FitsPerLabel(double need, double available, double count) {
-  return count == 0 || !std::isfinite(count) || need <= available / count;
+  return count == 0 || !std::isfinite(count) || need <= StepQuotient(available, count);
 }
 
 // The divisions of a scale a plot area must give a pixel each: those of
 // the finer of its two steps, at least 1.
 inline int ScaleDivisions(double min, double max, double majorStep, double minorStep) {
-  const int64_t n = std::max({BoundedMarkCount(max - min, majorStep), BoundedMarkCount(max - min, minorStep),
+  const float range = ScaleRange(min, max);
+  const int64_t n = std::max({BoundedMarkCount(range, majorStep), BoundedMarkCount(range, minorStep),
                               int64_t{1}});
   return static_cast<int>(n);
 }

@@ -24,10 +24,11 @@ namespace {
 int LabelChars(float min, float max, float step) { return TermScaleLabelLength(min, max, step); }
 
 // The pixel position of mark i of `count` along a scale of length L from
-// `start` (backwards for `down`), the far end when i is the count.
-int MarkPosition(int i, double count, double length, int start, int farEnd, bool down) {
+// `start` (backwards for `down`), the far end when i is the count; in
+// 32-bit floats like the count.
+int MarkPosition(int i, float count, float length, int start, int farEnd, bool down) {
   if (i == count) return farEnd;
-  const int offset = static_cast<int>(i * (length / count) + 0.5);
+  const int offset = static_cast<int>(static_cast<float>(i) * (length / count) + 0.5f);
   return down ? start - offset : start + offset;
 }
 
@@ -50,11 +51,11 @@ int TermDrawScale(int x1, int y1, int x2, int y2, float min, float max, float ti
   const bool down = kind == 0 || kind == 3;  // positions counted backwards
   const int start = kind == 0 ? y2 : kind == 1 ? y1 : kind == 3 ? x2 : x1;
   const int farEnd = kind == 0 ? y1 : kind == 1 ? y2 : kind == 3 ? x1 : x2;
-  const double length = horizontal ? x2 - x1 : y2 - y1;
-  const double span = static_cast<double>(max) - min;
+  const float length = static_cast<float>(horizontal ? x2 - x1 : y2 - y1);
+  const float span = ScaleRange(min, max);
 
   // Tick i at its position: two pixels beside the scale line.
-  const double tickCount = tickStep != 0 ? span / tickStep : 0;
+  const float tickCount = StepCountOf(min, max, tickStep);
   const bool ticks = BoundedMarkCount(span, tickStep) >= 0;
   auto tickPosition = [&](int i) { return MarkPosition(i, tickCount, length, start, farEnd, down); };
   if (ticks)
@@ -78,7 +79,7 @@ int TermDrawScale(int x1, int y1, int x2, int y2, float min, float max, float ti
     const int n = static_cast<int>(labelStep / tickStep);
     if (n * tickStep == labelStep) perTick = n;
   }
-  const double labelCount = span / labelStep;
+  const float labelCount = StepCountOf(min, max, labelStep);
   int w = 0, h = 0;
   TermGetFontCellSize(font, w, h);
   for (int i = skipFirst ? 1 : 0; i <= labelCount; ++i) {
@@ -108,7 +109,7 @@ void TermBarGraphLayout(int x1, int y1, int x2, int y2, int showScale, int frame
   left = x1, top = y1, right = x2, bottom = y2;
   if (kind < 0 || kind > 3) return;
   const int lbl = LabelChars(min, max, labelStep);
-  const double count = labelStep != 0 ? (static_cast<double>(max) - min) / labelStep : 0;
+  const float count = StepCountOf(min, max, labelStep);
   const bool labels = showScale && labelStep != 0;
   if (kind >= 2) {
     font = FitLabelFont(TermSizeClass(x2 - x1), [&](int f) {
@@ -171,7 +172,7 @@ void TermSliderLayout(int x1, int y1, int x2, int y2, int& left, int& top, int& 
   const int m = framed ? 0 : 5;
   const bool labels = labelStep != 0;
   const int lbl = LabelChars(min, max, labelStep);
-  const double count = labels ? (static_cast<double>(max) - min) / labelStep : 0;
+  const float count = StepCountOf(min, max, labelStep);
   if (horizontal) {
     font = FitLabelFont(TermSizeClass(x2 - x1), [&](int f) {
       int w = 0, h = 0;
@@ -226,7 +227,7 @@ void TermTrendLayout(float min, float max, int scaleSides, int top, int left, in
                      int& outLeft, int& outBottom, int& outRight, int withoutSeconds, int framed, float labelStep,
                      int& font) {
   const int lbl = LabelChars(min, max, labelStep);
-  const double count = labelStep != 0 ? (static_cast<double>(max) - min) / labelStep : 0;
+  const float count = StepCountOf(min, max, labelStep);
   font = FitLabelFont(TermSizeClass(bottom - top), [&](int f) {
     int w = 0, h = 0;
     TermGetFontCellSize(f, w, h);
@@ -302,8 +303,7 @@ void TermDrawTrend(int x1, int y1, int x2, int y2, int left, int top, int right,
 void TermDiagramLayout(float yMin, float yMax, float yLabelStep, float xMin, float xMax, float xLabelStep, int y1,
                        int x1, int y2, int x2, int& top, int& left, int& bottom, int& right, int framed, int& font) {
   const int ny = LabelChars(yMin, yMax, yLabelStep), nx = LabelChars(xMin, xMax, xLabelStep);
-  const double xCount = xLabelStep != 0 ? (static_cast<double>(xMax) - xMin) / xLabelStep : 0;
-  const double yCount = yLabelStep != 0 ? (static_cast<double>(yMax) - yMin) / yLabelStep : 0;
+  const float xCount = StepCountOf(xMin, xMax, xLabelStep), yCount = StepCountOf(yMin, yMax, yLabelStep);
   font = FitLabelFont(TermSizeClass(y2 - y1), [&](int f) {
     int w = 0, h = 0;
     TermGetFontCellSize(f, w, h);
@@ -357,7 +357,7 @@ void TermVUMeterLayout(int x1, int y1, int x2, int y2, int& left, int& top, int&
   if (framed) x1 += 5, y1 += 5, x2 -= 5, y2 -= 5;
   const int ends = static_cast<int>(std::max(FormatScaleLabel(min).size(), FormatScaleLabel(max).size()));
   const int lbl = LabelChars(min, max, labelStep);
-  const double count = labelStep != 0 ? (static_cast<double>(max) - min) / labelStep : 0;
+  const float count = StepCountOf(min, max, labelStep);
   font = FitLabelFont(TermSizeClass(x2 - x1), [&](int f) {
     int w = 0, h = 0;
     TermGetFontCellSize(f, w, h);
@@ -379,10 +379,9 @@ void TermDrawVUMeter(int x1, int y1, int x2, int y2, int left, int top, int righ
   const int cx = (x1 + x2) / 2;
   TermDrawArc(cx, top + R + 1, R, 236, 304, 1.0f, 0);
   if (tickStep != 0) {
-    const double span = static_cast<double>(max) - min;
-    const double steps = span / tickStep + 0.5;
+    const float steps = StepCountOf(min, max, tickStep) + 0.5f;
     const int64_t n = std::isfinite(steps) && steps <= kMaxMarkCount ? static_cast<int64_t>(steps) : -1;
-    const double ratio = labelStep / tickStep + 0.5;
+    const float ratio = labelStep / tickStep + 0.5f;
     const int64_t every = std::isfinite(ratio) && ratio <= kMaxMarkCount ? static_cast<int64_t>(ratio) : 0;
     int w = 0, h = 0;
     TermGetFontCellSize(font, w, h);
@@ -425,7 +424,7 @@ void TermDrawMeter(int cx, int cy, int x1, int y1, int x2, int y2, int r, int sp
   if (spanDegrees >= 195)
     TermDrawLine(cx + TermCosScaled(r, arc.start), bottomRow, cx + TermCosScaled(r, arc.end), bottomRow, 0);
   const int spanUnits = 3 * spanDegrees;
-  const double range = static_cast<double>(max) - min;
+  const float range = ScaleRange(min, max);
   // Counts taken as 8 bits, as the terminal keeps them.
   auto count8 = [&](float step) {
     const int64_t c = BoundedMarkCount(range, step);

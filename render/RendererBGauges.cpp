@@ -36,14 +36,12 @@ void DrawObjectBevel(int x1, int y1, int x2, int y2, int background, int frame) 
 }
 
 // The count of steps of a range, as a float quotient; 0 for no step.
-double StepCount(float min, float max, float step) {
-  return step != 0 ? (static_cast<double>(max) - min) / step : 0;
-}
+float StepCount(float min, float max, float step) { return StepCountOf(min, max, step); }
 
 // A raised 3 x 3 bevel mark centred on (x, y).
 void Mark3(int x, int y, int colour) { TermDrawBevelBox(x - 1, y - 1, x + 1, y + 1, colour, 1, 1, 1); }
 
-constexpr ScaleRule kScaleRule{true, true, false, true, true, false, false, 4};
+constexpr ScaleRule kScaleRule{true, true, false, true, true, false, false, 4, true};
 
 struct ScaleSink {
   int font, colour;
@@ -72,7 +70,7 @@ void TermBarGraphLayout(int x1, int y1, int x2, int y2, int scaleShown, int fram
   bx1 = x1, by1 = y1, bx2 = x2, by2 = y2;
   if (orientation < 0 || orientation > 3) return;
   const int lbl = TermScaleLabelLength(min, max, majorStep);
-  const double n = StepCount(min, max, majorStep);
+  const float n = StepCount(min, max, majorStep);
   if (orientation >= 2) {
     font = FitLabelFont(TermSizeClass(x2 - x1), [&](int f) {
       const Cell c = CellOf(f);
@@ -133,7 +131,7 @@ void TermDrawBarGraph(int x1, int y1, int x2, int y2, int border, int scaleShown
 void TermSliderLayout(int x1, int y1, int x2, int y2, int& sx1, int& sy1, int& sx2, int& sy2, int& font, float min,
                       float max, int horizontal, float majorStep, int framed) {
   const int lbl = TermScaleLabelLength(min, max, majorStep);
-  const double n = StepCount(min, max, majorStep);
+  const float n = StepCount(min, max, majorStep);
   const int m = framed ? 0 : -5, f = framed ? 0 : 5;
   const bool labels = majorStep != 0;
   if (horizontal) {
@@ -187,7 +185,7 @@ void TermDiagramLayout(float vMin, float vMax, float vStep, float hMin, float hM
                        int bottom, int right, int& top2, int& left2, int& bottom2, int& right2, int framed,
                        int& font) {
   const int lv = TermScaleLabelLength(vMin, vMax, vStep), lh = TermScaleLabelLength(hMin, hMax, hStep);
-  const double nv = StepCount(vMin, vMax, vStep), nh = StepCount(hMin, hMax, hStep);
+  const float nv = StepCount(vMin, vMax, vStep), nh = StepCount(hMin, hMax, hStep);
   font = FitLabelFont(TermSizeClass(bottom - top), [&](int f) {
     const Cell c = CellOf(f);
     top2 = top + c.h / 2, bottom2 = bottom - c.h - 5, left2 = left + (lv + 1) * c.w, right2 = right - c.w * lh / 2;
@@ -220,8 +218,9 @@ namespace {
 // the bottom, while below the count.
 void DrawValueLines(int px1, int py1, int px2, int py2, double range, double step, int colour) {
   if (BoundedMarkCount(range, step) < 0) return;
-  const double u = range / step, s = (py2 - py1) / u;
-  for (int64_t k = 1; k < u; ++k) TermDrawHorizontalLine(px1, py2 - static_cast<int>(k * s), px2, colour);
+  const float u = StepQuotient(range, step), s = static_cast<float>(py2 - py1) / u;
+  for (int64_t k = 1; k < u; ++k)
+    TermDrawHorizontalLine(px1, py2 - static_cast<int>(static_cast<float>(k) * s), px2, colour);
 }
 
 }  // namespace
@@ -229,13 +228,13 @@ void DrawValueLines(int px1, int py1, int px2, int py2, double range, double ste
 void TermDrawDiagramGrid(int px1, int py1, int px2, int py2, float vMax, float vMin, float hMax, float hMin,
                          float hMinor, float vMinor, float vMajor, float hMajor, int colour) {
   if (hMinor != 0 && hMajor != 0) {
-    const int64_t u = BoundedMarkCount(static_cast<double>(hMax) - hMin, hMinor);
+    const int64_t u = BoundedMarkCount(ScaleRange(hMin, hMax), hMinor);
     for (int64_t k = 0; u > 0 && k <= u + 1; ++k) {
       const int x = px1 + static_cast<int>(k * (px2 - px1) / u);
       if (px1 < x && x < px2) TermDrawVerticalLine(x, py1, py2 - py1 + 1, colour);
     }
   }
-  if (vMinor != 0 && vMajor != 0) DrawValueLines(px1, py1, px2, py2, static_cast<double>(vMax) - vMin, vMinor, colour);
+  if (vMinor != 0 && vMajor != 0) DrawValueLines(px1, py1, px2, py2, ScaleRange(vMin, vMax), vMinor, colour);
 }
 
 // ------------------------------------------------------------ VU meter
@@ -245,7 +244,7 @@ int TermVUScaleRadius(int a, int b) { return static_cast<int>(static_cast<float>
 void TermVUMeterLayout(int x1, int y1, int x2, int y2, int& sx1, int& sy1, int& sx2, int& sy2, int framed,
                        float min, float max, float majorStep, int& font) {
   const int lbl = TermScaleLabelLength(min, max, majorStep), ends = TermScaleLabelLength(min, max, 0);
-  const double n = StepCount(min, max, majorStep);
+  const float n = StepCount(min, max, majorStep);
   const int in = framed ? 5 : 0;
   const int left = x1 + in, top = y1 + in, right = x2 - in, bottom = y2 - in;
   font = FitLabelFont(TermSizeClass(x2 - x1), [&](int f) {
@@ -275,10 +274,10 @@ void TermDrawVUScale(int left, int right, int sx1, int sy1, int sx2, float min, 
   const int cx = (left + right) / 2, r = TermVUScaleRadius(sx2, sx1);
   TermDrawArc(cx, sy1 + r + 1, r, 236, 304, colour, 1.0f);
   if (minorStep == 0) return;
-  const double steps = (static_cast<double>(max) - min) / minorStep + 0.5;
+  const float steps = StepCountOf(min, max, minorStep) + 0.5f;
   if (!std::isfinite(steps) || steps > kMaxMarkCount) return;
   const int16_t n = static_cast<int16_t>(static_cast<int64_t>(steps));
-  const double ratio = majorStep / minorStep + 0.5;
+  const float ratio = majorStep / minorStep + 0.5f;
   const int64_t every = std::isfinite(ratio) && ratio <= kMaxMarkCount ? static_cast<int64_t>(ratio) : 0;
   int64_t counter = every, label = 0;
   WalkVUScale(n, [&](int, int angle) {
@@ -346,7 +345,7 @@ void TermDrawMeter(int cx, int cy, int x1, int y1, int x2, int y2, int radius, i
 void TermDrawMeterScale(int cx, int cy, int radius, int sweepUnits, float min, float max, float majorStep,
                         float minorStep, int background, int colour, int ticksShown, int labelsShown, int font) {
   const int start = 810 - sweepUnits / 2, rt = radius - 3;
-  const double range = static_cast<double>(max) - min;
+  const float range = ScaleRange(min, max);
   // Counts taken as 8 bits, as the terminal keeps them.
   auto count8 = [&](float step) {
     const int64_t c = BoundedMarkCount(range, step);
@@ -470,7 +469,7 @@ void TermTrendLayout(float min, float max, int sides, int top, int left, int bot
                      int& left2, int& bottom2, int& right2, int withoutSeconds, int framed, float majorStep,
                      int& font, int reserveBottom) {
   const int lbl = TermScaleLabelLength(min, max, majorStep);
-  const double n = StepCount(min, max, majorStep);
+  const float n = StepCount(min, max, majorStep);
   font = FitLabelFont(TermSizeClass(bottom - top), [&](int f) {
     const Cell c = CellOf(f);
     const int v = (withoutSeconds ? 5 * c.w : 8 * c.w) / 2;
@@ -571,7 +570,7 @@ void TermDrawTrendGrid(int px1, int py1, int px2, int py2, float max, float min,
     }
   }
   if (minorStep != 0 || majorStep != 0)
-    DrawValueLines(px1, py1, px2, py2, static_cast<double>(max) - min, minorStep != 0 ? minorStep : majorStep, colour);
+    DrawValueLines(px1, py1, px2, py2, ScaleRange(min, max), minorStep != 0 ? minorStep : majorStep, colour);
 }
 
 }  // namespace termB

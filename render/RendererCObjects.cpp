@@ -55,8 +55,8 @@ std::string ChoiceField(const char* block, int i) { return std::string(block + 8
 // The decimal text of an integer.
 int DecimalLength(int32_t v) { return static_cast<int>(crt::Itoa(v).size()); }
 
-constexpr ScaleRule kIntScale{false, false, true, false, false, true, true, 4};
-constexpr ScaleRule kFloatScale{false, false, true, false, true, false, true, 3};
+constexpr ScaleRule kIntScale{false, false, true, false, false, true, true, 4, false};
+constexpr ScaleRule kFloatScale{false, false, true, false, true, false, true, 3, true};
 
 struct ScaleSink {
   int font;
@@ -233,7 +233,7 @@ void TermDrawVUMeter(int x1, int y1, int x2, int y2, int sx1, int sy1, int sx2, 
   const int py = sy1 + static_cast<uint8_t>(r);
   TermDrawArc(cx, py + 1, r, 236, 304, 1.0f);
   if (minorStep != 0) {
-    const int64_t t = BoundedMarkCount(static_cast<double>(max) - min, minorStep);
+    const int64_t t = BoundedMarkCount(ScaleRange(min, max), minorStep);
     const double ratio = majorStep / minorStep;
     const int64_t every = std::isfinite(ratio) && std::fabs(ratio) <= kMaxMarkCount ? static_cast<int64_t>(ratio) : 0;
     int64_t counter = every;
@@ -279,7 +279,7 @@ void TermDrawMeter(int cx, int cy, int x1, int y1, int x2, int y2, int radius, i
   const int s = 3 * sweep;
   TermDrawArc(cx, cy, radius, arc.start / 3, arc.end / 3, 1.0f);
   if (frame) TermDrawShadowFrame(x1, y1, x2, y2);
-  const double range = static_cast<double>(max) - min;
+  const float range = ScaleRange(min, max);
   auto angleAt = [&](int64_t k, int64_t count) {
     const int a = arc.start + TermRoundFixed(k * ((static_cast<int64_t>(s) << 16) / count));
     return a > 1079 ? a - 1080 : a;

@@ -27,6 +27,7 @@ struct ScaleRule {
   bool integerLabels;   // labels as decimal integers (else "%g")
   bool labelAtTick;     // vertical labels at the tick's row - 2 (else centred on it + 1)
   int lastKind;         // kinds above draw nothing
+  bool floatSteps;      // range, counts and positions in 32-bit floats (the values' own precision)
 };
 
 // sink.pixel(x, y); sink.centred(x, y, text); sink.string(x, y, text).
@@ -38,11 +39,14 @@ int DrawLinearScale(const ScaleRule& rule, Sink& sink, int x1, int y1, int x2, i
   const bool backwards = kind == 0 || kind == 3;
   const int start = kind == 0 ? y2 : kind == 1 ? y1 : kind == 3 ? x2 : x1;
   const int farEnd = kind == 0 ? y1 : kind == 1 ? y2 : kind == 3 ? x1 : x2;
+  // Each step of the reckoning rounded to a 32-bit float when the values
+  // are floats (GaugeGeometry.h).
+  auto real = [&](double v) { return rule.floatSteps ? static_cast<double>(static_cast<float>(v)) : v; };
   const double length = horizontal ? x2 - x1 : y2 - y1;
-  const double range = max - min;
+  const double range = real(max - min);
   auto position = [&](double offset, bool whole) {
     if (whole && rule.farEnd) return farEnd;
-    const int o = static_cast<int>(rule.rounded ? offset + 0.5 : offset);
+    const int o = static_cast<int>(rule.rounded ? real(offset + 0.5) : offset);
     return backwards ? start - o : start + o;
   };
   // Tick of `size` pixels (2 minor, 3 major) beside the line at p.
@@ -57,25 +61,25 @@ int DrawLinearScale(const ScaleRule& rule, Sink& sink, int x1, int y1, int x2, i
     }
   };
 
-  const double n = minorStep != 0 ? range / minorStep : 0;
-  const double d = n != 0 ? length / n : 0;
+  const double n = minorStep != 0 ? real(range / minorStep) : 0;
+  const double d = n != 0 ? real(length / n) : 0;
   // A step larger than the range (a count of 0) draws none of its marks.
   if (BoundedMarkCount(range, minorStep) > 0)
-    for (int64_t k = 0; k <= n; ++k) tick(position(k * d, k == n), 2);
+    for (int64_t k = 0; k <= n; ++k) tick(position(real(static_cast<double>(k) * d), k == n), 2);
 
   const int64_t labels = BoundedMarkCount(range, majorStep);
   if (labels <= 0) return 0;
-  const double m = range / majorStep;
+  const double m = real(range / majorStep), perLabel = real(length / m);
   int ratio = 0;
   if (rule.aligned && minorStep != 0 && BoundedMarkCount(range, minorStep) > 0) {
-    ratio = static_cast<int>(majorStep / minorStep);
-    if (majorStep != minorStep * ratio) ratio = 0;
+    ratio = static_cast<int>(real(majorStep / minorStep));
+    if (majorStep != real(minorStep * ratio)) ratio = 0;
   }
   int longest = 0;
   const int first = startAtOne ? 1 : 0;
   double running = min + (startAtOne ? majorStep : 0);
   for (int64_t k = first; k <= m; ++k) {
-    const double offset = ratio ? static_cast<double>(k) * ratio * d : k * (length / m);
+    const double offset = real(ratio ? real(static_cast<double>(k) * ratio) * d : static_cast<double>(k) * perLabel);
     const int p = position(offset, k == m);
     tick(p, 3);
     double value = rule.runningLabels ? running : static_cast<float>(min + static_cast<float>(majorStep * k));

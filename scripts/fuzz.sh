@@ -5,6 +5,9 @@
 # inputs kept in tests/data/fuzz. A crash, a sanitizer report or a round trip
 # that differs fails; what the failing run found is left in
 # <build>/fuzz/findings. Names of targets as arguments run only those.
+# Then (unless targets were named without "command_sweep") the command sweep:
+# every command a user runs, on a project of every terminal type holding
+# every class, under the same sanitizers; its log is left in the findings.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${JV_FUZZ_BUILD_DIR:-$top/build-fuzz}
@@ -18,7 +21,7 @@ if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${JV_FUZZ_BUILD_TYPE:-Debug} \
     -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_C_FLAGS_DEBUG=-O0 -DJV_BUILD_FUZZERS=ON -DJV_BUILD_BENCHMARKS=OFF
 fi
-cmake --build "$build" --parallel "${JV_JOBS:-$(nproc)}" --target jv_fuzz fuzz_seeds
+cmake --build "$build" --parallel "${JV_JOBS:-$(nproc)}" --target jv_fuzz fuzz_seeds command_sweep_tests
 
 findings=$build/fuzz/findings
 mkdir -p "$findings"
@@ -26,7 +29,13 @@ export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$top/fuzz/lsan.supp
 targets=$*
-[ -n "$targets" ] || targets=$(ls "$build/fuzz/seeds" | grep -v '^made$')
+sweep=yes
+if [ -n "$targets" ]; then
+  case " $targets " in *" command_sweep "*) ;; *) sweep="" ;; esac
+  targets=$(echo "$targets" | tr ' ' '\n' | grep -v '^command_sweep$' || true)
+else
+  targets=$(ls "$build/fuzz/seeds" | grep -v '^made$')
+fi
 failed=""
 for target in $targets; do
   corpus=$(mktemp -d)
@@ -42,6 +51,28 @@ for target in $targets; do
   grep -h "stat::number_of_executed_units" "$findings/$target.log" || true
   rm -rf "$corpus"
 done
+if [ -n "$sweep" ]; then
+  # In two halves side by side (CI has two cores), each in a scratch folder.
+  echo "fuzz: command_sweep"
+  for shard in 0 1; do
+    (
+      scratch=$(mktemp -d)
+      status=0
+      JV_TEST_TMP=$scratch JV_PROFILE_DIR=$scratch/profile GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=$shard \
+        "$build/tests/fuzz/command_sweep_tests" >"$findings/command_sweep-$shard.log" 2>&1 || status=$?
+      echo "$status" >"$findings/command_sweep-$shard.status"
+      rm -rf "$scratch"
+    ) &
+  done
+  wait
+  for shard in 0 1; do
+    if [ "$(cat "$findings/command_sweep-$shard.status")" != 0 ]; then
+      tail -n 60 "$findings/command_sweep-$shard.log"
+      failed="$failed command_sweep-$shard"
+    fi
+    grep -h '^\[  PASSED  \]' "$findings/command_sweep-$shard.log" || true
+  done
+fi
 if [ -n "$failed" ]; then
   echo "fuzz: findings in$failed (see $findings)"
   exit 1

@@ -7,6 +7,7 @@
 #include "model/contents/ListPartServices.h"
 #include "ui/ColorButton.h"
 #include "ui/DialogRegistry.h"
+#include "ui/OemControls.h"
 #include "ui/ToolWindows.h"
 
 namespace {
@@ -30,6 +31,7 @@ CDiaGeneral::CDiaGeneral(const DialogTemplate* tmpl, QWidget* parent) : QDialog(
   if (tmpl) {
     templateId_ = tmpl->id;
     InstallColorButtonMaker();
+    InstallTerminalTextControls();
     BuildDialogControls(*this, *tmpl);
   }
   tracker_ = new ChangeTracker(*this, g_lastButtonState, [this](bool on) { ShowModified(on); });

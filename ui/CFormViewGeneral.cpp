@@ -1,6 +1,7 @@
 #include "ui/CFormViewGeneral.h"
 
 #include "ui/ColorButton.h"
+#include "ui/OemControls.h"
 #include "ui/ResizeLayout.h"
 
 #include <QAbstractButton>
@@ -152,6 +153,7 @@ CFormViewGeneral::CFormViewGeneral(const DialogTemplate* tmpl, QWidget* parent)
   if (tmpl) {
     templateId_ = tmpl->id;
     InstallColorButtonMaker();
+    InstallTerminalTextControls();
     BuildDialogControls(*this, *tmpl);
     templateSize_ = size();
     // The caption belongs to the child frame.

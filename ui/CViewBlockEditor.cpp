@@ -9,6 +9,9 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
+
 #include "model/blocks/DBlock.h"
 #include "model/contents/BlockContainer.h"
 #include "model/contents/ProjectAccess.h"
@@ -51,6 +54,24 @@ CViewBlockEditor::CViewBlockEditor(QWidget* parent)
   viewport()->setMouseTracking(true);
   tipsActive_ = !g_tipOption || g_tipOption();
 }
+
+namespace {
+
+// The events that put the tip away (the next move shows it again): clicks
+// on the viewport; keys (also those a menu shortcut takes) and whatever
+// takes the mouse from the view (a dialog, a menu or another window
+// becoming active, the view hidden).
+constexpr QEvent::Type kTipAwayOnViewport[] = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                               QEvent::MouseButtonDblClick};
+constexpr QEvent::Type kTipAwayOnView[] = {QEvent::KeyPress,         QEvent::KeyRelease, QEvent::ShortcutOverride,
+                                           QEvent::WindowDeactivate, QEvent::FocusOut,   QEvent::Hide};
+
+template <size_t N>
+bool IsOneOf(const QEvent::Type (&types)[N], QEvent::Type type) {
+  return std::find(std::begin(types), std::end(types), type) != std::end(types);
+}
+
+}  // namespace
 
 void CViewBlockEditor::HideToolTip() {
   if (tip_) tip_->hide();
@@ -105,9 +126,18 @@ bool CViewBlockEditor::viewportEvent(QEvent* e) {
       tipId_ = 0;
       break;
     default:
+      if (IsOneOf(kTipAwayOnViewport, e->type())) HideToolTip();
       break;
   }
   return QAbstractScrollArea::viewportEvent(e);
+}
+
+bool CViewBlockEditor::event(QEvent* e) {
+  if (IsOneOf(kTipAwayOnView, e->type())) {
+    HideToolTip();
+    tipId_ = 0;
+  }
+  return QAbstractScrollArea::event(e);
 }
 
 bool CViewBlockEditor::GetClientSizeWithScrollBars(const QAbstractScrollArea& window, QSize& size, QSize& bars) {

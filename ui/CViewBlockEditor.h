@@ -95,6 +95,9 @@ class CViewBlockEditor : public QAbstractScrollArea, public CommandTarget, publi
 
  protected:
   bool viewportEvent(QEvent* e) override;
+  // Keys, the focus lost and whatever takes the mouse from the view put
+  // the tip away until the mouse moves over an object again.
+  bool event(QEvent* e) override;
 
  private:
 

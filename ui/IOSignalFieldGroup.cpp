@@ -120,12 +120,12 @@ std::string IOSignalFieldGroup::GetControlText(QWidget* control, bool upper) {
   else if (auto* l = qobject_cast<QLabel*>(control))
     text = l->text();
   if (upper) text = text.toUpper();
-  return AnsiToTerminalOem(ToAnsi(text));
+  return TerminalTextOf(control, text);
 }
 
 void IOSignalFieldGroup::SetControlText(QWidget* control, const std::string& oem) {
   if (!control) return;
-  const QString text = FromAnsi(TerminalOemToAnsi(oem));
+  const QString text = ShowTerminalText(control, oem);
   if (auto* e = qobject_cast<QLineEdit*>(control)) {
     if (e->text() != text) e->setText(text);
   } else if (auto* c = qobject_cast<QComboBox*>(control)) {

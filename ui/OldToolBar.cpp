@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 
 ToolBarGlobalData& ToolBarGlobalData::Get() {
   static ToolBarGlobalData data = [] {
@@ -293,6 +294,8 @@ void COldToolBar::Prompt(int id) {
 
 void COldToolBar::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
+  // A button still held here lost its release somewhere else.
+  if (captured_ >= 0) LoseCapture();
   captured_ = HitTest(e->position().toPoint());
   if (captured_ < 0) return QWidget::mousePressEvent(e);
   UpdateButton(captured_);
@@ -303,15 +306,23 @@ void COldToolBar::mousePressEvent(QMouseEvent* e) {
   }
   SetButtonStyle(captured_, b.style | kTbPressed);
   repaint();
+  capture_ = true;
   Prompt(static_cast<int>(b.id));
 }
 
 void COldToolBar::mouseMoveEvent(QMouseEvent* e) {
   if (captured_ >= 0) {
-    const uint32_t style = buttons_[static_cast<size_t>(captured_)].style;
-    const bool over = HitTest(e->position().toPoint()) == captured_;
-    SetButtonStyle(captured_, over ? style | kTbPressed : style & ~kTbPressed);
-    repaint();
+    // A move without the left button down: the release went to another
+    // window (a popup took the mouse).
+    if (capture_ && !(e->buttons() & Qt::LeftButton)) capture_ = false;
+    if (capture_) {
+      const uint32_t style = buttons_[static_cast<size_t>(captured_)].style;
+      const bool over = HitTest(e->position().toPoint()) == captured_;
+      SetButtonStyle(captured_, over ? style | kTbPressed : style & ~kTbPressed);
+      repaint();
+    } else {
+      LoseCapture();
+    }
   }
   QWidget::mouseMoveEvent(e);
 }
@@ -321,7 +332,9 @@ void COldToolBar::mouseReleaseEvent(QMouseEvent* e) {
   const int index = captured_;
   uint32_t style = buttons_[static_cast<size_t>(index)].style & ~kTbPressed;
   int command = 0;
-  if (HitTest(e->position().toPoint()) == index) {
+  const bool held = capture_;
+  capture_ = false;
+  if (held && HitTest(e->position().toPoint()) == index) {
     UpdateButton(index);
     style = buttons_[static_cast<size_t>(index)].style & ~kTbPressed;
     if (!(style & kTbDisabled)) {
@@ -336,20 +349,51 @@ void COldToolBar::mouseReleaseEvent(QMouseEvent* e) {
   }
   Prompt(kIdlePromptId);
   captured_ = -1;
+  // The command runs while the button still shows pressed; the command may
+  // close the window that holds the bar.
+  if (command && owner_) {
+    const QPointer<COldToolBar> alive(this);
+    owner_->OnToolBarCommand(command);
+    if (!alive || index >= GetCount()) return;
+  }
   SetButtonStyle(index, style);
-  if (command && owner_) owner_->OnToolBarCommand(command);
   UpdateButton(index);
   repaint();
 }
 
 void COldToolBar::CancelMode() {
+  capture_ = false;
   if (captured_ < 0) return;
   SetButtonStyle(captured_, buttons_[static_cast<size_t>(captured_)].style & ~kTbPressed);
   captured_ = -1;
+  update();
+}
+
+void COldToolBar::LoseCapture() {
+  const int index = captured_;
+  capture_ = false;
+  captured_ = -1;
+  Prompt(kIdlePromptId);
+  if (index < 0 || index >= GetCount()) return;
+  SetButtonStyle(index, buttons_[static_cast<size_t>(index)].style & ~kTbPressed);
+  repaint();
+}
+
+void COldToolBar::hideEvent(QHideEvent* e) {
+  CancelMode();
+  QWidget::hideEvent(e);
+}
+
+bool COldToolBar::event(QEvent* e) {
+  // ... and from one that a dialog or another window makes inactive.
+  if (e->type() == QEvent::WindowDeactivate) CancelMode();
+  return QWidget::event(e);
 }
 
 void COldToolBar::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
+  // The window system takes the mouse from a disabled window.
+  if (e->type() == QEvent::EnabledChange && !isEnabled()) CancelMode();
   if (e->type() == QEvent::PaletteChange || e->type() == QEvent::ApplicationPaletteChange) {
     ToolBarGlobalData::Get().UpdateSysColors();
     if (!source_.isNull()) LoadBitmap(QImage(source_));

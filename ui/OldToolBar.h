@@ -118,8 +118,13 @@ class COldToolBar : public QWidget {
   virtual void DoPaint(QImage& canvas);
   // The control bar's own borders.
   void DrawBorders(QImage& canvas);
+  void hideEvent(QHideEvent* e) override;
+  bool event(QEvent* e) override;
   // Cancel mode: the held button is let go.
   void CancelMode();
+  // The mouse went elsewhere while a button was held: it is let go and the
+  // owner shows the idle prompt.
+  void LoseCapture();
   void Prompt(int id);
   int Extent(const ToolBarButton& b) const;
 
@@ -146,4 +151,5 @@ class COldToolBar : public QWidget {
   QImage well_;    // in the system colours
   std::vector<ToolBarButton> buttons_;
   int captured_ = -1;
+  bool capture_ = false;  // the bar holds the mouse for the captured button
 };

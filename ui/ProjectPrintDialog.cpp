@@ -130,7 +130,19 @@ constexpr const char* kScales[] = {"25 %", "50 %", "75 %", "100 %", "150 %", "20
 constexpr const char* kPdfEntry = "PDF file";
 
 bool g_aborted = false;
+bool g_ending = false;
 int g_previews = 0;
+
+// Sees the application's quit pass by while a job pumps the messages: the
+// job then stops, as a cancelled one does, so that the program can end.
+class QuitWatch : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Quit) g_ending = true;
+    return false;
+  }
+};
 
 bool NamingOn(DProject* project) {
   DPLCDriver* driver = project ? project->GetDriver() : nullptr;
@@ -353,6 +365,8 @@ void CProjectPrintDialog::Store() {
 
 CDiaPrinting::CDiaPrinting(QWidget* parent) : QDialog(parent) {
   g_aborted = false;
+  g_ending = false;
+  if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(new QuitWatch(this));
   setModal(false);
   setWindowTitle(QApplication::applicationName());
   auto* layout = new QVBoxLayout(this);
@@ -377,6 +391,7 @@ bool PrintAbortProc() {
   // not at every page.
   static ProgressPace pace;
   if (!g_aborted && pace.Due()) QApplication::processEvents();
+  if (g_ending || QCoreApplication::closingDown()) return false;
   return !g_aborted;
 }
 

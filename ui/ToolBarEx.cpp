@@ -15,6 +15,27 @@
 #include "platform/StringTable.h"
 #include "ui/DialogTemplate.h"
 
+void SetPaletteControlTip(QWidget& control, int id) {
+  struct Tip {
+    int id;
+    const char* text;
+  };
+  // The graphic block palette, the text palette and the symbol palette.
+  static constexpr Tip kTips[] = {
+      {20012, "Graph pattern"},    {20013, "Line width"},        {20014, "Font size"},
+      {20020, "Block color"},      {20021, "ForeGround color"},  {20022, "Background color"},
+      {20018, "OEM Characters"},   {20023, "Fore ground color"}, {20024, "Background color"},
+      {20032, "Line width"},       {20033, "Foreground color"},  {20034, "Background color"},
+      {20035, "Update"},
+  };
+  for (const Tip& tip : kTips) {
+    if (tip.id != id) continue;
+    control.setToolTip(QString::fromLatin1(tip.text));
+    control.setStatusTip(control.toolTip());
+    return;
+  }
+}
+
 std::string CommandTip(const std::string& s) {
   const size_t nl = s.rfind('\n');
   return nl == std::string::npos ? s : s.substr(nl + 1);

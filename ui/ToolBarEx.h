@@ -63,6 +63,9 @@ class CBubble : public QWidget {
 // The tip part of a command string (after its last newline; the whole
 // string without one) and its prompt part (before the last newline).
 std::string CommandTip(const std::string& commandString);
+// Gives a palette's combo or colour button (by its control id) the text of
+// what it sets, as its tip and its status line.
+void SetPaletteControlTip(QWidget& control, int id);
 std::string CommandPrompt(const std::string& commandString);
 
 class CToolBarEx : public COldToolBar {

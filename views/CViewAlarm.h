@@ -19,6 +19,7 @@ class DAlarmGroupContainer;
 class FullRowListCtrl;
 class IOSignalFieldGroup;
 class QComboBox;
+class QListWidget;
 
 class CViewAlarm : public CFormViewGeneral {
  public:
@@ -78,6 +79,8 @@ class CViewAlarm : public CFormViewGeneral {
   bool IsChecked(int id) const;
   void LoadFields();
   void SetForm(bool single, bool enabled);
+  // The recipients one a row of the mail list.
+  void ShowRecipients(QListWidget& box) const;
   void AfterCommand();
   void SelectGroupText(const std::string& oem);
   void SyncBlockName();

@@ -206,7 +206,9 @@ void CViewBlockDiagram::OnUpdate(QWidget* sender, int hint, const void* hintObje
       if (sender != this) NewLayout();
       break;
     case 22:
-      if (auto* editor = dynamic_cast<CViewBlockEditor*>(static_cast<QObject*>(const_cast<void*>(hintObject)))) {
+      // The sender tells the block: an editor sends its block, or itself, as
+      // the hint's object.
+      if (auto* editor = dynamic_cast<CViewBlockEditor*>(sender)) {
         if (!layout_->RefreshBlock(editor->GetBlockNumber())) return;
         Metrics();
       } else {

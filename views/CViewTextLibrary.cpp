@@ -41,7 +41,7 @@ const ControlSpec kLibraryControls[] = {
     {740, ControlKind::Static, "Library:", 7, 125, 30, 8},
     {528, ControlKind::Edit, nullptr, 40, 123, 30, 12, kStyleDigits},
     {741, ControlKind::Static, "Name:", 78, 125, 24, 8},
-    {529, ControlKind::Edit, nullptr, 104, 123, 103, 12},
+    {529, ControlKind::Edit, nullptr, 104, 123, 103, 12, kStyleOemFont},
     {B::kExit, ControlKind::PushButton, "E&xit", 215, 123, 50, 14},
 };
 const DialogTemplate kLibraryTemplate{CViewTextLibrary::kTemplateId, nullptr, 272, 144, kLibraryControls};
@@ -54,7 +54,7 @@ const ControlSpec kTableControls[] = {
     {745, ControlKind::Static, "Text no:", 7, 125, 30, 8},
     {746, ControlKind::Edit, nullptr, 40, 123, 30, 12, kStyleDigits},
     {304, ControlKind::Static, "Text:", 78, 125, 24, 8},
-    {296, ControlKind::Edit, nullptr, 104, 123, 103, 12},
+    {296, ControlKind::Edit, nullptr, 104, 123, 103, 12, kStyleOemFont},
     {B::kExit, ControlKind::PushButton, "E&xit", 215, 123, 50, 14},
 };
 const DialogTemplate kTableTemplate{CViewTextLibraryTable::kTemplateId, nullptr, 272, 144, kTableControls};

@@ -6,6 +6,9 @@
 // per item is the figure to watch (aim: well under 50 us on one core).
 // Beside it the bare cost of the same characters: typed into a plain 16 x 40
 // character grid (a free-running carriage return moving to the next row).
+// And the line ends a free-running block gets before a text far down (a
+// pasted foreign or damaged block): rows are the items, the time per row
+// should stay flat as the rows grow (the terminal here sets no row limit).
 
 #include <benchmark/benchmark.h>
 
@@ -134,6 +137,25 @@ void AdjustAllTextOfAFullBlock(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows * kColumns);
 }
 BENCHMARK(AdjustAllTextOfAFullBlock)->Unit(benchmark::kMillisecond);
+
+void MissingLineBreaksBeforeADistantRow(benchmark::State& state) {
+  Environment();
+  const auto rows = static_cast<uint32_t>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    DTextBlock block(1);
+    block.AddTail(new DTxStaticChar('a', 0, 0));
+    block.AddTail(new DTxStaticChar('b', rows, 0));
+    state.ResumeTiming();
+    block.AddMissingLineBreaks();
+    benchmark::DoNotOptimize(block.GetSize());
+  }
+  state.SetItemsProcessed(state.iterations() * rows);
+  state.SetComplexityN(rows);
+}
+BENCHMARK(MissingLineBreaksBeforeADistantRow)
+    ->Arg(1024)->Arg(8192)->Arg(static_cast<int64_t>(DTextBlock::kMostRows))
+    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace
 

@@ -125,6 +125,17 @@ class CDemoDriver : public CLdRecordDriver<DemoAddress> {
     return true;
   }
 
+  // A word stepped beyond D100 has no text: the call succeeds with the
+  // empty text, which names no address.
+  int16_t AddIO(char* address, int32_t n, char* buf, uint16_t len) override {
+    DemoAddress a;
+    if (!Valid(address, a)) return 0;
+    Step(a, n);
+    std::string text;
+    if (!Format(a, text)) text.clear();
+    return ld::CopyOut(text, buf, len);
+  }
+
   bool IsEmpty(const DemoAddress& a) const override { return a.device == 0; }
   bool IsBit(const DemoAddress& a) const override { return a.device == 'M'; }
   bool IsWord(const DemoAddress& a) const override { return a.device == 'D'; }

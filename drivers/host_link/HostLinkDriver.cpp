@@ -25,7 +25,7 @@ constexpr LdTransactionKey kTransaction[] = {{"Station", 0, 0, nullptr, nullptr}
 constexpr LdDriverSpec kSpec = {
     "OMRON Host Link", "OMRON", LdFunctions({1, 2, 3, 4}), 10, 10, {1, 9600, 7, 2, 'E'},
     kSettings, std::size(kSettings), kConfig, std::size(kConfig),
-    kTransaction, std::size(kTransaction), 1011};
+    kTransaction, std::size(kTransaction), 1011, /*tallVersionPage*/ true};
 
 struct HostLinkArea {
   const char* mnemonic;

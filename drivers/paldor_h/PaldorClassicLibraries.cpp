@@ -25,7 +25,7 @@ constexpr LdSettingDef kStationAt1[] = {{K::Int16, 1, nullptr}};
 // protocol (0 UDP, 1 TCP).
 using U71 = PaldorU71Setting;
 constexpr LdSettingDef kU71Settings[] = {
-    {K::Int32, 255, nullptr}, {K::Text, 0, "", IsPaldorU71Address}, {K::Int32, 6010, nullptr},
+    {K::Int32, 255, nullptr}, {K::Text, 0, ""}, {K::Int32, 6010, nullptr},
     {K::Int32, 1280, nullptr}, {K::Int32, 5, nullptr},             {K::Int32, 0, nullptr}};
 constexpr LdConfigKey kU71Config[] = {{"DefaultStation", U71::kStation}, {"IP_Addr", U71::kAddress},
                                       {"My_Port", U71::kOwnPort},        {"U71_Port", U71::kUnitPort},

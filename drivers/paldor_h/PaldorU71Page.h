@@ -3,7 +3,6 @@
 // settings page.
 
 #include <memory>
-#include <string_view>
 
 #include "drivers/skeleton/LdSettingsSheet.h"
 
@@ -11,10 +10,6 @@ class CLdTableDriver;
 
 // The rows of the U71's settings table.
 enum PaldorU71Setting { kStation, kAddress, kOwnPort, kUnitPort, kTimeOut, kProtocol };
-
-// The unit's TCP/IP address goes into what the terminal receives: it is
-// empty (not set) or a dotted IPv4 address, four numbers 0 to 255.
-bool IsPaldorU71Address(std::string_view text);
 
 // "U71 Configuration": the station (shown, not editable), the address, the
 // two ports, the time-out and UDP or TCP; the terminal's own port is not

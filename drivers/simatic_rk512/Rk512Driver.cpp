@@ -45,7 +45,7 @@ struct Rk512Library {
 
 constexpr LdDriverSpec Spec(const char* protocol, const char* model) {
   return {protocol, model, LdFunctions({1, 3, 4}), 10, 20, {1, 9600, 8, 1, 'E'},
-          nullptr, 0, nullptr, 0, nullptr, 0, 1011};
+          nullptr, 0, nullptr, 0, nullptr, 0, 1011, /*tallVersionPage*/ true};
 }
 
 constexpr LdPlcModelRecord kS7Models[] = {{"S7_3964R/RK512_GER", "SIMATIC S7-series (German)"},

@@ -85,10 +85,10 @@ void LdPlaceInDialogUnits(QWidget* widget, int x, int y, int width, int height) 
   widget->setGeometry(x * baseX / 4, y * baseY / 8, width * baseX / 4, height * baseY / 8);
 }
 
-QWidget* LdCreatePageWidget(QWidget* parent) {
+QWidget* LdCreatePageWidget(QWidget* parent, int heightInDialogUnits) {
   auto* page = new QWidget(parent);
   QWidget probe;
-  LdPlaceInDialogUnits(&probe, 0, 0, 222, 106);
+  LdPlaceInDialogUnits(&probe, 0, 0, 222, heightInDialogUnits);
   page->setMinimumSize(probe.size());
   return page;
 }
@@ -169,8 +169,8 @@ std::string CLdVersionPage::FormatImageVersion(uint32_t v) {
   return buf;
 }
 
-CLdVersionPage::CLdVersionPage(uint32_t captionId, int listId)
-    : caption_(LoadDriverOemString(captionId)), listId_(listId) {
+CLdVersionPage::CLdVersionPage(uint32_t captionId, int listId, bool tall)
+    : caption_(LoadDriverOemString(captionId)), listId_(listId), tall_(tall) {
   const std::string path = LdModulePath();
   uint32_t a = 0, b = 0;
   vk_ChkVersion(path.c_str(), &a, &b);
@@ -198,7 +198,7 @@ CLdVersionPage::CLdVersionPage(uint32_t captionId, int listId)
 }
 
 QWidget* CLdVersionPage::CreateWidget(QWidget* parent) {
-  QWidget* page = LdCreatePageWidget(parent);
+  QWidget* page = LdCreatePageWidget(parent, tall_ ? 145 : 106);
   auto* description = new QLabel(LdToUi(description_), page);
   description->setObjectName(QStringLiteral("749"));
   description->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -215,7 +215,10 @@ QWidget* CLdVersionPage::CreateWidget(QWidget* parent) {
   list->setRootIsDecorated(false);
   list->setColumnCount(3);
   list->setHeaderLabels({QStringLiteral("Protocol"), QStringLiteral("Driver"), QStringLiteral("Version")});
-  LdPlaceInDialogUnits(list, 10, 45, 200, 55);
+  if (tall_)
+    LdPlaceInDialogUnits(list, 7, 54, 202, 47);
+  else
+    LdPlaceInDialogUnits(list, 10, 45, 200, 55);
   const int columnWidth = (list->width() - 20) / 3;
   for (int c = 0; c < 3; ++c) list->setColumnWidth(c, columnWidth);
   for (const Row& row : rows_) {
@@ -229,8 +232,8 @@ QWidget* CLdVersionPage::CreateWidget(QWidget* parent) {
 
 // ---- Sheet ----
 
-CLdSettingsSheet::CLdSettingsSheet(Ports ports, int versionListId)
-    : ports_(ports), versionListId_(versionListId) {}
+CLdSettingsSheet::CLdSettingsSheet(Ports ports, int versionListId, bool tallVersionPage)
+    : ports_(ports), versionListId_(versionListId), tallVersionPage_(tallVersionPage) {}
 CLdSettingsSheet::~CLdSettingsSheet() = default;
 
 void CLdSettingsSheet::AddPage(std::unique_ptr<CLdSettingsPage> page) {
@@ -239,7 +242,7 @@ void CLdSettingsSheet::AddPage(std::unique_ptr<CLdSettingsPage> page) {
 
 int CLdSettingsSheet::Run() {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 2;
-  pages_.push_back(std::make_unique<CLdVersionPage>(4, versionListId_));
+  pages_.push_back(std::make_unique<CLdVersionPage>(4, versionListId_, tallVersionPage_));
   for (auto& page : pages_) page->Load();
 
   SheetDialog dialog(pages_);
@@ -259,8 +262,8 @@ int CLdSettingsSheet::Run() {
 
 int16_t LdRunSettingsSheet(CLdSettingsSheet::Ports ports,
                            std::vector<std::unique_ptr<CLdSettingsPage>> pages,
-                           int versionListId) {
-  CLdSettingsSheet sheet(ports, versionListId);
+                           int versionListId, bool tallVersionPage) {
+  CLdSettingsSheet sheet(ports, versionListId, tallVersionPage);
   for (auto& page : pages) sheet.AddPage(std::move(page));
   sheet.Run();
   return 1;

@@ -45,8 +45,9 @@ class CLdVersionPage : public CLdSettingsPage {
     std::string version;
   };
   // Reads everything the page shows (caption text id 4, "About"). Libraries
-  // differ in the id of the page's list control.
-  explicit CLdVersionPage(uint32_t captionId = 4, int listId = 1004);
+  // differ in the id of the page's list control, and a few have the taller
+  // page (222 x 145 dialog units) with the list lower down.
+  explicit CLdVersionPage(uint32_t captionId = 4, int listId = 1004, bool tall = false);
 
   std::string Caption() const override { return caption_; }
   QWidget* CreateWidget(QWidget* parent) override;
@@ -62,6 +63,7 @@ class CLdVersionPage : public CLdSettingsPage {
  private:
   std::string caption_;
   int listId_;
+  bool tall_;
   std::string description_;
   std::string versionLine_;
   std::vector<Row> rows_;
@@ -77,7 +79,7 @@ class CLdSettingsSheet {
     const char* const* names = nullptr;
   };
 
-  explicit CLdSettingsSheet(Ports ports, int versionListId = 1004);
+  explicit CLdSettingsSheet(Ports ports, int versionListId = 1004, bool tallVersionPage = false);
   ~CLdSettingsSheet();
   CLdSettingsSheet(const CLdSettingsSheet&) = delete;
   CLdSettingsSheet& operator=(const CLdSettingsSheet&) = delete;
@@ -93,6 +95,7 @@ class CLdSettingsSheet {
  private:
   Ports ports_;
   int versionListId_;
+  bool tallVersionPage_;
   std::vector<std::unique_ptr<CLdSettingsPage>> pages_;
 };
 
@@ -108,7 +111,7 @@ std::vector<std::unique_ptr<CLdSettingsPage>> LdPageList(std::unique_ptr<Pages>.
 // classes. Returns 1 whatever the user did.
 int16_t LdRunSettingsSheet(CLdSettingsSheet::Ports ports,
                            std::vector<std::unique_ptr<CLdSettingsPage>> pages,
-                           int versionListId = 1004);
+                           int versionListId = 1004, bool tallVersionPage = false);
 
 // Opens the library's help file (the library's path with the extension
 // ".hlp") when it exists.
@@ -128,8 +131,9 @@ void LdAddOkCancel(QDialog& dialog, QBoxLayout* layout);
 // buttons and the arrow keys in the edit call step with +1 or -1.
 QWidget* LdAttachUpDown(QWidget* parent, QLineEdit* edit, int id, std::function<void(int)> step);
 
-// A page widget of the standard page size (222 x 106 dialog units).
-QWidget* LdCreatePageWidget(QWidget* parent);
+// A page widget of the standard page size (222 x 106 dialog units), or of
+// another height.
+QWidget* LdCreatePageWidget(QWidget* parent, int heightInDialogUnits = 106);
 
 // An ANSI text as the widgets show it.
 QString LdToUi(const std::string& ansi);

@@ -78,6 +78,7 @@ struct LdDriverSpec {
   const LdTransactionKey* transaction;
   size_t transactionCount;
   int versionListId = 1004;  // the list control of the sheet's version page
+  bool tallVersionPage = false;  // the version page of 222 x 145 dialog units
 };
 
 class CLdSettingsPage;

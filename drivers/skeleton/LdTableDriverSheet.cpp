@@ -8,5 +8,6 @@ std::vector<std::unique_ptr<CLdSettingsPage>> CLdTableDriver::SettingsPages() { 
 
 int16_t CLdTableDriver::Configure(int16_t portCount, const int16_t* portCodes,
                                   const char* const* portNames) {
-  return LdRunSettingsSheet({portCount, portCodes, portNames}, SettingsPages(), spec_.versionListId);
+  return LdRunSettingsSheet({portCount, portCodes, portNames}, SettingsPages(), spec_.versionListId,
+                            spec_.tallVersionPage);
 }

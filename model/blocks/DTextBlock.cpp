@@ -1,5 +1,6 @@
 #include "model/blocks/DTextBlock.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "model/blocks/BlockRules.h"
@@ -349,21 +350,35 @@ bool DTextBlock::AdjustAllText() {
 
 bool DTextBlock::AddMissingLineBreaks() {
   if (!IsFreeRunning()) return AdjustAllText();
+  // No more rows than the terminal has (without a limit of its own, than a
+  // file carries): an object beyond the last row goes on after the text
+  // before it on the last row, as a file's reading places an object whose
+  // row has no line break.
+  auto* rules = RulesOf<TextBlockRules>(GetClassRules());
+  const uint32_t highest = rules ? rules->GetMaxRowIndex(*this) : 0;
+  const uint32_t lastRow = highest != 0 ? std::min(highest, kMostRows) : kMostRows;
   uint32_t rows = 0, endRow = 0, endCol = 0;
   Position pos;
   for (DBase* child = GetFirstChild(pos); child; child = GetNextChild(pos)) {
     auto* object = static_cast<DTxObject*>(child);
-    while (object->Row().Get() > rows) {
-      auto* lineEnd = new DTxStaticChar('\r', rows, endRow == rows ? endCol : 0);
-      InsertBefore(pos, lineEnd);
-      ++rows;
-      endRow = rows;
+    const uint32_t row = object->Row().Get();
+    for (const uint32_t target = std::min(row, lastRow); rows < target; ++rows) {
+      // Inserted without counting the gaps each time: they are counted
+      // once at the end.
+      DataLevel::InsertBefore(pos, new DTxStaticChar('\r', rows, endRow == rows ? endCol : 0));
+      endRow = rows + 1;
       endCol = 0;
+    }
+    if (row > rows) {
+      object->Row().Set(rows);
+      if (endRow == rows) object->Col().Set(std::max(object->Col().Get(), endCol));
     }
     rows += CountLineEnds(*object);
     endRow = object->GetEndRow();
     endCol = object->GetEndCol();
   }
+  Forget();
+  UpdateGapSize();
   SetModified(true);
   return AdjustAllText();
 }

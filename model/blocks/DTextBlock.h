@@ -47,6 +47,8 @@ class DTextBlock : public DataLevel<DTextBlock, DBlock>, public TextObjectOwner 
   // blanks that merging fills in and that a string may hold.
   static constexpr uint32_t kMaxStringLength = 255;
   static constexpr uint32_t kMaxBlankRun = 8;
+  // The highest row both project files carry.
+  static constexpr uint32_t kMostRows = 65535;
 
   DTextBlock();
   explicit DTextBlock(uint32_t number);
@@ -174,7 +176,9 @@ class DTextBlock : public DataLevel<DTextBlock, DBlock>, public TextObjectOwner 
   // The consistency pass, then the normal form over the whole block, with
   // the size computed once at the end.
   bool AdjustAllText();
-  // Free-running text: a carriage return for every row that lacks one.
+  // Free-running text: a carriage return for every row that lacks one, up
+  // to the last row the terminal has; an object beyond it is moved onto
+  // that row, after what comes before it.
   bool AddMissingLineBreaks();
   // Overlapping objects are deleted (reported); in free-running text rows
   // that do not follow the carriage returns are reported.

@@ -319,7 +319,11 @@ DSymbol* DSymbol::Assign(const DSymbol& other) {
   if (other.dib_) {
     if (!SetBitmap(*other.dib_)) SetDIB(CopyDIB(other.dib_.get()));
   } else {
+    // No picture to take: this one's own goes, the copied sizes stay (as the
+    // archive and the text file keep them).
     SetDIB(nullptr);
+    m_xSize.Set(other.m_xSize.Get());
+    m_ySize.Set(other.m_ySize.Get());
   }
   SetSize(other.GetSize());
   return this;

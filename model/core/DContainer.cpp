@@ -236,42 +236,35 @@ bool DContainer::DeleteAtCursor() {
 void DContainer::Sort(CompareFn compare) {
   size_t n = children_.size();
   if (n < 2) return;
-  if (4 * n <= 65535) {
-    std::vector<std::unique_ptr<DBase>> items;
-    items.reserve(n);
-    // Where an out-of-order neighbour starts a new ordered run; counted up
-    // to 13.
-    std::vector<size_t> runStarts;
-    for (auto& c : children_) {
-      if (!items.empty() && runStarts.size() <= 12 && compare(items.back().get(), c.get()) > 0)
-        runStarts.push_back(items.size());
-      items.push_back(std::move(c));
-    }
-    const auto before = [&](const auto& a, const auto& b) { return compare(a.get(), b.get()) < 0; };
-    if (runStarts.size() > 12) {
-      std::stable_sort(items.begin(), items.end(), before);
-    } else {
-      // Nearly ordered, the usual case after one element was added or
-      // changed: the few ordered runs are merged one after the other, in
-      // time linear in the list however far an element has to move (an
-      // exchange of neighbours moves it one place per pass).
-      for (size_t i = 0; i < runStarts.size(); ++i) {
-        const size_t end = i + 1 < runStarts.size() ? runStarts[i + 1] : items.size();
-        std::inplace_merge(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(runStarts[i]),
-                           items.begin() + static_cast<std::ptrdiff_t>(end), before);
-      }
-    }
-    children_.clear();
-    for (auto& c : items) children_.push_back(std::move(c));
+  // Any length sorts the same way (a text block of a damaged file holds any
+  // number of objects): in n log n at most, objects that compare equal
+  // keeping their order.
+  std::vector<std::unique_ptr<DBase>> items;
+  items.reserve(n);
+  // Where an out-of-order neighbour starts a new ordered run; counted up
+  // to 13.
+  std::vector<size_t> runStarts;
+  for (auto& c : children_) {
+    if (!items.empty() && runStarts.size() <= 12 && compare(items.back().get(), c.get()) > 0)
+      runStarts.push_back(items.size());
+    items.push_back(std::move(c));
+  }
+  const auto before = [&](const auto& a, const auto& b) { return compare(a.get(), b.get()) < 0; };
+  if (runStarts.size() > 12) {
+    std::stable_sort(items.begin(), items.end(), before);
   } else {
-    ChildList temp;
-    temp.splice(temp.end(), children_);
-    while (!temp.empty()) {
-      auto it = children_.begin();
-      while (it != children_.end() && compare(temp.front().get(), it->get()) > 0) ++it;
-      children_.splice(it, temp, temp.begin());
+    // Nearly ordered, the usual case after one element was added or
+    // changed: the few ordered runs are merged one after the other, in
+    // time linear in the list however far an element has to move (an
+    // exchange of neighbours moves it one place per pass).
+    for (size_t i = 0; i < runStarts.size(); ++i) {
+      const size_t end = i + 1 < runStarts.size() ? runStarts[i + 1] : items.size();
+      std::inplace_merge(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(runStarts[i]),
+                         items.begin() + static_cast<std::ptrdiff_t>(end), before);
     }
   }
+  children_.clear();
+  for (auto& c : items) children_.push_back(std::move(c));
   cursor_ = children_.end();
 }
 

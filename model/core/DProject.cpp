@@ -530,7 +530,7 @@ void DProject::Serialize(Archive& ar) {
   DBase::SerializeProperties(ar, *this, &DProject::OwnPropertyWalker);
   CurrentProjectScope current(this);
   StrayChildrenScope strays;
-  BindStoredHardware(false);
+  BindStoredHardware();
   ApplyColorScheme(m_ColorScheme.Get());
   for (int row : Order(kBinary)) SerializeMember(ar, row);
   if (driver_ && members_[kDriverConfig] && services_) services_->ApplyDriverConfig();
@@ -583,14 +583,16 @@ void DProject::SerializeMember(Archive& ar, int row) {
 }
 
 // Binds the terminal and driver that the attributes name (after a load).
-void DProject::BindStoredHardware(bool textFile) {
+void DProject::BindStoredHardware() {
   int type = g_hardware.findTerminalType(m_Terminal.Get());
   std::unique_ptr<TerminalModel> model = type ? g_hardware.createTerminal(type) : nullptr;
   if (model) SetTerminal(std::move(model));
   int terminalType = GetTerminal() ? GetTerminal()->GetTypeNumber() : 0;
   if (!m_CtrlUnit.Get().empty()) {
-    bool z24 = textFile && m_PLCProtocol.Get() == "Paldor H Z24";
-    bool dp = textFile && m_PLCProtocol.Get() == "Paldor H DP";
+    // Several protocols share an older controller name; the protocol both
+    // files keep beside it picks the one the project was saved with.
+    bool z24 = m_PLCProtocol.Get() == "Paldor H Z24";
+    bool dp = m_PLCProtocol.Get() == "Paldor H DP";
     std::unique_ptr<DPLCDriver> driver =
         g_hardware.loadLegacyControlUnit(m_CtrlUnit.Get(), m_CtrlUnitVersion.Get(), z24, dp, terminalType);
     if (driver) SetDriver(std::move(driver));
@@ -619,15 +621,21 @@ void DProject::PrepareSave() {
   CurrentProjectScope current(this);
   if (services_) services_->LoadDriverConfig();
   if (GetTerminal() && !GetTerminal()->SupportsLoadableDrivers()) SyncDriverAndPorts(0);
+  // The name file is the link's: the I/O naming settings change it there
+  // (over the one an older driver keeps).
+  if (tagLink_) m_IONaming.Set(tagLink_->GetNameFile());
   RecomputeSize();
 }
 
 bool DProject::ExportText(TextFileContext& ctx) {
   m_DistrCompany.Set(g_appTexts.company);
-  PrepareSave();
   StoreHardwareAttributes();
   m_CtrlUnit.Set("");
   m_CtrlUnitVersion.Set("");
+  // On a terminal without loadable drivers the ports follow the driver and
+  // the older controller name is given again, for the programs that read
+  // the file by it.
+  PrepareSave();
   if (driver_) {
     std::string protocol, model;
     driver_->GetSelectedPLCModel(protocol, model);
@@ -748,7 +756,7 @@ bool DProject::ImportText(TextFileContext& ctx) {
   }
   // The terminal is bound here (the stored key is known), the driver as the
   // attributes say.
-  BindStoredHardware(true);
+  BindStoredHardware();
   const DBase* setupBefore = members_[kSetup].get();
   bool ok = true;
   while (ok && !ctx.IsAtEnd()) {

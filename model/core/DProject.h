@@ -324,7 +324,7 @@ class DProject : public DBase {
   void InitDefaults();
   void BindFromProfile();
   bool BindDriver(const DriverIdentity& identity, int terminalType, std::unique_ptr<DPLCDriver>& out);
-  void BindStoredHardware(bool textFile);
+  void BindStoredHardware();
   void SerializeMember(Archive& ar, int row);
   void StoreHardwareAttributes();
   // The link follows the installed driver and terminal.

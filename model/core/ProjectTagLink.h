@@ -30,6 +30,9 @@ class ProjectTagLink : public IONameSource {
   virtual void HardwareChanged(DPLCDriver* driver, TerminalModel* terminal) = 0;
   // An empty path drops only the name file; a path releases the tag link too.
   virtual void OpenNameFile(const std::string& path) = 0;
+  // The PLC tool's name file that gives the names (a file the naming module
+  // could not open included); empty when none does.
+  virtual std::string GetNameFile() = 0;
   // Save: the queued tag changes to the server, then a poll; closing a
   // modified project drops them.
   virtual bool Commit() = 0;

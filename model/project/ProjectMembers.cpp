@@ -49,15 +49,17 @@ constexpr int kPortNone = 1;
 constexpr int kPortRS232 = 2;
 constexpr int kPortRS422 = 3;
 
-// Every I/O reference of the project, with the object that holds it.
+// Every I/O reference of the project, with the object that holds it. The
+// further registers of a run are offered for the call only, so a use keeps
+// a copy of the property, never its address.
 class CollectedReferences : public IOReferenceList {
  public:
   struct Use {
     DBase* object;
-    IOProperty* property;
+    IOProperty property;
   };
   bool AddReference(DBase& object, IOProperty& property) override {
-    uses.push_back({&object, &property});
+    if (!property.IsEmpty()) uses.push_back({&object, property});
     return true;
   }
   std::vector<Use> uses;
@@ -313,8 +315,7 @@ bool ProjectMembers::ValidateCompoundIO(bool result) {
   driver->CompoundClear();
   CollectedReferences refs;
   project_.CollectIOReferences(refs);
-  for (const auto& use : refs.uses)
-    if (!use.property->IsEmpty()) driver->CompoundAddIO(use.property->GetAddress(), use.property->GetDatatype(), 1);
+  for (const auto& use : refs.uses) driver->CompoundAddIO(use.property.GetAddress(), use.property.GetDatatype(), 1);
   if (!driver->CompoundValidate()) {
     int32_t errors = driver->GetNCompoundValidateErrors();
     if (!IsErrorReporting() && errors > 1) errors = 1;
@@ -326,7 +327,7 @@ bool ProjectMembers::ValidateCompoundIO(bool result) {
       SetErrorText(text);
       if (IsErrorReporting()) {
         for (const auto& use : refs.uses)
-          if (use.property->GetAddress() == address) {
+          if (use.property.GetAddress() == address) {
             AddErrorLine(use.object->GetDisplayName(), use.object);
             break;
           }
@@ -344,9 +345,8 @@ bool ProjectMembers::ValidateStations(bool result) {
   VNTPClientInfo client;
   bool clientOn = GetVNTPClient(client) && client.enabled;
   for (const auto& use : refs.uses) {
-    if (use.property->IsEmpty()) continue;
     std::string address, station;
-    if (!SplitStationAddress(use.property->GetAddress(), &address, &station) || station.empty()) station = "0";
+    if (!SplitStationAddress(use.property.GetAddress(), &address, &station) || station.empty()) station = "0";
     if (!clientOn && station == "0") continue;
     if (IsValidStationText(station)) continue;
     LoadErrorText(14235);

@@ -118,6 +118,10 @@ class TerminalModel {
 
   // ---- Block numbers ----
   int GetAlarmBlockNumber() const { return 990; }
+  // The system blocks that show the function-key, LED and time-channel lists.
+  int GetKeyBlockNumber() const { return GetSystemBlock999(); }
+  int GetLedBlockNumber() const { return GetSystemBlock998(); }
+  int GetTimeChannelBlockNumber() const { return GetSystemBlock991(); }
   int GetSystemBlock991() const { return 991; }
   int GetSystemBlock992() const { return 992; }
   int GetSystemBlock993() const { return 993; }
@@ -428,9 +432,11 @@ class TerminalModel {
   // of older controllers, as SupportsController decides).
   bool AcceptsDriver(const DriverIdentity& identity) const { return SupportsController(identity); }
   bool AcceptsDriverSelection(const DriverIdentity& identity) const { return SupportsController(identity); }
-  // Told after the project settings changed the project's terminal or
-  // driver; the models keep nothing that depends on them.
-  virtual void OnHardwareChanged() {}
+  // Told after the project settings set up the project's terminal or
+  // driver: the model's renderer reset. The models keep nothing that
+  // depends on them; the renderer's line pattern goes back to solid (on the
+  // models whose renderer draws no patterned line until one is selected).
+  virtual void OnHardwareChanged() { ResetLinePattern(); }
   // ---- Port functions ----
   // The flags of a port function (1 printer, 2 no-protocol mode, 3 PC tools,
   // 4 controller, 5 transparent mode, 6 network, 7 and 8 TCP/IP connections,

@@ -37,6 +37,7 @@
 #include "model/core/DProject.h"
 #include "model/core/ErrorText.h"
 #include "platform/Profile.h"
+#include "render/RendererC.h"
 #include "support/ModelTestState.h"
 #include "support/ProjectTestHardware.h"
 #include "support/RecordingPrompt.h"
@@ -151,6 +152,41 @@ TEST_F(NewProjects, EveryTerminalWithEveryOfferedDriverMakesItsProject) {
   }
   EXPECT_GT(pairs, 0);
   EXPECT_GT(keyed, 0) << "some terminal has default keys";
+}
+
+// The QOV 90 models' renderer draws its patterned lines, arcs and
+// ellipses only once a pattern is selected: the dialog's renderer reset at
+// the end of its OK gives it the solid one; the other models leave it.
+TEST_F(NewProjects, AQov90ProjectStartsItsRendererWithTheSolidPattern) {
+  DriverIdentity next;
+  ScopedDialog scripted(405, [&next](DialogRequest& r) {
+    *static_cast<DriverIdentity*>(r.object) = next;
+    return static_cast<int>(QDialog::Accepted);
+  });
+  const std::vector<int> solid(8, 1), clear(8, 0);
+  TerminalListEntry entry;
+  int qov90 = 0;
+  for (int i = 0; GetTerminalListEntry(i, entry); ++i) {
+    std::unique_ptr<TerminalModel> terminal = CreateTerminalModel(entry.typeNumber);
+    const std::vector<DriverIdentity> offers = Offers(*terminal);
+    if (offers.empty()) continue;
+    next = offers.front();
+    termC::ResetRendererC();
+    {
+      CDiaProjectSettings dlg(true, nullptr);
+      ASSERT_TRUE(dlg.InitDialog());
+      Choose(FindControlAs<QComboBox>(dlg, CDiaProjectSettings::kTerminalList), entry.name);
+      Press(dlg, CDiaProjectSettings::kControllerChange);
+      Press(dlg, 1);
+      ASSERT_EQ(dlg.result(), QDialog::Accepted) << entry.name << ErrorTextCopy();
+    }
+    const bool isQov90 = entry.typeNumber == 7 || entry.typeNumber == 8;
+    qov90 += isQov90;
+    EXPECT_EQ(std::vector<int>(termC::PatternFlags, termC::PatternFlags + 8), isQov90 ? solid : clear) << entry.name;
+    root->DeleteAt(root->FindPosition(GetCurrentProject()));
+    SetCurrentProject(nullptr);
+  }
+  EXPECT_EQ(qov90, 2);
 }
 
 TEST_F(NewProjects, CancelLeavesTheRootAndTheCurrentProjectAsTheyWere) {

@@ -77,9 +77,17 @@ TEST(Placement, UsableOnlyForTheSameScreenSize) {
 }
 
 TEST(MainFrame, ProjectLineMenusAndToolbar) {
-  EXPECT_EQ(ProjectLineText("E300", 1, "Modbus & more"), "E300    Size: 1 kB   Modbus && more");
-  EXPECT_EQ(ProjectLineText("E300", 2048, "x"), "E300    Size: 2 kB   x");
-  EXPECT_EQ(ProjectLineText("E300", 2049, "x"), "E300    Size: 3 kB   x");
+  // The line's label shows its text as it is: the driver text's ampersands
+  // appear once, as the driver names them.
+  struct Line {
+    int32_t size;
+    const char* driver;
+    const char* shown;
+  };
+  const Line lines[] = {{1, "Modbus & more", "E300    Size: 1 kB   Modbus & more"},
+                        {2048, "A&&B", "E300    Size: 2 kB   A&&B"},
+                        {2049, "x", "E300    Size: 3 kB   x"}};
+  for (const Line& l : lines) EXPECT_EQ(ProjectLineText("E300", l.size, l.driver), l.shown) << l.driver;
   EXPECT_EQ(ToolbarButtons().size(), 19u);
   EXPECT_EQ(DocumentMenu().popups.size(), 14u);
   EXPECT_EQ(CommandText(57600), "&New");
@@ -273,3 +281,16 @@ TEST(MainFrame, TheAreaShowsTheVersionTextAtEachOfItsSizes) {
 }
 
 }  // namespace
+
+// A child frame shows the icon of its view kind's resource: the alarm list
+// and the alarm groups share one, the message library, its tables and the
+// I/O cross-reference another (the frame's own, as a kind above 15 has);
+// every other kind has a picture of its own.
+TEST(ViewKindIcons, KindsShareAPictureExactlyWhenTheyShareAResource) {
+  static constexpr int kResource[17] = {6, 7, 9, 10, 8, 11, 4, 5, 218, 10, 3, 3, 334, 3, 381, 382, 3};
+  for (int a = 0; a < 17; ++a) {
+    EXPECT_EQ(ViewKindIconResource(a), kResource[a]) << a;
+    for (int b = a + 1; b < 17; ++b)
+      EXPECT_EQ(ViewKindIcon(a, 16) == ViewKindIcon(b, 16), kResource[a] == kResource[b]) << a << " " << b;
+  }
+}

@@ -296,6 +296,69 @@ TEST_F(BlockClipboardTest, ABlockHoldingTheOtherKindsObjectIsRefusedByEveryPaste
   }
 }
 
+// A text block of a terminal with fixed rows (or a damaged one) whose text
+// lies on the highest row a record carries, pasted into the project of a
+// terminal with free-running text: the rows get their line ends up to the
+// terminal's last row, no further, and the text beyond goes on that row.
+TEST_F(BlockClipboardTest, AForeignTextFarDownPastesOntoTheTerminalsLastRow) {
+  constexpr int kQov10 = 1, kR100 = 10;
+  constexpr uint32_t kLastRow = 2047;
+  const DriverIdentity identity("test_drv", "TEST", "TEST-PLC");
+  ASSERT_TRUE(project->SetHardware(kQov10, identity));
+  auto* text = dynamic_cast<DTextBlock*>(ProjectAccess::Find(project)->GetBlockContainer()->GetOrCreateBlock(30, false));
+  ASSERT_NE(text, nullptr);
+  ASSERT_EQ(text->Blockwidth().Get(), 16u);
+  text->AddTail(new DTxStaticString("AB", 0, 0));
+  text->AddTail(new DTxStaticString("CD", 1, 3));
+  text->AddTail(new DTxStaticString("EF", DTextBlock::kMostRows, 0));
+  DBlockContainer list;
+  list.AddTail(text->CreateSameType()->CopyFrom(*text));
+  const std::vector<uint8_t> blockRecord = WriteClipboardRecord(*text);
+  const std::vector<uint8_t> listRecord = WriteClipboardRecord(list);
+  ASSERT_TRUE(project->SetHardware(kR100, identity));
+  DBlockContainer& blocks = *ProjectAccess::Find(project)->GetBlockContainer();
+  blocks.DeleteBlock(30);
+  auto* target = dynamic_cast<DTextBlock*>(blocks.GetOrCreateBlock(31, false));
+  ASSERT_TRUE(target && target->IsFreeRunning());
+  TextEditingEngine engine;
+  engine.SetProject(project);
+  engine.SetBlock(target);
+  struct Road {
+    const char* name;
+    const std::vector<uint8_t>& record;
+    uint32_t block;
+    std::function<bool()> paste;
+  } roads[] = {
+      {"into the block list", listRecord, 30, [&] { return PasteBlocksIntoProject(*doc, nullptr) != 0; }},
+      {"into the text editor", blockRecord, 31, [&] { return engine.Paste(); }},
+  };
+  for (Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    auto* mime = new QMimeData;
+    mime->setData(kPrivateClipboardMime, QByteArray(reinterpret_cast<const char*>(road.record.data()),
+                                                    static_cast<qsizetype>(road.record.size())));
+    QGuiApplication::clipboard()->setMimeData(mime);
+    EXPECT_TRUE(road.paste());
+    auto* pasted = dynamic_cast<DTextBlock*>(blocks.FindBlock(road.block));
+    ASSERT_NE(pasted, nullptr);
+    uint32_t lineEnds = 0;
+    pasted->ForEachChild([&](DBase& child) {
+      if (auto* string = dynamic_cast<DTxStaticString*>(&child))
+        lineEnds += static_cast<uint32_t>(std::count(string->View().begin(), string->View().end(), '\r'));
+      else if (static_cast<DTxObject&>(child).IsLineBreak())
+        ++lineEnds;
+    });
+    EXPECT_EQ(lineEnds, kLastRow);
+    EXPECT_FALSE(pasted->HasTooManyRows());
+    std::vector<std::string> shown;
+    for (uint32_t row : {0u, 1u, 2u, kLastRow, kLastRow + 1}) {
+      std::string line;
+      shown.push_back(pasted->RenderRowText(row, 0, 39, line) ? line : "(none)");
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"AB", "   CD", "", "EF", "(none)"}));
+  }
+}
+
 TEST_F(BlockClipboardTest, TheListHelpersTestTheKindWord) {
   AddRect(10, 10, 20, 20);
   ASSERT_EQ(CopyContainerToClipboard(*block, true), 1);

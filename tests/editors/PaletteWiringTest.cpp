@@ -2,6 +2,8 @@
 // palettes, their combos and colour buttons, and when they show.
 
 #include "editors/ProgramFixture.h"
+#include "editors/SymbolPalette.h"
+#include "editors/CViewText.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -117,6 +119,41 @@ TEST_F(PaletteWiring, ThePalettesShowForTheEditorAndItsSelection) {
   main->SetOption("ShowGraphicBlockPalette", 0);
   view->UpdateToolbarState();
   EXPECT_FALSE(bar.isVisible());
+}
+
+// The palettes' combos and colour buttons say what they set, as tip and
+// status line: the graphic block palette's, the text palette's and the
+// symbol editor's.
+class AllPalettes : public PaletteWiring {
+ protected:
+  // The program's text palette comes with the text editor.
+  void SetUp() override {
+    RegisterTextBlockEditor();
+    PaletteWiring::SetUp();
+  }
+};
+
+TEST_F(AllPalettes, EveryControlOfAPaletteNamesWhatItSets) {
+  const std::pair<int, const char*> tips[] = {
+      {20012, "Graph pattern"},   {20013, "Line width"},       {20014, "Font size"},
+      {20020, "Block color"},     {20021, "ForeGround color"}, {20022, "Background color"},
+      {20018, "OEM Characters"},  {20023, "Fore ground color"}, {20024, "Background color"},
+      {20032, "Line width"},      {20033, "Foreground color"}, {20034, "Background color"},
+      {20035, "Update"},
+  };
+  SymbolPalette::Install();
+  std::vector<QWidget*> everything;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    for (QWidget* w : top->findChildren<QWidget*>()) everything.push_back(w);
+  for (const auto& [id, tip] : tips) {
+    QWidget* control = nullptr;
+    for (QWidget* w : everything)
+      if (w->objectName() == QString::number(id) && (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w)))
+        control = w;
+    ASSERT_NE(control, nullptr) << id;
+    EXPECT_EQ(control->toolTip().toStdString(), tip) << id;
+    EXPECT_EQ(control->statusTip().toStdString(), tip) << id;
+  }
 }
 
 TEST_F(PaletteWiring, CombosAndColourButtonsEditTheSelection) {

@@ -4,6 +4,7 @@
 // edit forgot to draw again, or drew from a stale state, shows up.
 
 #include "editors/ProgramFixture.h"
+#include "editors/PictureDifference.h"
 
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -29,20 +30,10 @@ class ShownPicture : public editortest::ProgramFixture, public testing::WithPara
     Settle();
   }
 
-  // Every posted event and paint handled.
-  static void Settle() {
-    for (int i = 0; i < 5; ++i) {
-      QCoreApplication::sendPostedEvents();
-      QApplication::processEvents();
-    }
-  }
+  static void Settle() { editortest::SettleWindows(); }
   // What the screen shows of the editor's window now, taken from the main
   // window (the toolbar's states may change meanwhile).
-  QImage Shown() {
-    Settle();
-    const QImage all = main->screen()->grabWindow(main->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    return all.copy(QRect(view->viewport()->mapTo(main, QPoint(0, 0)), view->viewport()->size()));
-  }
+  QImage Shown() { return editortest::ShownPart(*main, *view->viewport()); }
   // The same state with the editor's picture and the window drawn again.
   QImage Repainted() {
     view->InvalidateWindow(QRect());
@@ -84,27 +75,7 @@ class ShownPicture : public editortest::ProgramFixture, public testing::WithPara
   DGrRectangle* second = nullptr;
 };
 
-struct Edit {
-  const char* name;
-  std::function<void(ShownPicture&)> run;
-};
-
-// Counts the pixels that differ and gives the box around them.
-std::string Difference(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return "sizes differ";
-  int count = 0;
-  QRect box;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x)
-      if (a.pixel(x, y) != b.pixel(x, y)) {
-        ++count;
-        box |= QRect(x, y, 1, 1);
-      }
-  char text[120];
-  std::snprintf(text, sizeof text, "%d pixels differ within %d,%d %dx%d", count, box.x(), box.y(), box.width(),
-                box.height());
-  return text;
-}
+using Edit = editortest::ShownEdit<ShownPicture>;
 
 const Edit kEdits[] = {
       {"move", [](ShownPicture& t) { t.Drag(t.At(30, 30), t.At(30, 1)); }},
@@ -156,20 +127,10 @@ const Edit kEdits[] = {
 };
 
 TEST_P(ShownPicture, AfterTheEditTheWindowShowsWhatAFullRepaintShows) {
-  const Edit& edit = kEdits[GetParam()];
-  edit.run(*this);
-  if (HasFatalFailure()) return;
-  const QImage shown = Shown();
-  const QImage repainted = Repainted();
-  EXPECT_TRUE(shown == repainted) << edit.name << ": " << Difference(shown, repainted);
+  editortest::ExpectShownAsRepainted<ShownPicture>(*this, kEdits[GetParam()]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, ShownPicture, testing::Range(0, static_cast<int>(std::size(kEdits))),
-                         [](const testing::TestParamInfo<int>& info) {
-                           std::string name;
-                           for (const char* c = kEdits[info.param].name; *c; ++c)
-                             if (*c != ' ') name += *c;
-                           return name;
-                         });
+                         [](const testing::TestParamInfo<int>& info) { return editortest::EditTestName(kEdits[info.param].name); });
 
 }  // namespace

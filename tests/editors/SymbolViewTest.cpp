@@ -83,6 +83,35 @@ TEST_F(SymbolViewTest, TheStartingZoomFollowsTheScreen) {
   }
 }
 
+// Over the picture the cursor tells the tool: the dropper's (383), the pen's
+// (382) or the drawing cross of every other tool (381); beside the picture
+// the window's own arrow.
+TEST_F(SymbolViewTest, TheCursorOverThePictureShowsTheTool) {
+  CSymbolView& view = Open(AddSymbol("CUR", 8, 8));
+  struct Case {
+    int command;  // the tool's command; 0 = none chosen yet
+    int cursor;
+  };
+  const Case cases[] = {{0, 381}, {34201, 383}, {33042, 382}, {33040, 381}, {33056, 381}, {33053, 381}};
+  const QPoint inside = view.PixelToWindow(QPoint(3, 3)) + QPoint(1, 1);
+  const QPoint beside(2, 2);
+  ASSERT_TRUE(view.HitTest(inside));
+  ASSERT_FALSE(view.HitTest(beside));
+  for (const Case& c : cases) {
+    if (c.command) view.OnCommand(c.command);
+    QTest::mouseMove(view.viewport(), inside);
+    const QCursor shown = view.viewport()->cursor();
+    EXPECT_EQ(shown.shape(), Qt::BitmapCursor) << c.command;
+    EXPECT_EQ(shown.pixmap().toImage(), SymbolEditorCursor(c.cursor).pixmap().toImage()) << c.command;
+    EXPECT_EQ(shown.hotSpot(), SymbolEditorCursor(c.cursor).hotSpot()) << c.command;
+    QTest::mouseMove(view.viewport(), beside);
+    EXPECT_EQ(view.viewport()->cursor().shape(), Qt::ArrowCursor) << c.command;
+  }
+  // The three cursors differ.
+  EXPECT_NE(SymbolEditorCursor(381).pixmap().toImage(), SymbolEditorCursor(382).pixmap().toImage());
+  EXPECT_NE(SymbolEditorCursor(382).pixmap().toImage(), SymbolEditorCursor(383).pixmap().toImage());
+}
+
 TEST_F(SymbolViewTest, ClosingAsksOnceSomethingWasPressedAndCancelKeepsTheWindow) {
   DSymbol* tank = AddSymbol("TANK", 8, 8);
   struct Case {

@@ -10,6 +10,7 @@
 #include "editors/GraphDialogs.h"
 #include "render/Dib.h"
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include "ui/DialogRegistry.h"
 #include "ui/DialogTemplate.h"
@@ -18,6 +19,7 @@
 #include "model/contents/ProjectAccess.h"
 #include "model/contents/Symbol.h"
 #include "model/contents/SymbolContainer.h"
+#include "render/ObjectSelection.h"
 #include "render/SnapGrid.h"
 
 namespace editortest {
@@ -299,6 +301,74 @@ TEST_F(ViewGraphTest, CutPutsTheBlockRecordAndAPicture) {
   EXPECT_TRUE(Enabled(*view, ID_EDIT_PASTE));
   view->OnCommand(ID_EDIT_PASTE);
   EXPECT_EQ(block->GetChildCount(), 1);
+}
+
+// Of the objects under a double click the editor edits the one the object
+// selection routine hands back: dialog 332 run through the routine, or
+// whatever dialog the routine runs.
+TEST_F(ViewGraphTest, TheObjectToEditIsTheOneTheSelectionRoutineHandsBack) {
+  DGrRectangle* first = AddRect(10, 10, 40, 30);
+  DGrRectangle* second = AddRect(20, 20, 50, 40);
+  const std::vector<DGrObject*> hits{first, second};
+  auto view = OpenView();
+  struct Case {
+    const char* name;
+    int dialogResult, dialogChoice;  // dialog 332's answer
+    int expected;
+  };
+  const Case cases[] = {
+      {"OK on the second", QDialog::Accepted, 1, 1},
+      {"OK on the first", QDialog::Accepted, 0, 0},
+      {"Cancel or the close box", QDialog::Rejected, 1, -1},
+  };
+  // Dialog 332 answers as the case says and notes what it lists.
+  const Case* now = nullptr;
+  std::vector<const DGrObject*> listed;
+  const ScopedDialog dialog(CDiaSelectObjectToEdit::kTemplateId, [&](DialogRequest& r) {
+    for (DGrObject* o : *static_cast<const std::vector<DGrObject*>*>(r.context)) listed.push_back(o);
+    r.number = now->dialogChoice;
+    return now->dialogResult;
+  });
+  for (const Case& c : cases) {
+    now = &c;
+    listed.clear();
+    EXPECT_EQ(view->ChooseObject(hits), c.expected) << c.name;
+    EXPECT_EQ(listed, (std::vector<const DGrObject*>{first, second})) << c.name;
+  }
+  // Another dialog behind the routine answers for the editor.
+  std::vector<DBase*> offered;
+  InstallObjectSelectionDialog([&](const std::vector<DBase*>& candidates) {
+    struct Fake : ObjectSelectionDialog {
+      DBase* chosen;
+      explicit Fake(DBase* c) : chosen(c) {}
+      bool RunModal() override { return true; }
+      DBase* GetChosenObject() const override { return chosen; }
+    };
+    offered = candidates;
+    return std::make_unique<Fake>(candidates.back());
+  });
+  EXPECT_EQ(view->ChooseObject(hits), 1);
+  EXPECT_EQ(offered, (std::vector<DBase*>{first, second}));
+  InstallObjectSelectionDialog(nullptr);
+}
+
+// The selection dialog lists the candidates' display names, which are
+// terminal (OEM) texts, in the ANSI the window shows.
+TEST_F(ViewGraphTest, TheSelectionDialogListsTheNamesInWindowCharacters) {
+  struct Named : DGrRectangle {
+    std::string name;
+    std::string GetDisplayName() const override { return name; }
+  };
+  Named plain, umlaut;
+  plain.name = "Block 20: Rectangle, [1,2]";
+  umlaut.name = "Block 20: \x8E\x94, [3,4]";  // OEM A and o umlauts
+  CDiaSelectObjectToEdit dialog({&plain, &umlaut});
+  auto* list = FindControlAs<QListWidget>(dialog, 712);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->item(0)->text(), QString("Block 20: Rectangle, [1,2]"));
+  EXPECT_EQ(list->item(1)->text(), QString::fromUtf8("Block 20: \u00C4\u00F6, [3,4]"));
+  EXPECT_EQ(list->currentRow(), 0);
 }
 
 TEST_F(ViewGraphTest, SeriesDialogRefusesACountThatIsNotWhole) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -61,6 +64,26 @@ TEST_F(BlockEditorTips, ATipFollowsTheObjectUnderTheMouse) {
   EXPECT_FALSE(TipShown()) << "no tip there";
 }
 
+// A key pressed or let go over the editor, or the focus lost, takes the tip
+// away; the next move over an object brings it back.
+TEST_F(BlockEditorTips, AKeyOrTheFocusLostHidesTheTipUntilTheMouseMovesAgain) {
+  const QEvent::Type kinds[] = {QEvent::KeyPress, QEvent::KeyRelease, QEvent::FocusOut};
+  for (QEvent::Type kind : kinds) {
+    Move(10, 80);
+    ASSERT_TRUE(TipShown());
+    if (kind == QEvent::FocusOut) {
+      QFocusEvent lost(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+      QApplication::sendEvent(editor.get(), &lost);
+    } else {
+      QKeyEvent key(kind, Qt::Key_Right, Qt::NoModifier);
+      QApplication::sendEvent(editor.get(), &key);
+    }
+    EXPECT_FALSE(TipShown()) << kind;
+    Move(10, 80);
+    EXPECT_TRUE(TipShown()) << kind;
+  }
+}
+
 TEST_F(BlockEditorTips, TheOptionSwitchesTipsThroughHintFifty) {
   g_tipsOn = false;
   editor->OnUpdate(nullptr, 50, nullptr);
@@ -74,6 +97,55 @@ TEST_F(BlockEditorTips, TheOptionSwitchesTipsThroughHintFifty) {
   g_tipsOn = false;
   editor->OnUpdate(nullptr, 50, nullptr);
   EXPECT_FALSE(TipShown()) << "switching off hides the tip shown";
+}
+
+// Keys, mouse buttons and whatever takes the mouse from the view (its window
+// made inactive, the view hidden) put the tip away, as the tip control does
+// with the messages relayed to it; the next move over an object shows it
+// again.
+TEST_F(BlockEditorTips, KeysButtonsAndLosingTheWindowHideTheTip) {
+  struct Case {
+    const char* name;
+    std::function<void(CViewBlockEditor&)> send;
+  };
+  auto key = [](QEvent::Type type) {
+    return [type](CViewBlockEditor& view) {
+      QKeyEvent event(type, Qt::Key_Delete, Qt::NoModifier);
+      QApplication::sendEvent(&view, &event);
+    };
+  };
+  auto button = [](QEvent::Type type) {
+    return [type](CViewBlockEditor& view) {
+      QMouseEvent event(type, QPointF(10, 10), view.viewport()->mapToGlobal(QPointF(10, 10)), Qt::LeftButton,
+                        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(view.viewport(), &event);
+    };
+  };
+  const Case cases[] = {
+      {"key press", key(QEvent::KeyPress)},
+      {"key release", key(QEvent::KeyRelease)},
+      {"button press", button(QEvent::MouseButtonPress)},
+      {"button release", button(QEvent::MouseButtonRelease)},
+      {"double click", button(QEvent::MouseButtonDblClick)},
+      {"window made inactive",
+       [](CViewBlockEditor& view) {
+         QEvent event(QEvent::WindowDeactivate);
+         QApplication::sendEvent(&view, &event);
+       }},
+      {"view hidden", [](CViewBlockEditor& view) { view.hide(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    uitest::ShowActive(*editor);
+    Move(10, 80);
+    Move(10, 10);
+    ASSERT_TRUE(TipShown());
+    c.send(*editor);
+    EXPECT_FALSE(TipShown());
+  }
+  uitest::ShowActive(*editor);
+  Move(10, 10);
+  EXPECT_TRUE(TipShown()) << "the next move shows it again";
 }
 
 TEST_F(BlockEditorTips, TheClientSizeCountsTheScrollBarsShown) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QTest>
 
@@ -135,6 +136,76 @@ TEST_F(ToolBars, ACheckBoxTogglesAndADisabledButtonDoesNothing) {
   QTest::mouseRelease(bar, Qt::LeftButton, {}, Centre(3));
   EXPECT_TRUE(owner.prompts.empty());
   EXPECT_TRUE(owner.commands.empty());
+}
+
+// The ways a held button can lose the mouse before its release comes: the
+// bar is hidden or disabled, the window goes inactive (a dialog), or a popup
+// takes the release so the next move over the bar comes with no button down.
+TEST_F(ToolBars, AButtonThatLosesTheMouseIsLetGo) {
+  struct Case {
+    const char* how;
+    void (*take)(CToolBarEx& bar, QPoint at);
+    bool idlePrompt;  // a lost capture seen by a move shows the idle prompt
+  };
+  const Case cases[] = {
+      {"hidden", [](CToolBarEx& b, QPoint) { b.hide(); b.show(); }, false},
+      {"disabled", [](CToolBarEx& b, QPoint) { b.setEnabled(false); b.setEnabled(true); }, false},
+      {"window deactivated",
+       [](CToolBarEx& b, QPoint) {
+         uitest::DropKeyboard();
+         uitest::ShowActive(*b.window());
+       },
+       false},
+      {"release taken by a popup",
+       [](CToolBarEx& b, QPoint at) {
+         QMouseEvent move(QEvent::MouseMove, at, b.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+         QApplication::sendEvent(&b, &move);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    QWidget window;
+    MakeBar(window);
+    owner.prompts.clear();
+    owner.commands.clear();
+    QTest::mousePress(bar, Qt::LeftButton, {}, Centre(0));
+    ASSERT_TRUE(bar->GetButtonStyle(0) & kTbPressed);
+    c.take(*bar, Centre(0));
+    EXPECT_FALSE(bar->GetButtonStyle(0) & kTbPressed);
+    EXPECT_EQ(bar->GetCapturedIndex(), -1);
+    EXPECT_EQ(owner.prompts.back(), c.idlePrompt ? kIdlePromptId : static_cast<int>(kOpen));
+    // A late release sends nothing; the next click works on its own button.
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, Centre(0));
+    EXPECT_TRUE(owner.commands.empty());
+    QTest::mousePress(bar, Qt::LeftButton, {}, Centre(2));
+    EXPECT_FALSE(bar->GetButtonStyle(0) & kTbPressed);
+    EXPECT_TRUE(bar->GetButtonStyle(2) & kTbPressed);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, Centre(2));
+    EXPECT_EQ(owner.commands, std::vector<int>{kNew});
+    EXPECT_FALSE(bar->GetButtonStyle(2) & kTbPressed);
+  }
+}
+
+// The command runs while the button still shows pressed and unchanged; its
+// new look (released, a check box toggled) is stored after the command.
+TEST_F(ToolBars, TheCommandRunsBeforeTheButtonTakesItsNewLook) {
+  struct StyleOwner : RecordingOwner {
+    void OnToolBarCommand(int id) override {
+      RecordingOwner::OnToolBarCommand(id);
+      seen = bar->GetButtonStyle(bar->CommandToIndex(static_cast<uint32_t>(id)));
+    }
+    COldToolBar* bar = nullptr;
+    uint32_t seen = 0;
+  } styles;
+  QWidget window;
+  MakeBar(window);
+  bar->SetOwner(&styles);
+  styles.bar = bar;
+  bar->SetButtonStyle(2, kTbCheckBox);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, Centre(2));
+  EXPECT_EQ(styles.seen & (kTbPressed | kTbChecked), kTbPressed);
+  EXPECT_EQ(bar->GetButtonStyle(2) & (kTbPressed | kTbChecked), kTbChecked);
 }
 
 TEST_F(ToolBars, ButtonPixelsInTheSystemColours) {

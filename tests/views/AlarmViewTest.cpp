@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QListWidget>
 #include <QMimeData>
 
 #include "editors/BlockClipboard.h"
@@ -121,6 +122,21 @@ TEST_F(AlarmView, OpeningKeepsTextsLongerThanTheTerminalTakes) {
   EXPECT_EQ(TextOf(0), std::string(60, 'L'));
   EXPECT_EQ(view->List().topLevelItem(0)->text(2).size(), 60);
   EXPECT_FALSE(doc->IsModified());
+}
+
+// The mail recipients of the selected alarm, one a row of their list, as the
+// form shows it on opening and after the recipients were chosen.
+TEST_F(AlarmView, TheMailListShowsEachRecipientOfTheSelectedAlarm) {
+  DAlarm a;
+  a.MailTo().Set("ANNA,BERT,CARL");
+  alarms->AppendAlarm(a);
+  Open();
+  auto* box = FindControlAs<QListWidget>(*view, V::kMailList);
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(a.MailTo().IsActive());
+  std::vector<std::string> shown;
+  for (int row = 0; row < box->count(); ++row) shown.push_back(box->item(row)->text().toStdString());
+  EXPECT_EQ(shown, (std::vector<std::string>{"ANNA", "BERT", "CARL"}));
 }
 
 TEST_F(AlarmView, UpdateOnTheLastRowWrapsToTheFirst) {

@@ -32,10 +32,12 @@
 #include "platform/Archive.h"
 #include "platform/Profile.h"
 #include "ui/CFormViewGeneral.h"
+#include "ui/CViewBlockEditor.h"
 #include "model/project/ProjectPrintout.h"
 #include "ui/BlockReferenceDialogs.h"
 #include "ui/DialogRegistry.h"
 #include "ui/FullRowListCtrl.h"
+#include "platform/Clock.h"
 #include "ui/ProjectPrintDialog.h"
 #include "views/CViewBlockDiagram.h"
 #include "views/CViewBlockList.h"
@@ -257,6 +259,21 @@ TEST_F(BlockManagerView, UnchangedHintsRepaintNothing) {
   EXPECT_EQ(view->Layout()->FindBox(0)->name, "Start");
   view->OnUpdate(nullptr, 3, &Block(1)->No());
   EXPECT_EQ(view->Layout()->FindBox(1), nullptr);
+}
+
+// An edit in a block's editor tells the other views with hint 22, the
+// editor as the sender and its block as the hint's object: the block
+// manager refreshes the sender's block, repainting only when it changed.
+TEST_F(BlockManagerView, AnEditorsHintRefreshesTheEditorsBlock) {
+  CViewBlockEditor editor;
+  ASSERT_TRUE(editor.OpenBlock(0, true));
+  const int before = view->RepaintCount();
+  view->OnUpdate(&editor, 22, Block(0));
+  EXPECT_EQ(view->RepaintCount(), before);
+  Named(0, "Start");
+  view->OnUpdate(&editor, 22, Block(0));
+  EXPECT_EQ(view->RepaintCount(), before + 1);
+  EXPECT_EQ(view->Layout()->FindBox(0)->name, "Start");
 }
 
 TEST_F(BlockManagerView, TheContextMenuIsTheSubmenuOfWhatLiesUnderThePoint) {
@@ -731,6 +748,30 @@ TEST_F(BlockManagerView, CancelInTheStatusWindowEndsTheJobAfterThatPage) {
   ASSERT_NE(cancel, nullptr);
   cancel->click();
   EXPECT_FALSE(PrintAbortProc());
+  CDiaPrinting again(nullptr);
+  EXPECT_TRUE(PrintAbortProc());
+}
+
+TEST_F(BlockManagerView, TheEndOfTheApplicationEndsTheJob) {
+  ManualClock clock;
+  Clock::Install(&clock);
+  // Stands in for the main loop the quit would end: the test goes on.
+  struct Swallow : QObject {
+    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::Quit; }
+  } swallow;
+  qApp->installEventFilter(&swallow);
+  {
+    CDiaPrinting status(nullptr);
+    status.show();
+    clock.Advance(10000);
+    EXPECT_TRUE(PrintAbortProc());
+    QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+    clock.Advance(10000);
+    EXPECT_FALSE(PrintAbortProc());
+    EXPECT_FALSE(PrintAbortProc());
+  }
+  qApp->removeEventFilter(&swallow);
+  Clock::Install(nullptr);
   CDiaPrinting again(nullptr);
   EXPECT_TRUE(PrintAbortProc());
 }

@@ -339,6 +339,7 @@ class FakeTagLink : public testsupport::EmptyNameSource<ProjectTagLink> {
   bool ImportText(TextFileContext&) override { return true; }
   void HardwareChanged(DPLCDriver*, TerminalModel*) override {}
   void OpenNameFile(const std::string&) override {}
+  std::string GetNameFile() override { return ""; }
   bool Commit() override { return true; }
   bool Rollback() override { return true; }
   void PollServer() override {}

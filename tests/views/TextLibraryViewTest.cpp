@@ -11,6 +11,7 @@
 #include "app/DocumentCommands.h"
 #include "editors/BlockClipboard.h"
 #include "model/contents/TextLibrary.h"
+#include "platform/CodePage.h"
 #include "terminal/models/TerminalModel.h"
 #include "ui/FullRowListCtrl.h"
 #include "views/CViewTextLibrary.h"
@@ -108,6 +109,17 @@ TEST_F(TextLibraryView, AddAfterATableWithMessagesMakesAnEmptyTable) {
   EXPECT_EQ(library->GetChildAt(0)->GetChildCount(), 3);
   EXPECT_TRUE(doc->IsModified());
   EXPECT_EQ(Column(view->List(), 0), (std::vector<std::string>{"1", "5"}));
+}
+
+TEST_F(TextLibraryView, ATableNameIsTerminalTextThatUpdateKeepsByteForByte) {
+  Open();
+  ASSERT_TRUE(CodePage::SetCurrentOem(850));
+  AddTable(1, "\xC9\xCD\xBB \x81");
+  auto view = Show<CViewTextLibrary>();
+  SelectRow(*view, 0);
+  EXPECT_EQ(Text(*view, kName), QString::fromUtf8("\u2554\u2550\u2557 \u00FC"));
+  Click(*view, B::kUpdate);
+  EXPECT_EQ(library->GetChildAt(0)->m_Descr.Get(), "\xC9\xCD\xBB \x81");
 }
 
 TEST_F(TextLibraryView, UpdateSelectsTheNextRowAndKeepsTheTablesMessages) {

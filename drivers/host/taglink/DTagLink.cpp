@@ -104,6 +104,7 @@ ComPtr<IIONaming> DTagLink::CreateNameSourceObject() { return CreateComponent<II
 
 void DTagLink::SetNameSource(IIONaming* source) {
   nameSource_.Reset();
+  unopenedNameFile_.clear();
   if (source) {
     source->AddRef();
     nameSource_ = ComPtr<IIONaming>::Attach(source);
@@ -120,7 +121,10 @@ void DTagLink::SetTagServer(IJVTagrelay* server) {
   tagServerTag_ = tagServer_.As<IJVTagrelay_Tag>();
 }
 
-void DTagLink::ReleaseNameSource() { nameSource_.Reset(); }
+void DTagLink::ReleaseNameSource() {
+  nameSource_.Reset();
+  unopenedNameFile_.clear();
+}
 
 void DTagLink::ReleaseTagServer() {
   tagServerTag_.Reset();
@@ -133,7 +137,10 @@ void DTagLink::OpenNameFile(const std::string& path) {
   ReleaseNameSource();
   if (path.empty()) return;
   ComPtr<IIONaming> source = CreateNameSourceObject();
-  if (!source) return;
+  if (!source) {
+    unopenedNameFile_ = Cut(path, 260);
+    return;
+  }
   if (driver_) {
     std::string protocol, model;
     driver_->GetSelectedPLCModel(protocol, model);
@@ -146,7 +153,7 @@ void DTagLink::OpenNameFile(const std::string& path) {
 }
 
 std::string DTagLink::GetNameFile() {
-  if (!nameSource_) return "";
+  if (!nameSource_) return unopenedNameFile_;
   BStr file;
   nameSource_->get_FileName(file.Out());
   return Cut(file.Str(), 260);

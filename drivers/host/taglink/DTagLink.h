@@ -87,7 +87,7 @@ class DTagLink : public ProjectTagLink {
   bool HasNameFile() const override { return HasNameSource(); }
 
   void SetDriver(DPLCDriver* driver) { driver_ = driver; }
-  std::string GetNameFile();
+  std::string GetNameFile() override;
   void SetNameSource(IIONaming* source);
   void SetTagServer(IJVTagrelay* server);
   void ReleaseNameSource();
@@ -132,6 +132,9 @@ class DTagLink : public ProjectTagLink {
 
   DPLCDriver* driver_ = nullptr;
   ComPtr<IIONaming> nameSource_;
+  // A name file asked for while the naming module could not be had: kept so
+  // that a save does not drop the project's choice.
+  std::string unopenedNameFile_;
   ComPtr<IJVTagrelay> tagServer_;
   ComPtr<IJVTagrelay_Tag> tagServerTag_;
   DProject* project_ = nullptr;

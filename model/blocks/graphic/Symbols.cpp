@@ -65,8 +65,11 @@ void DrawSymbolByName(CTerminalCanvas& canvas, std::string_view name, int32_t x,
   int transparent = -1;
   const Dib* dib = FindSymbolPicture(name, transparent);
   if (!dib) return;
-  TerminalModel* terminal = GetCurrentTerminal();
+  // A symbol's pixels are indexes of the terminal's own colour table. On a
+  // two-colour screen index 0 is the light ground: those pixels let what
+  // lies below show through, every other one is drawn dark.
   const bool monochrome = CurrentColorCount() <= 2;
+  if (monochrome) transparent = 0;
   const int32_t width = static_cast<int32_t>(canvas.GetWidth()), height = static_cast<int32_t>(canvas.GetHeight());
   for (int row = 0; row < dib->GetHeight(); ++row) {
     for (int col = 0; col < dib->GetWidth(); ++col) {
@@ -74,7 +77,7 @@ void DrawSymbolByName(CTerminalCanvas& canvas, std::string_view name, int32_t x,
       if (px < 0 || py < 0 || px >= width || py >= height) continue;
       int colour = dib->GetPixel(col, row);
       if (colour < 0 || colour == transparent) continue;
-      if (monochrome && terminal) colour = terminal->MapDrawColor(colour);
+      if (monochrome) colour = 1;
       canvas.SetPixelColor(px, py, static_cast<uint8_t>(colour));
     }
   }

@@ -55,7 +55,9 @@ TEST_F(Demo, Arithmetic) {
   ExpectAdds({
       {"M100", 5, "M105"},  // a bit is written with any number
       {"D5I2L", 3, "D8I2L"},
-      {"D100", 1, nullptr},  // no word beyond D100: no text, and no success
+      {"D100", 1, ""},  // no word beyond D100: an empty text, and success
+      {"D95I1L", 6, ""},
+      {"D100", -100, "D0"},
   });
   EXPECT_EQ(Validate("M105"), 0);
   ExpectOrders({{"D100", "M0", -1}, {"M5", "M5L", 0}, {"D5", "D7", -1}, {"X1", "D1", drvtest::kUnreadable}});

@@ -262,18 +262,22 @@ TEST_F(PaldorH, SettingsOfTheEthernetUnit) {
       {"IP_Addr=192.168.0.10\n", "Station=0\nIP_Addr=192.168.0.10\nMy_Port=0\nU71_Port=0\nProtocol=0\nTimeOut=0\n"},
       {"Station=300\nIP_Addr=10.0.0.1\nMy_Port=1\nU71_Port=2\nProtocol=1\nTimeOut=100\n",
        "Station=300\nIP_Addr=10.0.0.1\nMy_Port=1\nU71_Port=2\nProtocol=1\nTimeOut=100\n"},
-      // An address that is not a dotted IPv4 address is dropped.
-      {"IP_Addr=10.0.0.300\n", "Station=0\nIP_Addr=\nMy_Port=0\nU71_Port=0\nProtocol=0\nTimeOut=0\n"},
+      // The address is a text taken as it stands (the unit's own name or a
+      // typing slip alike); only a text that would add pairs is dropped.
+      {"IP_Addr=10.0.0.300\n", "Station=0\nIP_Addr=10.0.0.300\nMy_Port=0\nU71_Port=0\nProtocol=0\nTimeOut=0\n"},
+      {"IP_Addr=plc-unit \n", "Station=0\nIP_Addr=plc-unit \nMy_Port=0\nU71_Port=0\nProtocol=0\nTimeOut=0\n"},
       {"IP_Addr=plc;Station=1\n", "Station=1\nIP_Addr=\nMy_Port=0\nU71_Port=0\nProtocol=0\nTimeOut=0\n"},
   });
   SetConfigurationStrings({{"IP_Addr", "172.16.1.2"}, {"TimeOut", "8"}, {"Protocol", "1"}, {"DefaultStation", "4"}});
   const std::string set = "Station=4\nIP_Addr=172.16.1.2\nMy_Port=0\nU71_Port=0\nProtocol=1\nTimeOut=8\n";
   EXPECT_EQ(Transaction(), set);
-  for (const char* refused : {"172.16.1", "172.16.1.2.3", "172.16..2", "172.16.1.256", "1722.16.1.2",
-                              "172.16.1.2 ", "plc.example", "-1.2.3.4"}) {
-    SetConfigurationStrings({{"IP_Addr", refused}});
-    EXPECT_EQ(Transaction(), set) << refused;
+  for (const char* taken : {"172.16.1", "172.16.1.256", "172.16.1.2 ", "plc.example"}) {
+    SetConfigurationStrings({{"IP_Addr", taken}});
+    EXPECT_EQ(Transaction(), "Station=4\nIP_Addr=" + std::string(taken) +
+                                 "\nMy_Port=0\nU71_Port=0\nProtocol=1\nTimeOut=8\n")
+        << taken;
   }
+  SetConfigurationStrings({{"IP_Addr", "172.16.1.2"}});
   {
     drvtest::RecordingPrompt prompt;
     SetConfigurationStrings({{"IP_Addr", "1.2.3.4\nTimeOut=1"}});
@@ -300,10 +304,8 @@ TEST(PaldorHSheet, PagesOfEachLibrary) {
                          {{191, "255"}, {1012, ""}, {1013, "1280"}, {1014, "6010"}, {1015, "5"},
                           {1016, "checked"}, {1017, "unchecked"}},
                          {1017}, {{1016, "unchecked"}, {1017, "checked"}},
-                         {{1012, "10.0.0.300"}, {1013, "2000"}, {1015, "64"}},
-                         "Please enter a TCP/IP address such as 192.168.0.1, or leave it empty.",
-                         {{1012, "10.0.0.3"}},
-                         "Station=255\nIP_Addr=10.0.0.3\nMy_Port=6010\nU71_Port=2000\nProtocol=1\nTimeOut=64\n"});
+                         {{1012, "plc-unit"}, {1013, "2000"}, {1015, "64"}}, "", {},
+                         "Station=255\nIP_Addr=plc-unit\nMy_Port=6010\nU71_Port=2000\nProtocol=1\nTimeOut=64\n"});
   drvtest::RunSheetCase({"paldor_u71_drv", "", "Driver configuration", {"Settings", "About"}, 1011, {}, {}, {},
                          {{1015, "65"}}, "Please enter an integer between 0 and 64.", {{1015, "0"}},
                          "Station=255\nIP_Addr=\nMy_Port=6010\nU71_Port=1280\nProtocol=0\nTimeOut=0\n"});

@@ -26,6 +26,7 @@
 #include "model/contents/ListItemRules.h"
 #include "model/blocks/graphic/Shapes.h"
 #include "model/contents/BlockContainer.h"
+#include "model/contents/ProjectAccess.h"
 #include "platform/Profile.h"
 #include "support/ModalScript.h"
 #include "terminal/models/panels/FrontPanel.h"
@@ -134,6 +135,44 @@ TEST_F(ChildWindows, AViewOpenedFromAMaximisedEditorComesToTheFrontMaximised) {
     EXPECT_TRUE(opened->isMaximized());
     opened->close();
     editor->close();
+    Settle();
+  }
+}
+
+// A deleted block's editor lets go of it and its frame closes a moment
+// later. Opening a block of that number again meanwhile makes a new editor
+// instead of bringing the closing one to the front (it would leave no
+// editor at all once it is gone); an open editor is found as before.
+TEST_F(ChildWindows, AnEditorWhoseBlockWasDeletedIsNotOpenedAgain) {
+  for (int kind : {kViewGraphicBlock, kViewTextBlock}) {
+    SCOPED_TRACE(kind);
+    const int number = kind == kViewGraphicBlock ? 12 : 2;
+    CJVMdiChildWnd* first = Open(kind, number);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(FindViewOfKind(kind, number), first->GetView());
+    CJVWinDoc* doc = GetActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    {
+      CurrentProjectScope scope(doc->GetProject());
+      DBlockContainer* blocks = GetCurrentBlockContainer();
+      ASSERT_NE(blocks, nullptr);
+      DBlock* block = dynamic_cast<DBlock*>(blocks->FindBlock(static_cast<uint32_t>(number)));
+      ASSERT_NE(block, nullptr);
+      // As the block list deletes a block.
+      doc->UpdateAllViews(nullptr, 3, &block->No());
+      blocks->DeleteBlock(static_cast<uint32_t>(number));
+    }
+    EXPECT_EQ(FindViewOfKind(kind, number), nullptr);
+    const QPointer<CJVMdiChildWnd> closing(first);
+    ASSERT_TRUE(OpenViewOfKind(kind, number));
+    Settle();
+    EXPECT_TRUE(closing.isNull());
+    CJVMdiChildWnd* active = GetActiveChildFrame();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->GetViewKind(), kind);
+    EXPECT_EQ(active->GetViewKey(), number);
+    EXPECT_EQ(FindViewOfKind(kind, number), active->GetView());
+    active->close();
     Settle();
   }
 }
@@ -386,6 +425,44 @@ TEST_F(ChildWindows, TheBlockListShowsTheSizeTheBlockHeaderLeavesWhereverItWasOp
     // What the list shows is what the block holds: a fresh count's.
     EXPECT_EQ(block->RecomputeSize(), held);
     EXPECT_EQ(blocks->RecomputeSize(), total);
+  }
+}
+
+// The list of function keys, LEDs, alarms or time channels belongs to the
+// system block the terminal shows it in: the header command edits that
+// block's header, and stays disabled where the terminal has no such block.
+TEST_F(ChildWindows, TheListViewsHeaderCommandEditsTheirSystemBlock) {
+  DProject* project = GetActiveDocument()->GetProject();
+  auto* blocks = dynamic_cast<DBlockContainer*>(project->GetMember(DProject::kBlocks));
+  ASSERT_NE(blocks, nullptr);
+  struct Case {
+    int kind;
+    uint32_t block;
+  };
+  const Case cases[] = {{kViewFunctionKeys, 999}, {kViewLeds, 998}, {kViewAlarms, 990}, {kViewTimeChannels, 991}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_NE(Open(c.kind), nullptr);
+    DBlock* block = nullptr;
+    {
+      CurrentProjectScope scope(project);
+      block = dynamic_cast<DBlock*>(blocks->FindBlock(c.block));
+    }
+    bool handled = false;
+    const CommandState state = main->RouteUpdate(kBlockHeaderCommand, &handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(state.enabled, block != nullptr);
+    if (!block) continue;
+    std::string shown;
+    uitest::ModalScript script;
+    script.Then("Block Header", [&shown](QWidget& w) {
+      shown = w.findChild<QLineEdit*>(QString::number(CDiaBlockHeader::kNumber))->text().toStdString();
+      uitest::ModalScript::Later(w, 2);
+    });
+    script.Run([&] { ASSERT_TRUE(main->RouteCommand(kBlockHeaderCommand)); });
+    Settle();
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(shown, std::to_string(c.block));
   }
 }
 

@@ -102,6 +102,53 @@ TEST_F(TextBlockTest, OverlapsAreDeletedAndReported) {
   EXPECT_TRUE(prompt.asked.empty());
 }
 
+// The line ends added for the rows of free-running text stop at the last
+// row the terminal has, or without a limit of its own at the highest row
+// the files carry; an object beyond goes on after the text before it on
+// that row, in order and without overlapping it.
+TEST_F(TextBlockTest, MissingLineBreaksStopAtTheLastRow) {
+  const struct {
+    const char* name;
+    uint32_t maxRowIndex;
+    std::vector<DTxObject*> objects;
+    uint32_t lineEnds;
+    std::string rows;
+  } cases[] = {
+      {"within the rows", 3, {String("AB", 0, 0), String("CD", 2, 1), String("EF", 3, 2)}, 3, "AB|| CD|  EF"},
+      {"beyond the last row", 3,
+       {String("AB", 0, 0), String("CD", 2, 1), String("EF", 9, 0), String("GH", DTextBlock::kMostRows, 1)}, 3,
+       "AB|| CD|EFGH"},
+      {"a field beyond it keeps its column", 1, {String("AB", 0, 0), Field(4000, 5)}, 1, "AB|     #"},
+      {"no limit of the terminal's", 0, {String("AB", 0, 0), String("CD", DTextBlock::kMostRows, 0)},
+       DTextBlock::kMostRows, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    terminal.Codec(5).maxRowIndex = c.maxRowIndex;
+    DTextBlock& block = MakeBlock(0, 9);
+    for (DTxObject* object : c.objects) block.AddTail(object);
+    prompt.asked.clear();
+    EXPECT_TRUE(block.AddMissingLineBreaks());
+    uint32_t lineEnds = 0;
+    block.ForEachChild([&](DBase& child) {
+      if (auto* string = dynamic_cast<DTxStaticString*>(&child))
+        lineEnds += static_cast<uint32_t>(std::count(string->View().begin(), string->View().end(), '\r'));
+      else if (static_cast<DTxObject&>(child).IsLineBreak())
+        ++lineEnds;
+    });
+    EXPECT_EQ(lineEnds, c.lineEnds);
+    if (!c.rows.empty()) EXPECT_EQ(Rows(block), c.rows);
+    // The last row holds the last object.
+    std::string last;
+    EXPECT_TRUE(block.RenderRowText(lineEnds, 0, 99, last));
+    EXPECT_NE(last, "");
+    EXPECT_FALSE(block.RenderRowText(lineEnds + 1, 0, 99, last));
+    EXPECT_TRUE(prompt.asked.empty()) << Messages()[0];
+    ExpectListTotal();
+  }
+  terminal.Codec(5).maxRowIndex = 0;
+}
+
 TEST_F(TextBlockTest, RewrappingToAnotherWidth) {
   DTextBlock& block = MakeBlock(40);
   block.AddTail(Field(0, 25));

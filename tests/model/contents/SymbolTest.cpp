@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -348,18 +349,44 @@ TEST_F(SymbolTest, ArchiveSizesMustMatchTheBitmap) {
 }
 
 // A symbol without a bitmap keeps the sizes it holds through the archive,
-// as through the text file.
+// the text file and a copy, also a copy onto a symbol that had a picture
+// (which it then no longer has).
 TEST_F(SymbolTest, ASymbolWithoutABitmapKeepsItsSizes) {
   DSymbol s;
   s.SetName("EMPTY");
   s.m_xSize.Set(6);
   s.m_ySize.Set(0);
   ASSERT_EQ(s.GetDIB(), nullptr);
-  auto loaded = ArchiveRoundTrip(s);
-  auto& back = static_cast<DSymbol&>(*loaded);
-  EXPECT_EQ(back.GetDIB(), nullptr);
-  EXPECT_EQ(back.m_xSize.Get(), 6u);
-  EXPECT_EQ(back.m_ySize.Get(), 0u);
+  struct Way {
+    const char* name;
+    std::function<std::unique_ptr<DSymbol>()> carry;
+  };
+  const Way ways[] = {
+      {"archive",
+       [&] { return std::unique_ptr<DSymbol>(static_cast<DSymbol*>(ArchiveRoundTrip(s).release())); }},
+      {"text file",
+       [&] {
+         auto back = std::make_unique<DSymbol>();
+         Import(*back, Export(s));
+         return back;
+       }},
+      {"copy", [&] { return std::make_unique<DSymbol>(s); }},
+      {"copy onto a picture",
+       [&] {
+         auto back = Pattern(4, 3, 16, "OLD");
+         back->CopyFrom(s);
+         return back;
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    std::unique_ptr<DSymbol> back = way.carry();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetDIB(), nullptr);
+    EXPECT_EQ(back->m_xSize.Get(), 6u);
+    EXPECT_EQ(back->m_ySize.Get(), 0u);
+    EXPECT_EQ(back->GetName(), "EMPTY");
+  }
 }
 
 TEST_F(SymbolTest, ComparesPropertiesThenPixels) {

@@ -243,6 +243,46 @@ TEST_F(ContainerTest, SortGivesTheFullOrderForNearlyOrderedLists) {
   }
 }
 
+// A list of any length sorts in full, and what compares equal keeps its
+// order (the survivor of a text block's overlap is the first): long lists,
+// in order, reversed and nearly ordered, of pairs of equal numbers told
+// apart by their names.
+TEST_F(ContainerTest, SortKeepsTheOrderOfEqualsInListsOfAnyLength) {
+  auto byNumber = [](const DBase* a, const DBase* b) {
+    return static_cast<int>(static_cast<const Sample*>(a)->m_No.Get()) -
+           static_cast<int>(static_cast<const Sample*>(b)->m_No.Get());
+  };
+  constexpr uint32_t kPairs = 20000;
+  const struct {
+    const char* name;
+    uint32_t (*number)(uint32_t i);
+  } orders[] = {
+      {"in order", [](uint32_t i) { return i; }},
+      {"reversed", [](uint32_t i) { return kPairs - 1 - i; }},
+      {"one far behind", [](uint32_t i) { return i == 0 ? kPairs - 1 : i - 1; }},
+  };
+  for (const auto& order : orders) {
+    SCOPED_TRACE(order.name);
+    SampleList list;
+    for (uint32_t i = 0; i < kPairs; ++i)
+      for (const char* name : {"first", "second"}) {
+        Sample* s = NewSample(order.number(i));
+        s->m_Name.Set(name);
+        list.AddTail(s);
+      }
+    list.Sort(byNumber);
+    uint32_t at = 0;
+    bool ordered = true;
+    list.ForEachChild([&](const DBase& c) {
+      const auto& s = static_cast<const Sample&>(c);
+      ordered = ordered && s.m_No.Get() == at / 2 && s.m_Name.Get() == (at % 2 ? "second" : "first");
+      ++at;
+    });
+    EXPECT_EQ(at, 2 * kPairs);
+    EXPECT_TRUE(ordered);
+  }
+}
+
 TEST_F(ContainerTest, ListOperations) {
   SampleList list;
   std::unique_ptr<Sample> orphan(NewSample(0));

@@ -360,6 +360,60 @@ TEST_F(ProjectTest, CompoundCheckRunsAfterAFailingMember) {
   test_driver::SetCompoundErrors({});
 }
 
+// The further registers of a run (an ASCII field's, a numeric table's
+// cells, a diagram curve's) are handed to the checks for that call only:
+// the compound check still gets each one with its own address, and an
+// error at one of them names the object that holds the run.
+TEST_F(ProjectTest, TheChecksTakeEveryRegisterOfARun) {
+  // An R710 V5.00: it has the diagram's curves.
+  const DriverIdentity identity("test_drv", "TEST", "TEST-PLC");
+  auto p = std::make_unique<DProject>(37, identity);
+  ASSERT_TRUE(p->CreateMembers());
+  CurrentProjectScope current(p.get());
+  ASSERT_TRUE(p->SetHardware(37, identity));
+  auto* graphic = dynamic_cast<DContainer*>(ProjectAccess::Find(p.get())->GetBlockContainer()->GetOrCreateBlock(2, true));
+  ASSERT_NE(graphic, nullptr);
+  const struct {
+    int type;
+    std::vector<std::pair<std::string, std::string>> values;
+  } objects[] = {
+      {31, {{"IO", "D15"}, {"Positions", "8"}}},
+      {47, {{"StartIO", "D20"}, {"Rows", "3"}, {"Columns", "2"}}},
+      {34, {{"RegCount", "3"}, {"XIO", "D40"}, {"YIO", "D50"}}},
+  };
+  std::vector<DBase*> made;
+  for (const auto& o : objects) {
+    DBase* object = TypeTableFindFactory(o.type);
+    ASSERT_NE(object, nullptr) << o.type;
+    for (const auto& [key, value] : o.values) {
+      bool set = false;
+      object->VisitProperties([&](Property& prop, const PropertyWalkerEntry&) {
+        if (!prop.GetKey() || prop.GetKey() != key) return DBase::Visit::Next;
+        prop.FromString(value);
+        set = true;
+        return DBase::Visit::Stop;
+      });
+      EXPECT_TRUE(set) << o.type << " " << key;
+    }
+    graphic->AddTail(object);
+    made.push_back(object);
+  }
+  test_driver::SetCompoundErrors({{"D24", "D24 overlaps"}});
+  SetErrorReporting(true);
+  EXPECT_FALSE(p->Validate(nullptr));
+  SetErrorReporting(false);
+  EXPECT_EQ(test_driver::CompoundList(),
+            (std::vector<std::string>{"D15", "D16", "D17", "D18", "D20", "D21", "D22", "D23", "D24", "D25", "D50",
+                                      "D40", "D41", "D42", "D51", "D52"}));
+  EXPECT_EQ(LinesWith("D24 overlaps"), 1);
+  const ErrorList* list = GetErrorList();
+  ASSERT_NE(list, nullptr);
+  for (const ErrorListEntry& e : *list) {
+    if (e.text.find("D24 overlaps") != std::string::npos) EXPECT_EQ(e.object, made[1]);
+  }
+  test_driver::SetCompoundErrors({});
+}
+
 TEST_F(ProjectTest, IOAddressesConvertThroughTheOldDriver) {
   std::unique_ptr<DProject> p = TestTerminalProject();
   DLEDContainer* leds = ProjectAccess::Find(p.get())->GetLEDContainer();

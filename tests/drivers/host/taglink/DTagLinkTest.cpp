@@ -424,6 +424,41 @@ TEST_F(LinkedProjectTest, WithoutTheModuleTheBlockIsReadAndDropped) {
   EXPECT_EQ(Link(*back).AlarmImportProjects().GetChildCount(), 1);
 }
 
+// The name file the user chose for the link (the I/O naming dialog hands the
+// link its source) is what both saves keep, and the reopened project's link
+// names by it again; a file the naming module could not open is kept too.
+TEST_F(TagLinkTest, TheLinksNameFileIsKeptByBothSaves) {
+  const std::string path = Scratch("names.asc");
+  std::ofstream(path) << "VAR_GLOBAL\n  Level AT %MW5.100 : INT; (* level *)\nEND_VAR\n";
+  for (bool module : {true, false}) {
+    for (ProjectFileKind kind : {ProjectFileKind::Binary, ProjectFileKind::ImportExport}) {
+      SCOPED_TRACE(std::string(module ? "module" : "no module") + (kind == ProjectFileKind::Binary ? " binary" : " text"));
+      if (!module) ASSERT_EQ(UnregisterComponentModule(JV_JVION_MODULE), S_OK);
+      DProject& p = NewProject();
+      if (module) {
+        ComPtr<IIONaming> source = DTagLink::CreateNameSourceObject();
+        ASSERT_TRUE(source);
+        BStr file(path);
+        source->put_FileName(file.Get());
+        Link(p).SetNameSource(source.Get());
+      } else {
+        Link(p).OpenNameFile(path);
+      }
+      std::unique_ptr<DProject> back = OpenProjectBytes(ProjectFileBytes(p, kind), "p.jvq");
+      ASSERT_TRUE(back);
+      EXPECT_EQ(back->IONaming().Get(), path);
+      EXPECT_EQ(Link(*back).GetNameFile(), path);
+      EXPECT_EQ(Link(*back).HasNameSource(), module);
+      // The internal naming chosen afterwards leaves no name file.
+      Link(*back).SetNameSource(nullptr);
+      std::unique_ptr<DProject> again = OpenProjectBytes(ProjectFileBytes(*back, kind), "p.jvq");
+      ASSERT_TRUE(again);
+      EXPECT_EQ(again->IONaming().Get(), "");
+      if (!module) ASSERT_EQ(RegisterComponentModule(JV_JVION_MODULE), S_OK);
+    }
+  }
+}
+
 // The project's link through the delivered module to a project LINE1 of
 // the test tag server.
 class ServerLinkTest : public TagLinkTest {
