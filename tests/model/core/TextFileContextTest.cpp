@@ -4,11 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "CoreFixtures.h"
 #include "model/core/Progress.h"
 #include "model/core/TextFileContext.h"
 #include "platform/FileException.h"
 
 namespace {
+
+using coretest::CountingSink;
 
 struct LineCase {
   const char* line;
@@ -247,29 +250,10 @@ TEST(TextFileContext, AValueIsWrittenAsReadingGivesItBack) {
   }
 }
 
-// A sink that counts what the reading reports and can stand for a pressed
-// Cancel.
-class CountingSink : public ProgressSink {
- public:
-  CountingSink() { ProgressSink::Install(this); }
-  ~CountingSink() override { ProgressSink::Install(nullptr); }
-  void SetPosition(size_t position) override {
-    position_ = position;
-    ++reports;
-  }
-  size_t GetPosition() const override { return position_; }
-  bool IsCancelled() const override { return cancelled; }
-  void SetText(const std::string&) override {}
-  int reports = 0;
-  bool cancelled = false;
-
- private:
-  size_t position_ = 0;
-};
-
 // The window's pace reads the clock at each report: a long file reports
-// every few hundred lines, not at each line, and still ends at its end; a
-// pressed Cancel stops the reading within those lines.
+// at its first line, then every few hundred lines, not at each line, and
+// still ends at its end; a pressed Cancel stops the reading within those
+// lines.
 TEST(TextFileContext, ReportsItsPositionEveryFewHundredLinesAndAtTheEnd) {
   std::string text;
   constexpr int kLines = 10000;
@@ -281,7 +265,11 @@ TEST(TextFileContext, ReportsItsPositionEveryFewHundredLinesAndAtTheEnd) {
     r.OpenText(text);
     int lines = 0;
     try {
-      while (r.NextLine()) ++lines;
+      while (r.NextLine()) {
+        if (++lines == 1) {
+          EXPECT_EQ(sink.reports, 1) << "the first line";
+        }
+      }
       EXPECT_FALSE(cancel);
     } catch (const FileException&) {
       EXPECT_TRUE(cancel);
@@ -291,7 +279,7 @@ TEST(TextFileContext, ReportsItsPositionEveryFewHundredLinesAndAtTheEnd) {
       continue;
     }
     EXPECT_EQ(lines, kLines);
-    EXPECT_LE(sink.reports, kLines / static_cast<int>(kProgressStepsPerReport) + 1);
+    EXPECT_LE(sink.reports, kLines / static_cast<int>(kProgressStepsPerReport) + 2);
     EXPECT_GE(sink.reports, 2);
     EXPECT_EQ(sink.GetPosition(), text.size());
   }
