@@ -8,6 +8,7 @@
 #include "ui/ColorButton.h"
 #include "ui/DialogRegistry.h"
 #include "ui/OemControls.h"
+#include "ui/KeyFilters.h"
 #include "ui/ToolWindows.h"
 
 namespace {
@@ -32,6 +33,7 @@ CDiaGeneral::CDiaGeneral(const DialogTemplate* tmpl, QWidget* parent) : QDialog(
     templateId_ = tmpl->id;
     InstallColorButtonMaker();
     InstallTerminalTextControls();
+    WatchTextLimits();
     BuildDialogControls(*this, *tmpl);
   }
   tracker_ = new ChangeTracker(*this, g_lastButtonState, [this](bool on) { ShowModified(on); });

@@ -425,10 +425,11 @@ bool IOSignalFieldGroup::Check(bool focusOnError) {
     FocusAndSelect(address_);
     return false;
   }
+  // The driver's own reason when the refusing call gave one; its last error
+  // may be another call's, and then the address is named as invalid.
   std::string error = LoadString(14200);
   if (DPLCDriver* driver = GetCurrentDriver()) {
-    std::string driverText;
-    driver->GetLastErrorText(driverText);
+    const std::string driverText = FailedAddressText(*driver);
     if (!driverText.empty()) error = driverText.substr(0, 255);
   }
   SetErrorText(error);

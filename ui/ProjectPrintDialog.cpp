@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -183,6 +184,7 @@ CProjectPrintDialog::CProjectPrintDialog(PrintOptions& options, DProject* projec
     ActiveWindowKeeper keeper(this);
     dialog.exec();
   });
+  // There is no help file: Help stays disabled, as the help commands are.
   EnableForDialog(Control(kHelp), -533, false);
 }
 
@@ -273,7 +275,7 @@ void CProjectPrintDialog::UpdateControls() {
   const bool unlocked = options_.locked == 0;
   for (const ControlSpec& c : kControls)
     if (c.id > 2 && c.id != kPrinter && c.id != kFile && c.id != kCopies && c.id != kPageFrom && c.id != kPageTo &&
-        c.id != kPrinterSetup)
+        c.id != kPrinterSetup && c.id != kHelp)
       Enable(c.id, unlocked);
   if (!unlocked) return;
   for (const Option& o : kOptions) {
@@ -418,6 +420,22 @@ bool RunJob(QWidget* parent, QPrinter& printer, int from, int to) {
 }
 
 }  // namespace
+
+namespace {
+PrintDocumentTitleQuery g_documentTitle = nullptr;
+}  // namespace
+
+void SetPrintDocumentTitleQuery(PrintDocumentTitleQuery query) { g_documentTitle = query; }
+
+std::string PrintJobNameOf(const QWidget& view) {
+  std::string name = g_documentTitle ? g_documentTitle(view) : std::string();
+  if (name.empty()) {
+    const QWidget* frame = &view;
+    while (frame && !qobject_cast<const QMdiSubWindow*>(frame)) frame = frame->parentWidget();
+    name = ToAnsi(CaptionWithModifiedMark((frame ? frame : view.window())->windowTitle(), false));
+  }
+  return name.substr(0, 31);
+}
 
 bool RunProjectPrint(QWidget* parent, const std::string& jobName, bool direct) {
   QPrinter printer(QPrinter::HighResolution);

@@ -666,7 +666,20 @@ void FunctionKeyEditor::OnLevelChosen(bool fromNames) {
     names->setCurrentIndex(levels->currentIndex());
 }
 
-bool FunctionKeyEditor::Validate() { return signal_->Check(true); }
+bool FunctionKeyEditor::Validate() {
+  // A typed block number or value is kept as typed (the project test names
+  // one the terminal does not take), but only one the files can hold.
+  std::vector<int> numbers = {kBlockNumber};
+  for (const ValueRow& row : kValueRows) numbers.push_back(row.edit);
+  for (int id : numbers) {
+    QWidget* edit = C(id);
+    if (edit && edit->isEnabled() && !UIntProperty::IsHeldText(TextOf(edit))) {
+      FocusAndSelect(edit);
+      return false;
+    }
+  }
+  return signal_->Check(true);
+}
 
 void FunctionKeyEditor::Store() { signal_->Exchange(true); }
 

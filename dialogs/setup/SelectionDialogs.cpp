@@ -181,7 +181,10 @@ bool CDiaIOCrossreference::Validate() {
   start_->Exchange(true);
   end_->Exchange(true);
   if (!start_->Validate() || !end_->Validate()) return false;
-  return list_.SetRange(startValue_, endValue_);
+  // A start after the end: the range says why, and the start is to change.
+  if (list_.SetRange(startValue_, endValue_)) return true;
+  FocusAndSelect(Control(1001));
+  return false;
 }
 
 int CDiaIOCrossreference::Run(DialogRequest& request) {

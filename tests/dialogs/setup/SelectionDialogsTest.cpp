@@ -87,7 +87,7 @@ TEST_F(SelectionDialogs, TheCrossReferenceRangeKeepsTheListsRangeUnlessItIsInOrd
     EXPECT_EQ(dlg.result() == QDialog::Accepted, c.accepted);
     if (!c.accepted) {
       ASSERT_FALSE(Asked().empty());
-      EXPECT_EQ(Asked().back(), "Undefined validation error.");
+      EXPECT_EQ(Asked().back(), "The start I/O lies after the end I/O");
       prompt.answer = PromptAnswer::Yes;
       Click(dlg, 2);
     }
