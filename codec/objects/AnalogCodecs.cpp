@@ -333,7 +333,8 @@ IOProperty* IOOf(DBase& o) { return dynamic_cast<IOProperty*>(FindObjectProperty
 const IOProperty* IOOf(const DBase& o) { return dynamic_cast<const IOProperty*>(FindObjectProperty(o, "IO")); }
 
 void StoreNumber(Property& p, double value) {
-  if (auto* d = dynamic_cast<DoubleProperty*>(&p))
+  // Run for every preset of every new instrument: the kept cast.
+  if (auto* d = CachedCast<DoubleProperty>(&p))
     d->Set(value);
   else
     SetPropertyNumber(p, static_cast<int64_t>(value));
@@ -447,6 +448,8 @@ class AnalogCodec : public HookedRecordCodec,
   int CostOf(const ACost& cost, const Property* mine, const Property* initial, const DGrObject* a,
              const DGrObject* b) const;
   void ApplyPresets(DBase& object, std::span<const Preset> presets) const;
+  // The presets of a description's bases first, then its own.
+  void ApplyPresetsFrom(DBase& object, const CodecDescription* description) const;
   // The label font of the R generations' renderer stored into the object.
   void StoreFont(DBase& object, int font) const {
     if (Property* p = FindObjectProperty(object, "Font")) GetOwner().SetFontFromCode(font, *p);
@@ -677,11 +680,14 @@ void AnalogCodec::ApplyPresets(DBase& object, std::span<const Preset> presets) c
   }
 }
 
+void AnalogCodec::ApplyPresetsFrom(DBase& object, const CodecDescription* description) const {
+  if (!description) return;
+  ApplyPresetsFrom(object, description->base);
+  if (description->family) ApplyPresets(object, static_cast<const AnalogVariant*>(description->family)->defaults);
+}
+
 void AnalogCodec::SetDefaults(DBase& object) const {
-  std::vector<const AnalogVariant*> chain;
-  for (const CodecDescription* d = &GetDescription(); d; d = d->base)
-    if (d->family) chain.insert(chain.begin(), static_cast<const AnalogVariant*>(d->family));
-  for (const AnalogVariant* v : chain) ApplyPresets(object, v->defaults);
+  ApplyPresetsFrom(object, &GetDescription());
   DGrObject* g = AsGraphic(object);
   if (g && V().zeroPosition) {
     g->SetRowOrX(0);
