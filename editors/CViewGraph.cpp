@@ -32,6 +32,7 @@
 #include "terminal/models/panels/FrontPanel.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
+#include "model/core/OemText.h"
 #include "platform/Profile.h"
 #include "render/Dib.h"
 #include "render/ObjectSelection.h"
@@ -42,6 +43,7 @@
 #include "ui/CFormViewGeneral.h"
 #include "ui/ColorButton.h"
 #include "ui/DialogRegistry.h"
+#include "ui/DialogTemplate.h"
 #include "ui/ToolWindows.h"
 #include "ui/imaging/Imaging.h"
 
@@ -889,10 +891,10 @@ void CViewGraph::keyPressEvent(QKeyEvent* e) {
   HandleKey(e->key(), e->modifiers());
   const QString text = e->text();
   if (editor_.GetState() == CGraphEditor::kTextEntry && !text.isEmpty() && !(e->modifiers() & Qt::ControlModifier)) {
-    const QByteArray oem = text.toLatin1();
-    for (char c : oem) {
+    // The text holds the terminal's characters: the window's are converted.
+    CurrentProjectScope scope(doc_.GetProject());
+    for (char c : AnsiToTerminalOem(ToAnsi(text))) {
       if (c == 8 || c == 10 || c == 13 || c == 27 || c == 127) continue;
-      CurrentProjectScope scope(doc_.GetProject());
       CanvasScope drawing(canvas_);
       if (drawing.ok()) editor_.TypeCharacter(static_cast<uint8_t>(c));
     }

@@ -48,6 +48,9 @@ constexpr const char* kToolboxOption = "ShowTextBlockPalette";
 
 CViewText* g_active = nullptr;
 
+// The pace at which a drag held outside the window moves on.
+constexpr int kDragRepeatMs = 20;
+
 TerminalScreenInfo* Screen() {
   TerminalModel* t = GetCurrentTerminal();
   return t ? t->GetScreenInfo() : nullptr;
@@ -576,6 +579,24 @@ void CViewText::mouseMoveEvent(QMouseEvent* e) {
   int row, col;
   CellAt(point, row, col);
   engine_.MouseMove(std::max(row, 0), std::max(col, 0));
+  dragPoint_ = point;
+  if (engine_.IsDragging() && (e->buttons() & Qt::LeftButton) && !viewport()->rect().contains(point) &&
+      !dragRepeatDue_) {
+    dragRepeatDue_ = true;
+    QTimer::singleShot(kDragRepeatMs, this, [this] { RepeatDragMove(); });
+  }
+}
+
+void CViewText::RepeatDragMove() {
+  dragRepeatDue_ = false;
+  // A release, or a move back inside, ends the repetition.
+  if (!engine_.IsDragging() || viewport()->rect().contains(dragPoint_)) return;
+  CurrentProjectScope scope(doc_.GetProject());
+  int row, col;
+  CellAt(dragPoint_, row, col);
+  engine_.MouseMove(std::max(row, 0), std::max(col, 0));
+  dragRepeatDue_ = true;
+  QTimer::singleShot(kDragRepeatMs, this, [this] { RepeatDragMove(); });
 }
 
 // ------------------------------------------------------------ keys

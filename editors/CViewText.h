@@ -123,6 +123,9 @@ class CViewText : public CViewBlockEditor, public TextEditorView {
 
  private:
   void ApplyVisibleSize();
+  // While the button is held outside the window during a drag, the move
+  // is repeated at the last point, so the selection keeps extending.
+  void RepeatDragMove();
   // A left-button press inside the text area, and its cell.
   bool LeftPressInText(QMouseEvent* e, int& row, int& column) const;
   void DrawFrame(QPainter& painter, const QRect& clip);
@@ -144,6 +147,8 @@ class CViewText : public CViewBlockEditor, public TextEditorView {
   int sizeDepth_ = 0;
   bool fitted_ = false;
   QRect caret_;
+  QPoint dragPoint_;
+  bool dragRepeatDue_ = false;
 };
 
 // Makes the text block editor the view of kind 6.

@@ -81,15 +81,14 @@ CDiaSymbolInformation::CDiaSymbolInformation(DSymbol& symbol, QWidget* parent)
 void CDiaSymbolInformation::Init() {
   SetChangeTracking(false);
   SetEditText(*this, kFileName, TerminalOemToAnsi(FileStem(symbol_.m_Filename.Get())));
-  SetEditText(*this, kComment, TerminalOemToAnsi(symbol_.m_Comment.Get()));
+  SetTerminalText(Control(kComment), symbol_.m_Comment.Get());
   SetEditText(*this, kDateCreated, symbol_.m_DateCreated.Get());
   SetEditText(*this, kSource, symbol_.m_Source.ToString());
   if (QWidget* comment = Control(kComment)) comment->setFocus(Qt::OtherFocusReason);
 }
 
 void CDiaSymbolInformation::OnOK() {
-  if (auto* comment = FindControlAs<QLineEdit>(*this, kComment))
-    symbol_.m_Comment.Set(AnsiToTerminalOem(ToAnsi(comment->text())));
+  if (QWidget* comment = Control(kComment)) symbol_.m_Comment.Set(GetTerminalText(comment));
   done(QDialog::Accepted);
 }
 

@@ -80,7 +80,9 @@ bool IsOneOf(const QEvent::Type (&types)[N], QEvent::Type type) {
 // keyboard hides the tip.
 class TipWatcher : public QObject {
  public:
-  TipWatcher(QWidget* viewport, QWidget* tip, std::function<void()> hide)
+  // The tip window is looked at where the view keeps it: it may be made
+  // only once the watch began.
+  TipWatcher(QWidget* viewport, QLabel* const* tip, std::function<void()> hide)
       : QObject(viewport), viewport_(viewport), tip_(tip), hide_(std::move(hide)) {}
 
  protected:
@@ -94,7 +96,7 @@ class TipWatcher : public QObject {
       case QEvent::MouseButtonPress:
       case QEvent::Wheel:
         // (An event the viewport leaves goes on to the view itself.)
-        if (w && w != viewport_ && w != viewport_->parentWidget() && w != tip_) hide_();
+        if (w && w != viewport_ && w != viewport_->parentWidget() && w != *tip_) hide_();
         break;
       case QEvent::WindowDeactivate:
         if (w && w == viewport_->window()) hide_();
@@ -107,13 +109,15 @@ class TipWatcher : public QObject {
 
  private:
   QWidget* viewport_;
-  QWidget* tip_;
+  QLabel* const* tip_;
   std::function<void()> hide_;
 };
 
 }  // namespace
 
 void CViewBlockEditor::HideToolTip() {
+  if (tipDelay_) tipDelay_->stop();
+  if (tipShown_) tipShown_->stop();
   if (tip_) tip_->hide();
   if (tipWatcher_) {
     qApp->removeEventFilter(tipWatcher_);
@@ -145,6 +149,27 @@ void CViewBlockEditor::RelayToolTip(const QPoint& clientPoint) {
     return;
   }
   tipId_ = id;
+  tipText_ = text;
+  tipPoint_ = global;
+  if (tip_ && tip_->isVisible()) {
+    // The same object: the tip shown follows the mouse.
+    ShowPendingToolTip();
+    return;
+  }
+  // A tip comes once the mouse rests: every move starts the wait again.
+  if (!tipDelay_) {
+    tipDelay_ = new QTimer(this);
+    tipDelay_->setSingleShot(true);
+    connect(tipDelay_, &QTimer::timeout, this, [this] {
+      if (tipsActive_ && tipId_ != 0) ShowPendingToolTip();
+    });
+  }
+  tipDelay_->start(kToolTipDelayMs);
+  // A mouse that leaves while the tip waits takes it along too.
+  WatchToolTip();
+}
+
+void CViewBlockEditor::ShowPendingToolTip() {
   if (!tip_) {
     tip_ = new QLabel(this, Qt::ToolTip);
     tip_->setObjectName(QStringLiteral("toolTip"));
@@ -154,18 +179,28 @@ void CViewBlockEditor::RelayToolTip(const QPoint& clientPoint) {
     palette.setColor(QPalette::WindowText, QColor(0, 0, 0));
     tip_->setPalette(palette);
     tip_->setMargin(2);
-  }
-  tip_->setText(FromAnsi(text.substr(0, kToolTipLength)));
-  tip_->adjustSize();
-  tip_->move(global + QPoint(12, 16));
-  tip_->show();
-  if (!tipWatcher_) {
-    tipWatcher_ = new TipWatcher(viewport(), tip_, [this] {
-      HideToolTip();
-      tipId_ = 0;
+    tipShown_ = new QTimer(this);
+    tipShown_->setSingleShot(true);
+    connect(tipShown_, &QTimer::timeout, this, [this] {
+      if (tip_) tip_->hide();
     });
-    qApp->installEventFilter(tipWatcher_);
   }
+  const bool wasShown = tip_->isVisible();
+  tip_->setText(FromAnsi(tipText_.substr(0, kToolTipLength)));
+  tip_->adjustSize();
+  tip_->move(tipPoint_ + QPoint(12, 16));
+  tip_->show();
+  if (!wasShown) tipShown_->start(kToolTipShownMs);
+  WatchToolTip();
+}
+
+void CViewBlockEditor::WatchToolTip() {
+  if (tipWatcher_) return;
+  tipWatcher_ = new TipWatcher(viewport(), &tip_, [this] {
+    HideToolTip();
+    tipId_ = 0;
+  });
+  qApp->installEventFilter(tipWatcher_);
 }
 
 bool CViewBlockEditor::viewportEvent(QEvent* e) {

@@ -19,6 +19,7 @@
 class DBase;
 class DProject;
 class QLabel;
+class QTimer;
 
 class CViewBlockEditor : public QAbstractScrollArea, public CommandTarget, public ProjectView {
  public:
@@ -82,6 +83,10 @@ class CViewBlockEditor : public QAbstractScrollArea, public CommandTarget, publi
   QLabel* ToolTipWindow() const { return tip_; }
   bool AreToolTipsActive() const { return tipsActive_; }
   static constexpr int kToolTipLength = 79;
+  // How long the mouse rests on an object before its tip comes, and how
+  // long a tip stays at most.
+  static constexpr int kToolTipDelayMs = 200;
+  static constexpr int kToolTipShownMs = 32767;
 
   // The client size with the scroll bars the window shows, and their
   // sizes; true when the client is wider and higher than the bars.
@@ -96,6 +101,10 @@ class CViewBlockEditor : public QAbstractScrollArea, public CommandTarget, publi
   void RequestClose();
   QColor BlockColor(bool background) const;
   void HideToolTip();
+  // The tip of the object the mouse rested on.
+  void ShowPendingToolTip();
+  // Puts the tip away when the mouse leaves by a way the view is not told.
+  void WatchToolTip();
 
  protected:
   bool viewportEvent(QEvent* e) override;
@@ -113,6 +122,10 @@ class CViewBlockEditor : public QAbstractScrollArea, public CommandTarget, publi
   bool closeRequested_ = false;
   bool idleCheckPosted_ = false;
   QLabel* tip_ = nullptr;
+  QTimer* tipDelay_ = nullptr;
+  QTimer* tipShown_ = nullptr;
+  std::string tipText_;
+  QPoint tipPoint_;
   uintptr_t tipId_ = 0;
   // While the tip shows: hides it when the mouse goes anywhere else, also
   // where the view is told no leave (a menu that takes the mouse).

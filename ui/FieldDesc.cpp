@@ -8,7 +8,6 @@
 
 #include "model/core/EnumProperty.h"
 #include "model/core/ErrorText.h"
-#include "model/core/OemText.h"
 #include "model/core/Property.h"
 #include "ui/DialogTemplate.h"
 
@@ -180,6 +179,11 @@ KeyPredicate FieldDesc::DefaultKeyFilter(int dataKind) {
 
 bool FieldDesc::ConvertsOem() const { return control_ && HasAnsiFont(control_); }
 
+std::string FieldDesc::StoredText() const {
+  const std::string& text = *static_cast<const std::string*>(variable_);
+  return ConvertsOem() ? StoredTerminalBytes(control_, text) : text;
+}
+
 bool FieldDesc::PrepareControls() {
   if (!property_) return false;
   const bool active = property_->IsActive();
@@ -228,8 +232,7 @@ bool FieldDesc::Validate() {
   if (!Complete()) return ErrorText(kErrNotValid);
   if (!property_->IsActive()) return true;
   if (dataKind_ == kDataText) {
-    std::string text = *static_cast<std::string*>(variable_);
-    if (ConvertsOem()) text = AnsiToTerminalOem(text);
+    const std::string text = StoredText();
     if (propertyKind_ == kFieldBool || propertyKind_ > kFieldReal) return ErrorText(kErrNotValid);
     return property_->IsValidText(text);
   }
@@ -270,9 +273,7 @@ bool FieldDesc::StoreToProperty() {
   if (dataKind_ == kDataText) {
     if (propertyKind_ == kFieldBool || propertyKind_ == kFieldPair) return false;
     if (propertyKind_ < 0 || propertyKind_ > kFieldPair) return false;
-    std::string text = *static_cast<std::string*>(variable_);
-    if (ConvertsOem()) text = AnsiToTerminalOem(text);
-    property_->FromString(text);
+    property_->FromString(StoredText());
     return true;
   }
   if (IsNumericData(dataKind_)) {
@@ -323,8 +324,7 @@ bool FieldDesc::LoadFromProperty() {
     } else {
       text = property_->ToString();
     }
-    if (ConvertsOem()) text = TerminalOemToAnsi(text);
-    *static_cast<std::string*>(variable_) = std::move(text);
+    *static_cast<std::string*>(variable_) = ConvertsOem() ? LoadTerminalBytes(control_, text) : std::move(text);
     return true;
   }
   if (IsNumericData(dataKind_)) {

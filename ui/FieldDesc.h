@@ -120,6 +120,9 @@ class FieldDesc {
   bool Complete() const { return property_ && variable_ && dataKind_ != kDataNone; }
   // The control shows ANSI text, so strings convert to and from OEM.
   bool ConvertsOem() const;
+  // The string variable in the property's (OEM) form: an untouched text
+  // gives back the bytes its control was loaded from.
+  std::string StoredText() const;
 
   int propertyKind_ = 0;
   int dataKind_ = 0;

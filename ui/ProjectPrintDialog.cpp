@@ -251,6 +251,9 @@ void CProjectPrintDialog::Load() {
 }
 
 void CProjectPrintDialog::Init() {
+  // A print dialog marks no changes in its caption and asks nothing on
+  // Cancel: the selection is taken only by OK, Preview and Save Settings.
+  SetChangeTracking(false);
   if (auto* c = FindControlAs<QComboBox>(*this, kPrinter)) {
     for (const QString& name : QPrinterInfo::availablePrinterNames()) c->addItem(name);
     c->addItem(QString::fromLatin1(kPdfEntry));

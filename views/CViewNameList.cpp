@@ -245,8 +245,8 @@ int CViewNameList::RowOfEntry(const DIONaming* entry) const {
 }
 
 void CViewNameList::ClearForm() {
-  for (int id : {int(kName), int(kAddress), int(kComment), int(kTagName)})
-    if (auto* e = FindControlAs<QLineEdit>(*this, id)) e->clear();
+  for (int id : {int(kName), int(kComment), int(kTagName)}) SetTerminalText(Control(id), {});
+  if (auto* e = FindControlAs<QLineEdit>(*this, kAddress)) e->clear();
   signalObject_->FromString("");
 }
 
@@ -340,9 +340,9 @@ void CViewNameList::ShowSelection() {
   const int n = list_->GetSelectedCount();
   if (n == 1) {
     if (DIONaming* entry = EntryOfRow(list_->GetFirstSelected())) {
-      FindControlAs<QLineEdit>(*this, kName)->setText(FromAnsi(TerminalOemToAnsi(entry->GetName())));
-      FindControlAs<QLineEdit>(*this, kComment)->setText(FromAnsi(TerminalOemToAnsi(entry->GetComment())));
-      FindControlAs<QLineEdit>(*this, kTagName)->setText(FromAnsi(TerminalOemToAnsi(entry->GetTagrelayName())));
+      SetTerminalText(Control(kName), entry->GetName());
+      SetTerminalText(Control(kComment), entry->GetComment());
+      SetTerminalText(Control(kTagName), entry->GetTagrelayName());
       signalObject_->FromString(entry->GetAddress());
       signal_->WriteControls(entry->GetAddress(), 0, static_cast<int32_t>(entry->GetDatatype()), "");
     } else {
@@ -435,10 +435,10 @@ void CViewNameList::OnAdd() {
   if (!tag.empty()) TagLink()->AddTag(1, 0, name, tag, "", address, comment, static_cast<int32_t>(datatype));
   DIONaming entry;
   entry.SetAddress(address);
-  entry.SetName(AnsiToTerminalOem(name));
-  entry.SetComment(AnsiToTerminalOem(comment));
+  entry.SetName(StoredTerminalBytes(Control(kName), name));
+  entry.SetComment(StoredTerminalBytes(Control(kComment), comment));
   entry.SetDatatype(datatype);
-  entry.SetTagrelayName(AnsiToTerminalOem(tag));
+  entry.SetTagrelayName(StoredTerminalBytes(Control(kTagName), tag));
   const int index = FindInsertIndex(entry);
   DIONaming* added = index >= 0 ? names->AddNaming(index, entry) : names->AppendNaming(entry);
   if (!added) return;
@@ -483,10 +483,10 @@ void CViewNameList::OnUpdateEntry() {
   list_->Programmatic([&] { delete list_->takeTopLevelItem(selected); });
   DIONaming entry;
   entry.SetAddress(address);
-  entry.SetName(AnsiToTerminalOem(name));
-  entry.SetComment(AnsiToTerminalOem(comment));
+  entry.SetName(StoredTerminalBytes(Control(kName), name));
+  entry.SetComment(StoredTerminalBytes(Control(kComment), comment));
   entry.SetDatatype(datatype);
-  entry.SetTagrelayName(AnsiToTerminalOem(tag));
+  entry.SetTagrelayName(StoredTerminalBytes(Control(kTagName), tag));
   entry.SetTagID(before.GetTagID());
   const int index = FindInsertIndex(entry);
   DIONaming* added = index >= 0 ? names->AddNaming(index, entry) : names->AppendNaming(entry);

@@ -9,7 +9,6 @@
 
 #include "app/ChildFrame.h"
 #include "dialogs/setup/SetupDialogs.h"
-#include "drivers/host/DPLCDriver.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
 #include "model/core/IOProperty.h"
@@ -272,8 +271,7 @@ void CDiaDateTimeFormat::Init() {
 
 void CDiaDateTimeFormat::ApplyClockRules() {
   PrepareAllFields();
-  DPLCDriver* driver = GetCurrentDriver();
-  const bool supported = driver && driver->IsFunctionSupported(kControllerClockFunction) != 0;
+  const bool supported = TermClockProperty::ControllerGivesClock();
   const bool active = clock_.UseTermClock().IsActive();
   auto* terminal = qobject_cast<QAbstractButton*>(Control(kTerminal));
   auto* controller = qobject_cast<QAbstractButton*>(Control(kController));
@@ -342,6 +340,9 @@ bool CDiaDateTimeFormat::Validate() {
 
 void CDiaDateTimeFormat::Store() {
   StoreAllFields();
+  // What the radios could not show (the choice inactive on this terminal)
+  // still follows the driver.
+  clock_.UseTermClock().ApplyDriverRule();
   register_->Exchange(true);
   if (DProject* project = GetCurrentProject(); project && project->AnyBlockInconsistent()) {
     project->RecomputeSize();

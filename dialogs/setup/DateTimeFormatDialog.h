@@ -24,8 +24,6 @@ class CDiaDateTimeFormat : public CDiaGeneral {
     kMonthLabel = 178, kStartMonth = 112, kEndMonth = 114, kHourLabel = 179, kStartHour = 174, kEndHour = 181,
     kAdjustLabel = 180, kStartAdjust = 175, kEndAdjust = 182, kSetDefault = 186, kEurope = 890, kUS = 759,
   };
-  // The driver function that lets the controller keep the clock.
-  static constexpr int kControllerClockFunction = 4;
 
   explicit CDiaDateTimeFormat(DSetupClock& clock, QWidget* parent = nullptr);
   ~CDiaDateTimeFormat() override;
@@ -38,7 +36,8 @@ class CDiaDateTimeFormat : public CDiaGeneral {
   void Store() override;
   void AfterStore() override;
 
-  // The clock controls' enable rules (after each click on them).
+  // The clock controls' enable rules (after each click on them), on what
+  // the clock setting's driver rule knows of the controller's clock.
   void ApplyClockRules();
   // A rule set of the profile ("EurSummerTime", "USSummerTime") into the
   // summer-time controls.

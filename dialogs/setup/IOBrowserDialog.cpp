@@ -349,9 +349,10 @@ void CDiaIOBrowser::OnModeClicked(int mode) {
   EnableChoices(true);
   page_.SetMode(mode);
   FillList(true);
-  // The page stays where the search text put it; the text is emptied for
-  // the next search in the new order.
+  // The search text is emptied for the next search in the new order, as a
+  // change of the text: the page starts again at the first entry.
   SetSearchTextQuietly({});
+  OnSearchChanged();
   if (QLineEdit* e = SearchEdit()) e->setFocus(Qt::OtherFocusReason);
   RefreshTypeChoices();
   RefreshIndexChoices();

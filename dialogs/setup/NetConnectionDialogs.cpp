@@ -178,9 +178,10 @@ void Enable(const QWidget& dialog, std::initializer_list<int> ids, bool on) {
 
 // A secret from its edit: a password that cannot be read stays as it is
 // while the edit is left empty.
-void StoreSecret(SecretTextProperty& secret, const std::string& ansi) {
-  if (ansi.empty() && secret.IsLocked()) return;
-  secret.Set(AnsiToTerminalOem(ansi));
+void StoreSecret(SecretTextProperty& secret, const QWidget* edit) {
+  const std::string text = GetTerminalText(edit);
+  if (text.empty() && secret.IsLocked()) return;
+  secret.Set(text);
 }
 
 // The address refused first, with its message and the focus on its edit.
@@ -283,13 +284,13 @@ CDiaTCPIPNetworkConnection::CDiaTCPIPNetworkConnection(int connection, QWidget* 
 }
 
 void CDiaTCPIPNetworkConnection::Init() {
-  SetEditText(*this, kName, TerminalOemToAnsi(work_->ConnectionName().Get()));
+  SetTerminalText(Control(kName), work_->ConnectionName().Get());
   CDiaConnectionAddresses::Init();
 }
 
 void CDiaTCPIPNetworkConnection::StoreIntoWork() {
   CDiaConnectionAddresses::StoreIntoWork();
-  work_->ConnectionName().Set(AnsiToTerminalOem(EditText(*this, kName)));
+  work_->ConnectionName().Set(GetTerminalText(Control(kName)));
 }
 
 void CDiaTCPIPNetworkConnection::Store() { CopyBackToProject(*work_); }
@@ -328,9 +329,9 @@ bool CDiaSerialTCPIPConnection::Checked(int id) const { return IsChecked(*this, 
 
 void CDiaSerialTCPIPConnection::Load() {
   C& c = *work_;
-  SetEditText(*this, kName, TerminalOemToAnsi(c.ConnectionName().Get()));
-  SetEditText(*this, kUserName, TerminalOemToAnsi(c.UserName().Get()));
-  SetEditText(*this, kPassword, TerminalOemToAnsi(c.Password().Get()));
+  SetTerminalText(Control(kName), c.ConnectionName().Get());
+  SetTerminalText(Control(kUserName), c.UserName().Get());
+  SetTerminalText(Control(kPassword), c.Password().Get());
   SetChecked(*this, kUseScript, c.UseLogonScript().Get());
   SetChecked(*this, kConnectAtBoot, c.ConnectAtBoot().Get());
   if (!attached_) {
@@ -357,9 +358,9 @@ void CDiaSerialTCPIPConnection::StoreIntoWork() {
   C& c = *work_;
   if (auto* combo = FindControlAs<QComboBox>(*this, kProtocol); combo && combo->currentIndex() >= 0)
     c.SerialProtocol().FromString(AnsiToTerminalOem(ToAnsi(combo->currentText())));
-  c.ConnectionName().Set(AnsiToTerminalOem(EditText(*this, kName)));
-  c.UserName().Set(AnsiToTerminalOem(EditText(*this, kUserName)));
-  StoreSecret(c.Password(), EditText(*this, kPassword));
+  c.ConnectionName().Set(GetTerminalText(Control(kName)));
+  c.UserName().Set(GetTerminalText(Control(kUserName)));
+  StoreSecret(c.Password(), Control(kPassword));
   c.UseLogonScript().Set(Checked(kUseScript));
   c.ConnectAtBoot().Set(Checked(kConnectAtBoot));
   connectGroup_->Exchange(true);

@@ -489,7 +489,8 @@ QString CDiaPeripheralConfiguration::TipAt(const QWidget* source, const QPoint& 
 void CDiaPeripheralConfiguration::RelayMouseMove(const QWidget* source, const QPoint& localPoint) {
   if (!CToolBarEx::TipsEnabled() || !isActiveWindow() || !source) return;
   const QString text = TipAt(source, localPoint);
-  const int item = source == view_->viewport() && !Dragging() ? ItemOf(view_->itemAt(localPoint)) : -1;
+  // The bubble follows the mouse from row to row, during a drag too.
+  const int item = source == view_->viewport() ? ItemOf(view_->itemAt(localPoint)) : -1;
   if (text == tipText_ && item == tipItem_) return;
   tipText_ = text;
   tipItem_ = item;

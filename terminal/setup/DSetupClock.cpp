@@ -1,5 +1,7 @@
 #include "terminal/setup/DSetupClock.h"
 
+#include <optional>
+
 #include "drivers/host/DPLCDriver.h"
 #include "model/core/CurrentContext.h"
 
@@ -50,9 +52,20 @@ const PropertyDesc C::kEndAdjust{.key = "EndAdjust", .rules = kRules};
 
 JV_IMPLEMENT_DATA_CLASS(DSetupClock)
 
-bool TermClockProperty::ApplyDriverRule() {
+namespace {
+// The driver's answer for the controller's clock; none without a driver.
+std::optional<bool> ControllerClockAnswer() {
   DPLCDriver* driver = GetCurrentDriver();
-  if (!Get() && driver && driver->IsFunctionSupported(kControllerClockFunction) == 0) Set(true);
+  if (!driver) return std::nullopt;
+  return driver->IsFunctionSupported(kControllerClockFunction) != 0;
+}
+}  // namespace
+
+bool TermClockProperty::ControllerGivesClock() { return ControllerClockAnswer() == true; }
+bool TermClockProperty::ControllerLacksClock() { return ControllerClockAnswer() == false; }
+
+bool TermClockProperty::ApplyDriverRule() {
+  if (!Get() && ControllerLacksClock()) Set(true);
   return true;
 }
 

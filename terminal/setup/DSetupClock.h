@@ -13,8 +13,13 @@ class TermClockProperty : public BoolProperty {
  public:
   using BoolProperty::BoolProperty;
   std::unique_ptr<Property> MakeProbe() const override { return std::make_unique<TermClockProperty>(*this); }
-  // A false value becomes true when the project's driver reports function 4
-  // as not supported. Answers true.
+  // What the project's driver says of function 4 (the controller keeps the
+  // clock): offered, or reported as not supported. Without a driver it says
+  // neither.
+  static bool ControllerGivesClock();
+  static bool ControllerLacksClock();
+  // A false value becomes true when the controller lacks the clock.
+  // Answers true.
   bool ApplyDriverRule();
 };
 

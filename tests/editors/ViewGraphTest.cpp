@@ -22,6 +22,8 @@
 #include "model/contents/SymbolContainer.h"
 #include "render/ObjectSelection.h"
 #include "render/SnapGrid.h"
+#include "model/core/OemText.h"
+#include "model/blocks/graphic/StaticTexts.h"
 
 namespace editortest {
 namespace {
@@ -207,6 +209,29 @@ TEST_F(ViewGraphTest, TheCaretIsPaintedWhereTheNextCharacterGoes) {
   const QPoint p = now.center();
   EXPECT_EQ(shown.pixel(p) & 0xFFFFFF, ~bare.pixel(p) & 0xFFFFFF);
   EXPECT_EQ(shown.pixel(now.right() + 5, p.y()), bare.pixel(now.right() + 5, p.y()));
+}
+
+// A typed character reaches the text in the terminal's own character set,
+// as the text block editor types it: a letter with an accent is the
+// terminal's letter, not the window's byte; Backspace and Escape as
+// characters are not typed.
+TEST_F(ViewGraphTest, TypedCharactersGoIntoTheTextInTheTerminalsCharacterSet) {
+  auto view = OpenView();
+  view->OnCommand(32805);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, At(20, 20));
+  ASSERT_EQ(view->Editor().GetState(), CGraphEditor::kTextEntry);
+  for (const char* typed : {"A", "\xC3\xA4", "\xC3\xA9", "\x1B", "B"}) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(typed));
+    QApplication::sendEvent(view.get(), &press);
+  }
+  DGrStaticText* text = nullptr;
+  block->ForEachChild([&](DBase& child) {
+    if (!text) text = dynamic_cast<DGrStaticText*>(&child);
+  });
+  ASSERT_NE(text, nullptr);
+  CurrentProjectScope scope(project);
+  EXPECT_EQ(text->m_Text.Get(), "A" + AnsiToTerminalOem("\xE4\xE9") + "B");
+  EXPECT_EQ(TerminalOemToAnsi(text->m_Text.Get()), "A\xE4\xE9" "B");
 }
 
 TEST_F(ViewGraphTest, GridSettingsRunTheirDialogAndTellEveryView) {

@@ -385,5 +385,40 @@ TEST_F(ViewTextTest, HintsReloadTheFontAndARemovedBlockClosesTheEditor) {
   EXPECT_TRUE(block->IsEmpty());
 }
 
+// A selection dragged past the window's edge goes on growing while the
+// button is held there, without a further move of the mouse: the window
+// scrolls on row by row, as the terminal's text runs beyond it.
+TEST_F(ViewTextTest, ADragHeldBelowTheWindowKeepsExtendingTheSelection) {
+  std::string rows;
+  for (int r = 0; r < 80; ++r) rows += "ROW\r";
+  ASSERT_TRUE(block->InsertString(0, 0, rows));
+  auto view = OpenView(QSize(400, 200));
+  QWidget* port = view->viewport();
+  const int visible = view->Engine().GetVisibleRows();
+  ASSERT_GT(visible, 2);
+  auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, port->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(port, &event);
+  };
+  const QPoint inside = view->CellRect(0, 1).center();
+  const QPoint below(inside.x(), port->height() + 5);
+  send(QEvent::MouseButtonPress, inside, Qt::LeftButton);
+  send(QEvent::MouseMove, below, Qt::LeftButton);
+  const int afterMove = view->Engine().GetCaretRow();
+  // The button stays down, the mouse stays where it is.
+  QTest::qWait(400);
+  EXPECT_GT(view->Engine().GetCaretRow(), afterMove + 3);
+  EXPECT_GT(view->Engine().GetTopRow(), 3);
+  EXPECT_TRUE(view->Engine().HasSelection());
+  // Released, it stops where it is.
+  send(QEvent::MouseButtonRelease, below, Qt::NoButton);
+  const int released = view->Engine().GetCaretRow();
+  QTest::qWait(200);
+  EXPECT_LE(view->Engine().GetCaretRow(), released + 1);
+  const int settled = view->Engine().GetCaretRow();
+  QTest::qWait(100);
+  EXPECT_EQ(view->Engine().GetCaretRow(), settled);
+}
+
 }  // namespace
 }  // namespace texttest

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTest>
 
 #include "support/QtTestApplication.h"
 #include "ui/CViewBlockEditor.h"
@@ -46,6 +47,8 @@ class BlockEditorTips : public testing::Test {
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(editor->viewport(), &move);
   }
+  // The mouse rests long enough for the tip to come.
+  void Rest() { QTest::qWait(CViewBlockEditor::kToolTipDelayMs + 100); }
   bool TipShown() const { return editor->ToolTipWindow() && editor->ToolTipWindow()->isVisible(); }
   std::string TipText() const { return editor->ToolTipWindow()->text().toStdString(); }
 
@@ -55,10 +58,12 @@ class BlockEditorTips : public testing::Test {
 
 TEST_F(BlockEditorTips, ATipFollowsTheObjectUnderTheMouse) {
   Move(10, 10);
+  Rest();
   ASSERT_TRUE(TipShown());
   EXPECT_EQ(TipText(), std::string(79, 'a'));
   EXPECT_EQ(editor->ToolTipWindow()->palette().color(QPalette::Window), QColor(255, 255, 112));
   Move(10, 80);
+  Rest();
   ASSERT_TRUE(TipShown());
   EXPECT_EQ(TipText(), "lower");
   Move(150, 80);
@@ -66,11 +71,38 @@ TEST_F(BlockEditorTips, ATipFollowsTheObjectUnderTheMouse) {
 }
 
 // A key pressed or let go over the editor, or the focus lost, takes the tip
+
+// A tip comes once the mouse has rested on an object for a moment, not
+// while it sweeps across; moving on over the same object keeps it, another
+// object's tip waits again.
+TEST_F(BlockEditorTips, ATipComesWhenTheMouseRestsOnAnObject) {
+  for (int step = 0; step < 4; ++step) {
+    Move(10 + step, 10);
+    EXPECT_FALSE(TipShown()) << "while it moves, step " << step;
+    QTest::qWait(CViewBlockEditor::kToolTipDelayMs / 3);
+  }
+  EXPECT_FALSE(TipShown());
+  Rest();
+  ASSERT_TRUE(TipShown());
+  EXPECT_EQ(TipText(), std::string(79, 'a'));
+  Move(20, 12);
+  EXPECT_TRUE(TipShown()) << "the same object";
+  Move(10, 80);
+  EXPECT_FALSE(TipShown()) << "another object";
+  Rest();
+  ASSERT_TRUE(TipShown());
+  EXPECT_EQ(TipText(), "lower");
+  Move(150, 80);
+  Rest();
+  EXPECT_FALSE(TipShown()) << "no tip there";
+}
+
 // away; the next move over an object brings it back.
 TEST_F(BlockEditorTips, AKeyOrTheFocusLostHidesTheTipUntilTheMouseMovesAgain) {
   const QEvent::Type kinds[] = {QEvent::KeyPress, QEvent::KeyRelease, QEvent::FocusOut};
   for (QEvent::Type kind : kinds) {
     Move(10, 80);
+    Rest();
     ASSERT_TRUE(TipShown());
     if (kind == QEvent::FocusOut) {
       QFocusEvent lost(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
@@ -81,6 +113,7 @@ TEST_F(BlockEditorTips, AKeyOrTheFocusLostHidesTheTipUntilTheMouseMovesAgain) {
     }
     EXPECT_FALSE(TipShown()) << kind;
     Move(10, 80);
+    Rest();
     EXPECT_TRUE(TipShown()) << kind;
   }
 }
@@ -91,6 +124,7 @@ TEST_F(BlockEditorTips, ATipGoesWhenTheMouseLeavesThroughAMenuOrAnotherWindow) {
   for (bool byMenu : {true, false}) {
     SCOPED_TRACE(byMenu ? "a menu" : "another window");
     Move(10, 10);
+    Rest();
     ASSERT_TRUE(TipShown());
     QMenu menu;
     menu.addAction(QStringLiteral("Open"));
@@ -122,6 +156,7 @@ TEST_F(BlockEditorTips, TheOptionSwitchesTipsThroughHintFifty) {
   g_tipsOn = true;
   editor->OnUpdate(nullptr, 50, nullptr);
   Move(10, 10);
+  Rest();
   EXPECT_TRUE(TipShown());
   g_tipsOn = false;
   editor->OnUpdate(nullptr, 50, nullptr);
@@ -168,12 +203,14 @@ TEST_F(BlockEditorTips, KeysButtonsAndLosingTheWindowHideTheTip) {
     uitest::ShowActive(*editor);
     Move(10, 80);
     Move(10, 10);
+    Rest();
     ASSERT_TRUE(TipShown());
     c.send(*editor);
     EXPECT_FALSE(TipShown());
   }
   uitest::ShowActive(*editor);
   Move(10, 10);
+  Rest();
   EXPECT_TRUE(TipShown()) << "the next move shows it again";
 }
 

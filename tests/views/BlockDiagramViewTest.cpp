@@ -968,5 +968,22 @@ TEST_F(PrintDialog, PreviewStoresTheSelectionAndEndsAsCancel) {
   EXPECT_EQ(options.printFlyLeaf, cover ? 1 : 0);
 }
 
+// Cancel ends the print dialog at once, whatever was changed in it, and
+// leaves the selection as it was: a print dialog asks nothing on Cancel.
+TEST_F(PrintDialog, CancelAfterChangesEndsWithoutAQuestionAndKeepsTheSelection) {
+  dialog->show();
+  const PrintOptions before = options;
+  Click(CProjectPrintDialog::kCoverPage);
+  Click(CProjectPrintDialog::kMarkAll);
+  EXPECT_EQ(dialog->windowTitle().toStdString(), "Print project") << "no change mark";
+  prompt.asked.clear();
+  Click(2);
+  EXPECT_TRUE(prompt.asked.empty()) << prompt.asked.front().text;
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), QDialog::Rejected);
+  EXPECT_EQ(options.printFlyLeaf, before.printFlyLeaf);
+  EXPECT_EQ(options.printContents, before.printContents);
+}
+
 }  // namespace
 

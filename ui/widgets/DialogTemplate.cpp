@@ -394,6 +394,41 @@ std::string TerminalTextOf(const QWidget* control, const QString& text) {
   return HasAnsiFont(control) ? CodePage::AnsiToOem(ToAnsi(text)) : ToControlBytes(control, text);
 }
 
+namespace {
+constexpr const char* kLoadedBytesProperty = "jvLoadedTerminalBytes";
+constexpr const char* kLoadedShownProperty = "jvLoadedTerminalShown";
+QByteArray AsBytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+}  // namespace
+
+std::string LoadTerminalBytes(QWidget* control, const std::string& oem) {
+  if (!HasAnsiFont(control)) return oem;
+  std::string shown = CodePage::OemToAnsi(oem);
+  if (control) {
+    control->setProperty(kLoadedBytesProperty, AsBytes(oem));
+    control->setProperty(kLoadedShownProperty, AsBytes(shown));
+  }
+  return shown;
+}
+
+std::string StoredTerminalBytes(const QWidget* control, const std::string& shown) {
+  if (!HasAnsiFont(control)) return shown;
+  if (control) {
+    const QVariant loaded = control->property(kLoadedShownProperty);
+    if (loaded.isValid() && loaded.toByteArray() == AsBytes(shown))
+      return control->property(kLoadedBytesProperty).toByteArray().toStdString();
+  }
+  return CodePage::AnsiToOem(shown);
+}
+
+void SetTerminalText(QWidget* edit, const std::string& oem) {
+  if (auto* e = qobject_cast<QLineEdit*>(edit)) e->setText(FromControlBytes(e, LoadTerminalBytes(e, oem)));
+}
+
+std::string GetTerminalText(const QWidget* edit) {
+  auto* e = qobject_cast<const QLineEdit*>(edit);
+  return e ? StoredTerminalBytes(e, ToControlBytes(e, e->text())) : std::string();
+}
+
 QString FromAnsi(const std::string& ansi) { return QString::fromStdString(CodePage::AnsiToUtf8(ansi)); }
 
 std::string ToAnsi(const QString& text) { return CodePage::Utf8ToAnsi(text.toStdString()); }

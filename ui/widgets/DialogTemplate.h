@@ -177,6 +177,18 @@ std::string ToControlBytes(const QWidget* control, const QString& text);
 // shows ANSI text, byte for byte for one that holds terminal text.
 QString ShowTerminalText(const QWidget* control, const std::string& oem);
 std::string TerminalTextOf(const QWidget* control, const QString& text);
+// A stored terminal text loaded into a field, as the bytes its control
+// shows (ANSI for a control that shows ANSI text, the OEM bytes themselves
+// for one that holds terminal text), and the stored form of what the field
+// then holds. A control that shows ANSI text remembers the bytes it was
+// loaded from: while the field still holds the text they were shown as,
+// those very bytes are stored again, so an untouched field keeps a terminal
+// character the ANSI page lacks; a text the user changed converts.
+std::string LoadTerminalBytes(QWidget* control, const std::string& oem);
+std::string StoredTerminalBytes(const QWidget* control, const std::string& shown);
+// The same for an edit's own text.
+void SetTerminalText(QWidget* edit, const std::string& oem);
+std::string GetTerminalText(const QWidget* edit);
 
 // ANSI bytes of the project to and from Qt text.
 QString FromAnsi(const std::string& ansi);

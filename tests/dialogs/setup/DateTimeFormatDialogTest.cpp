@@ -53,6 +53,59 @@ TEST_F(DateTimeFormat, WithoutFunction4TheTerminalClockIsForced) {
   EXPECT_TRUE(clock->UseTermClock().Get());  // the terminal's own clock
 }
 
+// The clock radios and the stored choice follow one driver rule: a driver
+// without function 4 leaves only the terminal's clock; a driver with it
+// keeps the loaded choice. Without a driver (the choice is then inactive,
+// and nothing says what the controller has) nothing is checked and the
+// loaded choice stays. Where the terminal has no clock choice the radios
+// show what the driver allows and OK still applies the rule.
+TEST_F(DateTimeFormat, TheClockChoiceFollowsTheDriverRule) {
+  enum class Driver { Without4, With4, None };
+  struct Case {
+    int terminal;
+    Driver driver;
+    bool stored;
+    bool terminalChecked, terminalEnabled, controllerChecked, controllerEnabled;
+    bool afterOk;
+  };
+  constexpr int kQOV40 = 4;  // no clock choice
+  const Case cases[] = {
+      {kR700V4, Driver::Without4, false, true, true, false, false, true},
+      {kR700V4, Driver::Without4, true, true, true, false, false, true},
+      {kR700V4, Driver::With4, false, false, true, true, true, false},
+      {kR700V4, Driver::With4, true, true, true, false, true, true},
+      {kR700V4, Driver::None, false, false, false, false, false, false},
+      {kR700V4, Driver::None, true, false, false, false, false, true},
+      {kQOV40, Driver::Without4, false, false, false, false, false, true},
+      {kQOV40, Driver::With4, false, false, false, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.terminal << " driver " << static_cast<int>(c.driver) << " stored "
+                                    << c.stored);
+    ASSERT_NE(MakeProject(c.terminal), nullptr);
+    DSetupClock* setupClock = GetCurrentSetupClock();
+    ASSERT_NE(setupClock, nullptr);
+    std::unique_ptr<FixedContext> context;
+    if (c.driver == Driver::With4) context = WithClockDriver();
+    if (c.driver == Driver::None) {
+      context = std::make_unique<FixedContext>();
+      context->SetProject(GetCurrentProject());
+      context->SetTerminal(GetCurrentTerminal());
+    }
+    EXPECT_EQ(setupClock->UseTermClock().IsActive(), c.terminal == kR700V4 && c.driver != Driver::None);
+    setupClock->UseTermClock().Set(c.stored);
+    D dlg(*setupClock);
+    ASSERT_TRUE(dlg.InitDialog());
+    EXPECT_EQ(Checked(dlg, D::kTerminal), c.terminalChecked);
+    EXPECT_EQ(Enabled(dlg, D::kTerminal), c.terminalEnabled);
+    EXPECT_EQ(Checked(dlg, D::kController), c.controllerChecked);
+    EXPECT_EQ(Enabled(dlg, D::kController), c.controllerEnabled);
+    Click(dlg, 1);
+    ASSERT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(setupClock->UseTermClock().Get(), c.afterOk);
+  }
+}
+
 TEST_F(DateTimeFormat, TheControllerClockClearsAndDisablesTheCopy) {
   auto context = WithClockDriver();
   clock->UseTermClock().Set(true);

@@ -287,6 +287,72 @@ TEST_F(IOBrowserDialogTest, AKesto32DriverOpensByNameAndAModeSwitchReordersThePa
   EXPECT_EQ(Edit(dlg, D::kSearch)->text(), "");
 }
 
+// A mode switch empties the search text as a change of the text: the page
+// of the new order starts at its first entry with that line selected, even
+// where the old text matched an entry of the new order.
+TEST_F(IOBrowserDialogTest, AModeSwitchEmptiesTheSearchAndStartsThePageAtTheFirstEntry) {
+  auto c = WithNames(&names);
+  D dlg(*group);
+  dlg.InitDialog();
+  ASSERT_TRUE(Button(dlg, D::kByDevice)->isChecked());
+  Type(dlg, D::kSearch, "Name0500");
+  Click(dlg, D::kByName);
+  EXPECT_EQ(dlg.Page().GetMode(), P::kByName);
+  EXPECT_EQ(Edit(dlg, D::kSearch)->text(), "");
+  ASSERT_GT(List(dlg)->count(), 0);
+  EXPECT_TRUE(List(dlg)->item(0)->text().endsWith("\tName00000")) << List(dlg)->item(0)->text().toStdString();
+  EXPECT_EQ(List(dlg)->currentRow(), 0);
+}
+
+// The index choice: an empty entry and "Index 1" ... "Index n" of the
+// terminal, the group's register chosen; the one picked here goes back to
+// the group with the signal on OK. A group without a usable index choice
+// leaves it disabled and empty.
+TEST_F(IOBrowserDialogTest, TheIndexChoiceShowsTheGroupsRegisterAndOkWritesThePickedOne) {
+  auto c = WithNames(&names);
+  IndexRegisterCount* registers = GetCurrentTerminal()->GetIndexRegisters();
+  ASSERT_NE(registers, nullptr);
+  const int n = static_cast<int>(registers->GetCount());
+  ASSERT_GE(n, 3);
+  ASSERT_TRUE(index->isEnabled());
+  address->setText("D7");
+  index->setCurrentIndex(index->findText("I2"));
+  ASSERT_EQ(index->currentText(), "I2");
+  {
+    D dlg(*group);
+    dlg.InitDialog();
+    auto* mine = FindControlAs<QComboBox>(dlg, D::kIndex);
+    ASSERT_NE(mine, nullptr);
+    EXPECT_TRUE(mine->isEnabled());
+    ASSERT_EQ(mine->count(), n + 1);
+    EXPECT_EQ(mine->itemText(0), "");
+    for (int i = 1; i <= n; ++i) EXPECT_EQ(mine->itemText(i), QString("Index %1").arg(i));
+    EXPECT_EQ(mine->currentText(), "Index 2");
+    mine->setCurrentIndex(mine->findText("Index 3"));
+    Click(dlg, 1);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(address->text(), "D7");
+  EXPECT_EQ(index->currentText(), "I3");
+  EXPECT_EQ(name->text(), "Name00007");
+  // Cancel writes nothing back.
+  {
+    D dlg(*group);
+    dlg.InitDialog();
+    FindControlAs<QComboBox>(dlg, D::kIndex)->setCurrentIndex(1);
+    Type(dlg, D::kSearch, "D9");
+    Click(dlg, 2);
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+  }
+  EXPECT_EQ(address->text(), "D7");
+  EXPECT_EQ(index->currentText(), "I3");
+  index->setEnabled(false);
+  D dlg(*group);
+  dlg.InitDialog();
+  EXPECT_FALSE(FindControlAs<QComboBox>(dlg, D::kIndex)->isEnabled());
+  EXPECT_EQ(FindControlAs<QComboBox>(dlg, D::kIndex)->count(), 0);
+}
+
 TEST_F(IOBrowserDialogTest, AHeldScrollButtonStepsAtOnceAfter300msThenEvery100ms) {
   auto c = WithNames(&names);
   address->setText("D1");

@@ -356,9 +356,24 @@ TEST_F(PeripheralDialog, TheTipsSayHowToEditAndDrag) {
   ASSERT_TRUE(CToolBarEx::TipsEnabled());
   QTest::mouseMove(dlg.Control(D::kPorts), QPoint(5, 5));
   EXPECT_EQ(dlg.Bubble().Text(), "An alternative to drag and drop.");
-  // Over a row of the tree the row's tip replaces it.
+  // Over a row of the tree the row's tip replaces it, half a cursor below
+  // the mouse.
   QTest::mouseMove(viewport, At(dlg, tree.FindPort(T::kRS422)));
   EXPECT_EQ(dlg.Bubble().Text(), "Right-click to edit.");
+  EXPECT_EQ(dlg.Bubble().pos().y(), viewport->mapToGlobal(At(dlg, tree.FindPort(T::kRS422))).y() + 16);
+  // During a drag the drop tip goes from row to row with the mouse.
+  const int modem = tree.FindFunction(portfunction::kModem);
+  QTest::mousePress(viewport, Qt::LeftButton, {}, At(dlg, modem));
+  QTest::mouseMove(viewport, At(dlg, modem) + QPoint(QApplication::startDragDistance() + 2, 0));
+  ASSERT_TRUE(dlg.Dragging());
+  for (int row : {tree.FindPort(T::kRS232), tree.FindPort(T::kRS422), tree.UnusedItem()}) {
+    SCOPED_TRACE(row);
+    QTest::mouseMove(viewport, At(dlg, row));
+    EXPECT_EQ(dlg.Bubble().Text(), "Drop object at any of the blinking arrows.");
+    EXPECT_EQ(dlg.Bubble().pos().y(), viewport->mapToGlobal(At(dlg, row)).y() + 16);
+  }
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, At(dlg, tree.UnusedItem()));
+  EXPECT_FALSE(dlg.Dragging());
 }
 
 }  // namespace
