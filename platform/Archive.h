@@ -175,6 +175,11 @@ class Archive {
     return typed;
   }
 
+  // A reader's count of the steps it takes on this archive (the objects it
+  // has read): 0 at the first call, one more at each after. A long reading
+  // reports its progress at some of them.
+  uint32_t CountStep() { return steps_++; }
+
   // Raises an archive error about this archive's file.
   [[noreturn]] void Fail(ArchiveException::Cause cause, const std::string& detail) const;
 
@@ -197,6 +202,7 @@ class Archive {
   size_t pos_ = 0;
   std::string fileName_;
   uint32_t counter_ = 0;
+  uint32_t steps_ = 0;
   int depth_ = 0;
   // Storing: the number of each class written. Objects carry the number this
   // archive gave them, unless another storing archive was already open when

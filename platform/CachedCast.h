@@ -34,10 +34,18 @@ To* CachedCast(From* p) {
   Byte* here = reinterpret_cast<Byte*>(p);
   const std::ptrdiff_t top = here - static_cast<Byte*>(dynamic_cast<Whole*>(p));
   const std::uint64_t hash = (reinterpret_cast<std::uintptr_t>(type) >> 3) * 0x9E3779B97F4A7C15ull;
-  Slot& slot = kept[(hash >> 32) % std::size(kept)];
-  if (slot.type == type && slot.top == top)
-    return slot.found ? reinterpret_cast<To*>(here + slot.delta) : nullptr;
+  // Two slots a type: two types of one slot (which ones do depends on where
+  // the linker put their type records) are both kept instead of pushing each
+  // other out at every turn of a loop over objects of both.
+  const std::size_t at = (hash >> 32) % std::size(kept);
+  Slot& first = kept[at];
+  if (first.type == type && first.top == top)
+    return first.found ? reinterpret_cast<To*>(here + first.delta) : nullptr;
+  Slot& second = kept[at ^ 1];
+  if (second.type == type && second.top == top)
+    return second.found ? reinterpret_cast<To*>(here + second.delta) : nullptr;
   To* to = dynamic_cast<To*>(p);
-  slot = Slot{type, top, to ? reinterpret_cast<Byte*>(to) - here : 0, to != nullptr};
+  second = first;
+  first = Slot{type, top, to ? reinterpret_cast<Byte*>(to) - here : 0, to != nullptr};
   return to;
 }

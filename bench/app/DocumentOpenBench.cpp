@@ -18,13 +18,16 @@
 // to place and to count weigh as much as the common ones.
 //
 // Beside each open the bare cost of the same file: its bytes read from the
-// file, a text file split into its lines and keys as well, and every object
+// file the plainest way (its size asked, then one read() into a buffer), a
+// text file split into its lines and keys as well, and every object
 // of the opened project made once more (each object's class making a new
 // one); beside each save the saved bytes written to a file. Wall time and
 // process CPU time are both given (the machine is shared), with the load
 // average.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -34,12 +37,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Application.h"
@@ -83,10 +86,34 @@ void Settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+// A file's bytes as the plainest program reads them: its size asked, then
+// read() into a buffer of that size (one call, more only where the system
+// answers with less).
+struct FileBytes {
+  std::unique_ptr<char[]> data;
+  size_t size = 0;
+  std::string_view View() const { return {data.get(), size}; }
+};
+
+FileBytes ReadPlain(const std::string& path) {
+  FileBytes bytes;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    const size_t want = static_cast<size_t>(st.st_size);
+    bytes.data.reset(new char[want]);
+    while (bytes.size < want) {
+      const ssize_t got = ::read(fd, bytes.data.get() + bytes.size, want - bytes.size);
+      if (got <= 0) break;
+      bytes.size += static_cast<size_t>(got);
+    }
+  }
+  ::close(fd);
+  return bytes;
 }
+
+std::string ReadWhole(const std::string& path) { return std::string(ReadPlain(path).View()); }
 
 void WriteWhole(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -395,8 +422,8 @@ void Open(benchmark::State& state, bool text, bool asPlant) {
       },
       [&] { made.clear(); },
       [&] {
-        const std::string bytes = ReadWhole(path);
-        benchmark::DoNotOptimize(text ? SplitLinesAndKeys(bytes) : bytes.size());
+        const FileBytes bytes = ReadPlain(path);
+        benchmark::DoNotOptimize(text ? SplitLinesAndKeys(bytes.View()) : bytes.size);
         for (const auto& o : prototypes) made.emplace_back(o->CreateSameType());
       });
   documents.CloseAllDocumentsWithoutAsking();

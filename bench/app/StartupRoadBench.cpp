@@ -17,7 +17,11 @@
 // first start each library opened with dlopen and closed again.
 //
 // Times are by the wall clock (the machine's load shows in both); the load
-// average is in the context above the table. With QT_QPA_PLATFORM=xcb and
+// average is in the context above the table. The CPU columns of a fresh
+// process ("cpu ms", "bare cpu ms") are the child's own, user and system
+// time as its end reports it (wait4), not those of this process, which only
+// waits for it; the framework's own CPU column there is still this
+// process's. With QT_QPA_PLATFORM=xcb and
 // DISPLAY set (a private Xvfb), the fresh processes wait for the X server to
 // map and expose their windows.
 
@@ -27,6 +31,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +41,7 @@
 #include <QMenuBar>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -182,9 +188,13 @@ void BM_StartupInProcess(benchmark::State& state, bool cacheCurrent) {
 
 // ---- In a fresh process ----
 
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
+
 // Starts this program again as a child and waits for its report; true when
-// it reported a shown main window. The child's end is waited for as well.
-bool RunChild(const char* what, bool cacheCurrent) {
+// it reported a shown main window. The child's end is waited for as well;
+// `childCpu` (when given) takes the CPU time the child used, user and
+// system.
+bool RunChild(const char* what, bool cacheCurrent, double* childCpu = nullptr) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
   const std::string self = fs::read_symlink("/proc/self/exe").string();
@@ -207,7 +217,8 @@ bool RunChild(const char* what, bool cacheCurrent) {
     if (poll(&p, 1, 30000) == 1 && read(fds[0], &report, 1) != 1) report = 0;
     if (report == 0) kill(pid, SIGKILL);
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) == pid && childCpu) *childCpu = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
   }
   close(fds[0]);
   return report == '1';
@@ -220,10 +231,29 @@ void BM_StartupFreshProcess(benchmark::State& state, bool cacheCurrent) {
     return;
   }
   bool failed = false;
-  RunBesideBareCost(
-      state, "", 0, [&] { PrepareCache(cacheCurrent); },
-      [&] { failed = !RunChild("program", cacheCurrent) || failed; },
-      [&] { failed = !RunChild("bare", cacheCurrent) || failed; });
+  // As RunBesideBareCost, with the child's CPU time in place of this
+  // process's.
+  auto start = [&](const char* what) {
+    double cpu = 0;
+    const double wall = WallSeconds();
+    failed = !RunChild(what, cacheCurrent, &cpu) || failed;
+    return Spent{std::max(0.0, WallSeconds() - wall - ClockCost().wall), cpu};
+  };
+  Spent work, bare;
+  long runs = 0;
+  ClockCost();
+  for (auto _ : state) {
+    state.PauseTiming();
+    PrepareCache(cacheCurrent);
+    state.ResumeTiming();
+    const Spent one = start("program");
+    state.PauseTiming();
+    work += one;
+    bare += start("bare");
+    ++runs;
+    state.ResumeTiming();
+  }
+  ReportRates(state, "", 0, runs, work, bare);
   if (failed) state.SkipWithError("a start did not show its main window");
   state.counters["libraries"] = static_cast<double>(Libraries().size());
 }

@@ -10,6 +10,7 @@
 #include "model/core/IOProperty.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/Property.h"
+#include "model/core/PropertyPlaces.h"
 #include "model/core/SecretTextProperty.h"
 #include "model/core/SizeReference.h"
 #include "platform/CRuntime.h"
@@ -243,8 +244,15 @@ namespace {
 void ApplyDefaults(const CodecDescription* d, DBase& object, const TerminalModel& owner) {
   if (!d) return;
   ApplyDefaults(d->base, object, owner);
-  for (const PropertyDefault& def : d->defaults) {
-    Property* p = FindObjectProperty(object, def.key, def.arrayIndex);
+  // Each keyword where the object's class keeps it: found once per class.
+  const std::span<const PropertyDefault> defaults = d->defaults;
+  if (defaults.empty()) return;
+  const KeywordPlaces& places = PlacesOfKeywords(object, defaults.data(), defaults.size(), [&](size_t i) {
+    return KeywordPlaces::Keyword{defaults[i].key ? defaults[i].key : "", defaults[i].arrayIndex};
+  });
+  for (size_t i = 0; i < defaults.size(); ++i) {
+    const PropertyDefault& def = defaults[i];
+    Property* p = places.Find(object, i);
     if (!p) continue;
     if (def.text)
       p->FromString(def.text);

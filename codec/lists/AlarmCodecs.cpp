@@ -22,6 +22,7 @@
 #include "model/core/IOProperty.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/Property.h"
+#include "model/core/PropertyPlaces.h"
 #include "model/core/SizeReference.h"
 #include "terminal/models/ObjectProperties.h"
 #include "terminal/models/TerminalModel.h"
@@ -378,9 +379,13 @@ int AlarmCodec::GetRecordSize(const DBase& alarm) const {
       fresh.get() ? fresh.PropertiesOf(kSizeKeys, std::size(kSizeKeys),
                                        [&](size_t i) { return Prop(reference, kSizeKeys[i]); })
                   : own;
+  // The alarm's side by the places its class keeps the keywords at.
+  DBase& self = const_cast<DBase&>(alarm);
+  const KeywordPlaces& mine = PlacesOfKeywords(self, kSizeKeys, std::size(kSizeKeys),
+                                               [](size_t i) { return KeywordPlaces::Keyword{kSizeKeys[i]}; });
   auto differs = [&](SizeKey key) {
     const Property* initial = fresh.get() ? initials[key] : Prop(reference, kSizeKeys[key]);
-    return PropertyDiffers(Prop(alarm, kSizeKeys[key]), initial);
+    return PropertyDiffers(mine.Find(self, key), initial);
   };
   int size = 1;
   for (const SizeKey io : {kIOActive, kIOAck})

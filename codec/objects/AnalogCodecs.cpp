@@ -24,6 +24,7 @@
 #include "model/core/IOProperty.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/Property.h"
+#include "model/core/PropertyPlaces.h"
 #include "model/core/SizeReference.h"
 #include "platform/CRuntime.h"
 #include "render/GaugeGeometry.h"
@@ -332,7 +333,8 @@ IOProperty* IOOf(DBase& o) { return dynamic_cast<IOProperty*>(FindObjectProperty
 const IOProperty* IOOf(const DBase& o) { return dynamic_cast<const IOProperty*>(FindObjectProperty(o, "IO")); }
 
 void StoreNumber(Property& p, double value) {
-  if (auto* d = dynamic_cast<DoubleProperty*>(&p))
+  // Run for every preset of every new instrument: the kept cast.
+  if (auto* d = CachedCast<DoubleProperty>(&p))
     d->Set(value);
   else
     SetPropertyNumber(p, static_cast<int64_t>(value));
@@ -439,12 +441,15 @@ class AnalogCodec : public HookedRecordCodec,
   bool ReadField(TransferFrame& frame, DBase& object, const AField& field, DialState& dial) const;
   // The keyword whose property a cost compares; null for a coordinate.
   static const char* CostKey(const ACost& cost);
-  // `initial` is the reference's property of the cost's keyword; `a` and
-  // `b` are the object and the reference as graphic objects (null for
-  // another kind), cast once for all of a record's costs.
-  int CostOf(const ACost& cost, const DBase& object, const Property* initial, const DGrObject* a,
+  // `mine` and `initial` are the object's and the reference's property of
+  // the cost's keyword; `a` and `b` are the object and the reference as
+  // graphic objects (null for another kind), cast once for all of a
+  // record's costs.
+  int CostOf(const ACost& cost, const Property* mine, const Property* initial, const DGrObject* a,
              const DGrObject* b) const;
   void ApplyPresets(DBase& object, std::span<const Preset> presets) const;
+  // The presets of a description's bases first, then its own.
+  void ApplyPresetsFrom(DBase& object, const CodecDescription* description) const;
   // The label font of the R generations' renderer stored into the object.
   void StoreFont(DBase& object, int font) const {
     if (Property* p = FindObjectProperty(object, "Font")) GetOwner().SetFontFromCode(font, *p);
@@ -577,30 +582,23 @@ bool AnalogCodec::ReadField(TransferFrame& frame, DBase& object, const AField& f
 
 // ---- Size ----
 
-int AnalogCodec::CostOf(const ACost& cost, const DBase& object, const Property* initial, const DGrObject* a,
+int AnalogCodec::CostOf(const ACost& cost, const Property* mine, const Property* initial, const DGrObject* a,
                         const DGrObject* b) const {
   TerminalModel& m = GetOwner();
   const int coord = m.GetCoordSize() + 1;
-  const char* key = CostKey(cost);
   switch (cost.kind) {
     case Cost::X: return a && b && a->GetRowOrX() != b->GetRowOrX() ? coord : 0;
     case Cost::Y: return a && b && a->GetColOrY() != b->GetColOrY() ? coord : 0;
     case Cost::Right: return a && b && a->GetRight() != b->GetRight() ? coord : 0;
     case Cost::Bottom: return a && b && a->GetBottom() != b->GetBottom() ? coord : 0;
-    case Cost::Font: return codecprops::PropertyDiffers(FindObjectProperty(object, key), initial) ? 2 : 0;
-    case Cost::IO: return codecprops::PropertyDiffers(FindObjectProperty(object, key), initial) ? m.GetIORefSize() + 1 : 0;
-    case Cost::Double: return codecprops::PropertyDiffers(FindObjectProperty(object, key), initial) ? 5 : 0;
-    case Cost::Small: {
-      const Property* p = FindObjectProperty(object, key);
-      return p && IsPropertyActive(*p) && codecprops::PropertyDiffers(p, initial) ? 2 : 0;
-    }
-    case Cost::Angle: return codecprops::PropertyDiffers(FindObjectProperty(object, key), initial) ? 3 : 0;
-    case Cost::Color: {
-      const Property* p = FindObjectProperty(object, key);
-      return p && IsPropertyActive(*p) && codecprops::PropertyDiffers(p, initial) ? m.GetColorSize() + 1 : 0;
-    }
-    case Cost::Security:
-      return m.GetSecurityLevelRules() && codecprops::PropertyDiffers(FindObjectProperty(object, key), initial) ? 2 : 0;
+    case Cost::Font: return codecprops::PropertyDiffers(mine, initial) ? 2 : 0;
+    case Cost::IO: return codecprops::PropertyDiffers(mine, initial) ? m.GetIORefSize() + 1 : 0;
+    case Cost::Double: return codecprops::PropertyDiffers(mine, initial) ? 5 : 0;
+    case Cost::Small: return mine && IsPropertyActive(*mine) && codecprops::PropertyDiffers(mine, initial) ? 2 : 0;
+    case Cost::Angle: return codecprops::PropertyDiffers(mine, initial) ? 3 : 0;
+    case Cost::Color:
+      return mine && IsPropertyActive(*mine) && codecprops::PropertyDiffers(mine, initial) ? m.GetColorSize() + 1 : 0;
+    case Cost::Security: return m.GetSecurityLevelRules() && codecprops::PropertyDiffers(mine, initial) ? 2 : 0;
   }
   return 0;
 }
@@ -633,7 +631,14 @@ int AnalogCodec::GetRecordSize(const DBase& object) const {
         const char* key = CostKey(costs[i]);
         return key ? FindObjectProperty(*fresh.get(), key) : nullptr;
       });
-  for (size_t i = 0; i < costs.size(); ++i) size += CostOf(costs[i], object, initials[i], a, b);
+  // The object's side by the places its class keeps the keywords at.
+  DBase& self = const_cast<DBase&>(object);
+  const KeywordPlaces& mine = PlacesOfKeywords(self, costs.data(), costs.size(), [&](size_t i) {
+    const char* key = CostKey(costs[i]);
+    return KeywordPlaces::Keyword{key ? key : ""};
+  });
+  for (size_t i = 0; i < costs.size(); ++i)
+    size += CostOf(costs[i], CostKey(costs[i]) ? mine.Find(self, i) : nullptr, initials[i], a, b);
   return size;
 }
 
@@ -659,8 +664,12 @@ int AnalogCodec::ValidateObject(DBase& object, Property** failing) const {
 }
 
 void AnalogCodec::ApplyPresets(DBase& object, std::span<const Preset> presets) const {
-  for (const Preset& preset : presets) {
-    Property* p = FindObjectProperty(object, preset.key);
+  if (presets.empty()) return;
+  const KeywordPlaces& places = PlacesOfKeywords(object, presets.data(), presets.size(),
+                                                 [&](size_t i) { return KeywordPlaces::Keyword{presets[i].key ? presets[i].key : ""}; });
+  for (size_t i = 0; i < presets.size(); ++i) {
+    const Preset& preset = presets[i];
+    Property* p = places.Find(object, i);
     if (!p) continue;
     // Run for every new instrument: the kind of a property is asked through
     // the kept cast.
@@ -671,11 +680,14 @@ void AnalogCodec::ApplyPresets(DBase& object, std::span<const Preset> presets) c
   }
 }
 
+void AnalogCodec::ApplyPresetsFrom(DBase& object, const CodecDescription* description) const {
+  if (!description) return;
+  ApplyPresetsFrom(object, description->base);
+  if (description->family) ApplyPresets(object, static_cast<const AnalogVariant*>(description->family)->defaults);
+}
+
 void AnalogCodec::SetDefaults(DBase& object) const {
-  std::vector<const AnalogVariant*> chain;
-  for (const CodecDescription* d = &GetDescription(); d; d = d->base)
-    if (d->family) chain.insert(chain.begin(), static_cast<const AnalogVariant*>(d->family));
-  for (const AnalogVariant* v : chain) ApplyPresets(object, v->defaults);
+  ApplyPresetsFrom(object, &GetDescription());
   DGrObject* g = AsGraphic(object);
   if (g && V().zeroPosition) {
     g->SetRowOrX(0);

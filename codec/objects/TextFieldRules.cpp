@@ -14,7 +14,9 @@
 #include "model/core/IOProperty.h"
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/Property.h"
+#include "model/core/PropertyPlaces.h"
 #include "model/core/SizeReference.h"
+#include "platform/CachedCast.h"
 #include "terminal/models/ObjectProperties.h"
 #include "terminal/models/TerminalModel.h"
 
@@ -123,8 +125,8 @@ bool SkipField(TransferFrame& frame) {
   return frame.ReadText(ignored);
 }
 
-DBlockObject* AsBlockObject(DBase& object) { return dynamic_cast<DBlockObject*>(&object); }
-const DBlockObject* AsBlockObject(const DBase& object) { return dynamic_cast<const DBlockObject*>(&object); }
+DBlockObject* AsBlockObject(DBase& object) { return CachedCast<DBlockObject>(&object); }
+const DBlockObject* AsBlockObject(const DBase& object) { return CachedCast<const DBlockObject>(&object); }
 
 Property* FieldProperty(DBase& object, const TextFieldDesc& field) {
   return field.key ? FindObjectProperty(object, field.key, field.arrayIndex) : nullptr;
@@ -296,6 +298,12 @@ int TextFieldCodec::SparseRecordSize(const DBase& object) const {
           const char* key = keyOf(field);
           return key ? FindObjectProperty(*fresh, key, field.arrayIndex) : nullptr;
         });
+    // The object's side by the places its class keeps the keywords at.
+    DBase& self = const_cast<DBase&>(object);
+    const KeywordPlaces& places = PlacesOfKeywords(self, fields.data(), fields.size(), [&](size_t i) {
+      const char* key = keyOf(fields[i]);
+      return KeywordPlaces::Keyword{key ? key : "", fields[i].arrayIndex};
+    });
     for (size_t i = 0; i < fields.size(); ++i) {
       const TextFieldDesc& field = fields[i];
       if (!IsOn(field) || field.readOnly || field.kind == TextField::Constant) continue;
@@ -307,7 +315,7 @@ int TextFieldCodec::SparseRecordSize(const DBase& object) const {
         if (o && n && o->GetColOrY() != n->GetColOrY()) size += model.GetCoordSize() + 1;
         continue;
       }
-      const Property* mine = FindObjectProperty(object, keyOf(field), field.arrayIndex);
+      const Property* mine = keyOf(field) ? places.Find(self, i) : nullptr;
       const Property* initial = initials[i];
       if (!mine || !initial || mine->Equals(*initial)) continue;
       // A property the terminal does not use adds nothing.

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "codec/objects/TextFieldRules.h"
+#include "model/blocks/BlockServices.h"
 #include "model/blocks/DGrBases.h"
 #include "model/core/CurrentContext.h"
 #include "render/RendererA.h"
@@ -82,6 +83,24 @@ class TextRulesCodec : public HookedRecordCodec, public TextObjectRules {
     return object.GetFrameType() != 0 ? bottom : bottom - 10;
   }
 
+  bool IsWherePlacingPutsIt(const DGrDynText& object) const override {
+    // The placing as read: the rectangle of the object's own extent,
+    // fitted with a font (the reading keeps each fit), kept on the screen.
+    TerminalScreenInfo* screen = GetOwner().GetScreenInfo();
+    if (!screen) return false;
+    const int32_t sw = screen->GetWidth(), sh = screen->GetHeight();
+    if (sw != CurrentScreenWidth() || sh != CurrentScreenHeight()) return false;
+    int32_t w = 0, h = 0;
+    Extent(object, w, h);
+    const int32_t x = object.GetRowOrX(), y = object.GetColOrY();
+    // Inside the screen, neither keeping moves it.
+    if (w < 1 || h < 1 || x < 0 || y < 0 || x > sw - w || y > sh - h) return false;
+    const FontProperty& font = object.Font();
+    const FitQuestion question{font.GetFontName(), font.GetSizeText(), object.GetCharCount(),
+                               object.GetFrameType() != 0, w, h, sw};
+    return RecallsFitOf(question, font);
+  }
+
   void PlaceObject(DGrDynText& object, const DRect& rect) const override {
     TerminalModel& model = GetOwner();
     object.SetRowOrX(rect.Left());
@@ -131,6 +150,16 @@ class TextRulesCodec : public HookedRecordCodec, public TextObjectRules {
     if (found == fits_.end()) return false;
     font.TakeParts(found->second);
     return true;
+  }
+
+  // The fit kept for the question in the reading under way is the font.
+  bool RecallsFitOf(const FitQuestion& question, const FontProperty& font) const {
+    const uint32_t reading = CurrentProjectReading();
+    if (reading == 0) return false;
+    std::lock_guard lock(fitsLock_);
+    if (fitsReading_ != reading) return false;
+    const auto found = fits_.find(question);
+    return found != fits_.end() && found->second.HasPartsOf(font);
   }
 
   void KeepFit(const FitQuestion& question, const FontProperty& font) const {
@@ -184,6 +213,21 @@ class TextRulesCodec : public HookedRecordCodec, public TextObjectRules {
 
   static int32_t FrameWidth(const DGrDynText& object, const FontProperty& font) {
     return object.GetFrameType() != 0 ? 12 - static_cast<int32_t>(font.GetWidthClass()) : 0;
+  }
+
+  // GetTextWidth and GetTextHeight at once (one renderer extent).
+  void Extent(const DGrDynText& object, int32_t& width, int32_t& height) const {
+    const FontProperty& font = object.Font();
+    const bool framed = object.GetFrameType() != 0;
+    if (Generation() == GraphicGeneration::QOV90) {
+      width = FrameWidth(object, font) + object.GetCharCount() * static_cast<int32_t>(font.GetWidth());
+      height = (framed ? 12 - static_cast<int32_t>(font.GetHeightClass()) : 0) + static_cast<int32_t>(font.GetHeight());
+      return;
+    }
+    int right = 0, bottom = 0;
+    FramedExtent(object, right, bottom);
+    width = framed ? right : right - 10;
+    height = framed ? bottom : bottom - 10;
   }
 
   // The renderer's extent of the object's field, framed, placed at 1,1.

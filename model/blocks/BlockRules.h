@@ -113,6 +113,11 @@ class TextObjectRules {
   // Sets the position (and, for objects with a character count, the count)
   // that fits the rectangle.
   virtual void PlaceObject(DGrDynText& object, const DRect& rect) const = 0;
+  // Placing the object on its own rectangle (as a reading places it) would
+  // leave it as it is: it lies on the screen and its font is the one that
+  // rectangle is fitted with. False when that is not known at once (the
+  // placing then runs and tells).
+  virtual bool IsWherePlacingPutsIt(const DGrDynText& object) const { return false; }
 };
 
 // The key-field codec's drawing of a block's key field under the objects.

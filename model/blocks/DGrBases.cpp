@@ -76,6 +76,14 @@ void DGrDynText::SetRectFromPoints(const DPoint& p1, const DPoint& p2) {
   SetColOrY(KeepOnScreen(y, height, CurrentScreenHeight()));
 }
 
+bool DGrDynText::IsWherePlacingPutsIt() const {
+  // The classes placed by their own values place themselves as this level
+  // does (SetRect, SetRectFromPoints and the drawn rectangle its own).
+  if (!IsPlacedByOwnValues()) return false;
+  TextObjectRules* rules = CurrentTextRules();
+  return rules && rules->IsWherePlacingPutsIt(*this);
+}
+
 bool DGrDynText::GetFont(Property& record) const {
   record.Assign(m_Font);
   return true;

@@ -49,6 +49,9 @@ class DGrDynText : public DataLevel<DGrDynText, DGrDynamic> {
   // The rules place the object (and set its character count) to fit.
   void SetRect(const DRect& rect) override;
   void SetRectFromPoints(const DPoint& p1, const DPoint& p2) override;
+  // For a class placed by its own values alone (no placing of its own):
+  // the text rules tell.
+  bool IsWherePlacingPutsIt() const override;
   bool HasFont() const override { return true; }
   bool GetFont(Property& record) const override;
   bool SetFont(const Property& record) override;

@@ -398,11 +398,20 @@ bool DGrObject::ImportText(TextFileContext& ctx) {
   return ok;
 }
 
+namespace {
+bool g_placingShortcut = true;
+}  // namespace
+
+void DGrObject::SetPlacingShortcut(bool on) { g_placingShortcut = on; }
+bool DGrObject::IsPlacingShortcut() { return g_placingShortcut; }
+
 void DGrObject::KeepOnScreenAsRead() {
   BoundImportedGeometry(*this);
-  DPoint tl, br;
-  GetCorners(tl, br);
-  SetRectFromPoints(tl, br);
+  if (!g_placingShortcut || !IsWherePlacingPutsIt()) {
+    DPoint tl, br;
+    GetCorners(tl, br);
+    SetRectFromPoints(tl, br);
+  }
   placedInReading_ = IsPlacedByOwnValues() ? CurrentProjectReading() : 0;
   placedOn_ = GetCurrentTerminal();
   placedWidth_ = CurrentScreenWidth();

@@ -65,6 +65,13 @@ class DGrObject : public DataLevel<DGrObject, DBlockObject> {
   // placed as read, it is where placing it again puts it while nothing
   // changes it. The classes of which that holds say so.
   virtual bool IsPlacedByOwnValues() const { return false; }
+  // Known at once, without placing it: placing the object as read would
+  // leave it as it is (a class that can tell so cheaply says; the reading
+  // then leaves it where it is). False when not known.
+  virtual bool IsWherePlacingPutsIt() const { return false; }
+  // Off, every placing as read runs in full (a check compares both ways).
+  static void SetPlacingShortcut(bool on);
+  static bool IsPlacingShortcut();
   // The object was placed as it was read, in the project reading under way
   // and on the screen it is on, it is in no group, and nothing that may
   // move it has touched it since: the pass that ends the reading leaves it

@@ -56,6 +56,40 @@ std::vector<DGrObject*> DGraphicBlock::GetExpandedObjects() {
   return objects;
 }
 
+namespace {
+
+// The leaf objects of a group, nested groups expanded, in the order of the
+// expanded list.
+template <class Fn>
+void ForEachLeaf(const DGrGroup& group, Fn& fn) {
+  size_t cursor = 0;
+  for (DGrObject* member = group.GetFirstMember(cursor); member; member = group.GetNextMember(cursor)) {
+    if (member->IsGroup())
+      ForEachLeaf(*static_cast<const DGrGroup*>(member), fn);
+    else
+      fn(*member);
+  }
+}
+
+// The objects of the expanded list that the child stands for: itself, or
+// a group's leaf objects.
+template <class Fn>
+void ForEachExpanded(DBase& child, Fn& fn) {
+  auto* object = CachedCast<DGrObject>(&child);
+  if (!object) return;
+  if (object->IsGroup())
+    ForEachLeaf(*static_cast<DGrGroup*>(object), fn);
+  else
+    fn(*object);
+}
+
+}  // namespace
+
+template <class Fn>
+void DGraphicBlock::ForEachExpandedObject(Fn fn) {
+  ForEachChild([&fn](DBase& child) { ForEachExpanded(child, fn); });
+}
+
 int DGraphicBlock::CountTrends() const {
   int n = 0;
   ForEachChild([&](DBase& child) {
@@ -176,14 +210,27 @@ bool DGraphicBlock::Compare(const DBase& other) {
 
 namespace {
 
-void DropStaticTextsWithoutText(DGraphicBlock& block) {
+bool IsStaticTextWithoutText(DBase& child) {
   // Without text as a file's line of it holds the text: a text that a line
   // cannot hold (one starting with a NUL) reads back as none.
-  block.DeleteChildrenIf([](DBase& child) {
-    if (child.GetTypeId() != 51) return false;
-    Property* text = FindPropertyOfKind(child, kKindText);
-    return text && TextFileContext::LineValue(text->ToString()).empty();
+  if (child.GetTypeId() != 51) return false;
+  Property* text = FindPropertyOfKind(child, kKindText);
+  return text && TextFileContext::LineValue(text->ToString()).empty();
+}
+
+// One walk over the block's children: a static text without text goes,
+// and `keep(child)` is called for each child that stays.
+template <class Keep>
+void DropStaticTextsWithoutText(DGraphicBlock& block, Keep keep) {
+  block.DeleteChildrenIf([&keep](DBase& child) {
+    if (IsStaticTextWithoutText(child)) return true;
+    keep(child);
+    return false;
   });
+}
+
+void DropStaticTextsWithoutText(DGraphicBlock& block) {
+  DropStaticTextsWithoutText(block, [](DBase&) {});
 }
 
 }  // namespace
@@ -197,24 +244,32 @@ bool DGraphicBlock::ImportText(TextFileContext& ctx) {
 void DGraphicBlock::Serialize(Archive& ar) {
   DBlock::Serialize(ar);
   if (!ar.IsLoading()) return;
-  // A group keeps itself on the screen while it is read, before its members.
-  if (GetCurrentTerminal())
-    ForEachChild([](DBase& child) {
-      auto* object = CachedCast<DGrObject>(&child);
-      if (object && !CachedCast<DGrGroup>(object)) object->KeepOnScreenAsRead();
-    });
-  DropStaticTextsWithoutText(*this);
+  // A group keeps itself on the screen while it is read, before its members;
+  // every other object is kept there now (a static text that goes is not).
+  if (!GetCurrentTerminal()) {
+    DropStaticTextsWithoutText(*this);
+    return;
+  }
+  DropStaticTextsWithoutText(*this, [](DBase& child) {
+    auto* object = CachedCast<DGrObject>(&child);
+    if (object && !CachedCast<DGrGroup>(object)) object->KeepOnScreenAsRead();
+  });
 }
 
 void DGraphicBlock::FinishReading() {
-  DropStaticTextsWithoutText(*this);
-  if (!GetCurrentTerminal()) return;
-  // An object the removal pass left as it was read is where this placing
-  // would put it; the mark ends with the reading's passes.
-  for (DGrObject* object : GetExpandedObjects()) {
-    if (!object->IsPlacedAsRead()) object->KeepOnScreenAsRead();
-    object->ClearPlacedAsRead();
+  if (!GetCurrentTerminal()) {
+    DropStaticTextsWithoutText(*this);
+    return;
   }
+  // An object the removal pass left as it was read is where this placing
+  // would put it; the mark ends with the reading's passes. One walk: the
+  // static texts that go, then each object of the expanded list that the
+  // child stands for.
+  auto place = [](DGrObject& object) {
+    if (!object.IsPlacedAsRead()) object.KeepOnScreenAsRead();
+    object.ClearPlacedAsRead();
+  };
+  DropStaticTextsWithoutText(*this, [&place](DBase& child) { ForEachExpanded(child, place); });
 }
 
 // ------------------------------------------------------------ terminal change
@@ -227,29 +282,34 @@ bool DGraphicBlock::RemoveUnsupported(bool remove) {
     // Key boxes and touch keys turn into each other; each conversion puts a
     // new object in the old one's place and deletes the old one, so each
     // entry of this list is read before its own pass and never after it.
+    // (A terminal with neither kind converts nothing: no list.)
     const bool touchKeys = terminal && terminal->GetDGrTouchKeyCodec();
     const bool keyBoxes = terminal && terminal->GetDGrKeyBoxCodec();
-    for (DGrObject* object : GetExpandedObjects()) {
-      int type = object->GetTypeId();
-      bool convert = (type == 43 && touchKeys) || (type == 52 && keyBoxes);
-      if (convert && !object->IsSupported()) object->RemoveUnsupported(true);
-    }
-
-    // Static symbols named like a built-in symbol take the terminal's case.
-    for (DGrObject* object : GetExpandedObjects()) {
-      if (object->GetTypeId() != 50 || !terminal) continue;
-      auto* symbol = dynamic_cast<StringProperty*>(FindPropertyOfKind(*object, kTagSymbol));
-      if (!symbol) continue;
-      BuiltInSymbolEntry entry;
-      for (int i = 0; terminal->GetBuiltInSymbol(i, entry); ++i) {
-        if (!entry.name || !crt::EqualsNoCase(symbol->Get(), entry.name)) continue;
-        if (CurrentColorCount() < 3)
-          symbol->MakeLower();
-        else
-          symbol->MakeUpper();
-        break;
+    if (touchKeys || keyBoxes)
+      for (DGrObject* object : GetExpandedObjects()) {
+        int type = object->GetTypeId();
+        bool convert = (type == 43 && touchKeys) || (type == 52 && keyBoxes);
+        if (convert && !object->IsSupported()) object->RemoveUnsupported(true);
       }
-    }
+
+    // Static symbols named like a built-in symbol take the terminal's case
+    // (on a terminal with built-in symbols; one walk, no list).
+    BuiltInSymbolEntry first;
+    if (terminal && terminal->GetBuiltInSymbol(0, first))
+      ForEachExpandedObject([terminal](DGrObject& object) {
+        if (object.GetTypeId() != 50) return;
+        auto* symbol = dynamic_cast<StringProperty*>(FindPropertyOfKind(object, kTagSymbol));
+        if (!symbol) return;
+        BuiltInSymbolEntry entry;
+        for (int i = 0; terminal->GetBuiltInSymbol(i, entry); ++i) {
+          if (!entry.name || !crt::EqualsNoCase(symbol->Get(), entry.name)) continue;
+          if (CurrentColorCount() < 3)
+            symbol->MakeLower();
+          else
+            symbol->MakeUpper();
+          break;
+        }
+      });
   }
 
   bool answer = DBlock::RemoveUnsupported(remove);

@@ -85,6 +85,10 @@ class DGraphicBlock : public DBlock {
  private:
   template <class Test>
   DGrObject* FindBackwards(Position& pos, bool fromTop, Test test) const;
+  // fn(DGrObject&) for each object of the expanded list, in its order,
+  // without making the list; fn neither adds nor removes objects.
+  template <class Fn>
+  void ForEachExpandedObject(Fn fn);
   // The compare of the objects (steps 2 to 4 of the verify compare).
   bool CompareObjects(DGraphicBlock& received);
 };

@@ -163,7 +163,10 @@ void DBase::Serialize(Archive& ar) {
     // sets its children's owner itself.)
     if (owner == this) ar.Fail(ArchiveException::Cause::BadIndex, "an object owned by itself");
     owner_ = owner;
-    SetProgressPosition(ar.GetPosition());
+    // The first object of an archive reports at once (its window is served
+    // from the reading's start, however few objects follow), then every
+    // kProgressStepsPerReport-th.
+    if (ar.CountStep() % kProgressStepsPerReport == 0) SetProgressPosition(ar.GetPosition());
   }
 }
 

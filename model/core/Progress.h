@@ -33,6 +33,26 @@ void SetProgressText(const std::string& text);
 // next turn, within that time.
 constexpr uint32_t kProgressPumpMs = 30;
 
+// A loop of many short steps (the lines of a text file, the objects of an
+// archive) reports its position once every kProgressStepsPerReport steps:
+// the window's pace reads the clock at each report, and reading it at each
+// of a hundred thousand steps costs more than the steps themselves. Cancel
+// is seen within that many steps.
+constexpr uint32_t kProgressStepsPerReport = 256;
+
+class ProgressStride {
+ public:
+  // True at every kProgressStepsPerReport-th call.
+  bool Due() {
+    if (++count_ < kProgressStepsPerReport) return false;
+    count_ = 0;
+    return true;
+  }
+
+ private:
+  uint32_t count_ = 0;
+};
+
 class ProgressPace {
  public:
   explicit ProgressPace(uint32_t intervalMs = kProgressPumpMs) : interval_(intervalMs) {}

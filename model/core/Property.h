@@ -471,6 +471,10 @@ class FontProperty : public Property {
   }
   const std::string& GetSizeText() const { return size_; }
   const std::string& GetFontName() const { return name_; }
+  // The same parts as TakeParts would copy.
+  bool HasPartsOf(const FontProperty& other) const {
+    return name_ == other.name_ && size_ == other.size_ && width_ == other.width_ && height_ == other.height_;
+  }
   uint32_t GetWidth() const { return width_; }
   uint32_t GetHeight() const { return height_; }
   static std::string GetSizeName(int index);

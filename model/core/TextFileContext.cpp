@@ -195,7 +195,9 @@ bool TextFileContext::NextLine() {
   end = cr ? static_cast<size_t>(static_cast<const char*>(cr) - data) : lf;
   line_.assign(data + start, end - start);
   readPos_ = lf < n ? lf + 1 : n;
-  SetProgressPosition(readPos_);
+  // The first line reports at once (the window is served from the start),
+  // then every kProgressStepsPerReport-th.
+  if (start == 0 || progress_.Due()) SetProgressPosition(readPos_);
   return true;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/core/Progress.h"
+
 class TextFileContext {
  public:
   TextFileContext() = default;
@@ -110,6 +112,7 @@ class TextFileContext {
   std::string line_;
   bool atEnd_ = false;
   uint64_t serial_ = 0;
+  ProgressStride progress_;  // the lines between two reports of the position
 
   // Parse state of the current line, filled on first use.
   mutable bool parsed_ = false;

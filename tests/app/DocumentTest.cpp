@@ -270,10 +270,12 @@ class TurnCounter {
 };
 
 // A text file of many lines opens with its progress window served by the
-// clock, not once a line: with time standing still the window's events are
-// handled once, with a millisecond a clock reading about once every 30 lines
-// read. Cancel pressed during the open still ends it at once: the open
-// fails, says so, and the project before stays current.
+// clock, not once a line: the reading reports its position (and so reads
+// the clock) once every kProgressStepsPerReport lines; with time standing
+// still the window's events are handled once, with 10 milliseconds a clock
+// reading about once every 3 readings. Cancel pressed during the open
+// still ends it at once: the open fails, says so, and the project before
+// stays current.
 TEST_F(Documents, ALongOpenServesItsWindowByTheClockAndCancelEndsIt) {
   CJVWinDoc* first = tmpl->OpenDocumentFile(nullptr, true);
   ASSERT_NE(first, nullptr);
@@ -291,12 +293,16 @@ TEST_F(Documents, ALongOpenServesItsWindowByTheClockAndCancelEndsIt) {
   const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   ASSERT_GT(lines, 10000);
 
+  constexpr uint32_t kStep = 10;
+  const int readings = lines / static_cast<int>(kProgressStepsPerReport);
+  const int perTurn = static_cast<int>((kProgressPumpMs + kStep - 1) / kStep);
+  ASSERT_GT(readings / perTurn, 5);
   const struct {
     uint32_t step;
     int least, most;
   } cases[] = {
       {0, 1, 1},
-      {1, lines / 30 / 2, lines / 30 * 3 / 2 + 2},
+      {kStep, readings / perTurn / 2, readings / perTurn * 3 / 2 + 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.step);
@@ -311,7 +317,7 @@ TEST_F(Documents, ALongOpenServesItsWindowByTheClockAndCancelEndsIt) {
 
   SetCurrentProject(first->GetProject());
   prompt.asked.clear();
-  SteppingClock clock(1);
+  SteppingClock clock(kStep);
   uint32_t pressedAt = 0;
   TurnCounter turns([&](int turn) {
     if (turn != 5) return;

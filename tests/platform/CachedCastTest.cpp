@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // A hierarchy where the answer lies at an offset from the pointer asked
@@ -52,6 +57,28 @@ TEST(CachedCastTest, ObjectsOfOneClassAtOtherAddressesGetTheirOwnAnswer) {
   EXPECT_EQ(CachedCast<Rules>(static_cast<Base*>(&first))->rules, 2);
   EXPECT_EQ(CachedCast<Rules>(static_cast<Base*>(&second)), static_cast<Rules*>(&second));
   EXPECT_EQ(CachedCast<Rules>(static_cast<Base*>(&second))->rules, 7);
+}
+
+// More classes than the table has slots, half of them of the class asked
+// for: every slot is shared and answers are pushed out and made again, and
+// each is still dynamic_cast's.
+template <int N>
+struct Many : std::conditional_t<N % 2 == 0, Object, Other> {};
+
+template <int... N>
+std::vector<std::unique_ptr<Base>> MakeMany(std::integer_sequence<int, N...>) {
+  std::vector<std::unique_ptr<Base>> made;
+  (made.push_back(std::make_unique<Many<N>>()), ...);
+  return made;
+}
+
+TEST(CachedCastTest, ManyClassesSharingSlotsAnswerAsDynamicCastDoes) {
+  const std::vector<std::unique_ptr<Base>> objects = MakeMany(std::make_integer_sequence<int, 300>());
+  for (int round = 0; round < 3; ++round)
+    for (size_t i = 0; i < objects.size(); ++i) {
+      Base* b = objects[(i * 7 + static_cast<size_t>(round)) % objects.size()].get();
+      EXPECT_EQ(CachedCast<Object>(b), dynamic_cast<Object*>(b));
+    }
 }
 
 }  // namespace

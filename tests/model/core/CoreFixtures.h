@@ -18,6 +18,7 @@
 #include "model/core/ErrorText.h"
 #include "model/core/IOProperty.h"
 #include "model/core/ObjectTypeTable.h"
+#include "model/core/Progress.h"
 #include "platform/Clock.h"
 #include "platform/UserPrompt.h"
 #include "support/MinimalTerminal.h"
@@ -76,6 +77,26 @@ class FakeTerminal : public testsupport::MinimalTerminal {
 };
 
 using testsupport::RecordingPrompt;
+
+// A sink that counts what the reading reports and can stand for a pressed
+// Cancel.
+class CountingSink : public ProgressSink {
+ public:
+  CountingSink() { ProgressSink::Install(this); }
+  ~CountingSink() override { ProgressSink::Install(nullptr); }
+  void SetPosition(size_t position) override {
+    position_ = position;
+    ++reports;
+  }
+  size_t GetPosition() const override { return position_; }
+  bool IsCancelled() const override { return cancelled; }
+  void SetText(const std::string&) override {}
+  int reports = 0;
+  bool cancelled = false;
+
+ private:
+  size_t position_ = 0;
+};
 
 // Keyword descriptions of the sample classes. Sample type ids are those of
 // real classes so that the type table names them; the samples are registered

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "CoreFixtures.h"
+#include "model/core/Progress.h"
 #include "model/core/SmallUtilities.h"
 #include "model/core/TextFileContext.h"
+#include "platform/FileException.h"
 
 namespace coretest {
 namespace {
@@ -66,6 +71,43 @@ TEST_F(DBaseTest, ArchiveHoldsBaseLevelThenOwnLevel) {
   ASSERT_GE(d.size(), 9u + 9u);
   EXPECT_EQ(d[0], 8);  // "20261216"
   EXPECT_EQ(std::string(d.begin() + 1, d.begin() + 9), "20261216");
+}
+
+// Reading an archive reports its position at its first object (the
+// progress window is served from the start), then once every
+// kProgressStepsPerReport objects; each archive counts its own objects, and
+// a pressed Cancel ends the reading at the first report.
+TEST_F(DBaseTest, AnArchiveReportsAtItsFirstObjectThenEveryFewHundred) {
+  const Sample s = MakeSample();
+  const auto archiveOf = [&s](int objects) {
+    Archive out;
+    std::vector<std::unique_ptr<Sample>> kept;
+    for (int i = 0; i < objects; ++i) {
+      kept.push_back(std::make_unique<Sample>(s));
+      out.WriteObject(kept.back().get());
+    }
+    return out.GetData();
+  };
+  constexpr int kMany = 2 * static_cast<int>(kProgressStepsPerReport) + 10;
+  const struct {
+    int objects;
+    int reports;
+  } cases[] = {{kMany, 3}, {3, 1}, {kMany, 3}};
+  CountingSink sink;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.objects);
+    Archive in(archiveOf(c.objects));
+    sink.reports = 0;
+    for (int i = 0; i < c.objects; ++i) {
+      std::unique_ptr<Sample> back(in.ReadObjectAs<Sample>());
+      ASSERT_TRUE(back);
+      if (i == 0) EXPECT_EQ(sink.reports, 1) << "the first object";
+    }
+    EXPECT_EQ(sink.reports, c.reports);
+  }
+  sink.cancelled = true;
+  Archive in(archiveOf(3));
+  EXPECT_THROW(in.ReadObjectAs<Sample>(), FileException);
 }
 
 TEST_F(DBaseTest, TextExportWritesLevelsInWalkerOrder) {

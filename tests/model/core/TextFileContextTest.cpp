@@ -4,10 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "CoreFixtures.h"
+#include "model/core/Progress.h"
 #include "model/core/TextFileContext.h"
 #include "platform/FileException.h"
 
 namespace {
+
+using coretest::CountingSink;
 
 struct LineCase {
   const char* line;
@@ -243,5 +247,40 @@ TEST(TextFileContext, AValueIsWrittenAsReadingGivesItBack) {
     ASSERT_TRUE(r.NextLine());
     EXPECT_EQ(std::string(r.GetValue()) + "\n", std::string(c.line).substr(4)) << c.value;
     EXPECT_FALSE(r.NextLine()) << c.value;
+  }
+}
+
+// The window's pace reads the clock at each report: a long file reports
+// at its first line, then every few hundred lines, not at each line, and
+// still ends at its end; a pressed Cancel stops the reading within those
+// lines.
+TEST(TextFileContext, ReportsItsPositionEveryFewHundredLinesAndAtTheEnd) {
+  std::string text;
+  constexpr int kLines = 10000;
+  for (int i = 0; i < kLines; ++i) text += "Key=" + std::to_string(i) + "\n";
+  for (const bool cancel : {false, true}) {
+    CountingSink sink;
+    sink.cancelled = cancel;
+    TextFileContext r;
+    r.OpenText(text);
+    int lines = 0;
+    try {
+      while (r.NextLine()) {
+        if (++lines == 1) {
+          EXPECT_EQ(sink.reports, 1) << "the first line";
+        }
+      }
+      EXPECT_FALSE(cancel);
+    } catch (const FileException&) {
+      EXPECT_TRUE(cancel);
+    }
+    if (cancel) {
+      EXPECT_LT(lines, static_cast<int>(kProgressStepsPerReport));
+      continue;
+    }
+    EXPECT_EQ(lines, kLines);
+    EXPECT_LE(sink.reports, kLines / static_cast<int>(kProgressStepsPerReport) + 2);
+    EXPECT_GE(sink.reports, 2);
+    EXPECT_EQ(sink.GetPosition(), text.size());
   }
 }
