@@ -88,7 +88,7 @@ TEST_F(TextLibraryView, TheTypedNumberDecidesAddAndUpdate) {
     Type(*view, kNumber, c.typed);
     EXPECT_EQ(Enabled(*view, B::kAdd), c.add) << c.typed;
     EXPECT_EQ(Enabled(*view, B::kUpdate), c.update) << c.typed;
-    if (c.add) EXPECT_TRUE(FindControlAs<QPushButton>(*view, c.defaultButton)->isDefault()) << c.typed;
+    if (c.add) { EXPECT_TRUE(FindControlAs<QPushButton>(*view, c.defaultButton)->isDefault()) << c.typed; }
   }
 }
 

@@ -76,7 +76,7 @@ TEST_F(IOChangeDialogs, TheAddressChecksRefuseWithTheirMessages) {
     Click(dlg, 1);
     EXPECT_TRUE(dlg.isVisible());
     ASSERT_FALSE(Asked().empty());
-    if (c.message) EXPECT_EQ(Asked().back(), c.message);
+    if (c.message) { EXPECT_EQ(Asked().back(), c.message); }
     for (const std::string& text : Asked()) EXPECT_NE(text, C::kDone);
     EXPECT_EQ(testsupport::DisplaySignals(blocks), (std::vector<std::string>{"D10"}));
     Click(dlg, 2);

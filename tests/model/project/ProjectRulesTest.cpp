@@ -335,7 +335,7 @@ TEST_F(ProjectTest, PortObjectsAndPortSelectionInStep) {
     EXPECT_EQ(setup->GetPLCPort()->Port().GetValue(), c.plcPort);
     EXPECT_EQ(setup->GetPLCPort()->Baudrate().Get(), c.plcPort == 3 ? 1200u : 38400u);
     EXPECT_EQ(setup->GetPTNPort()->Port().GetValue(), c.ptnPort);
-    if (c.ptnPort != 1) EXPECT_EQ(setup->GetPTNPort()->Baudrate().Get(), c.ptnPort == 3 ? 1200u : 38400u);
+    if (c.ptnPort != 1) { EXPECT_EQ(setup->GetPTNPort()->Baudrate().Get(), c.ptnPort == 3 ? 1200u : 38400u); }
   }
 }
 
@@ -409,7 +409,7 @@ TEST_F(ProjectTest, TheChecksTakeEveryRegisterOfARun) {
   const ErrorList* list = GetErrorList();
   ASSERT_NE(list, nullptr);
   for (const ErrorListEntry& e : *list) {
-    if (e.text.find("D24 overlaps") != std::string::npos) EXPECT_EQ(e.object, made[1]);
+    if (e.text.find("D24 overlaps") != std::string::npos) { EXPECT_EQ(e.object, made[1]); }
   }
   test_driver::SetCompoundErrors({});
 }
