@@ -40,6 +40,7 @@
 #include "terminal/models/TerminalModel.h"
 #include "terminal/setup/DJVPort.h"
 #include "ui/DialogRegistry.h"
+#include "ui/KeyFilters.h"
 #include "ui/PrintSetupDialog.h"
 #include "ui/DialogTemplate.h"
 #include "ui/FileDialogs.h"
@@ -165,6 +166,15 @@ void CJVWinApp::AddToRecentFileList(const std::string& path) {
   std::erase(recent_, full);
   recent_.push_front(full);
   while (recent_.size() > kRecentCount) recent_.pop_back();
+  WriteRecentFiles();
+}
+
+void CJVWinApp::RemoveFromRecentFileList(std::string path) {
+  std::erase(recent_, path);
+  WriteRecentFiles();
+}
+
+void CJVWinApp::WriteRecentFiles() {
   for (size_t i = 0; i < kRecentCount; ++i)
     Profile::App().WriteProfileString(kRecentSection, "File" + std::to_string(i + 1), i < recent_.size() ? recent_[i] : "");
 }
@@ -183,6 +193,7 @@ void CJVWinApp::WriteTransferSettings() {
 
 bool CJVWinApp::InitInstance(const QStringList& arguments) {
   ReadVersionStrings();
+  WatchTextLimits();
   commandLine_ = CommandLineInfo::Parse(arguments);
   if (!commandLine_.IsPrint()) {
     splash_ = std::make_unique<SplashDialog>(LoadString(565) + " " + fileVersion_, legalCopyright_);
@@ -362,12 +373,17 @@ void CJVWinApp::OnOpenRecentFile(int id) {
   const size_t i = static_cast<size_t>(id - ID_FILE_MRU_FIRST);
   if (i >= recent_.size()) return;
   const std::string path = recent_[i];
+  // A recent file that cannot be opened (gone, or no longer a project)
+  // leaves the list, for the next start too.
   if (!fs::exists(path)) {
     ShowMessage("Failed to open document.\n" + path, {}, PromptIcon::Warning);
-    std::erase(recent_, path);
+    RemoveFromRecentFileList(path);
     return;
   }
-  if (!OpenDocument(path)) return;
+  if (!OpenDocument(path)) {
+    RemoveFromRecentFileList(path);
+    return;
+  }
   ConvertOldProjectDocument();
   if (CJVWinDoc* doc = GetActiveDocument()) root_->SetProjectDirectory(CJVFileDialog::FolderOf(doc->GetPathName()));
 }

@@ -85,6 +85,7 @@ class CJVWinApp : public CommandTarget {
 
   // The recent-file list (4 entries, "Recent File List" of the profile).
   void AddToRecentFileList(const std::string& path);
+  void RemoveFromRecentFileList(std::string path);
   const std::deque<std::string>& RecentFiles() const { return recent_; }
 
   // The project file dialog; on OK the chosen path (and for a save the
@@ -118,6 +119,7 @@ class CJVWinApp : public CommandTarget {
   void ReadTransferSettings();
   void WriteTransferSettings();
   void LoadRecentFiles();
+  void WriteRecentFiles();
   void ShowTipAtStartup();
 
   std::unique_ptr<DMain> root_;

@@ -23,6 +23,7 @@
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "platform/UserPrompt.h"
+#include "terminal/models/ControllerOffers.h"
 #include "terminal/models/TerminalModel.h"
 #include "terminal/setup/DCommPort.h"
 #include "terminal/setup/DSetup.h"
@@ -158,6 +159,30 @@ class ConversionScope {
   std::unique_ptr<TerminalModel> model_;
 };
 
+// Whether the controller selection offers the identity for the terminal
+// type: the project made of them could not talk to its PLC otherwise.
+bool IsOffered(int type, const DriverIdentity& identity) {
+  std::unique_ptr<TerminalModel> terminal = MakeTerminal(type);
+  if (!terminal || identity.IsEmpty()) return false;
+  std::unique_ptr<DPLCDriver> driver = GetProjectHardwareSource().loadDriver(identity, type);
+  return driver && IsControllerOffered(*terminal, *driver, identity);
+}
+
+// A new project's controller for the terminal type: the one chosen when the
+// terminal offers it, else the terminal's default controller when offered,
+// else the first one offered. False (the identity kept) when none is.
+bool TakeOfferedController(int type, DriverIdentity& identity) {
+  if (IsOffered(type, identity)) return true;
+  std::unique_ptr<TerminalModel> terminal = MakeTerminal(type);
+  if (!terminal) return false;
+  DriverIdentity fallback;
+  if (!(terminal->GetDefaultController(fallback) && IsOffered(type, fallback)) &&
+      !FirstOfferedController(*terminal, fallback))
+    return false;
+  identity = fallback;
+  return true;
+}
+
 }  // namespace
 
 CDiaProjectSettings::CDiaProjectSettings(QWidget* parent) : CDiaProjectSettings(false, parent) {}
@@ -244,6 +269,7 @@ void CDiaProjectSettings::Init() {
   }
   std::string name;
   if (project) project->GetHardwareDescription(name, controllerText_);
+  if (newProject_) OfferController();
   RebuildTerminalModel();
   if (model_) {
     std::string scheme = project ? project->ColorScheme().Get() : std::string();
@@ -299,11 +325,18 @@ void CDiaProjectSettings::OnTerminalSelected() {
   terminalText_ = terminalListText_;
   TerminalListEntry entry;
   if (FindTerminalListEntryByName(terminalText_, entry)) type_ = entry.typeNumber;
+  if (newProject_) OfferController();
   RebuildTerminalModel();
   if (model_) SelectProfileScheme();
   schemeText_ = ToAnsi(schemes_->currentText());
   schemeListText_ = schemeText_;
   DoDataExchange(false);
+}
+
+void CDiaProjectSettings::OfferController() {
+  const DriverIdentity before = identity_;
+  if (TakeOfferedController(type_, identity_) && identity_ != before)
+    controllerText_ = DescribeController(identity_, type_);
 }
 
 void CDiaProjectSettings::OnTerminalChange() {
@@ -462,7 +495,11 @@ bool CDiaProjectSettings::ApplySettings() {
   project->GetHardwareSelection(oldType, oldIdentity);
   {
     std::unique_ptr<TerminalModel> chosen = MakeTerminal(type_);
-    if (!chosen || !chosen->AcceptsDriverSelection(identity_)) {
+    // A new project, or a project moved to another terminal, takes only a
+    // controller that terminal offers: with another one it could not talk
+    // to its PLC (no port of the terminal would suit the driver).
+    if (!chosen || !chosen->AcceptsDriverSelection(identity_) ||
+        ((newProject_ || type_ != oldType) && !IsOffered(type_, identity_))) {
       SetErrorText(kNotSupported);
       return false;
     }

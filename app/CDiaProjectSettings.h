@@ -72,6 +72,9 @@ class CDiaProjectSettings : public CDiaGeneral {
   // first entry when none) and copies the entry's text back.
   void SelectSchemeByPrefix();
   void DeleteMadeProject();
+  // New-project mode: a controller the chosen terminal does not offer gives
+  // way to one it does (its default, else the first offered).
+  void OfferController();
   // Settings mode, a terminal change: asks before the project is touched
   // when the chosen hardware would delete some of it, naming what goes.
   bool ConfirmRemoval(int oldType, const DriverIdentity& oldIdentity);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QPointer>
 
 #include <map>
 
@@ -24,6 +25,15 @@
 #include "ui/ToolWindows.h"
 
 namespace {
+using QMdiAreaPointer = QPointer<QMdiArea>;
+
+// The MDI child frame a widget lies in, or null.
+QWidget* OwningFrame(QWidget* w) {
+  for (; w; w = w->parentWidget())
+    if (qobject_cast<QMdiSubWindow*>(w)) return w;
+  return nullptr;
+}
+
 std::map<int, ViewFactory>& Factories() {
   static std::map<int, ViewFactory> f;
   return f;
@@ -88,11 +98,21 @@ void CJVMdiChildWnd::OnUpdateFrameTitle() {
 }
 
 void CJVMdiChildWnd::OnActivated() {
+  static uint64_t activations = 0;
+  activation_ = ++activations;
+  // The keyboard comes into the frame: left in another frame (a view that
+  // takes no focus leaves it there), the next focus event there would
+  // activate that frame again, another project's perhaps.
+  QWidget* focus = window()->focusWidget();
+  if (focus && focus != this && !isAncestorOf(focus) && qobject_cast<QMdiSubWindow*>(OwningFrame(focus))) {
+    QWidget* target = widget() && widget()->focusPolicy() != Qt::NoFocus ? widget() : this;
+    target->setFocus(Qt::OtherFocusReason);
+  }
+  if (!doc_) return;
   if (DProject* p = doc_->GetProject()) SetCurrentProject(p);
   // The palettes of this frame's kind, none when it is minimised: whatever
   // the frame active before showed goes.
-  if (ToolWindowHost* host = ToolWindowHost::Installed(); host && !AreToolWindowsSuspended())
-    host->ShowActiveToolWindows();
+  if (!AreToolWindowsSuspended()) ToolWindowHost::ShowActive();
   if (CMainFrame* main = GetMainFrame()) main->PostMenuAdjustment();
 }
 
@@ -100,8 +120,7 @@ void CJVMdiChildWnd::changeEvent(QEvent* e) {
   QMdiSubWindow::changeEvent(e);
   // The active frame minimised hides its palettes; restored, shows them.
   if (e->type() != QEvent::WindowStateChange || !mdiArea() || mdiArea()->activeSubWindow() != this) return;
-  if (ToolWindowHost* host = ToolWindowHost::Installed(); host && !AreToolWindowsSuspended())
-    host->ShowActiveToolWindows();
+  if (!AreToolWindowsSuspended()) ToolWindowHost::ShowActive();
 }
 
 void CJVMdiChildWnd::closeEvent(QCloseEvent* e) {
@@ -120,9 +139,19 @@ void CJVMdiChildWnd::closeEvent(QCloseEvent* e) {
     SaveFramePlacement(*this);
   e->accept();
   CJVWinDoc* doc = doc_;
+  const bool active = mdiArea() && mdiArea()->activeSubWindow() == this;
   doc->RemoveFrame(this);
   doc_ = nullptr;
+  QMdiAreaPointer area = mdiArea();
   QMdiSubWindow::closeEvent(e);
+  // The active frame closed: the user goes on in the window of the same
+  // project last active, not in whatever window the area takes next.
+  if (active && area) {
+    CJVMdiChildWnd* next = nullptr;
+    for (CJVMdiChildWnd* f : doc->Frames())
+      if (!f->isHidden() && (!next || f->LastActivation() > next->LastActivation())) next = f;
+    if (next && area->activeSubWindow() != next) area->setActiveSubWindow(next);
+  }
   if (doc->Frames().empty() && GetApplication()) GetApplication()->GetDocTemplate().CloseDocument(doc);
 }
 

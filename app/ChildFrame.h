@@ -9,6 +9,8 @@
 
 #include <QMdiSubWindow>
 
+#include <cstdint>
+
 #include <functional>
 #include <string>
 
@@ -78,6 +80,8 @@ class CJVMdiChildWnd : public QMdiSubWindow {
   void OnUpdateFrameTitle();
   // The frame became the active one.
   void OnActivated();
+  // When the frame was last the active one (a count that grows).
+  uint64_t LastActivation() const { return activation_; }
   // The document goes first (it closes its frames itself).
   void DetachDocument() { doc_ = nullptr; }
 
@@ -88,6 +92,7 @@ class CJVMdiChildWnd : public QMdiSubWindow {
  private:
   CJVWinDoc* doc_;
   int kind_;
+  uint64_t activation_ = 0;
 };
 
 // Global accessors (null when a link is missing).

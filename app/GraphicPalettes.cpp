@@ -279,13 +279,6 @@ bool SavedPlace(const char* key, QPoint& at) {
   return true;
 }
 
-void SavePlace(const char* key, const QWidget* palette) {
-  if (!palette) return;
-  char text[48];
-  std::snprintf(text, sizeof text, "%d,%d", palette->x(), palette->y());
-  Profile::App().WriteProfileString(kGeneral, key, text);
-}
-
 bool SetShown(QWidget* w, bool wanted) {
   if (!w || w->isVisible() == wanted) return false;
   w->setVisible(wanted);
@@ -447,12 +440,6 @@ void GraphicPalettes::Place(const QRect& area, const QRect& screen, bool useSave
   put(align_, "AlignPalette", {right - align_->width(), area.top() + area.height() / 3 - align_->height() / 2});
   put(diagram_, "DiagramPalette",
       {area.right() + 1 - diagram_->width(), area.top() + area.height() / 3 - diagram_->height() / 2});
-}
-
-void GraphicPalettes::SavePlaces() const {
-  SavePlace("GraphicBlockPalette", graphic_);
-  SavePlace("AlignPalette", align_);
-  SavePlace("DiagramPalette", diagram_);
 }
 
 GraphicAttributeTarget* GraphicPalettes::Target() const {

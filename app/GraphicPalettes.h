@@ -64,9 +64,6 @@ class GraphicPalettes : public QObject {
   // buttons' commands go to the owner. False when a palette or control
   // cannot be made.
   bool Create(QWidget* frame, ToolBarOwner* owner, bool useSavedPlaces);
-  // "GraphicBlockPalette" and "AlignPalette" = "%d,%d" of each palette's
-  // left and top.
-  void SavePlaces() const;
 
   PaletteBar* GraphicBlockPalette() const { return graphic_; }
   PaletteBar* FloatingPalette() const { return floating_; }

@@ -163,6 +163,12 @@ CMainFrame::CMainFrame() : mdi_(new MdiBackground(this)) {
     CMainFrame* frame = GetMainFrame();
     return frame && frame->RouteCommand(id);
   });
+  SetPrintDocumentTitleQuery([](const QWidget& view) {
+    for (const QWidget* w = &view; w; w = w->parentWidget())
+      if (auto* frame = dynamic_cast<const CJVMdiChildWnd*>(w))
+        return frame->GetDocument() ? frame->GetDocument()->GetTitle() : std::string();
+    return std::string();
+  });
   setCentralWidget(mdi_);
   mdi_->setObjectName(QStringLiteral("mdi"));
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
@@ -177,6 +183,7 @@ CMainFrame::CMainFrame() : mdi_(new MdiBackground(this)) {
 CMainFrame::~CMainFrame() {
   if (ToolWindowHost::Installed() == this) ToolWindowHost::Install(nullptr);
   SetMainWindowCommandSink(nullptr);
+  SetPrintDocumentTitleQuery(nullptr);
   SetUseOemFontQuery(nullptr);
   CToolBarEx::SetTipsEnabled(nullptr);
 }
@@ -396,8 +403,8 @@ void CMainFrame::BuildTextPalette() {
   const std::vector<int>& ids = TextPaletteIds();
   if (ids.empty()) return;
   textPalette_ = new PaletteBar(this);
-  textPalette_->setObjectName(QStringLiteral("TextBlockPalette"));
   textPalette_->Create(this, 0, 0);
+  textPalette_->setObjectName(QStringLiteral("TextBlockPalette"));
   textPalette_->SetOwner(this);
   textPalette_->LoadBitmap(ToolbarStrip(ids));
   std::vector<uint32_t> buttons(ids.begin(), ids.end());
@@ -424,6 +431,8 @@ void CMainFrame::BuildTextPalette() {
     PaletteColorButton* button = entry.first;
     const int id = entry.second;
     button->setObjectName(QString::number(id));
+    // No colour until a text block editor gives its block's.
+    button->SetColor(ColorProperty(kNoColor));
     SetPaletteControlTip(*button, id);
     button->setGeometry(left, y, width, 24);
     button->setFocusPolicy(Qt::NoFocus);
@@ -764,17 +773,16 @@ void CMainFrame::SaveState() {
   if (DMain* root = GetCurrentMain()) options_["DraftMoveAndSize"] = root->GetDraftMoveAndSize();
   for (const OptionRow& o : kOptions) profile.WriteProfileInt(kGeneral, o.key, options_[o.key]);
   profile.WriteProfileInt(kGeneral, "DraftMoveAndSize", options_["DraftMoveAndSize"]);
-  if (textPalette_) {
-    char place[32];
-    std::snprintf(place, sizeof place, "%d,%d", textPalette_->x(), textPalette_->y());
-    profile.WriteProfileString(kGeneral, "TextBlockPalette", place);
-  }
+  // Each palette's place under its own key; a palette not made in this run
+  // (the symbol editor's before the first symbol editor) keeps what was
+  // saved.
   for (const char* key : kPaletteKeys) {
-    if (textPalette_ && std::string(key) == "TextBlockPalette") continue;
-    const std::string value = profile.GetProfileString(kGeneral, key);
-    if (!value.empty()) profile.WriteProfileString(kGeneral, key, value);
+    if (const QWidget* palette = findChild<QWidget*>(QString::fromLatin1(key), Qt::FindDirectChildrenOnly)) {
+      char place[32];
+      std::snprintf(place, sizeof place, "%d,%d", palette->x(), palette->y());
+      profile.WriteProfileString(kGeneral, key, place);
+    }
   }
-  if (graphicPalettes_) graphicPalettes_->SavePlaces();
 }
 
 void CMainFrame::HideAllToolWindows() {

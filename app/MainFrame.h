@@ -138,6 +138,8 @@ class CMainFrame : public CMDIFrameWndEx, public CommandTarget, public ToolWindo
 
   // Writes placement, bars and options to "General".
   void SaveState();
+  // Whether the palettes' saved places were saved on this screen.
+  static bool SamePalettePlaces();
 
   // Timer 1 (every second): each open project, made current in turn, polls
   // its tag link; then the tag-link pane shows the active project's state.
@@ -165,7 +167,6 @@ class CMainFrame : public CMDIFrameWndEx, public CommandTarget, public ToolWindo
   void BuildToolbar();
   void BuildStatusBar();
   void BuildTextPalette();
-  static bool SamePalettePlaces();
   void PlaceTextPalette(const QRect& area, const QRect& screenArea, bool useSavedPlace);
   // A palette control's command goes to the active view of a kind.
   void ForwardToView(int id, int kind);

@@ -27,6 +27,10 @@ ProgressDialog::ProgressDialog(QWidget* parent) : QDialog(nullptr) {
   if (!parent) parent = QApplication::activeWindow();
   QWidget* owner = parent ? parent->window() : nullptr;
   if (owner && owner->isEnabled()) {
+    // The keyboard's place in it is kept: a disabled window loses its
+    // focus, and when it is active again its first window to take the
+    // focus would become the active one (another project's, perhaps).
+    focus_ = owner->focusWidget();
     owner->setEnabled(false);
     disabled_ = owner;
   }
@@ -51,6 +55,7 @@ ProgressDialog::ProgressDialog(QWidget* parent) : QDialog(nullptr) {
 
 ProgressDialog::~ProgressDialog() {
   if (disabled_) disabled_->setEnabled(true);
+  if (disabled_ && focus_ && focus_->isVisible() && focus_->isEnabled()) focus_->setFocus(Qt::OtherFocusReason);
   if (isActiveWindow() && disabled_) disabled_->activateWindow();
   if (g_current == this) {
     g_current = nullptr;

@@ -8,6 +8,7 @@
 // by line turns the event loop every kProgressPumpMs at most.
 
 #include <QDialog>
+#include <QPointer>
 
 #include <cstddef>
 #include <string>
@@ -53,5 +54,6 @@ class ProgressDialog : public QDialog, public ProgressSink {
   ProgressPace pace_;
   bool pumping_ = false;
   QWidget* disabled_ = nullptr;
+  QPointer<QWidget> focus_;  // the focus inside the disabled window
   ProgressSink* previousSink_ = nullptr;
 };

@@ -4,9 +4,11 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPainter>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
@@ -42,6 +44,28 @@ bool ReadLine(std::FILE* f, std::string& line) {
 }
 
 }  // namespace
+
+QImage TipPicture(int side) {
+  // A light bulb on white: the glass, its shine and the screw base.
+  QImage img(side, side, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal s = side;
+  p.setPen(QPen(QColor(128, 96, 0), std::max(1.0, s / 32)));
+  p.setBrush(QColor(255, 230, 64));
+  p.drawEllipse(QRectF(s * 0.22, s * 0.06, s * 0.56, s * 0.56));
+  p.drawRect(QRectF(s * 0.38, s * 0.56, s * 0.24, s * 0.12));
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 255, 224));
+  p.drawEllipse(QRectF(s * 0.32, s * 0.14, s * 0.14, s * 0.14));
+  p.setPen(QPen(QColor(64, 64, 64), std::max(1.0, s / 32)));
+  p.setBrush(QColor(160, 160, 160));
+  for (int i = 0; i < 3; ++i) p.drawRect(QRectF(s * 0.36, s * (0.68 + i * 0.07), s * 0.28, s * 0.07));
+  p.setBrush(QColor(64, 64, 64));
+  p.drawEllipse(QRectF(s * 0.44, s * 0.88, s * 0.12, s * 0.08));
+  return img;
+}
 
 std::string TipFile::TimeStampOf(const std::string& path) {
   struct stat st {};
@@ -143,6 +167,16 @@ TipDialog::TipDialog(QWidget* parent, const std::string& path)
     pal.setColor(QPalette::Window, Qt::white);
     area->setPalette(pal);
     area->lower();
+    // The picture at the area's top-left corner, as wide as the room left
+    // of the heading; the heading on one line centred in its height.
+    if (auto* heading = FindControlAs<QLabel>(*this, 61220)) {
+      const int side = std::max(16, heading->x() - area->x());
+      auto* picture = new QLabel(area);
+      picture->setPixmap(QPixmap::fromImage(TipPicture(side)));
+      picture->setGeometry(0, 0, side, side);
+      heading->setWordWrap(false);
+      heading->move(area->x() + side, area->y() + (side - heading->height()) / 2);
+    }
   }
   ShowTip();
 }

@@ -5,9 +5,13 @@
 // when tips are not to be shown at start-up).
 
 #include <QDialog>
+#include <QImage>
 
 #include <cstdio>
 #include <string>
+
+// The dialog's picture (bitmap 100): a light bulb, side x side pixels.
+QImage TipPicture(int side);
 
 // The tips file and the reading rules, without a window.
 class TipFile {

@@ -11,6 +11,7 @@
 #include "model/blocks/ContentsHooks.h"
 #include "model/blocks/DBlock.h"
 #include "model/blocks/DGraphicBlock.h"
+#include "model/blocks/DTextBlock.h"
 #include "model/contents/ProjectAccess.h"
 #include "model/contents/Symbol.h"
 #include "model/contents/SymbolContainer.h"
@@ -101,18 +102,25 @@ void ReportFailedSave() {
 
 QClipboard* Clipboard() { return qGuiApp ? QGuiApplication::clipboard() : nullptr; }
 
-// A record's graphic blocks end as a file's reading ends them: their
-// objects placed on the project's screen as a reading places them, so that
-// what is pasted stays where it is when the project is opened again.
+// A record's blocks end as a file's reading ends them, so that what is
+// pasted stays where it is when the project is opened again: a graphic
+// block's objects placed on the project's screen as a reading places them,
+// a text block's objects updated and given their cells as a reading gives
+// them (each keeps its row).
+void FinishBlockAsRead(DBase& object) {
+  if (auto* graphic = dynamic_cast<DGraphicBlock*>(&object))
+    graphic->FinishReading();
+  else if (auto* text = dynamic_cast<DTextBlock*>(&object))
+    text->RefreshObjects();
+}
+
 void FinishAsRead(DBase& object) {
-  if (auto* block = dynamic_cast<DGraphicBlock*>(&object)) {
-    block->FinishReading();
+  if (dynamic_cast<DBlock*>(&object)) {
+    FinishBlockAsRead(object);
     return;
   }
   if (auto* container = dynamic_cast<DContainer*>(&object))
-    container->ForEachChild([](DBase& child) {
-      if (auto* block = dynamic_cast<DGraphicBlock*>(&child)) block->FinishReading();
-    });
+    container->ForEachChild([](DBase& child) { FinishBlockAsRead(child); });
 }
 
 std::vector<uint8_t> ClipboardRecord() {
@@ -286,18 +294,26 @@ int EmbedReferencedSymbols(DBlock& block) {
   return 0;
 }
 
-int ResolveEmbeddedSymbols(DBlock& block) {
-  DSymbolContainer* symbols = GetCurrentSymbolContainer();
+std::vector<std::unique_ptr<DSymbol>> TakeEmbeddedSymbols(DBlock& block) {
   std::vector<DSymbol*> embedded;
   DContainer::Position pos;
   for (DBase* c = block.GetFirstChild(pos); c; c = block.GetNextChild(pos))
     if (auto* s = dynamic_cast<DSymbol*>(c)) embedded.push_back(s);
-  for (DSymbol* s : embedded) {
-    if (symbols && !symbols->FindByName(s->GetName())) {
-      if (DSymbol* added = symbols->AddSymbol(*s)) UpdateActiveDocumentViews(nullptr, 5, added);
-    }
-    DContainer::Position at = block.FindPosition(s);
-    if (at) block.DeleteAt(at);
-  }
+  std::vector<std::unique_ptr<DSymbol>> taken;
+  for (DSymbol* s : embedded)
+    if (DContainer::Position at = block.FindPosition(s)) taken.emplace_back(static_cast<DSymbol*>(block.RemoveAt(at)));
+  return taken;
+}
+
+void AddMissingSymbols(const std::vector<std::unique_ptr<DSymbol>>& symbols) {
+  DSymbolContainer* library = GetCurrentSymbolContainer();
+  if (!library) return;
+  for (const auto& s : symbols)
+    if (!library->FindByName(s->GetName()))
+      if (DSymbol* added = library->AddSymbol(*s)) UpdateActiveDocumentViews(nullptr, 5, added);
+}
+
+int ResolveEmbeddedSymbols(DBlock& block) {
+  AddMissingSymbols(TakeEmbeddedSymbols(block));
   return 0;
 }

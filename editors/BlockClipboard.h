@@ -19,6 +19,7 @@ class DBase;
 class DBlock;
 class DGraphicBlock;
 class DProject;
+class DSymbol;
 class QImage;
 
 constexpr const char* kPrivateClipboardMime = "application/x-jvwin-internal";
@@ -58,3 +59,8 @@ std::unique_ptr<DBase> PasteContainerFromClipboard(int typeId);
 int EmbedReferencedSymbols(DBlock& block);
 void EmbedSymbolCopy(DBlock& block, const std::string& name);
 int ResolveEmbeddedSymbols(DBlock& block);
+// The two halves of ResolveEmbeddedSymbols, for a paste that may still be
+// refused: the symbols taken out of the block, then those the library
+// lacks added to it.
+std::vector<std::unique_ptr<DSymbol>> TakeEmbeddedSymbols(DBlock& block);
+void AddMissingSymbols(const std::vector<std::unique_ptr<DSymbol>>& symbols);

@@ -17,7 +17,7 @@ namespace {
 
 constexpr ControlSpec kCreateSymbolControls[] = {
     {CDiaCreateSymbol::kLabel, ControlKind::Static, "&Symbol name:", 7, 9, 50, 8},
-    {CDiaCreateSymbol::kNameEdit, ControlKind::Edit, "", 60, 7, 60, 12},
+    {CDiaCreateSymbol::kNameEdit, ControlKind::Edit, "", 60, 7, 60, 12, kStyleOemFont},
     {1, ControlKind::DefPushButton, "OK", 129, 6, 50, 14},
     {2, ControlKind::PushButton, "Cancel", 129, 23, 50, 14},
 };

@@ -164,6 +164,10 @@ class CGraphEditor {
   // back adjusted to the screen and the grid.
   void DrawDragFeedback(DPoint* point);
   DGrObject* FindObjectToEdit(const DPoint& point);
+  // Where a resize by the pressed handle puts that handle for a point:
+  // moved with the mouse, kept on the screen and on the grid (the point
+  // itself when the object has no such handle).
+  DPoint ResizedHandlePoint(const DGrObject& object, const DPoint& point) const;
   // The caret rectangle (window pixels) of the text entry.
   QRect CaretRect() const;
 

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPainter>
@@ -28,6 +29,7 @@
 #include "platform/UserPrompt.h"
 #include "terminal/models/TerminalCapability.h"
 #include "terminal/models/TerminalModel.h"
+#include "ui/CFormViewGeneral.h"
 #include "ui/DialogRegistry.h"
 #include "ui/DialogTemplate.h"
 #include "ui/SymbolToolRequests.h"
@@ -304,7 +306,11 @@ void CSymbolView::showEvent(QShowEvent* e) {
   if (!frame || frame->isMaximized() || frame->isMinimized()) return;
   const SymbolEditEngine::Screen& s = engine_.GetScreen();
   const QSize client(s.width + 2 * kMargin + 2 * frameWidth(), s.height + 2 * kMargin + 2 * frameWidth());
-  frame->resize(frame->size() - size() + client);
+  const QRect wanted(frame->pos(), frame->size() - size() + client);
+  // Wholly inside the main window's area, caption buttons included: moved
+  // in where it would pass an edge, no larger than the area.
+  QMdiArea* area = frame->mdiArea();
+  frame->setGeometry(area ? KeptInArea(wanted, area->viewport()->rect()) : wanted);
 }
 
 void CSymbolView::scrollContentsBy(int, int) { viewport()->update(); }
@@ -319,7 +325,7 @@ void CSymbolView::mousePressEvent(QMouseEvent* e) {
   Repaint();
 }
 
-void CSymbolView::MoveTo(QPoint window) {
+void CSymbolView::MoveTo(QPoint window, bool byKey) {
   QPoint p = window;
   if (engine_.AutoScrolls()) {
     // Past an edge the view scrolls one picture pixel and the cursor stays
@@ -338,6 +344,9 @@ void CSymbolView::MoveTo(QPoint window) {
     edge(p.rx(), client.width() - 1, horizontalScrollBar());
     edge(p.ry(), client.height() - 1, verticalScrollBar());
   }
+  // The mouse pointer goes where the step went: moved by a key, or held on
+  // the edge the view scrolled past.
+  if (byKey || p != window) QCursor::setPos(viewport()->mapToGlobal(p));
   cursor_ = p;
   engine_.MouseMove(WindowToPixel(p));
   Repaint();
@@ -371,10 +380,10 @@ void CSymbolView::keyPressEvent(QKeyEvent* e) {
         engine_.LeftDown(WindowToPixel(cursor_), HitTest(cursor_), ctrl);
       }
       break;
-    case Qt::Key_Left: MoveTo(cursor_ - QPoint(step, 0)); return;
-    case Qt::Key_Right: MoveTo(cursor_ + QPoint(step, 0)); return;
-    case Qt::Key_Up: MoveTo(cursor_ - QPoint(0, step)); return;
-    case Qt::Key_Down: MoveTo(cursor_ + QPoint(0, step)); return;
+    case Qt::Key_Left: MoveTo(cursor_ - QPoint(step, 0), true); return;
+    case Qt::Key_Right: MoveTo(cursor_ + QPoint(step, 0), true); return;
+    case Qt::Key_Up: MoveTo(cursor_ - QPoint(0, step), true); return;
+    case Qt::Key_Down: MoveTo(cursor_ + QPoint(0, step), true); return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (ctrl) break;

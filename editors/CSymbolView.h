@@ -88,7 +88,7 @@ class CSymbolView : public QAbstractScrollArea,
   void CloseFrame();
   void Copy();
   void Paste();
-  void MoveTo(QPoint window);
+  void MoveTo(QPoint window, bool byKey = false);
   // Over the picture the tool's cursor, elsewhere the window's own.
   void ShowCursorAt(QPoint window);
   QPoint Scroll() const;

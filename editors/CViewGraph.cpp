@@ -648,14 +648,8 @@ std::vector<std::unique_ptr<DGrObject>> CViewGraph::DraggedPictures(const DPoint
     } else if (dragState_ == CGraphEditor::kCreating) {
       copy->SetRectFromPoints(start, current);
     } else if (dragState_ == CGraphEditor::kResizing) {
-      int cursor = 0;
-      DPoint handle;
-      for (int i = 0; o->GetHandle(i, cursor, handle); ++i)
-        if (cursor == editor_.GetHandleNumber()) {
-          handle += offset;
-          copy->MoveHandle(cursor, handle);
-          break;
-        }
+      // Shown where the release will put it.
+      copy->MoveHandle(editor_.GetHandleNumber(), editor_.ResizedHandlePoint(*o, current));
     }
     pictures.push_back(std::move(copy));
   }

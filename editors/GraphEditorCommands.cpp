@@ -421,7 +421,9 @@ bool CGraphEditor::Paste() {
 
 void CGraphEditor::InsertBlockObjects(DGraphicBlock& source) {
   if (!block_) return;
-  ResolveEmbeddedSymbols(source);
+  // The symbols join the library only with the objects: a refused size
+  // question leaves the library as it was.
+  const std::vector<std::unique_ptr<DSymbol>> symbols = TakeEmbeddedSymbols(source);
   // A second paste of the same objects lands beside the first.
   std::vector<DGrObject*> objects;
   DContainer::Position pos;
@@ -462,6 +464,7 @@ void CGraphEditor::InsertBlockObjects(DGraphicBlock& source) {
   auto* rules = CurrentCodecForType(DGraphicBlock::kTypeId);
   const int32_t own = rules ? rules->GetRecordSize(source) : 0;
   if (!ConfirmBlockSizeIncrease(source.GetSize() - own)) return;
+  AddMissingSymbols(symbols);
   for (DBase* c = source.GetFirstChild(pos); c; c = source.GetNextChild(pos)) {
     auto* o = dynamic_cast<DGrObject*>(c);
     if (!o) continue;
@@ -656,6 +659,8 @@ int CGraphEditor::MakeSeries(int kind, int direction, int count, const std::vect
       DGrObject* raw = next.get();
       if (!ConfirmedAndAdded(std::move(next), true)) continue;
       MarkModified(raw);
+      // The copies join the selection and are validated with the pairs.
+      remembered.push_back(raw);
       Notify(raw, kAdded);
       ++made;
       previous = current;

@@ -301,23 +301,30 @@ void CGraphEditor::Release(const QPoint& windowPoint, Keys keys) {
   UpdateToolbar();
 }
 
-void CGraphEditor::ResizeTarget(const DPoint& point) {
-  DPoint to = point;
+DPoint CGraphEditor::ResizedHandlePoint(const DGrObject& object, const DPoint& point) const {
   int cursor = 0;
   DPoint handlePoint;
   bool found = false;
-  for (int i = 0; target_->GetHandle(i, cursor, handlePoint); ++i)
+  for (int i = 0; object.GetHandle(i, cursor, handlePoint); ++i)
     if (cursor == handle_) {
       found = true;
       break;
     }
-  if (found) {
-    to = DPoint(handlePoint.x + point.x - start_.x, handlePoint.y + point.y - start_.y);
-    // On the grid, an edge dragged by the bottom or right handles ends one
-    // pixel before a grid line.
-    SnapPoint(to);
-    to = Clamp(to);
+  if (!found) return point;
+  DPoint to = Clamp(DPoint(handlePoint.x + point.x - start_.x, handlePoint.y + point.y - start_.y));
+  // On the grid each handle snaps on the axes it moves; an edge dragged by
+  // the bottom or right handles ends one pixel before a grid line.
+  const int n = handle_;
+  const int s = static_cast<int>(SnapGrid::Program().GetSpacing());
+  if ((n == 1 || n == 2 || (n >= 5 && n <= 10)) && SnapCoordinate(to.x) && to.x >= W()) to.x -= s;
+  if ((n >= 1 && n <= 4) || (n >= 7 && n <= 10)) {
+    if (SnapCoordinate(to.y) && to.y >= H()) to.y -= s;
   }
+  return to;
+}
+
+void CGraphEditor::ResizeTarget(const DPoint& point) {
+  const DPoint to = ResizedHandlePoint(*target_, point);
   const DRect old = target_->GetDrawRect();
   if (MayBeEdited(*target_)) target_->MoveHandle(handle_, to);
   Invalidate(old);
@@ -789,7 +796,9 @@ int CGraphEditor::ScrollRoom(bool horizontal) const {
   const int scroll = horizontal ? scrollX_ : scrollY_;
   const int visible = horizontal ? visibleWidth_ : visibleHeight_;
   if (scroll + visible >= size + both + 1) return 0;
-  return size + far - visible + 1;
+  // A fixed amount, not the distance to the end; a view wider than the
+  // screen and its far margin has none (it would scroll backwards).
+  return std::max(0, size + far - visible + 1);
 }
 
 void CGraphEditor::ScrollBack(bool horizontal, int n) {

@@ -13,7 +13,7 @@ namespace {
 
 constexpr ControlSpec kNameControls[] = {
     {313, ControlKind::Static, "Name:", 7, 9, 30, 8},
-    {CDiaSymbolName::kNameEdit, ControlKind::Edit, "", 40, 7, 60, 12},
+    {CDiaSymbolName::kNameEdit, ControlKind::Edit, "", 40, 7, 60, 12, kStyleOemFont},
     {1, ControlKind::DefPushButton, "OK", 110, 6, 50, 14},
     {2, ControlKind::PushButton, "Cancel", 110, 23, 50, 14},
 };

@@ -10,9 +10,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "editors/CSymbolView.h"
+#include "platform/Profile.h"
 #include "ui/ColorButton.h"
 #include "ui/PalettePlacement.h"
 #include "ui/ToolBarEx.h"
@@ -22,6 +25,9 @@ namespace {
 
 SymbolPalette* g_palette = nullptr;
 constexpr const char* kOption = "ShowSymbolEditorPalette";
+// The profile key ("General") of the palette's place; the main frame saves
+// the place of its child window of this name.
+constexpr const char* kPlaceKey = "SymbolEditorPalette";
 
 struct PaletteButton {
   int id;
@@ -99,8 +105,8 @@ QPixmap Glyph(int id) {
   return pixmap;
 }
 
-// Hides the palette while a modal dialog runs, when the main frame has no
-// tool-window host of its own.
+// Hides the palette while a modal dialog or a print job runs, together with
+// the main frame's palettes, and shows it again when the active frame wants it.
 class PaletteHost : public ToolWindowHost {
  public:
   void HideAllToolWindows() override {
@@ -181,23 +187,31 @@ SymbolPalette::SymbolPalette(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::Win
 
 SymbolPalette::~SymbolPalette() {
   if (g_palette == this) g_palette = nullptr;
-  if (ToolWindowHost::Installed() == &g_host) ToolWindowHost::Install(nullptr);
+  ToolWindowHost::Detach(&g_host);
 }
 
 void SymbolPalette::Install() {
   CMainFrame* main = GetMainFrame();
   if (!main || g_palette) return;
   g_palette = new SymbolPalette(main);
-  // Centred on the right edge of the main window's part of its screen, as
-  // the palettes open.
+  g_palette->setObjectName(QString::fromLatin1(kPlaceKey));
+  // Where the user left it on this screen (never off it); else centred on
+  // the right edge of the main window's part of its screen, as the
+  // palettes open.
   const QRect screen = main->screen() ? main->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-  const QRect area = PaletteArea(main->frameGeometry(), screen);
-  g_palette->move(KeptWithin(area,
-                             {area.right() - g_palette->width() - 8, area.center().y() - g_palette->height() / 2},
-                             g_palette->size()));
+  int x = 0, y = 0;
+  const std::string saved = Profile::App().GetProfileString("General", kPlaceKey);
+  if (CMainFrame::SamePalettePlaces() && std::sscanf(saved.c_str(), "%d,%d", &x, &y) == 2) {
+    g_palette->move(KeptWithin(screen, {x, y}, g_palette->size()));
+  } else {
+    const QRect area = PaletteArea(main->frameGeometry(), screen);
+    g_palette->move(KeptWithin(area,
+                               {area.right() - g_palette->width() - 8, area.center().y() - g_palette->height() / 2},
+                               g_palette->size()));
+  }
   QObject::connect(&main->MdiArea(), &QMdiArea::subWindowActivated, g_palette,
                    [](QMdiSubWindow*) { g_palette->UpdateVisibility(); });
-  if (!ToolWindowHost::Installed()) ToolWindowHost::Install(&g_host);
+  ToolWindowHost::Attach(&g_host);
 }
 
 SymbolPalette* SymbolPalette::Instance() { return g_palette; }

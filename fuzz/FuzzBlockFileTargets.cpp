@@ -11,9 +11,9 @@
 // is converted on reading).
 
 
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fuzz/FuzzHarness.h"
 #include "fuzz/FuzzTargets.h"
@@ -41,25 +41,41 @@ bool IsGraphic(DProject& project) {
   return screen && screen->IsGraphic();
 }
 
-// The terminal type of a file's "Terminal=" line, when the program has it.
-int FileTerminalType(const std::string& text, bool graphic) {
-  static const std::map<std::string, int> byKey = [] {
-    std::map<std::string, int> out;
-    for (int type : TerminalTypes())
-      if (std::unique_ptr<DProject> p = NewProject(type); p && p->GetTerminal())
-        out.emplace(p->GetTerminal()->GetTypeKey(), type);
+// Each terminal type's key and whether its screen is graphic, from the
+// terminal models (once: a file's terminal is looked up by them at every
+// input).
+struct TerminalFacts {
+  int type;
+  std::string key;
+  bool graphic;
+};
+const std::vector<TerminalFacts>& Terminals() {
+  static const std::vector<TerminalFacts> facts = [] {
+    std::vector<TerminalFacts> out;
+    for (int type : TerminalTypes()) {
+      std::unique_ptr<TerminalModel> model = GetProjectHardwareSource().createTerminal(type);
+      if (!model) continue;
+      const TerminalScreenInfo* screen = model->GetScreenInfo();
+      out.push_back({type, model->GetTypeKey(), screen && screen->IsGraphic()});
+    }
     return out;
   }();
+  return facts;
+}
+
+// The terminal type of a file's "Terminal=" line, when the program has it,
+// else the first graphic (or text) terminal type.
+int FileTerminalType(const std::string& text, bool graphic) {
   const size_t at = text.find("\nTerminal=");
   if (at != std::string::npos) {
     const size_t from = at + 10;
     const size_t end = text.find_first_of("\r\n", from);
-    if (auto it = byKey.find(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
-        it != byKey.end())
-      return it->second;
+    const std::string key = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    for (const TerminalFacts& t : Terminals())
+      if (t.key == key) return t.type;
   }
-  for (int type : TerminalTypes())
-    if (std::unique_ptr<DProject> p = NewProject(type); p && IsGraphic(*p) == graphic) return type;
+  for (const TerminalFacts& t : Terminals())
+    if (t.graphic == graphic) return t.type;
   return TerminalTypes().front();
 }
 
@@ -161,11 +177,11 @@ void RunLibrary(const std::string& input) {
   ExpectSameBytes(first, WriteLibrary(*groupAgain, "again.jvl"), "library");
 }
 
-// The filled block of a project of every terminal type as a template; its
-// objects grouped as a library.
+// The filled block of a project of each seed terminal type as a template;
+// its objects grouped as a library.
 Seeds TemplateSeeds() {
   Seeds seeds;
-  for (int type : TerminalTypes()) {
+  for (int type : SeedTypes()) {
     std::unique_ptr<DProject> project = NewProject(type);
     if (!project || testsupport::FillProject(*project, static_cast<uint32_t>(type)) < 0) continue;
     CurrentProjectScope current(project.get());
@@ -179,7 +195,7 @@ Seeds TemplateSeeds() {
 
 Seeds LibrarySeeds() {
   Seeds seeds;
-  for (int type : TerminalTypes()) {
+  for (int type : SeedTypes()) {
     std::unique_ptr<DProject> project = NewProject(type);
     if (!project || !IsGraphic(*project) || testsupport::FillProject(*project, static_cast<uint32_t>(type)) < 0)
       continue;

@@ -1,23 +1,34 @@
 #include "fuzz/FuzzHarness.h"
 
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include <unistd.h>
 
+#include "app/Launchers.h"
 #include "app/ProgramSetup.h"
+#include "model/contents/DocHeader.h"
 #include "model/contents/Main.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DProject.h"
+#include "model/print/ProjectPrint.h"
 #include "model/project/ProjectFile.h"
 #include "platform/FileException.h"
 #include "platform/Profile.h"
 #include "support/ModelTestState.h"
 #include "support/ProjectTestHardware.h"
 #include "support/QtTestApplication.h"
+#include "terminal/models/TerminalModel.h"
+#include "views/BlockDiagramLayout.h"
 
 namespace fuzz {
 
@@ -65,6 +76,8 @@ struct World {
     RegisterProgramTypes();
     testsupport::ResetDataModelModes();
     TestDriver().SaveAsDefault();
+    // The printout's block manager section, as the program has it.
+    InstallBlockManagerPrintout();
     root = std::make_unique<DMain>();
   }
   testsupport::DefaultAnswerPrompt prompt;
@@ -80,7 +93,77 @@ void Dump(const char* name, const std::string& bytes) {
   std::ofstream(std::string(folder) + "/" + name, std::ios::binary) << bytes;
 }
 
+// The printout's side of a project being printed: every section chosen.
+class EverySectionSource : public ProjectPrintSource {
+ public:
+  explicit EverySectionSource(DProject& project) : project_(project) {
+    for (int32_t PrintOptions::*section :
+         {&PrintOptions::printAll, &PrintOptions::printBlockList, &PrintOptions::printAlarms,
+          &PrintOptions::printTimeChannels, &PrintOptions::printFunctionKeys, &PrintOptions::printLeds,
+          &PrintOptions::printSymbol, &PrintOptions::printSetup, &PrintOptions::printTextLibrary,
+          &PrintOptions::printBlockDiagram, &PrintOptions::printTextStrips, &PrintOptions::printXRef,
+          &PrintOptions::printIONameList, &PrintOptions::printPasswords, &PrintOptions::printContents,
+          &PrintOptions::printFlyLeaf, &PrintOptions::printDoc, &PrintOptions::printDates,
+          &PrintOptions::printTestList, &PrintOptions::fillTextstripPage})
+      options_.*section = 1;
+    Install(this);
+  }
+  ~EverySectionSource() override { Install(nullptr); }
+  EverySectionSource(const EverySectionSource&) = delete;
+  EverySectionSource& operator=(const EverySectionSource&) = delete;
+  const PrintOptions* GetPrintOptions() override { return &options_; }
+  int GetTerminalScreenWidth() override {
+    TerminalModel* terminal = project_.GetTerminal();
+    TerminalScreenInfo* screen = terminal ? terminal->GetScreenInfo() : nullptr;
+    return screen ? std::max(1, screen->GetWidth()) : 1;
+  }
+  bool PrintProject(PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) override {
+    return project_.Print(ctx, extent, options);
+  }
+  void PrintTitleBlock(PrintContext& ctx, const PrintOptions& options) override {
+    if (auto* header = dynamic_cast<DDocHeader*>(project_.GetMember(DProject::kDocHeader)))
+      header->PrintTitleBlock(ctx, options);
+  }
+
+ private:
+  DProject& project_;
+  PrintOptions options_;
+};
+
 }  // namespace
+
+void RunProjectTestAndPrintout(DProject& project) {
+  CurrentProjectScope current(&project);
+  RunProjectTest(project, false);
+  EverySectionSource source(project);
+  // A4 at a resolution that keeps the pictures small: every section lays
+  // out and draws as on paper.
+  constexpr int kDotsPerInch = 24;
+  QImage page(QPageSize(QPageSize::A4).sizePixels(kDotsPerInch), QImage::Format_RGB32);
+  const int dotsPerMeter = qRound(kDotsPerInch / 0.0254);
+  page.setDotsPerMeterX(dotsPerMeter);
+  page.setDotsPerMeterY(dotsPerMeter);
+  PrintInfo info;
+  {
+    QPainter painter(&page);
+    PrintDevice counting{&painter, true};
+    PrintProjectBegin(counting, info);
+  }
+  // The first page and the last: every section is laid out on each pass
+  // and drawn on its own page, the front page and the contents on the
+  // first, the project test at the end on the last.
+  std::vector<int> pages = {info.minPage};
+  if (info.maxPage > info.minPage) pages.push_back(info.maxPage);
+  for (int n : pages) {
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    PrintDevice device{&painter, true};
+    info.currentPage = n;
+    PrintProjectPrepareDC(device, info);
+    PrintProjectPage(device, info);
+  }
+  PrintProjectEnd();
+}
 
 void EnsureWorld() {
   // Never destroyed: a fuzz run ends with exit(), while widgets may live.
@@ -143,6 +226,18 @@ const std::vector<int>& TerminalTypes() {
 }
 
 int TypeFromByte(uint8_t byte) { return TerminalTypes()[byte % TerminalTypes().size()]; }
+
+const std::vector<int>& SeedTypes() {
+  static const std::vector<int> types = [] {
+    std::vector<int> out;
+    TerminalListEntry entry;
+    for (const char* name : {"R100 V4.00", "R700 V4.00"})
+      for (int i = 0; GetTerminalListEntry(i, entry); ++i)
+        if (entry.name == name) out.push_back(entry.typeNumber);
+    return out;
+  }();
+  return types;
+}
 
 std::unique_ptr<DProject> NewProject(int type) {
   auto project = std::make_unique<DProject>(type, TestDriver());

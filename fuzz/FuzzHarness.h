@@ -75,11 +75,23 @@ const std::vector<int>& TerminalTypes();
 std::unique_ptr<DProject> NewProject(int type);
 // A byte of the input as the terminal type it chooses.
 int TypeFromByte(uint8_t byte);
+// The terminal types the targets' seeds are made for: a text terminal and a
+// graphic one of the fourth generation. Few enough that a target runs
+// through its seeds in the first seconds of a fuzz run and mutates them for
+// the rest, they reach the readers of text and graphic blocks with the most
+// object classes, their lists and their setups (the mutations and the kept
+// inputs reach the other terminal types).
+const std::vector<int>& SeedTypes();
 
 // The round trip of a project the input opened: its binary save opens and
 // saves to the same bytes, its text save too, and the binary save opened
 // and saved as text gives the direct text save.
 void ExpectProjectRoundTrips(DProject& project);
+// What a user runs next on a project that opened: the project test, and
+// the printout with every section chosen (its counting pass and each of its
+// pages, printed onto small pictures of the pages). Only a crash or a
+// sanitizer report is a finding.
+void RunProjectTestAndPrintout(DProject& project);
 // The project file kinds as the program saves them.
 std::string BinaryBytes(DProject& project);
 std::string TextBytes(DProject& project);

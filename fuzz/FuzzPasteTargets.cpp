@@ -8,21 +8,26 @@
 //
 // The project is of the terminal the record's header names (so that a
 // record of the program's own goes in without conversion), or of the first
-// terminal type when the header names none the program has.
+// terminal type when the header names none the program has; and then of the
+// next terminal type, which converts the record as one made for another
+// terminal.
 
 #include <QByteArray>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editors/BlockClipboard.h"
 #include "editors/TextEditingEngine.h"
 #include "fuzz/FuzzHarness.h"
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/FuzzViews.h"
+#include "model/blocks/DBlock.h"
 #include "model/blocks/DGraphicBlock.h"
 #include "model/blocks/DTextBlock.h"
 #include "model/contents/AlarmGroup.h"
@@ -88,7 +93,22 @@ DBase* GraphicBlock(ProjectAccess& access) {
   return dynamic_cast<DGraphicBlock*>(FilledBlock(access));
 }
 DBase* TextBlock(ProjectAccess& access) { return dynamic_cast<DTextBlock*>(FilledBlock(access)); }
-DBase* Blocks(ProjectAccess& access) { return access.GetBlockContainer(); }
+// The block list copies the user's blocks, never a system block.
+DBase* Blocks(ProjectAccess& access) {
+  // Kept for the record's writing, never destroyed (as the world is not).
+  static auto* copy = new DBlockContainer;
+  copy->DeleteAll();
+  access.GetBlockContainer()->ForEachChild([](DBase& child) {
+    auto* block = dynamic_cast<DBlock*>(&child);
+    if (!block || block->IsSystemBlock()) return;
+    auto* made = dynamic_cast<DBlock*>(block->CreateSameType());
+    if (!made) return;
+    made->CopyFrom(*block);
+    made->SetNumber(block->GetNumber());
+    copy->AddTail(made);
+  });
+  return copy;
+}
 DBase* TimeChannels(ProjectAccess& access) { return access.GetTimeChContainer(); }
 DBase* AlarmGroups(ProjectAccess& access) {
   DAlarmGroupContainer* groups = access.GetAlarmGroupContainer();
@@ -139,8 +159,8 @@ int RecordTerminalType(const std::string& record) {
   return TerminalTypes().front();
 }
 
-void Paste(const PasteRoad& road, const std::string& record) {
-  FuzzDocument d(RecordTerminalType(record));
+void PasteInto(int type, const PasteRoad& road, const std::string& record) {
+  FuzzDocument d(type);
   if (!d.Project() || !d.Access() || !d.Project()->GetTerminal() || !road.offered(*d.Project()->GetTerminal())) return;
   CurrentProjectScope current(d.Project());
   PutOnClipboard(record);
@@ -149,9 +169,25 @@ void Paste(const PasteRoad& road, const std::string& record) {
   ExpectProjectRoundTrips(*d.Project());
 }
 
+// The next terminal type of the program's list after this one.
+int OtherType(int type) {
+  const std::vector<int>& types = TerminalTypes();
+  const auto at = std::find(types.begin(), types.end(), type);
+  return at == types.end() || at + 1 == types.end() ? types.front() : *(at + 1);
+}
+
+// Into a project of the terminal the record names, and into one of the
+// next terminal type, where the record is converted as one made for
+// another terminal (the foreign conversion).
+void Paste(const PasteRoad& road, const std::string& record) {
+  const int own = RecordTerminalType(record);
+  PasteInto(own, road, record);
+  PasteInto(OtherType(own), road, record);
+}
+
 Seeds PasteSeeds(const PasteRoad& road) {
   Seeds seeds;
-  for (int type : TerminalTypes()) {
+  for (int type : SeedTypes()) {
     std::unique_ptr<DProject> project = NewProject(type);
     if (!project || testsupport::FillProject(*project, static_cast<uint32_t>(type)) < 0) continue;
     CurrentProjectScope current(project.get());

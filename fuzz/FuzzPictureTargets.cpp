@@ -1,9 +1,9 @@
 // Picture files from outside: the symbol browser lists a folder's pictures,
 // shows each one's preview and turns the chosen one into a new symbol; the
 // symbol editor takes a picture from the clipboard (which another program
-// filled) and stores it into its symbol. Each is run on a graphic terminal
-// of every colour count (2, 16 and 256 colours); the symbol made is the
-// user's from then on, so the project holding it must save, open and save
+// filled) and stores it into its symbol. Each picture goes to a graphic
+// terminal of one of the colour counts (2, 16 and 256 colours); the symbol
+// made is the user's from then on, so the project holding it must save, open and save
 // again to the same bytes.
 
 #include <QBuffer>
@@ -59,6 +59,13 @@ const std::vector<int>& PictureTerminals() {
   return types;
 }
 
+// The one of them a picture goes to (by its length), so that each input
+// costs one project: the seeds' pictures reach all three.
+int PictureTerminal(const std::string& input) {
+  const std::vector<int>& types = PictureTerminals();
+  return types.empty() ? 0 : types[input.size() % types.size()];
+}
+
 // The file name a picture of these bytes gets: an extension the browser
 // lists, the one of its own format where it has one.
 std::string PictureFileName(const std::string& bytes) {
@@ -81,54 +88,50 @@ DSymbolContainer* SymbolsOf(DProject& project) {
 // picture turned into a new symbol of the project as its OK does.
 void BrowsePicture(const std::string& input) {
   const std::string path = WriteScratchFile(PictureFileName(input), input);
-  for (int type : PictureTerminals()) {
-    std::unique_ptr<DProject> project = NewProject(type);
-    if (!project) continue;
-    CurrentProjectScope current(project.get());
-    DSymbolContainer* symbols = SymbolsOf(*project);
-    if (!symbols) continue;
-    for (const symbolbrowser::PictureFile& file : symbolbrowser::ListPictureFiles(ScratchFolder())) {
-      BitmapFileItem item(file.name, file.path, BitmapFileItem::MakeInfo(file.width, file.height));
-      if (!item.GetDIB()) continue;
-      DSymbol loaded;
-      loaded.SetName("PICTURE");
-      loaded.m_MaskColor.Set(SymbolMaskColorProperty::kNone);
-      if (loaded.LoadPictureFile(file.path, true) != 1) continue;
-      std::unique_ptr<DSymbol> fresh(symbols->CreateSymbol());
-      fresh->Assign(loaded);
-      fresh->SetName("PICTURE");
-      symbols->AddSymbol(*fresh);
-    }
-    ExpectProjectRoundTrips(*project);
+  std::unique_ptr<DProject> project = NewProject(PictureTerminal(input));
+  if (!project) return;
+  CurrentProjectScope current(project.get());
+  DSymbolContainer* symbols = SymbolsOf(*project);
+  if (!symbols) return;
+  for (const symbolbrowser::PictureFile& file : symbolbrowser::ListPictureFiles(ScratchFolder())) {
+    BitmapFileItem item(file.name, file.path, BitmapFileItem::MakeInfo(file.width, file.height));
+    if (!item.GetDIB()) continue;
+    DSymbol loaded;
+    loaded.SetName("PICTURE");
+    loaded.m_MaskColor.Set(SymbolMaskColorProperty::kNone);
+    if (loaded.LoadPictureFile(file.path, true) != 1) continue;
+    std::unique_ptr<DSymbol> fresh(symbols->CreateSymbol());
+    fresh->Assign(loaded);
+    fresh->SetName("PICTURE");
+    symbols->AddSymbol(*fresh);
   }
+  ExpectProjectRoundTrips(*project);
 }
 
 // The editor: a picture pasted into a symbol and stored into the project.
 void PastePicture(const std::string& input) {
   const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(input.data()), static_cast<int>(input.size()));
-  for (int type : PictureTerminals()) {
-    FuzzDocument d(type);
-    if (!d.Project()) continue;
-    CurrentProjectScope current(d.Project());
-    DSymbolContainer* symbols = SymbolsOf(*d.Project());
-    std::unique_ptr<DSymbol> fresh(symbols ? symbols->CreateSymbol() : nullptr);
-    if (!fresh) continue;
-    fresh->SetName("EDITED");
-    DSymbol* symbol = fresh->CreateBitmap(16, 12) ? symbols->AddSymbol(*fresh) : nullptr;
-    if (!symbol) continue;
-    auto* data = new QMimeData;
-    if (!image.isNull()) data->setImageData(image);
-    QGuiApplication::clipboard()->setMimeData(data);
-    SetPendingSymbol(symbol, false);
-    {
-      CSymbolView view(*d.Doc());
-      view.OnInitialUpdate();
-      view.OnCommand(kPasteCommand);
-      view.StoreIntoProject();
-    }
-    QGuiApplication::clipboard()->clear();
-    ExpectProjectRoundTrips(*d.Project());
+  FuzzDocument d(PictureTerminal(input));
+  if (!d.Project()) return;
+  CurrentProjectScope current(d.Project());
+  DSymbolContainer* symbols = SymbolsOf(*d.Project());
+  std::unique_ptr<DSymbol> fresh(symbols ? symbols->CreateSymbol() : nullptr);
+  if (!fresh) return;
+  fresh->SetName("EDITED");
+  DSymbol* symbol = fresh->CreateBitmap(16, 12) ? symbols->AddSymbol(*fresh) : nullptr;
+  if (!symbol) return;
+  auto* data = new QMimeData;
+  if (!image.isNull()) data->setImageData(image);
+  QGuiApplication::clipboard()->setMimeData(data);
+  SetPendingSymbol(symbol, false);
+  {
+    CSymbolView view(*d.Doc());
+    view.OnInitialUpdate();
+    view.OnCommand(kPasteCommand);
+    view.StoreIntoProject();
   }
+  QGuiApplication::clipboard()->clear();
+  ExpectProjectRoundTrips(*d.Project());
 }
 
 // Pictures of every kind Qt reads and writes: few colours and many, with

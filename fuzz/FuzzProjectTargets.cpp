@@ -35,7 +35,9 @@ void OpenAndRoundTrip(const std::string& bytes) {
   } catch (const FileException&) {
   } catch (const UserAbortException&) {
   }
-  if (project) ExpectProjectRoundTrips(*project);
+  if (!project) return;
+  ExpectProjectRoundTrips(*project);
+  RunProjectTestAndPrintout(*project);
 }
 
 // Bytes as a file of one kind: another kind's bytes get its first line.
@@ -44,19 +46,15 @@ std::string AsKind(const std::string& input, ProjectFileKind kind, const char* f
   return DetectProjectFileKind(data, input.size()) == kind ? input : firstLine + input;
 }
 
-// A new project and a project filled from generated values of every
-// terminal type.
+// A project filled from generated values of each seed terminal type.
 template <class Make>
 Seeds ProjectSeeds(Make make) {
   Seeds seeds;
-  for (int type : TerminalTypes()) {
-    for (bool filled : {false, true}) {
-      std::unique_ptr<DProject> project = NewProject(type);
-      if (!project) continue;
-      if (filled && testsupport::FillProject(*project, static_cast<uint32_t>(type)) < 0) continue;
-      std::string bytes = make(*project);
-      if (!bytes.empty()) seeds.push_back({(filled ? "filled-" : "new-") + std::to_string(type), std::move(bytes)});
-    }
+  for (int type : SeedTypes()) {
+    std::unique_ptr<DProject> project = NewProject(type);
+    if (!project || testsupport::FillProject(*project, static_cast<uint32_t>(type)) < 0) continue;
+    std::string bytes = make(*project);
+    if (!bytes.empty()) seeds.push_back({"filled-" + std::to_string(type), std::move(bytes)});
   }
   return seeds;
 }
@@ -85,13 +83,14 @@ Seeds ProjectTextSeeds() {
   return ProjectSeeds([](DProject& p) { return TextBytes(p); });
 }
 
-// An old text project of each terminal name with a block, the lists, the
-// setup and data-log sections and the document header.
+// An old text project of each seed terminal's name with a block, the lists,
+// the setup and data-log sections and the document header.
 Seeds OldTextProjectSeeds() {
   Seeds seeds;
   TerminalListEntry entry;
   for (int i = 0; GetTerminalListEntry(i, entry); ++i)
-    seeds.push_back({"old-" + std::to_string(entry.typeNumber),
+    if (std::find(SeedTypes().begin(), SeedTypes().end(), entry.typeNumber) != SeedTypes().end())
+      seeds.push_back({"old-" + std::to_string(entry.typeNumber),
                      std::string(kOldTextLine) +
                          "[Project]\nProjectName=Demo\nVintaName=names.vin\nQOVType=" + entry.name +
                          "\nPLCType=OLDPLC\nSize=1200\nCreatedBy=Anna\nCreateDate=1997-05-04\nQOVVersion=3.1\n"
@@ -249,19 +248,21 @@ void RunReceivedRecords(const std::string& input) {
     return;
   }
   ExpectProjectRoundTrips(*project);
+  RunProjectTestAndPrintout(*project);
 }
 
-// The records a project of every terminal type sends, new and filled from
+// The records a project of each seed terminal type sends, filled from
 // generated values, as the terminal keeps them (from the complete send's
 // opening on, the deletes apart), behind the project information.
 Seeds ReceivedRecordsSeeds() {
   Seeds seeds;
   const std::vector<int>& types = TerminalTypes();
   for (size_t t = 0; t < types.size(); ++t) {
-    for (bool filled : {false, true}) {
+    if (std::find(SeedTypes().begin(), SeedTypes().end(), types[t]) == SeedTypes().end()) continue;
+    {
       std::unique_ptr<DProject> project = NewProject(types[t]);
       if (!project) continue;
-      if (filled) testsupport::FillProject(*project, static_cast<uint32_t>(types[t]));
+      testsupport::FillProject(*project, static_cast<uint32_t>(types[t]));
       CurrentProjectScope current(project.get());
       TerminalModel* model = project->GetTerminal();
       std::unique_ptr<TransferFrame> frame = model ? model->CreateTransferFrame() : nullptr;
@@ -297,7 +298,7 @@ Seeds ReceivedRecordsSeeds() {
       project->PrepareTransfer(nullptr, *frame);
       TransferOptions options;
       if (project->TransferToTerminal(*frame, options))
-        seeds.push_back({(filled ? "filled-" : "new-") + std::to_string(types[t]), seed});
+        seeds.push_back({"filled-" + std::to_string(types[t]), seed});
     }
   }
   return seeds;

@@ -4,6 +4,9 @@
 # when something is missing.
 set -eu
 
+# The fonts: the X core fonts, the console fonts and two outline families;
+# the dialog layout tests measure with DejaVu Sans, which nothing else here
+# brings without the recommended packages.
 PACKAGES="
   build-essential g++ cmake ninja-build ccache pkg-config git
   clang libclang-rt-14-dev
@@ -11,7 +14,7 @@ PACKAGES="
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   liblzo2-dev libmspack-dev libsqlite3-dev libsodium-dev libssl-dev
   poppler-utils xauth zlib1g-dev
-  xfonts-base console-setup-linux fonts-urw-base35
+  xfonts-base console-setup-linux fonts-urw-base35 fonts-dejavu-core
 "
 
 missing=""

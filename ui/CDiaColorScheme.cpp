@@ -255,6 +255,21 @@ int ApplySchemeToProject(const DefaultColorTable& table, bool allObjects) {
 
 // ---- The dialog ----
 
+int SchemeEntryFor(const QStringList& entries, const QString& name) {
+  // The scheme of that very name, wherever it stands: a search by prefix
+  // alone would open "PL" on "PLANT" when that comes first.
+  const int count = static_cast<int>(entries.size());
+  for (int i = 0; i < count; ++i)
+    if (entries[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+  // Else the entry that starts with the name, searched from the third entry
+  // on and around; else the first.
+  for (int k = 0; k < count; ++k) {
+    const int i = (2 + k) % count;
+    if (entries[i].startsWith(name, Qt::CaseInsensitive)) return i;
+  }
+  return 0;
+}
+
 CDiaColorScheme::CDiaColorScheme(QWidget* parent)
     : CDiaGeneral(&kTemplate, parent), table_(std::make_unique<DefaultColorTable>()) {
   fields_ = static_cast<ColorFieldListBox*>(ReplaceControl(*this, kFields, new ColorFieldListBox));
@@ -322,15 +337,9 @@ void CDiaColorScheme::Init() {
   folder_ = folder.GetPath();
   folderKnown_ = length >= 1 && length <= 260;
   if (folderKnown_ && FillColorSchemeCombo(*schemes_, terminal_) == 1) {
-    // The entry that starts with the name, searched from the third entry on
-    // and around; else the first.
-    int found = -1;
-    const int count = schemes_->count();
-    for (int k = 0; k < count && found < 0; ++k) {
-      const int i = (2 + k) % count;
-      if (schemes_->itemText(i).startsWith(FromAnsi(schemeName_), Qt::CaseInsensitive)) found = i;
-    }
-    schemes_->setCurrentIndex(found < 0 ? 0 : found);
+    QStringList entries;
+    for (int i = 0; i < schemes_->count(); ++i) entries << schemes_->itemText(i);
+    schemes_->setCurrentIndex(SchemeEntryFor(entries, FromAnsi(schemeName_)));
     schemeName_ = ToAnsi(schemes_->currentText());
     schemes_->setFocus();
     LoadSelectedScheme();

@@ -66,6 +66,9 @@ bool ApplySchemeToObject(DBase& object, const DefaultColorTable& table, bool all
 // A change marks the document modified and refreshes its views.
 int ApplySchemeToProject(const DefaultColorTable& table, bool allObjects);
 
+// The entry of the scheme list the dialog opens on for a scheme name.
+int SchemeEntryFor(const QStringList& entries, const QString& name);
+
 class CDiaColorScheme : public CDiaGeneral, public ColorSchemeRefresh {
  public:
   static constexpr int kTemplateId = 375;

@@ -7,6 +7,8 @@
 #include "model/contents/ListPartServices.h"
 #include "ui/ColorButton.h"
 #include "ui/DialogRegistry.h"
+#include "ui/OemControls.h"
+#include "ui/KeyFilters.h"
 #include "ui/ToolWindows.h"
 
 namespace {
@@ -30,6 +32,8 @@ CDiaGeneral::CDiaGeneral(const DialogTemplate* tmpl, QWidget* parent) : QDialog(
   if (tmpl) {
     templateId_ = tmpl->id;
     InstallColorButtonMaker();
+    InstallTerminalTextControls();
+    WatchTextLimits();
     BuildDialogControls(*this, *tmpl);
   }
   tracker_ = new ChangeTracker(*this, g_lastButtonState, [this](bool on) { ShowModified(on); });

@@ -1,6 +1,8 @@
 #include "ui/CFormViewGeneral.h"
 
 #include "ui/ColorButton.h"
+#include "ui/OemControls.h"
+#include "ui/KeyFilters.h"
 #include "ui/ResizeLayout.h"
 
 #include <QAbstractButton>
@@ -152,6 +154,8 @@ CFormViewGeneral::CFormViewGeneral(const DialogTemplate* tmpl, QWidget* parent)
   if (tmpl) {
     templateId_ = tmpl->id;
     InstallColorButtonMaker();
+    InstallTerminalTextControls();
+    WatchTextLimits();
     BuildDialogControls(*this, *tmpl);
     templateSize_ = size();
     // The caption belongs to the child frame.
@@ -338,11 +342,7 @@ bool ClipboardHasText() {
 }
 }  // namespace
 
-std::string CFormViewGeneral::GetPrintJobName() const {
-  QWidget* frame = Frame();
-  const std::string title = frame ? ToAnsi(CaptionWithModifiedMark(frame->windowTitle(), false)) : GetPrintTitle();
-  return title.substr(0, 31);
-}
+std::string CFormViewGeneral::GetPrintJobName() const { return PrintJobNameOf(*this); }
 
 bool CFormViewGeneral::PrintProject(bool direct) { return RunProjectPrint(this, GetPrintJobName(), direct); }
 

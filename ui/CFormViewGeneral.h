@@ -64,8 +64,7 @@ class CFormViewGeneral : public QWidget, public FieldTable, public ProjectView, 
   // Restores them; false when no placement was saved.
   bool RestorePlacement();
 
-  // The print job's name: the document's title (the frame's caption here),
-  // at most 31 characters.
+  // The print job's name: the document's title, at most 31 characters.
   virtual std::string GetPrintJobName() const;
   // Prints the project (with the print dialog unless direct); false when
   // the job could not be started.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <functional>
 
 #include "model/blocks/DBlock.h"
 #include "model/contents/BlockContainer.h"
@@ -49,6 +50,8 @@ QColor PaletteColor(TerminalScreenInfo& screen, uint32_t index) {
 void CViewBlockEditor::SetViewUpdater(ViewUpdater updater) { g_updater = updater; }
 void CViewBlockEditor::SetToolTipOption(ToolTipOption option) { g_tipOption = option; }
 
+bool CViewBlockEditor::AreToolTipsWanted() { return !g_tipOption || g_tipOption(); }
+
 CViewBlockEditor::CViewBlockEditor(QWidget* parent)
     : QAbstractScrollArea(parent), number_(kNumberDesc, 0), project_(GetCurrentProject()) {
   viewport()->setMouseTracking(true);
@@ -71,10 +74,52 @@ bool IsOneOf(const QEvent::Type (&types)[N], QEvent::Type type) {
   return std::find(std::begin(types), std::end(types), type) != std::end(types);
 }
 
+// Watches the application while a view's tip shows: a popup that opens (a
+// menu takes the mouse, and the view hears of no leave), the mouse moving
+// or a button pressed over another widget, or the window losing the
+// keyboard hides the tip.
+class TipWatcher : public QObject {
+ public:
+  TipWatcher(QWidget* viewport, QWidget* tip, std::function<void()> hide)
+      : QObject(viewport), viewport_(viewport), tip_(tip), hide_(std::move(hide)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    auto* w = qobject_cast<QWidget*>(watched);
+    switch (e->type()) {
+      case QEvent::Show:
+        if (w && w->isWindow() && w->windowType() == Qt::Popup) hide_();
+        break;
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonPress:
+      case QEvent::Wheel:
+        // (An event the viewport leaves goes on to the view itself.)
+        if (w && w != viewport_ && w != viewport_->parentWidget() && w != tip_) hide_();
+        break;
+      case QEvent::WindowDeactivate:
+        if (w && w == viewport_->window()) hide_();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  QWidget* viewport_;
+  QWidget* tip_;
+  std::function<void()> hide_;
+};
+
 }  // namespace
 
 void CViewBlockEditor::HideToolTip() {
   if (tip_) tip_->hide();
+  if (tipWatcher_) {
+    qApp->removeEventFilter(tipWatcher_);
+    tipWatcher_->deleteLater();
+    tipWatcher_ = nullptr;
+  }
 }
 
 void CViewBlockEditor::RelayToolTip(const QPoint& clientPoint) {
@@ -114,6 +159,13 @@ void CViewBlockEditor::RelayToolTip(const QPoint& clientPoint) {
   tip_->adjustSize();
   tip_->move(global + QPoint(12, 16));
   tip_->show();
+  if (!tipWatcher_) {
+    tipWatcher_ = new TipWatcher(viewport(), tip_, [this] {
+      HideToolTip();
+      tipId_ = 0;
+    });
+    qApp->installEventFilter(tipWatcher_);
+  }
 }
 
 bool CViewBlockEditor::viewportEvent(QEvent* e) {
@@ -279,17 +331,19 @@ constexpr int kFilePrintDirect = 57608;
 constexpr int kFilePrintPreview = 57609;
 }  // namespace
 
+std::string CViewBlockEditor::GetPrintJobName() const { return PrintJobNameOf(*this); }
+
 bool CViewBlockEditor::OnCommand(int id) {
   if (!RebindBlock()) return false;
   // The project prints through the print dialog as from every other view,
-  // under the edited block's title.
+  // under the document's title.
   switch (id) {
     case kFilePrint:
     case kFilePrintDirect:
-      RunProjectPrint(this, GetPrintTitle(), id == kFilePrintDirect);
+      RunProjectPrint(this, GetPrintJobName(), id == kFilePrintDirect);
       return true;
     case kFilePrintPreview:
-      RunProjectPreview(this, GetPrintTitle());
+      RunProjectPreview(this, GetPrintJobName());
       return true;
     default:
       break;

@@ -27,6 +27,8 @@ class CViewBlockEditor : public QAbstractScrollArea, public CommandTarget, publi
   explicit CViewBlockEditor(QWidget* parent = nullptr);
 
   std::string GetPrintTitle() const override { return "Undefined block title"; }
+  // The print job's name: the document's title, at most 31 characters.
+  std::string GetPrintJobName() const;
   // Binds the view to a block (null: none); the editors keep it.
   virtual void SetBlock(DBase* block) { block_ = block; }
   virtual DBase* GetBlock() const { return block_; }
@@ -69,6 +71,8 @@ class CViewBlockEditor : public QAbstractScrollArea, public CommandTarget, publi
   // one tips are on).
   using ToolTipOption = bool (*)();
   static void SetToolTipOption(ToolTipOption option);
+  // Whether that option lets tips show now (on without one installed).
+  static bool AreToolTipsWanted();
 
   // The tip follows the mouse: asked of GetToolTipText at a client point,
   // shown while the point has a tip of the same object. The tip holds at
@@ -110,5 +114,8 @@ class CViewBlockEditor : public QAbstractScrollArea, public CommandTarget, publi
   bool idleCheckPosted_ = false;
   QLabel* tip_ = nullptr;
   uintptr_t tipId_ = 0;
+  // While the tip shows: hides it when the mouse goes anywhere else, also
+  // where the view is told no leave (a menu that takes the mouse).
+  QObject* tipWatcher_ = nullptr;
   bool tipsActive_ = true;
 };

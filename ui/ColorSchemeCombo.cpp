@@ -1,5 +1,7 @@
 #include "ui/ColorSchemeCombo.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 
 #include <filesystem>
@@ -20,14 +22,22 @@ int FillColorSchemeCombo(QComboBox& combo, TerminalModel* terminal) {
     result = 0;
   } else if (length > 0) {
     std::error_code ec;
+    QStringList names;
     for (fs::directory_iterator it(folder.GetPath(), ec), end; !ec && it != end; it.increment(ec)) {
       const fs::path& p = it->path();
       const std::string name = p.filename().string();
       // Hidden and temporary files and folders are no schemes.
       if (!it->is_regular_file(ec) || name.empty() || name[0] == '.' || name.back() == '~') continue;
       if (!crt::EqualsNoCase(p.extension().string(), ".clr")) continue;
-      combo.addItem(FromAnsi(p.stem().string()));
+      names << FromAnsi(p.stem().string());
     }
+    // In name order, letter case aside: a folder lists its files in no
+    // order of its own, and a list in name order is where a user looks.
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+      const int c = a.compare(b, Qt::CaseInsensitive);
+      return c != 0 ? c < 0 : a < b;
+    });
+    combo.addItems(names);
   }
   combo.insertItem(0, FromAnsi(kCurrentDefaultScheme));
   combo.setCurrentIndex(-1);

@@ -16,7 +16,7 @@
 namespace {
 
 QString ShownText(const QComboBox& combo, const std::string& terminalText) {
-  return FromAnsi(HasAnsiFont(&combo) ? TerminalOemToAnsi(terminalText) : terminalText);
+  return ShowTerminalText(&combo, terminalText);
 }
 
 bool SelectText(QComboBox& combo, const QString& text) {

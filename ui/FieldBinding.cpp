@@ -181,10 +181,11 @@ bool ExchangeText(QWidget* control, int dataKind, void* v, bool save, const std:
                   const std::function<void(const QString&)>& set) {
   if (dataKind == kDataText) {
     auto* s = static_cast<std::string*>(v);
+    // A control that holds terminal text shows the terminal's characters.
     if (save)
-      *s = ToAnsi(get());
+      *s = ToControlBytes(control, get());
     else
-      set(FromAnsi(*s));
+      set(FromControlBytes(control, *s));
     return true;
   }
   if (dataKind == kDataPair) return true;

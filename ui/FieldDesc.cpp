@@ -7,11 +7,14 @@
 #include <cmath>
 
 #include "model/core/EnumProperty.h"
+#include "model/core/ErrorText.h"
 #include "model/core/OemText.h"
 #include "model/core/Property.h"
 #include "ui/DialogTemplate.h"
 
 namespace {
+
+constexpr int kErrNotValid = 1005;  // "Entry is not valid"
 
 // The integer value behind the integer property kinds, whatever width the
 // property has.
@@ -43,7 +46,7 @@ bool IsValidInteger(const Property* p, int64_t v) {
   if (auto* i = dynamic_cast<const IntProperty*>(p)) return i->IsValidValue(static_cast<int32_t>(v));
   if (auto* u = dynamic_cast<const UIntProperty*>(p)) return u->IsValidValue(static_cast<uint32_t>(v));
   if (auto* l = dynamic_cast<const ULongProperty*>(p)) return l->IsValidValue(static_cast<uint32_t>(v));
-  return false;
+  return ErrorText(kErrNotValid);
 }
 
 bool IsFloatData(int dataKind) { return dataKind == kDataFloat || dataKind == kDataDouble; }
@@ -218,12 +221,14 @@ bool FieldDesc::PrepareControls() {
 }
 
 bool FieldDesc::Validate() {
-  if (!Complete()) return false;
+  // A field bound to nothing or to a property of another kind refuses as
+  // an entry that is not valid, never without a reason.
+  if (!Complete()) return ErrorText(kErrNotValid);
   if (!property_->IsActive()) return true;
   if (dataKind_ == kDataText) {
     std::string text = *static_cast<std::string*>(variable_);
     if (ConvertsOem()) text = AnsiToTerminalOem(text);
-    if (propertyKind_ == kFieldBool || propertyKind_ > kFieldReal) return false;
+    if (propertyKind_ == kFieldBool || propertyKind_ > kFieldReal) return ErrorText(kErrNotValid);
     return property_->IsValidText(text);
   }
   if (IsNumericData(dataKind_)) {
@@ -231,7 +236,7 @@ bool FieldDesc::Validate() {
     switch (propertyKind_) {
       case kFieldChoice: {
         auto* e = dynamic_cast<EnumProperty*>(property_);
-        if (!e) return false;
+        if (!e) return ErrorText(kErrNotValid);
         const int v = static_cast<int>(n.integer);
         return e->IsValidValue(indexToValue_ ? indexToValue_(v) : v);
       }
@@ -241,21 +246,21 @@ bool FieldDesc::Validate() {
         return IsValidInteger(property_, n.integer);
       case kFieldBool: {
         auto* b = dynamic_cast<BoolProperty*>(property_);
-        return b && b->IsValidValue(n.integer != 0);
+        return b ? b->IsValidValue(n.integer != 0) : ErrorText(kErrNotValid);
       }
       case kFieldReal: {
         auto* d = dynamic_cast<DoubleProperty*>(property_);
-        return d && d->IsValidValue(n.real);
+        return d ? d->IsValidValue(n.real) : ErrorText(kErrNotValid);
       }
       default:
-        return false;
+        return ErrorText(kErrNotValid);
     }
   }
   if (dataKind_ == kDataPair) {
-    if (propertyKind_ != kFieldPair) return false;
+    if (propertyKind_ != kFieldPair) return ErrorText(kErrNotValid);
     return IsValidInteger(property_, static_cast<WordPair*>(variable_)->second);
   }
-  return false;
+  return ErrorText(kErrNotValid);
 }
 
 bool FieldDesc::StoreToProperty() {

@@ -58,6 +58,14 @@ CJVFileDialog::CJVFileDialog(bool open, QWidget* parent) : QFileDialog(parent), 
   connect(this, &QFileDialog::filterSelected, this, [this] { OnTypeChange(); });
   if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
     connect(edit, &QLineEdit::textEdited, this, [this] { OnFileNameChange(); });
+  // Never the program's working folder: a caller that knows better sets
+  // another.
+  SetInitialFolder(DocumentsFolder());
+}
+
+std::string CJVFileDialog::DocumentsFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return ToAnsi(!documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath());
 }
 
 void CJVFileDialog::AddFilter(const std::string& description, const std::string& pattern, bool makeDefault) {
@@ -240,10 +248,7 @@ std::string CProjectFileDialog::ProjectFolder() {
   if (DMain* main = GetCurrentMain(); main && !main->GetProjectDirectory().empty() &&
                                       fs::is_directory(main->GetProjectDirectory(), ec))
     return main->GetProjectDirectory();
-  // Never the program's working folder: the user's documents, or home
-  // where that folder is not there.
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  return ToAnsi(!documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath());
+  return DocumentsFolder();
 }
 
 void CProjectFileDialog::TakeResult() {

@@ -53,6 +53,9 @@ class CJVFileDialog : public QFileDialog {
   static bool IsUsablePath(const std::string& path);
   // The folder part of a path ("/" stays "/").
   static std::string FolderOf(const std::string& path);
+  // Where a file dialog starts unless told otherwise: the user's documents
+  // folder, or home where that folder is not there.
+  static std::string DocumentsFolder();
 
   // The check before the name is taken: false keeps the dialog open, with
   // the message shown.

@@ -120,12 +120,12 @@ std::string IOSignalFieldGroup::GetControlText(QWidget* control, bool upper) {
   else if (auto* l = qobject_cast<QLabel*>(control))
     text = l->text();
   if (upper) text = text.toUpper();
-  return AnsiToTerminalOem(ToAnsi(text));
+  return TerminalTextOf(control, text);
 }
 
 void IOSignalFieldGroup::SetControlText(QWidget* control, const std::string& oem) {
   if (!control) return;
-  const QString text = FromAnsi(TerminalOemToAnsi(oem));
+  const QString text = ShowTerminalText(control, oem);
   if (auto* e = qobject_cast<QLineEdit*>(control)) {
     if (e->text() != text) e->setText(text);
   } else if (auto* c = qobject_cast<QComboBox*>(control)) {
@@ -425,10 +425,11 @@ bool IOSignalFieldGroup::Check(bool focusOnError) {
     FocusAndSelect(address_);
     return false;
   }
+  // The driver's own reason when the refusing call gave one; its last error
+  // may be another call's, and then the address is named as invalid.
   std::string error = LoadString(14200);
   if (DPLCDriver* driver = GetCurrentDriver()) {
-    std::string driverText;
-    driver->GetLastErrorText(driverText);
+    const std::string driverText = FailedAddressText(*driver);
     if (!driverText.empty()) error = driverText.substr(0, 255);
   }
   SetErrorText(error);

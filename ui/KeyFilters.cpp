@@ -1,6 +1,7 @@
 #include "ui/KeyFilters.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -52,6 +53,10 @@ const FilterRow kFilters[] = {
 
 constexpr const char* kFilterName = "jvKeyFilter";
 
+// Set while a filter hands a key on to its edit: the limit check has seen
+// that key already.
+bool g_passingKey = false;
+
 class KeyFilterObject : public QObject {
  public:
   KeyFilterObject(QLineEdit* edit, KeyPredicate predicate, KeyFilterMode mode)
@@ -97,7 +102,10 @@ class KeyFilterObject : public QObject {
  private:
   void Pass(QKeyEvent* key) {
     passing_ = true;
+    const bool outer = g_passingKey;
+    g_passingKey = true;
     QApplication::sendEvent(edit_, key);
+    g_passingKey = outer;
     passing_ = false;
   }
   void FilterWhole() {
@@ -128,7 +136,46 @@ bool Install(QWidget* control, KeyPredicate predicate, bool edit) {
   return false;
 }
 
+// Watches every line edit of the program: a key typed past the edit's text
+// limit, or a paste that the limit cuts, beeps (the edit drops what does not
+// fit without a sound of its own). A character the edit's key filter
+// refuses is the filter's to beep for.
+class TextLimitWatch : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || g_passingKey) return false;
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (!edit || edit->isReadOnly() || edit->maxLength() >= 32767) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    QString incoming;
+    if (key->matches(QKeySequence::Paste)) {
+      const QClipboard* clipboard = QGuiApplication::clipboard();
+      incoming = clipboard ? clipboard->text() : QString();
+      incoming.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    } else if (!(key->modifiers() & Qt::ControlModifier) && !key->text().isEmpty() && key->text()[0].isPrint()) {
+      incoming = key->text();
+    }
+    if (incoming.isEmpty()) return false;
+    if (KeyPredicate predicate = InstalledKeyFilter(edit)) {
+      const std::string kept = FilterText(AnsiToTerminalOem(ToAnsi(incoming)), predicate, KeyFilterMode::Plain);
+      if (kept.empty()) return false;
+      incoming = FromAnsi(TerminalOemToAnsi(kept));
+    }
+    const int room = edit->maxLength() - (edit->text().size() - edit->selectedText().size());
+    if (incoming.size() > room) Beep();
+    return false;
+  }
+};
+
 }  // namespace
+
+void WatchTextLimits() {
+  static TextLimitWatch* watch = nullptr;
+  if (watch || !qApp) return;
+  watch = new TextLimitWatch;
+  watch->setParent(qApp);
+  qApp->installEventFilter(watch);
+}
 
 bool InstallEditKeyFilter(QWidget* edit, KeyPredicate predicate) { return Install(edit, predicate, true); }
 

@@ -28,6 +28,12 @@ KeyPredicate InstalledKeyFilter(const QWidget* control);
 // are); in upper-case mode the ASCII letters are upper-cased first.
 std::string FilterText(const std::string& text, KeyPredicate predicate, KeyFilterMode mode);
 
+// Every line edit of the program beeps for a key typed past its text limit
+// and for a paste the limit cuts, as it beeps for a refused key. Installed
+// once for the application (by the first dialog built); later calls do
+// nothing.
+void WatchTextLimits();
+
 // What a refused key does (the system beep unless a test installs another;
 // null restores it).
 using KeyFilterBeep = void (*)();

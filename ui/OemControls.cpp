@@ -43,11 +43,11 @@ void TerminalFontSwitch::Apply() {
     if (!font) return;
     if (!saved_) saved_ = control_.font();
     control_.setFont(*font);
-    SetOemFont(control_, true);
+    SetTerminalFontShown(control_, true);
   } else if (saved_) {
     control_.setFont(*saved_);
     saved_.reset();
-    SetOemFont(control_, false);
+    SetTerminalFontShown(control_, false);
   }
   control_.update();
 }
@@ -56,15 +56,18 @@ void TerminalFontSwitch::Apply() {
 // the terminal's OEM code page, each one OEM byte.
 QString TerminalFontSwitch::Typed(const QString& typed) const {
   if (!saved_) return typed;
-  return QString::fromStdString(CodePage::OemToUtf8(AnsiToTerminalOem(ToAnsi(typed)), CodePage::GetCurrentOem()));
+  return FromControlBytes(&control_, ToControlBytes(&control_, typed));
 }
 
-QString TerminalFontSwitch::FromBytes(const std::string& bytes) const {
-  return saved_ ? QString::fromStdString(CodePage::OemToUtf8(bytes, CodePage::GetCurrentOem())) : FromAnsi(bytes);
-}
+QString TerminalFontSwitch::FromBytes(const std::string& bytes) const { return FromControlBytes(&control_, bytes); }
 
-std::string TerminalFontSwitch::ToBytes(const QString& text) const {
-  return saved_ ? CodePage::Utf8ToOem(text.toStdString(), CodePage::GetCurrentOem()) : ToAnsi(text);
+std::string TerminalFontSwitch::ToBytes(const QString& text) const { return ToControlBytes(&control_, text); }
+
+void InstallTerminalTextControls() {
+  SetTerminalTextControlMaker([](QWidget& parent, bool combo) -> QWidget* {
+    if (combo) return new CQOVComboBox(&parent);
+    return new CQOVEditOem(&parent);
+  });
 }
 
 CQOVEditOem::CQOVEditOem(QWidget* parent) : CQOVEdit(parent) {

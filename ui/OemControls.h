@@ -80,6 +80,12 @@ class CQOVComboBox : public QComboBox {
   TerminalFontSwitch font_{*this};
 };
 
+// Makes the dialog builder build the edits and combo boxes that templates
+// mark as terminal text as CQOVEditOem and CQOVComboBox (so they show the
+// terminal font while the option is on). The dialog and form-view bases
+// install it.
+void InstallTerminalTextControls();
+
 // The drop-down list of the 224 terminal characters 32-255, drawn with the
 // active text block editor's bitmap font (16 x 16 squares without one).
 class OemCharCombo : public QComboBox {

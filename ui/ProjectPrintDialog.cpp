@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -130,7 +131,19 @@ constexpr const char* kScales[] = {"25 %", "50 %", "75 %", "100 %", "150 %", "20
 constexpr const char* kPdfEntry = "PDF file";
 
 bool g_aborted = false;
+bool g_ending = false;
 int g_previews = 0;
+
+// Sees the application's quit pass by while a job pumps the messages: the
+// job then stops, as a cancelled one does, so that the program can end.
+class QuitWatch : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Quit) g_ending = true;
+    return false;
+  }
+};
 
 bool NamingOn(DProject* project) {
   DPLCDriver* driver = project ? project->GetDriver() : nullptr;
@@ -171,6 +184,7 @@ CProjectPrintDialog::CProjectPrintDialog(PrintOptions& options, DProject* projec
     ActiveWindowKeeper keeper(this);
     dialog.exec();
   });
+  // There is no help file: Help stays disabled, as the help commands are.
   EnableForDialog(Control(kHelp), -533, false);
 }
 
@@ -261,7 +275,7 @@ void CProjectPrintDialog::UpdateControls() {
   const bool unlocked = options_.locked == 0;
   for (const ControlSpec& c : kControls)
     if (c.id > 2 && c.id != kPrinter && c.id != kFile && c.id != kCopies && c.id != kPageFrom && c.id != kPageTo &&
-        c.id != kPrinterSetup)
+        c.id != kPrinterSetup && c.id != kHelp)
       Enable(c.id, unlocked);
   if (!unlocked) return;
   for (const Option& o : kOptions) {
@@ -353,6 +367,8 @@ void CProjectPrintDialog::Store() {
 
 CDiaPrinting::CDiaPrinting(QWidget* parent) : QDialog(parent) {
   g_aborted = false;
+  g_ending = false;
+  if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(new QuitWatch(this));
   setModal(false);
   setWindowTitle(QApplication::applicationName());
   auto* layout = new QVBoxLayout(this);
@@ -377,6 +393,7 @@ bool PrintAbortProc() {
   // not at every page.
   static ProgressPace pace;
   if (!g_aborted && pace.Due()) QApplication::processEvents();
+  if (g_ending || QCoreApplication::closingDown()) return false;
   return !g_aborted;
 }
 
@@ -403,6 +420,22 @@ bool RunJob(QWidget* parent, QPrinter& printer, int from, int to) {
 }
 
 }  // namespace
+
+namespace {
+PrintDocumentTitleQuery g_documentTitle = nullptr;
+}  // namespace
+
+void SetPrintDocumentTitleQuery(PrintDocumentTitleQuery query) { g_documentTitle = query; }
+
+std::string PrintJobNameOf(const QWidget& view) {
+  std::string name = g_documentTitle ? g_documentTitle(view) : std::string();
+  if (name.empty()) {
+    const QWidget* frame = &view;
+    while (frame && !qobject_cast<const QMdiSubWindow*>(frame)) frame = frame->parentWidget();
+    name = ToAnsi(CaptionWithModifiedMark((frame ? frame : view.window())->windowTitle(), false));
+  }
+  return name.substr(0, 31);
+}
 
 bool RunProjectPrint(QWidget* parent, const std::string& jobName, bool direct) {
   QPrinter printer(QPrinter::HighResolution);

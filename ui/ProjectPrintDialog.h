@@ -75,6 +75,13 @@ bool PrintAbortProc();
 // Sets or clears the abort flag (a new status window clears it).
 void SetPrintAborted(bool aborted);
 
+// A print job prints the whole project, so a view's job is named after its
+// document's title (which the program tells from the view), else after the
+// caption of the view's child frame; at most 31 characters.
+using PrintDocumentTitleQuery = std::string (*)(const QWidget& view);
+void SetPrintDocumentTitleQuery(PrintDocumentTitleQuery query);
+std::string PrintJobNameOf(const QWidget& view);
+
 // File > Print (the dialog; direct: the default printer without it) and
 // File > Print Preview, for every view. False when nothing was printed.
 bool RunProjectPrint(QWidget* parent, const std::string& jobName, bool direct);

@@ -4,6 +4,7 @@
 
 #include "model/core/Property.h"
 #include "model/core/EnumProperty.h"
+#include "model/core/ErrorText.h"
 #include "model/core/OemText.h"
 #include "ui/ComboBinding.h"
 #include "ui/FieldBinding.h"
@@ -117,6 +118,8 @@ bool SerialLineFields::Validate(QWidget& dialog, const SerialLineProperties& p) 
     const bool ok = g == kStopBits ? index[g] >= -1 && index[g] < groups_[g].count
                                    : index[g] < 0 || IsValidValue(prop, ToValue(g, index[g]));
     if (!ok) {
+      // A stop-bit choice out of the list has no property check to say why.
+      if (g == kStopBits) ErrorText(1005);
       FocusAndSelect(FindControl(dialog, groups_[g].box));
       return false;
     }

@@ -73,6 +73,7 @@ bool CDiaNewName::DoDataExchange(bool save) {
 
 void CDiaNewName::Init() {
   initialName_ = name_;
+  SetChangeTracking(false);
   if (auto* group = FindControlAs<QGroupBox>(*this, kGroupBox)) group->setTitle(FromAnsi(label_));
   setWindowTitle(FromAnsi(caption_));
   if (auto* edit = FindControlAs<QLineEdit>(*this, kEdit)) {

@@ -27,6 +27,9 @@ class CDiaNewName : public CDiaGeneral {
   bool DoDataExchange(bool save) override;
   void OnOK() override;
   void OnCancel() override;
+  // A plain dialog: a name typed is no change of the project, and its
+  // caption carries no change mark.
+  bool EditsProject() const override { return false; }
 
  private:
   std::string name_;

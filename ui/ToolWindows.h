@@ -16,6 +16,13 @@ class ToolWindowHost {
 
   static void Install(ToolWindowHost* host);  // not owned; null removes
   static ToolWindowHost* Installed();
+  // A host of further palettes made outside the main frame (the symbol
+  // editor's): hidden and shown together with the installed host's.
+  static void Attach(ToolWindowHost* host);  // not owned
+  static void Detach(ToolWindowHost* host);
+  // Every host's palettes: all hidden; those of the active view kind shown.
+  static void HideAll();
+  static void ShowActive();
 };
 
 // Hides the palettes when the counter is 0; adds 1 in every case.

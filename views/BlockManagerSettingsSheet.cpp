@@ -2,11 +2,15 @@
 
 #include <QAbstractButton>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -134,6 +138,45 @@ FontTextProperty::LogFont LogFontOf(const QFont& f, FontTextProperty::LogFont lf
   return lf;
 }
 
+// The font dialog's effects carry the text colour, one of the sixteen
+// standard colours (a colour of the settings outside them stays offered as
+// "Custom").
+QComboBox* AddColorChoice(QFontDialog& dialog, uint32_t colorRef) {
+  struct Named {
+    const char* name;
+    uint32_t colorRef;
+  };
+  static constexpr Named kColors[] = {
+      {"Black", 0x000000},  {"Maroon", 0x000080}, {"Green", 0x008000}, {"Olive", 0x008080},
+      {"Navy", 0x800000},   {"Purple", 0x800080}, {"Teal", 0x808000},  {"Gray", 0x808080},
+      {"Silver", 0xC0C0C0}, {"Red", 0x0000FF},    {"Lime", 0x00FF00},  {"Yellow", 0x00FFFF},
+      {"Blue", 0xFF0000},   {"Fuchsia", 0xFF00FF}, {"Aqua", 0xFFFF00}, {"White", 0xFFFFFF},
+  };
+  dialog.setOption(QFontDialog::DontUseNativeDialog);
+  QGroupBox* effects = nullptr;
+  for (QGroupBox* box : dialog.findChildren<QGroupBox*>())
+    if (box->title().remove('&') == QStringLiteral("Effects")) effects = box;
+  if (!effects || !effects->layout()) return nullptr;
+  auto* combo = new QComboBox(effects);
+  combo->setObjectName(QStringLiteral("ColorCombo"));
+  for (const Named& c : kColors) {
+    QPixmap swatch(12, 12);
+    swatch.fill(FromColorRef(c.colorRef));
+    combo->addItem(QIcon(swatch), QString::fromLatin1(c.name), c.colorRef);
+  }
+  int at = combo->findData(colorRef);
+  if (at < 0) {
+    combo->addItem(QStringLiteral("Custom"), colorRef);
+    at = combo->count() - 1;
+  }
+  combo->setCurrentIndex(at);
+  auto* label = new QLabel(QStringLiteral("&Color:"), effects);
+  label->setBuddy(combo);
+  effects->layout()->addWidget(label);
+  effects->layout()->addWidget(combo);
+  return combo;
+}
+
 BlockManagerChoosers DefaultChoosers() {
   BlockManagerChoosers c;
   c.color = [](QWidget* parent, uint32_t& colorRef) {
@@ -142,11 +185,12 @@ BlockManagerChoosers DefaultChoosers() {
     colorRef = ToColorRef(chosen);
     return true;
   };
-  c.font = [](QWidget* parent, FontTextProperty::LogFont& font, uint32_t&) {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, DiagramFontOf(font), parent);
-    if (!ok) return false;
-    font = LogFontOf(chosen, font);
+  c.font = [](QWidget* parent, FontTextProperty::LogFont& font, uint32_t& colorRef) {
+    QFontDialog dialog(DiagramFontOf(font), parent);
+    QComboBox* colors = AddColorChoice(dialog, colorRef);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    font = LogFontOf(dialog.selectedFont(), font);
+    if (colors) colorRef = colors->currentData().toUInt();
     return true;
   };
   return c;

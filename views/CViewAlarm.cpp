@@ -62,10 +62,10 @@ const ControlSpec kControls[] = {
     {V::kRemoteBrowse, ControlKind::PushButton, "I/O", 144, 69, 20, 12},
     {997, ControlKind::Edit, nullptr, 168, 69, 108, 12, kStyleReadOnly},
     {V::kGroupLabel, ControlKind::Static, "Alarm group:", 7, 87, 70, 8},
-    {V::kGroup, ControlKind::ComboDropList, nullptr, 80, 85, 84, 80},
+    {V::kGroup, ControlKind::ComboDropList, nullptr, 80, 85, 84, 80, kStyleOemFont},
     {343, ControlKind::Static, "&Info block:", 7, 103, 70, 8},
     {V::kInfoBlock, ControlKind::ComboDropDown, nullptr, 80, 101, 40, 80},
-    {V::kBlockName, ControlKind::ComboDropList, nullptr, 124, 101, 152, 80},
+    {V::kBlockName, ControlKind::ComboDropList, nullptr, 124, 101, 152, 80, kStyleOemFont},
     {V::kMailLabel, ControlKind::Static, "&Mail to address:", 7, 119, 70, 8},
     {V::kMailList, ControlKind::ListBox, nullptr, 80, 117, 176, 22},
     {V::kMailButton, ControlKind::PushButton, "...", 260, 117, 16, 12},
@@ -310,7 +310,7 @@ void CViewAlarm::Init() {
         if (!b || b->GetNumber() == 0) return;
         info->addItem(QString::number(b->GetNumber()));
         if (names && !b->Name().Get().empty())
-          names->addItem(HasAnsiFont(names) ? Shown(b->Name().Get()) : FromAnsi(b->Name().Get()));
+          names->addItem(ShowTerminalText(names, b->Name().Get()));
       });
     info->setEditText(kept);
     loading_ = false;
@@ -372,7 +372,7 @@ void CViewAlarm::FillGroupCombo() {
   if (DAlarmGroupContainer* groups = Groups())
     groups->ForEachChild([&](DBase& each) {
       if (auto* g = dynamic_cast<DAlarmGroup*>(&each))
-        combo->addItem(HasAnsiFont(combo) ? Shown(g->GroupName().Get()) : FromAnsi(g->GroupName().Get()));
+        combo->addItem(ShowTerminalText(combo, g->GroupName().Get()));
     });
   ShowModified(false);
 }
@@ -380,8 +380,8 @@ void CViewAlarm::FillGroupCombo() {
 void CViewAlarm::SelectGroupText(const std::string& oem) {
   QComboBox* combo = Combo(kGroup);
   if (!combo) return;
-  groupText_ = HasAnsiFont(combo) ? TerminalOemToAnsi(oem) : oem;
-  combo->setCurrentIndex(combo->findText(FromAnsi(groupText_), Qt::MatchExactly));
+  groupText_ = oem;
+  combo->setCurrentIndex(combo->findText(ShowTerminalText(combo, oem), Qt::MatchExactly));
 }
 
 void CViewAlarm::LoadFields() {
@@ -491,7 +491,7 @@ void CViewAlarm::OnInfoBlockEdited(bool fromUser) {
   DBlockContainer* blocks = GetCurrentBlockContainer();
   auto* block = ok && blocks ? dynamic_cast<DBlock*>(blocks->FindBlock(number)) : nullptr;
   const std::string name = block ? block->Name().Get() : std::string();
-  names->setCurrentIndex(block ? names->findText(HasAnsiFont(names) ? Shown(name) : FromAnsi(name), Qt::MatchExactly)
+  names->setCurrentIndex(block ? names->findText(ShowTerminalText(names, name), Qt::MatchExactly)
                                : -1);
   if (fromUser) EnableUpdateWhenListed();
 }
@@ -502,7 +502,7 @@ void CViewAlarm::OnBlockNameChosen() {
   if (!names || !info) return;
   CurrentProjectScope scope(doc_.GetProject());
   const std::string chosen =
-      HasAnsiFont(names) ? AnsiToTerminalOem(ToAnsi(names->currentText())) : ToAnsi(names->currentText());
+      TerminalTextOf(names, names->currentText());
   DBlockContainer* blocks = GetCurrentBlockContainer();
   if (!blocks) return;
   DContainer::Position pos;
@@ -560,8 +560,8 @@ bool CViewAlarm::Validate() {
     if (g->IsSignalActive() && !g->Check(true)) return false;
   StoreExtraFields();
   if (QComboBox* combo = Combo(kGroup); combo && Working().GroupName().IsActive()) {
-    groupText_ = ToAnsi(combo->currentText());
-    Working().GroupName().Set(HasAnsiFont(combo) ? AnsiToTerminalOem(groupText_) : groupText_);
+    groupText_ = TerminalTextOf(combo, combo->currentText());
+    Working().GroupName().Set(groupText_);
   }
   Property* bad = nullptr;
   if (Working().Validate(&bad)) return true;

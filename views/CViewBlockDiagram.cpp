@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "app/GraphicPalettes.h"
 #include "app/MainFrame.h"
 #include "app/Document.h"
+#include "app/EditProjectObject.h"
 #include "editors/BlockClipboard.h"
 #include "model/blocks/DBlock.h"
 #include "model/blocks/DGrObject.h"
@@ -337,9 +339,16 @@ void CViewBlockDiagram::mousePressEvent(QMouseEvent* e) {
 }
 
 void CViewBlockDiagram::mouseMoveEvent(QMouseEvent* e) {
-  if (!layout_) return;
-  const QPoint l = ToLogical(e->position().toPoint());
-  if (!pressed_) return;
+  if (!layout_ || !pressed_) return;
+  DragStep(e->position().toPoint());
+}
+
+void CViewBlockDiagram::DragStep(QPoint c) {
+  if (!layout_ || !pressed_) return;
+  // A window at the screen's left edge: its first column counts as outside.
+  if (c.x() == 0) c.setX(-1);
+  lastClient_ = c;
+  const QPoint l = ToLogical(c);
   current_ = l;
   if (drag_ == 0) {
     BlockDiagramBox* box = layout_->BoxAt(press_.x(), press_.y());
@@ -349,14 +358,23 @@ void CViewBlockDiagram::mouseMoveEvent(QMouseEvent* e) {
       drag_ = 1;
     }
   }
-  if (drag_ != 0) {
-    // Dragging past the edge scrolls.
-    const QPoint c = e->position().toPoint();
-    if (c.x() < 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + c.x());
-    if (c.x() > viewport()->width()) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + c.x() - viewport()->width());
-    if (c.y() < 0) verticalScrollBar()->setValue(verticalScrollBar()->value() + c.y());
-    if (c.y() > viewport()->height()) verticalScrollBar()->setValue(verticalScrollBar()->value() + c.y() - viewport()->height());
-    viewport()->update();
+  if (drag_ == 0) return;
+  // Dragging past the edge scrolls by the overshoot.
+  const int w = viewport()->width(), h = viewport()->height();
+  if (c.x() < 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + c.x());
+  if (c.x() > w) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + c.x() - w);
+  if (c.y() < 0) verticalScrollBar()->setValue(verticalScrollBar()->value() + c.y());
+  if (c.y() > h) verticalScrollBar()->setValue(verticalScrollBar()->value() + c.y() - h);
+  viewport()->update();
+  // While the pointer stays outside with the button down, the scrolling
+  // goes on without the mouse moving.
+  const bool outside = c.x() < 0 || c.y() < 0 || c.x() > w || c.y() > h;
+  if (outside && !stepPending_) {
+    stepPending_ = true;
+    QTimer::singleShot(20, this, [this] {
+      stepPending_ = false;
+      if (pressed_ && drag_ != 0) DragStep(lastClient_);
+    });
   }
 }
 
@@ -480,6 +498,11 @@ void CViewBlockDiagram::showEvent(QShowEvent* e) {
 
 bool CViewBlockDiagram::viewportEvent(QEvent* e) {
   if (e->type() == QEvent::ToolTip && layout_) {
+    // The main frame's tool-tip option holds here as in the editors.
+    if (!CViewBlockEditor::AreToolTipsWanted()) {
+      QToolTip::hideText();
+      return true;
+    }
     auto* help = static_cast<QHelpEvent*>(e);
     const QPoint l = ToLogical(help->pos());
     const std::string text = TipText(l.x(), l.y());
@@ -706,10 +729,11 @@ void CViewBlockDiagram::Open() {
     if (OpenViewOfKind(kind, key) && kind != kViewFunctionKeys) opened = true;
   }
   if (opened) return;
+  // The reference's own object in its editor (a jump or touch key selected
+  // in its block, a key in its list).
   for (const auto& l : layout_->Links())
-    if (l->selected && l->source && l->source->block && l->object) {
-      const int kind = IsGraphic(*l->source) ? kViewGraphicBlock : kViewTextBlock;
-      if (HasViewFactory(kind)) OpenViewOfKind(kind, static_cast<int>(l->source->number));
+    if (l->selected && l->source && l->object) {
+      EditProjectObject(l->object, true);
       break;
     }
 }
@@ -873,6 +897,7 @@ bool CViewBlockDiagram::OnCommand(int id) {
       return true;
     case kSelectAll:
       for (const auto& b : layout_->Boxes()) b->selected = b->placed;
+      if (BlockDiagramBox* u = layout_->UnreferencedRoot()) u->selected = u->placed;
       for (const auto& l : layout_->Links()) l->selected = l->visible;
       Repaint();
       return true;

@@ -140,6 +140,10 @@ class CViewBlockDiagram : public QAbstractScrollArea, public CommandTarget, publ
   // Runs the new block dialog; the new block's number or -1.
   int NewBlock();
   bool StartsDrag(const BlockDiagramBox* box) const;
+  // One mouse step at a client point while the left button is down: the
+  // drag starts, follows the pointer, and scrolls when the pointer is
+  // outside the window (again and again while it stays there).
+  void DragStep(QPoint client);
   std::string BoxText(const BlockDiagramBox& box) const;
   std::string LinkText(const BlockDiagramLink& link) const;
 
@@ -153,6 +157,8 @@ class CViewBlockDiagram : public QAbstractScrollArea, public CommandTarget, publ
   bool pressed_ = false;
   int repaints_ = 0;
   bool placementRestored_ = false;
+  bool stepPending_ = false;
+  QPoint lastClient_;
 };
 
 // Makes the block manager the view of kind 12 and its layout the printout's

@@ -277,6 +277,8 @@ void CViewBlockList::CopySelected() {
     copy.AddTail(target);
   }
   CopyContainerToClipboard(copy, true);
+  // As every list's copy does (the copies took the project's symbols).
+  doc_.SetModifiedFlag(true);
 }
 
 int PasteBlocksIntoProject(CJVWinDoc& doc_, QWidget* sender) {

@@ -66,8 +66,16 @@ const ControlSpec kControls[] = {
 };
 const DialogTemplate kTemplate{V::kTemplateId, nullptr, 338, 194, kControls};
 
+// The folder of the name file last chosen (import or export); until then the
+// dialog's own start, the documents folder.
+std::string& NameFileFolder() {
+  static std::string folder;
+  return folder;
+}
+
 std::string ChooseFile(QWidget* parent, bool save, bool oid) {
   CJVFileDialog dlg(!save, parent);
+  if (!NameFileFolder().empty()) dlg.SetInitialFolder(NameFileFolder());
   if (oid && !save) {
     dlg.AddFilter("OID File (*.oid)", "*.oid", true);
     dlg.AddFilter("Text File (*.txt)", "*.txt", false);
@@ -77,7 +85,9 @@ std::string ChooseFile(QWidget* parent, bool save, bool oid) {
     dlg.AddExtension(".txt");
   }
   dlg.AddFilter("All Files (*.*)", "*.*", false);
-  return dlg.exec() == QDialog::Accepted ? dlg.GetPathName() : std::string();
+  if (dlg.exec() != QDialog::Accepted) return std::string();
+  NameFileFolder() = CJVFileDialog::FolderOf(dlg.GetPathName());
+  return dlg.GetPathName();
 }
 V::FileChooser g_chooser = &ChooseFile;
 

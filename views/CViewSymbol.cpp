@@ -38,7 +38,7 @@ namespace {
 const ControlSpec kControls[] = {
     {CViewSymbol::kList, ControlKind::ListView, nullptr, 7, 7, 260, 110},
     {313, ControlKind::Static, "Name:", 7, 125, 25, 8},
-    {CViewSymbol::kNameEdit, ControlKind::Edit, "", 35, 123, 62, 12},
+    {CViewSymbol::kNameEdit, ControlKind::Edit, "", 35, 123, 62, 12, kStyleOemFont},
     {CViewSymbol::kTransparentGroup, ControlKind::GroupBox, "Transp. Color", 7, 140, 90, 42},
     {CViewSymbol::kEnable, ControlKind::CheckBox, "Enable", 14, 152, 50, 10},
     {CViewSymbol::kColor, ControlKind::ColorButton, "Color", 14, 164, 60, 14},

@@ -179,10 +179,12 @@ void CViewTest::Edit() {
 void CViewTest::CopySelected() {
   if (list_->GetSelectedCount() == 0) return;
   WaitCursor wait;
-  // The selected lines in row order, each ended by CR LF, then a zero.
+  // The selected lines in row order, each ended by CR LF, then a zero; in
+  // the encoding other programs read plain text in here (UTF-8), so that
+  // the lines' letters beyond ASCII arrive as they are shown.
   QByteArray block;
   for (int row = 0; row < list_->topLevelItemCount(); ++row)
-    if (list_->IsRowSelected(row)) block += QByteArray::fromStdString(ToAnsi(list_->topLevelItem(row)->text(0)) + "\r\n");
+    if (list_->IsRowSelected(row)) block += list_->topLevelItem(row)->text(0).toUtf8() + "\r\n";
   block.append('\0');
   QClipboard* clipboard = QApplication::clipboard();
   if (!clipboard) return;

@@ -41,7 +41,7 @@ const ControlSpec kLibraryControls[] = {
     {740, ControlKind::Static, "Library:", 7, 125, 30, 8},
     {528, ControlKind::Edit, nullptr, 40, 123, 30, 12, kStyleDigits},
     {741, ControlKind::Static, "Name:", 78, 125, 24, 8},
-    {529, ControlKind::Edit, nullptr, 104, 123, 103, 12},
+    {529, ControlKind::Edit, nullptr, 104, 123, 103, 12, kStyleOemFont},
     {B::kExit, ControlKind::PushButton, "E&xit", 215, 123, 50, 14},
 };
 const DialogTemplate kLibraryTemplate{CViewTextLibrary::kTemplateId, nullptr, 272, 144, kLibraryControls};
@@ -54,7 +54,7 @@ const ControlSpec kTableControls[] = {
     {745, ControlKind::Static, "Text no:", 7, 125, 30, 8},
     {746, ControlKind::Edit, nullptr, 40, 123, 30, 12, kStyleDigits},
     {304, ControlKind::Static, "Text:", 78, 125, 24, 8},
-    {296, ControlKind::Edit, nullptr, 104, 123, 103, 12},
+    {296, ControlKind::Edit, nullptr, 104, 123, 103, 12, kStyleOemFont},
     {B::kExit, ControlKind::PushButton, "E&xit", 215, 123, 50, 14},
 };
 const DialogTemplate kTableTemplate{CViewTextLibraryTable::kTemplateId, nullptr, 272, 144, kTableControls};
@@ -266,7 +266,11 @@ void CViewTextLibraryBase::OnAdd() {
   cycle_->MakeDefault(kAdd);
   if (!ApplyChanges()) return;
   if (IndexOfNumber(WorkingNumber().Get()) >= 0 || !CanAddMore()) return;
-  if (DProject* project = doc_.GetProject(); project && !ConfirmAddObjectSize(*project, Working())) return;
+  // The project grows by what Add stores: a new table comes without the
+  // messages of the table it was edited from.
+  std::unique_ptr<DBase> added = ItemToAdd();
+  added->RecomputeSize();
+  if (DProject* project = doc_.GetProject(); project && !ConfirmAddObjectSize(*project, *added)) return;
   const int index = AddWorking();
   if (index < 0) return;
   FillList();
@@ -426,14 +430,19 @@ std::string CViewTextLibrary::TextOf(const DBase& item) const {
   return table ? table->m_Descr.Get() : std::string();
 }
 
+std::unique_ptr<DBase> CViewTextLibrary::ItemToAdd() const {
+  // A new table is always empty, whatever the table it was edited from held.
+  auto table = std::make_unique<DTextLibraryTable>();
+  table->m_No.Set(working_->GetNumber());
+  table->m_Descr.Set(working_->m_Descr.Get());
+  return table;
+}
+
 int CViewTextLibrary::AddWorking() {
   DTextLibrary* library = Library();
   if (!library) return -1;
-  // A new table is always empty, whatever the table it was edited from held.
-  DTextLibraryTable table;
-  table.m_No.Set(working_->GetNumber());
-  table.m_Descr.Set(working_->m_Descr.Get());
-  DTextLibraryTable* added = library->GetOrAddTable(table);
+  std::unique_ptr<DBase> item = ItemToAdd();
+  DTextLibraryTable* added = library->GetOrAddTable(static_cast<DTextLibraryTable&>(*item));
   return added ? library->IndexOf(added) : -1;
 }
 
@@ -529,6 +538,8 @@ std::string CViewTextLibraryTable::TextOf(const DBase& item) const {
   auto* text = dynamic_cast<const DTextLibraryText*>(&item);
   return text ? text->m_Text.Get() : std::string();
 }
+std::unique_ptr<DBase> CViewTextLibraryTable::ItemToAdd() const { return std::make_unique<DTextLibraryText>(*working_); }
+
 int CViewTextLibraryTable::AddWorking() {
   DTextLibraryText* added = table_ ? table_->GetOrAddText(*working_) : nullptr;
   return added ? table_->IndexOf(added) : -1;

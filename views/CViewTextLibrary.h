@@ -68,6 +68,9 @@ class CViewTextLibraryBase : public CFormViewGeneral {
   virtual void SetWorking(const DBase* item) = 0;
   virtual uint32_t NumberOf(const DBase& item) const = 0;
   virtual std::string TextOf(const DBase& item) const = 0;
+  // What Add stores for the working item (its size is what the project
+  // grows by): a copy of it, or a new empty table for the library.
+  virtual std::unique_ptr<DBase> ItemToAdd() const = 0;
   // Adds the working item in number order; its index or -1.
   virtual int AddWorking() = 0;
   virtual bool SetWorkingAt(int index) = 0;
@@ -123,6 +126,7 @@ class CViewTextLibrary : public CViewTextLibraryBase {
   void SetWorking(const DBase* item) override;
   uint32_t NumberOf(const DBase& item) const override;
   std::string TextOf(const DBase& item) const override;
+  std::unique_ptr<DBase> ItemToAdd() const override;
   int AddWorking() override;
   bool SetWorkingAt(int index) override;
   void PasteItem(const DBase& item) override;
@@ -156,6 +160,7 @@ class CViewTextLibraryTable : public CViewTextLibraryBase {
   void SetWorking(const DBase* item) override;
   uint32_t NumberOf(const DBase& item) const override;
   std::string TextOf(const DBase& item) const override;
+  std::unique_ptr<DBase> ItemToAdd() const override;
   int AddWorking() override;
   bool SetWorkingAt(int index) override;
   bool CanAddMore() const override;

@@ -128,10 +128,9 @@ void SelectExact(QWidget* w, const std::string& ansi) {
 
 // A combo's text in the terminal's code page.
 std::string OemTextOf(QWidget* w) {
-  const std::string text = TextOf(w);
-  return HasAnsiFont(w) ? AnsiToTerminalOem(text) : text;
+  if (auto* c = qobject_cast<QComboBox*>(w)) return TerminalTextOf(c, c->currentText());
+  return AnsiToTerminalOem(TextOf(w));
 }
-std::string ShownText(QWidget* w, const std::string& oem) { return HasAnsiFont(w) ? TerminalOemToAnsi(oem) : oem; }
 
 // A key of the number that defines nothing (a number's defaults may define
 // something).
@@ -312,7 +311,7 @@ void FunctionKeyEditor::Init(int rowToSelect) {
       auto* block = dynamic_cast<DBlock*>(&b);
       if (!block) return;
       if (numbers) numbers->addItem(QString::number(block->GetNumber()));
-      if (names && !BlockName(*block).empty()) names->addItem(FromAnsi(ShownText(names, BlockName(*block))));
+      if (names && !BlockName(*block).empty()) names->addItem(ShowTerminalText(names, BlockName(*block)));
     });
   for (const ValueRow& row : kValueRows)
     if (auto* edit = qobject_cast<QLineEdit*>(C(row.edit))) edit->setMaxLength(5);
@@ -637,7 +636,7 @@ void FunctionKeyEditor::ShowBlockNameOfNumber() {
   auto* block = !text.empty() && blocks ? dynamic_cast<DBlock*>(blocks->FindBlock(std::strtoul(text.c_str(), nullptr, 10)))
                                         : nullptr;
   if (block)
-    SelectExact(names, ShownText(names, BlockName(*block)));
+    names->setCurrentIndex(names->findText(ShowTerminalText(names, BlockName(*block)), Qt::MatchExactly));
   else
     names->setCurrentIndex(-1);
 }
@@ -667,7 +666,20 @@ void FunctionKeyEditor::OnLevelChosen(bool fromNames) {
     names->setCurrentIndex(levels->currentIndex());
 }
 
-bool FunctionKeyEditor::Validate() { return signal_->Check(true); }
+bool FunctionKeyEditor::Validate() {
+  // A typed block number or value is kept as typed (the project test names
+  // one the terminal does not take), but only one the files can hold.
+  std::vector<int> numbers = {kBlockNumber};
+  for (const ValueRow& row : kValueRows) numbers.push_back(row.edit);
+  for (int id : numbers) {
+    QWidget* edit = C(id);
+    if (edit && edit->isEnabled() && !UIntProperty::IsHeldText(TextOf(edit))) {
+      FocusAndSelect(edit);
+      return false;
+    }
+  }
+  return signal_->Check(true);
+}
 
 void FunctionKeyEditor::Store() { signal_->Exchange(true); }
 

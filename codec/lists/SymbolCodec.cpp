@@ -3,6 +3,7 @@
 // as it needs, its size in the terminal and the symbol rules.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -104,21 +105,32 @@ class SymbolCodec : public DescribedCodec, public SymbolCodecRules, public Symbo
 
   int GetRecordSize(const DBase& object) const override {
     auto* symbol = dynamic_cast<const DSymbol*>(&object);
-    const int pixels = symbol ? Number(object, "xSize") * Number(object, "ySize") : 0;
+    // In 64 bits, the total cut to what a size holds: the sides of a symbol
+    // read from a damaged file may multiply past 32 bits.
+    const int64_t pixels = symbol ? int64_t{Number(object, "xSize")} * Number(object, "ySize") : 0;
+    const auto cut = [](int64_t size) { return static_cast<int>(std::min<int64_t>(size, INT32_MAX)); };
     const bool colours = GetOwner().GetScreenInfo() && GetOwner().GetScreenInfo()->GetColorCount() > 2;
     switch (Variant().size) {
       case SymbolSize::Q:
         if (!symbol) return colours ? 10 : 16;
-        return colours ? static_cast<int>(GetOwner().GetSizeScale() * 10) + (pixels + 7) / 2 : 16 + (pixels + 7) / 8;
+        return cut(colours ? static_cast<int64_t>(GetOwner().GetSizeScale() * 10) + (pixels + 7) / 2
+                           : 16 + (pixels + 7) / 8);
       case SymbolSize::R:
         if (!symbol) return 10;
-        return 10 + (colours ? (pixels + 7) / 2 : (pixels + 7) / 8);
+        return cut(10 + (colours ? (pixels + 7) / 2 : (pixels + 7) / 8));
       case SymbolSize::Z: {
-        int size = GetOwner().GetSetupTableCount1() + GetOwner().GetSetupTableCount3();
-        if (!symbol || pixels == 0) return size;
-        for (int chunk = 0; chunk < ChunkCount(*symbol); ++chunk)
-          size += static_cast<int>(Compressed(*symbol, chunk).size()) + GetOwner().GetSetupTableCount2();
-        return size;
+        int64_t size = GetOwner().GetSetupTableCount1() + GetOwner().GetSetupTableCount3();
+        if (!symbol || pixels == 0) return cut(size);
+        const int chunks = ChunkCount(*symbol);
+        auto chunkSize = [&](int chunk) {
+          return static_cast<int64_t>(Compressed(*symbol, chunk).size()) + GetOwner().GetSetupTableCount2();
+        };
+        // Without a picture every chunk but the last holds the same blank
+        // rows: one is counted for all of them, so that a symbol's stored
+        // sides alone cannot make the count long.
+        if (!symbol->GetDIB() && chunks > 1) return cut(size + (chunks - 1) * chunkSize(0) + chunkSize(chunks - 1));
+        for (int chunk = 0; chunk < chunks; ++chunk) size += chunkSize(chunk);
+        return cut(size);
       }
     }
     return 0;

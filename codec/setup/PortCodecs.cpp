@@ -379,15 +379,19 @@ class PortSelCodec : public DescribedCodec, public DPortSelRules {
   }
 
   // Leaves terminal codes in all nine choices; the selection converts them
-  // back once the project's expansion cards have been received.
+  // back once the project's expansion cards have been received. A selection
+  // that holds them already (a record read before this one) keeps them: a
+  // second conversion would take them for port codes.
   bool Read(TransferFrame& frame, DBase& object) const override {
     auto* sel = dynamic_cast<DPortSel*>(&object);
     if (!sel) return true;
-    for (int f = 1; f <= portfunction::kCount; ++f) {
-      PortFunctionProperty& p = *sel->GetFunctionProperty(f);
-      p.SetValue(p.GetResource());
+    if (!sel->HoldsResourceCodes()) {
+      for (int f = 1; f <= portfunction::kCount; ++f) {
+        PortFunctionProperty& p = *sel->GetFunctionProperty(f);
+        p.SetValue(p.GetResource());
+      }
+      sel->MarkResourceCodes();
     }
-    sel->MarkResourceCodes();
     auto readInto = [&](int function) {
       uint32_t v = 0;
       if (!frame.ReadDword(v)) return false;

@@ -21,7 +21,7 @@ constexpr auto kBannerRows = Join(
     LabelledEdit(151, "&Positions:", 222, 7, 22, 62, 40),
     Labelled(157, "Fon&t size:", 422, ControlKind::ComboDropDown, 7, 37, 50, 80, 0, 62),
     Labelled(611, "Alarm &group:", 610, ControlKind::ComboDropList, 7, 52, 80, 100, 0, 62),
-    Own(Static(573, "&Security Level:", 7, 69, 62), ComboList(608, 71, 67, 26), ComboList(609, 99, 67, 80),
+    Own(Static(573, "&Security Level:", 7, 69, 62), ComboList(608, 71, 67, 26), ComboList(609, 99, 67, 80, kStyleOemFont),
         Check(345, "Show Day of the &week", 7, 86, 100), Check(347, "Show &Date", 7, 98, 100),
         Check(346, "Show &Time", 7, 110, 100), Check(556, "Show &Symbol", 7, 122, 100),
         Check(550, "&Ack possible", 7, 134, 100)),
@@ -50,8 +50,7 @@ CDiaGrAlarmbanner::CDiaGrAlarmbanner(DGrAlarmBanner& object, QWidget* parent)
 void CDiaGrAlarmbanner::AfterInit() {
   auto* combo = FindControlAs<QComboBox>(*this, 610);
   if (!combo || !Copy().m_GroupName.IsActive()) return;
-  const bool ansi = HasAnsiFont(combo);
-  auto shown = [ansi](const std::string& oem) { return FromAnsi(ansi ? TerminalOemToAnsi(oem) : oem); };
+  auto shown = [combo](const std::string& oem) { return ShowTerminalText(combo, oem); };
   combo->clear();
   combo->addItem(QStringLiteral("ALL"));
   ProjectAccess* access = ProjectAccess::Find(GetCurrentProject());

@@ -21,7 +21,7 @@ constexpr auto kDigitalClockRows = Join(
     Own(Check(345, "Day of the &week", 7, 7, 90), Check(347, "&Date", 7, 19, 90), Check(346, "&Time", 7, 31, 90),
         Check(336, "&Manoeuverable", 7, 43, 90), Static(157, "Fon&t size:", 110, 9, 50), 
         ControlSpec{422, ControlKind::ComboDropDown, nullptr, 165, 7, 50, 80}, Static(573, "Security Level:", 110, 25, 55),
-        ComboList(608, 175, 23, 40), ComboList(609, 7, 57, 207)),
+        ComboList(608, 175, 23, 40), ComboList(609, 7, 57, 207, kStyleOemFont)),
     FrameGroup(404, 196, 553, 554, 7, 74),
     Own(Group(405, "&Time Format", 70, 74, 66, 34), Radio(197, "&24 Hour", 76, 84, true, 56),
         ControlSpec{555, ControlKind::RadioButton, "&AM/PM", 76, 95, 56, 10, kStyleDisabled}, Colour(570, "BG", 145, 74),

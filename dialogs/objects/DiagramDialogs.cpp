@@ -110,7 +110,7 @@ void CDiaGrDiagram::ShowCurve() {
   Property& name = c.Shown(kGraphName);
   if (auto* e = FindControlAs<QLineEdit>(*this, 976)) {
     e->setEnabled(name.IsActive());
-    if (name.IsActive()) e->setText(FromAnsi(name.ToString()));
+    if (name.IsActive()) e->setText(ShowTerminalText(e, name.ToString()));
   }
 }
 
@@ -130,7 +130,7 @@ void CDiaGrDiagram::ReadCurveBack() {
   c.ShownAs<UIntProperty>(kRegCount).Set(count);
   if (auto* b = FindControlAs<QAbstractButton>(*this, 336)) c.ShownAs<BoolProperty>(kMan).Set(b->isChecked());
   Property& name = c.Shown(kGraphName);
-  if (auto* e = FindControlAs<QLineEdit>(*this, 976); e && name.IsActive()) name.SetText(ToAnsi(e->text()));
+  if (auto* e = FindControlAs<QLineEdit>(*this, 976); e && name.IsActive()) name.SetText(TerminalTextOf(e, e->text()));
 }
 
 JV_OBJECT_LAUNCHER_ROWS(DiagramDialogs) {

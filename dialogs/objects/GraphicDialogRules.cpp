@@ -78,28 +78,23 @@ int ButtonTypeValueToIndex(int value) { return value >= 1 && value <= 3 ? value 
 int IOEventIndexToValue(int index) { return index >= 1 && index <= 3 ? index : 0; }
 int IOEventValueToIndex(int value) { return value >= 0 && value <= 3 ? value : -1; }
 
-namespace {
-std::string Shown(const QComboBox& names, const std::string& oem) {
-  return HasAnsiFont(&names) ? TerminalOemToAnsi(oem) : oem;
-}
-}  // namespace
-
-std::vector<NumberedName> ProjectBlockEntries(const QComboBox& names) {
+// The entries hold the stored names: the pair shows them as its combo does.
+std::vector<NumberedName> ProjectBlockEntries(const QComboBox&) {
   std::vector<NumberedName> entries;
   if (DBlockContainer* blocks = GetCurrentBlockContainer())
     blocks->ForEachChild([&](const DBase& child) {
       if (auto* block = dynamic_cast<const DBlock*>(&child))
-        entries.push_back({block->GetNumber(), Shown(names, const_cast<DBlock*>(block)->Name().Get())});
+        entries.push_back({block->GetNumber(), const_cast<DBlock*>(block)->Name().Get()});
     });
   return entries;
 }
 
-std::vector<NumberedName> MessageTableEntries(const QComboBox& names) {
+std::vector<NumberedName> MessageTableEntries(const QComboBox&) {
   std::vector<NumberedName> entries;
   if (DTextLibrary* library = GetCurrentTextLibrary())
     library->ForEachChild([&](const DBase& child) {
       if (auto* table = dynamic_cast<const DTextLibraryTable*>(&child))
-        entries.push_back({table->GetNumber(), Shown(names, table->m_Descr.Get())});
+        entries.push_back({table->GetNumber(), table->m_Descr.Get()});
     });
   return entries;
 }

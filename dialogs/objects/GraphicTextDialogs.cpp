@@ -250,6 +250,12 @@ bool CDiaGrTouchKey::Validate() {
   // terminal does not perform, a terminal without touch keys) is the project
   // test's to name.
   if (!ValidateAllFieldsFocusingFirst()) return false;
+  // A typed block number is kept whether a block has it or not, but only
+  // one the files can hold.
+  if (!UIntProperty::IsHeldText(ComboText(*this, 630))) {
+    FocusAndSelect(Control(630));
+    return false;
+  }
   IOSignalFieldGroup* group = SignalGroup(0);
   return !group || !group->Signal() || group->Validate();
 }

@@ -65,7 +65,7 @@ constexpr auto kTouchKey = Join(
     Field(333, "Block:", 7, 60, 630, K::ComboDropDown, 70, 53, 30),
     Own(ComboList(1005, 103, 53, 94, kStyleSorted | kStyleOemFont)),
     Field(573, "Security level:", 7, 60, 629, K::ComboDropDown, 70, 69, 30, kStyleSorted),
-    Own(ComboList(609, 103, 69, 94)),
+    Own(ComboList(609, 103, 69, 94, kStyleOemFont)),
     RadioGroup(627, "Button type", 7, 87, 80, 52, 70,
                {{1008, "Circular"}, {1009, "Rectangular"}, {1010, "Invisible"}}),
     RadioGroup(671, "IO-event", 92, 87, 70, 65, 60, {{672, "Momentary"}, {673, "Toggle"}, {674, "On"}, {675, "Off"}}),

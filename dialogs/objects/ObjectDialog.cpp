@@ -79,16 +79,20 @@ W* ControlAs(const QWidget& dlg, int id) {
 ObjectDialogBase::ObjectDialogBase(const ObjectDialogDesc& desc, DBase& object, std::unique_ptr<DBase> copy,
                                    QWidget* parent)
     : CDiaGeneral(desc.dialog, parent), desc_(desc), object_(object), copy_(std::move(copy)) {
+  // Terminal text stays the terminal's bytes in these controls, whatever
+  // font they show.
   for (int id : desc_.oemControls) {
     QWidget* control = Control(id);
+    QWidget* oem = nullptr;
     if (qobject_cast<QLineEdit*>(control)) {
-      ReplaceControl(*this, id, new CQOVEditOem);
+      oem = ReplaceControl(*this, id, new CQOVEditOem);
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
       const bool editable = combo->isEditable();
-      auto* oem = new CQOVComboBox;
-      oem->setEditable(editable);
-      ReplaceControl(*this, id, oem);
+      auto* box = new CQOVComboBox;
+      box->setEditable(editable);
+      oem = ReplaceControl(*this, id, box);
     }
+    if (oem) SetOemFont(*oem, true);
   }
   ResolveProperties();
   values_.resize(desc_.fields.size());

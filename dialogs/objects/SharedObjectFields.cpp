@@ -47,7 +47,7 @@ void FillIndexRegisterCombo(QComboBox& combo, int32_t number) {
   combo.addItem(QString());
   for (int i = 1; i <= count; ++i) {
     const std::string name = "I" + std::to_string(i);
-    combo.addItem(FromAnsi(HasAnsiFont(&combo) ? TerminalOemToAnsi(name) : name));
+    combo.addItem(ShowTerminalText(&combo, name));
   }
   combo.setCurrentIndex(number >= 0 && number <= count ? number : -1);
 }
@@ -71,7 +71,7 @@ NumberNamePair::NumberNamePair(QComboBox& numbers, QComboBox& names)
 }
 
 QString NumberNamePair::Shown(const std::string& name) const {
-  return FromAnsi(HasAnsiFont(&names_) ? TerminalOemToAnsi(name) : name);
+  return ShowTerminalText(&names_, name);
 }
 
 void NumberNamePair::Fill(std::vector<NumberedName> entries, const std::string& numberText) {

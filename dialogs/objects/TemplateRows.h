@@ -111,7 +111,7 @@ constexpr std::array<ControlSpec, sizeof...(Specs)> Own(Specs... specs) {
 constexpr std::array<ControlSpec, 3> SecurityRow(const char* text, int x, int y) {
   return {{{573, ControlKind::Static, text, x, y + 2, 60, 8},
            {608, ControlKind::ComboDropList, nullptr, x + 62, y, 26, 100},
-           {609, ControlKind::ComboDropList, nullptr, x + 90, y, 76, 100}}};
+           {609, ControlKind::ComboDropList, nullptr, x + 90, y, 76, 100, kStyleOemFont}}};
 }
 
 // A label and its control on one line, each at its own x: the label 2
@@ -188,7 +188,7 @@ constexpr std::array<ControlSpec, 2> FontSizeRow(int x, int y, int labelWidth, i
 constexpr std::array<ControlSpec, 3> SecurityLevelRow(int x, int y, int labelWidth, int levelX, int nameWidth) {
   return {{{573, ControlKind::Static, "Security Level:", x, y + 2, labelWidth, 8},
            {608, ControlKind::ComboDropList, nullptr, levelX, y, 26, 100},
-           {609, ControlKind::ComboDropList, nullptr, levelX + 29, y, nameWidth, 100}}};
+           {609, ControlKind::ComboDropList, nullptr, levelX + 29, y, nameWidth, 100, kStyleOemFont}}};
 }
 
 }  // namespace templaterows

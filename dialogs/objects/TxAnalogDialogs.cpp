@@ -50,7 +50,7 @@ constexpr ControlSpec kNumericControls[] = {
     JV_ANALOG_SCALING_CONTROLS(72),
     {573, ControlKind::Static, "S&ecurity Level:", 7, 110, 56, 8},
     {608, ControlKind::ComboDropList, nullptr, 65, 108, 30, 100},
-    {609, ControlKind::ComboDropList, nullptr, 100, 108, 125, 100},
+    {609, ControlKind::ComboDropList, nullptr, 100, 108, 125, 100, kStyleOemFont},
     {1, ControlKind::DefPushButton, "OK", 155, 140, 50, 14},
     {2, ControlKind::PushButton, "Cancel", 210, 140, 50, 14},
 };

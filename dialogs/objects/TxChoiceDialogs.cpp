@@ -40,7 +40,7 @@ constexpr int kLabelEnd = 81;
   {369 + 3 * (r), ControlKind::Static, b2, 9, 109 + 14 * (r), 6, 8},                     \
       {370 + 3 * (r), ControlKind::Static, b1, 19, 109 + 14 * (r), 6, 8},                \
       {371 + 3 * (r), ControlKind::Static, b0, 29, 109 + 14 * (r), 6, 8},                \
-      {kTextIds[r], ControlKind::Edit, nullptr, 42, 107 + 14 * (r), 150, 12},            \
+      {kTextIds[r], ControlKind::Edit, nullptr, 42, 107 + 14 * (r), 150, 12, kStyleOemFont}, \
       {kManIds[r], ControlKind::CheckBox, "Man.", 198, 108 + 14 * (r), 40, 10}
 
 constexpr ControlSpec kDigitalControls[] = {
@@ -104,7 +104,7 @@ const ObjectDialogDesc kDigitalDesc{.dialog = &kDigitalTemplate, .fields = kDigi
 
 #define JV_ANALOG_CHOICE(r, label)                                                       \
   {kLabelIds[r], ControlKind::Static, label, 7, 54 + 14 * (r), 12, 8},                   \
-      {kTextIds[r], ControlKind::Edit, nullptr, 22, 52 + 14 * (r), 120, 12},             \
+      {kTextIds[r], ControlKind::Edit, nullptr, 22, 52 + 14 * (r), 120, 12, kStyleOemFont},  \
       {kManIds[r], ControlKind::CheckBox, "Man. ", 147, 53 + 14 * (r), 35, 10}
 
 constexpr ControlSpec kAnalogControls[] = {
@@ -124,7 +124,7 @@ constexpr ControlSpec kAnalogControls[] = {
     JV_ANALOG_CHOICE(7, "&7:"),
     {573, ControlKind::Static, "Security Level:", 7, 170, 52, 8},
     {608, ControlKind::ComboDropList, nullptr, 60, 168, 25, 100},
-    {609, ControlKind::ComboDropList, nullptr, 88, 168, 92, 100},
+    {609, ControlKind::ComboDropList, nullptr, 88, 168, 92, 100, kStyleOemFont},
     {1, ControlKind::DefPushButton, "OK", 72, 188, 50, 14},
     {2, ControlKind::PushButton, "Cancel", 128, 188, 50, 14},
     {335, ControlKind::ComboDropDown, nullptr, 155, 22, 25, 80, kStyleHidden},

@@ -22,13 +22,13 @@ constexpr ControlSpec kDigitalControls[] = {
     {335, ControlKind::ComboDropList, nullptr, 198, 7, 18, 80},
     {340, ControlKind::Edit, nullptr, 65, 22, 151, 12, kStyleReadOnly},
     {341, ControlKind::Static, "Text &0:", 7, 42, 30, 8},
-    {343, ControlKind::Edit, nullptr, 40, 40, 100, 12},
+    {343, ControlKind::Edit, nullptr, 40, 40, 100, 12, kStyleOemFont},
     {342, ControlKind::Static, "Text &1:", 7, 58, 30, 8},
-    {344, ControlKind::Edit, nullptr, 40, 56, 100, 12},
+    {344, ControlKind::Edit, nullptr, 40, 56, 100, 12, kStyleOemFont},
     {336, ControlKind::CheckBox, "&Manoeuverable", 150, 41, 66, 10},
     {573, ControlKind::Static, "Security Level:", 7, 78, 55, 8},
     {608, ControlKind::ComboDropList, nullptr, 65, 76, 25, 100},
-    {609, ControlKind::ComboDropList, nullptr, 93, 76, 123, 100},
+    {609, ControlKind::ComboDropList, nullptr, 93, 76, 123, 100, kStyleOemFont},
     {1, ControlKind::DefPushButton, "OK", 110, 98, 50, 14},
     {2, ControlKind::PushButton, "Cancel", 166, 98, 50, 14},
 };
@@ -62,11 +62,11 @@ constexpr ControlSpec kDateTimeControls[] = {
     {kTime, ControlKind::CheckBox, "&Time", 7, 35, 58, 10},
     {573, ControlKind::Static, "Security Level:", 7, 51, 52, 8},
     {608, ControlKind::ComboDropList, nullptr, 60, 49, 22, 100},
-    {609, ControlKind::ComboDropList, nullptr, 85, 49, 45, 100},
+    {609, ControlKind::ComboDropList, nullptr, 85, 49, 45, 100, kStyleOemFont},
     {1, ControlKind::DefPushButton, "OK", 25, 65, 50, 14},
     {2, ControlKind::PushButton, "Cancel", 80, 65, 50, 14},
 };
-const DialogTemplate kDateTimeTemplate{CDiaTxDateAndTime::kTemplateId, "Date and Time", 153, 83, kDateTimeControls};
+const DialogTemplate kDateTimeTemplate{CDiaTxDateAndTime::kTemplateId, "Date and Time", 137, 83, kDateTimeControls};
 
 constexpr FieldRow kDateTimeFields[] = {
     {.control = kDate, .key = "Date", .kind = FieldKind::Check},
@@ -86,7 +86,7 @@ enum : int { kBlockNumber = 342, kBlockName = 312, kCurrentBlock = 223 };
 constexpr ControlSpec kJumpControls[] = {
     {343, ControlKind::Static, "&Jump to block:", 7, 9, 55, 8},
     {kBlockNumber, ControlKind::ComboDropDown, nullptr, 65, 7, 35, 100},
-    {kBlockName, ControlKind::ComboDropList, nullptr, 103, 7, 93, 100},
+    {kBlockName, ControlKind::ComboDropList, nullptr, 103, 7, 93, 100, kStyleOemFont},
     {1, ControlKind::DefPushButton, "OK", 90, 46, 50, 14},
     {2, ControlKind::PushButton, "Cancel", 146, 46, 50, 14},
     {344, ControlKind::Static, "Current block:", 7, 28, 55, 8, kStyleDisabled},

@@ -21,10 +21,10 @@ using D = CDiaExpansionSlots;
 using E = DSetupExpansionPorts;
 
 const ControlSpec kControls[] = {
-    {D::kSlot1Label, ControlKind::Static, "Expansion slot &1:", 7, 9, 66, 8},
+    {D::kSlot1Label, ControlKind::Static, "Expansion slot 1:", 7, 9, 66, 8},
     {D::kSlot1, ControlKind::ComboDropList, nullptr, 76, 7, 80, 120},
     {D::kSettings1, ControlKind::PushButton, "Settings", 162, 6, 50, 14},
-    {D::kSlot2Label, ControlKind::Static, "Expansion slot &2:", 7, 27, 66, 8},
+    {D::kSlot2Label, ControlKind::Static, "Expansion slot 2:", 7, 27, 66, 8},
     {D::kSlot2, ControlKind::ComboDropList, nullptr, 76, 25, 80, 120},
     {D::kSettings2, ControlKind::PushButton, "Settings", 162, 24, 50, 14},
     {1, ControlKind::DefPushButton, "OK", 218, 6, 50, 14},

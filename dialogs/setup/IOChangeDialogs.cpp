@@ -26,6 +26,12 @@ namespace {
 using C = CDiaConfirmIOChange;
 using S = IOChangeScope;
 
+// Why the I/O change refuses its addresses.
+constexpr const char* kBlankText = "Field must not be blank";
+constexpr const char* kEndTypeText = "The end I/O must be of the data type of the start I/O";
+constexpr const char* kToTypeText = "The new I/O must be of the type of the I/O it replaces (bit or word)";
+constexpr int kErrEndBeyondBound = 1065;  // "End IO exceeds upper bound"
+
 // ---- Confirm I/O change (342) ----
 
 const ControlSpec kConfirmControls[] = {
@@ -252,18 +258,30 @@ bool CDiaIOChange::Validate() {
   if (mode_ == 0) end_ = from_;
   const bool fromOk = groups_[0]->Check(true);
   const bool endOk = groups_[1]->Check(true);
-  // A group that refuses leaves its own error text, which the apply step
+  // Every refusal names its reason and goes to the field it concerns: a
+  // group that refuses leaves its own error text, which the apply step
   // shows.
-  if (from_.IsEmpty() != end_.IsEmpty()) return false;
+  auto refuse = [this](const char* text, size_t group) {
+    SetErrorText(text);
+    FocusAndSelect(Control(kGroups[group].edit));
+    return false;
+  };
+  if (from_.IsEmpty() != end_.IsEmpty()) return refuse(kBlankText, from_.IsEmpty() ? 0 : 1);
   if (!fromOk || !endOk || !groups_[2]->Check(true)) return false;
-  if (!end_.IsEmpty() && end_.GetDatatype() != from_.GetDatatype()) return false;
-  if (!DatatypeFlagsAgree(from_.GetDatatype(), to_.GetDatatype())) return false;
+  if (to_.IsEmpty()) return refuse(kBlankText, 2);
+  if (!end_.IsEmpty() && end_.GetDatatype() != from_.GetDatatype()) return refuse(kEndTypeText, 1);
+  if (!DatatypeFlagsAgree(from_.GetDatatype(), to_.GetDatatype())) return refuse(kToTypeText, 2);
   // The whole range must land on addresses the controller has.
   DPLCDriver* driver = GetCurrentDriver();
   std::string last;
-  if (!driver || !driver->AddIO(to_.GetAddress(), end_.Distance(from_), last) || !driver->ValidateIO(last))
+  if (!driver || !driver->AddIO(to_.GetAddress(), end_.Distance(from_), last) || !driver->ValidateIO(last)) {
+    ErrorText(kErrEndBeyondBound);
+    FocusAndSelect(Control(kGroups[2].edit));
     return false;
-  return list_.SetRange(from_, end_);
+  }
+  if (list_.SetRange(from_, end_)) return true;
+  FocusAndSelect(Control(kGroups[0].edit));
+  return false;
 }
 
 void CDiaIOChange::Store() {

@@ -12,6 +12,7 @@
 #include "model/contents/KeyDescription.h"
 #include "model/contents/ProjectAccess.h"
 #include "model/core/CurrentContext.h"
+#include "model/core/ErrorText.h"
 #include "terminal/models/TerminalCapability.h"
 #include "terminal/models/TerminalModel.h"
 #include "ui/DialogRegistry.h"
@@ -221,7 +222,11 @@ void CDiaSelectDisplayIOForBlockReference::Init() {
 
 bool CDiaSelectDisplayIOForBlockReference::Validate() {
   // The jump needs a signal that shows the block.
-  return group_->Check(true) && !IOSignalFieldGroup::GetControlText(Control(159)).empty();
+  if (!group_->Check(true)) return false;
+  if (!IOSignalFieldGroup::GetControlText(Control(159)).empty()) return true;
+  ErrorText(2);  // "IO is blank"
+  FocusAndSelect(Control(159));
+  return false;
 }
 
 void CDiaSelectDisplayIOForBlockReference::Store() { group_->Exchange(true); }

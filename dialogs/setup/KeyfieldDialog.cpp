@@ -20,10 +20,11 @@ using D = CDiaKeyfield;
 // The labels before the terminal's key numbers replace them.
 constexpr const char* kKeyLabels[D::kShown] = {"F2", "F3", "F4", "F5", "F6", "F7"};
 
+// The key texts are terminal text (terminal-text edits).
 #define JV_KEY_ROW(k, y)                                                          \
   {D::kLabelIds[k], ControlKind::Static, kKeyLabels[k], 90, (y) + 2, 18, 8},      \
-      {D::kUpperIds[k], ControlKind::Edit, nullptr, 110, y, 66, 12},              \
-      {D::kLowerIds[k], ControlKind::Edit, nullptr, 180, y, 66, 12}
+      {D::kUpperIds[k], ControlKind::Edit, nullptr, 110, y, 66, 12, kStyleOemFont}, \
+      {D::kLowerIds[k], ControlKind::Edit, nullptr, 180, y, 66, 12, kStyleOemFont}
 
 const ControlSpec kControls[] = {
     {D::kSizeGroup, ControlKind::GroupBox, "Keyfield size", 7, 7, 70, 56},

@@ -184,7 +184,7 @@ void CDiaAccounts::Append() {
   std::unique_ptr<DSetupNetAccount> scratch = CheckedScratch();
   if (!scratch) return;
   if (accounts_->FindByUsername(scratch->Username().Get())) {
-    ShowMessage("An account with that name already exists", {}, PromptIcon::Warning);
+    ShowMessage("An account with that name already exists", {}, PromptIcon::None);
     return;
   }
   accounts_->AddTail(scratch.release());
@@ -204,7 +204,7 @@ void CDiaAccounts::Update() {
   const std::string& name = scratch->Username().Get();
   DSetupNetAccount* same = accounts_->FindByUsername(name);
   if (same && same != current_) {
-    ShowMessage("An account with that name already exists", {}, PromptIcon::Warning);
+    ShowMessage("An account with that name already exists", {}, PromptIcon::None);
     return;
   }
   current_->CopyFrom(*scratch);

@@ -181,7 +181,10 @@ bool CDiaIOCrossreference::Validate() {
   start_->Exchange(true);
   end_->Exchange(true);
   if (!start_->Validate() || !end_->Validate()) return false;
-  return list_.SetRange(startValue_, endValue_);
+  // A start after the end: the range says why, and the start is to change.
+  if (list_.SetRange(startValue_, endValue_)) return true;
+  FocusAndSelect(Control(1001));
+  return false;
 }
 
 int CDiaIOCrossreference::Run(DialogRequest& request) {
@@ -203,12 +206,13 @@ CDiaReplaceAlarmgroup::CDiaReplaceAlarmgroup(std::string group, std::string prop
 }
 
 void CDiaReplaceAlarmgroup::Init() {
-  IOSignalFieldGroup::SetControlText(Control(kOldName), group_);
-  IOSignalFieldGroup::SetControlText(Control(kNewName), proposed_);
+  // Group names are terminal text, shown as each control shows it.
+  for (auto [id, name] : {std::pair{kOldName, &group_}, std::pair{kNewName, &proposed_}})
+    if (auto* e = FindControlAs<QLineEdit>(*this, id)) e->setText(ShowTerminalText(e, *name));
   auto* combo = FindControlAs<QComboBox>(*this, kTargets);
   if (!combo) return;
   combo->clear();
-  auto shown = [](const std::string& oem) { return FromAnsi(TerminalOemToAnsi(oem)); };
+  auto shown = [combo](const std::string& oem) { return ShowTerminalText(combo, oem); };
   if (DAlarmGroupContainer* groups = GetCurrentAlarmGroupContainer())
     groups->ForEachChild([&](const DBase& each) {
       if (auto* g = dynamic_cast<const DAlarmGroup*>(&each)) combo->addItem(shown(g->GroupName().Get()));
@@ -245,7 +249,7 @@ void CDiaReplaceAlarmgroup::OnDelete() {
 
 void CDiaReplaceAlarmgroup::OnMove() {
   auto* combo = FindControlAs<QComboBox>(*this, kTargets);
-  const std::string target = combo ? AnsiToTerminalOem(ToAnsi(combo->currentText().toUpper())) : std::string();
+  const std::string target = combo ? TerminalTextOf(combo, combo->currentText().toUpper()) : std::string();
   if (target.empty()) {
     ShowMessage(LoadOemString(17429), LoadOemString(10104), PromptIcon::None);
     if (combo) combo->setFocus();

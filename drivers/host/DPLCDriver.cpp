@@ -159,6 +159,29 @@ std::string DPLCDriver::GetLastErrorText() {
   return text;
 }
 
+int16_t DPLCDriver::LastErrorCode() { return entries_.GetLastError ? entries_.GetLastError(driverHandle_) : 0; }
+
+void DPLCDriver::NoteAddressFailure(const std::string& address, int16_t codeBefore) {
+  failedAddress_ = address;
+  ErrorMark after;
+  after.code = LastErrorCode();
+  if (entries_.GetLastErrorText) GetLastErrorText(after.text);
+  // The error is this call's when the call changed it, or when it stands as
+  // an address call left it (the same refusal again); otherwise it is
+  // another call's, which says nothing of the address.
+  const bool own = after.code != codeBefore || (after.code == addressMark_.code && after.text == addressMark_.text);
+  addressError_ = own ? after.text : std::string();
+  if (own) addressMark_ = after;
+}
+
+template <class Call>
+int16_t DPLCDriver::AddressCall(const std::string& address, Call&& call) {
+  const int16_t before = LastErrorCode();
+  const int16_t result = call();
+  if (!result) NoteAddressFailure(address, before);
+  return result;
+}
+
 // ---- Identification and selection ----
 
 int16_t DPLCDriver::GetBrandName(std::string& brand) {
@@ -253,12 +276,14 @@ bool DPLCDriver::HasGeneratedDriverImages() const {
 int16_t DPLCDriver::ValidateIO(const std::string& address) {
   if (address.empty()) return 1;
   Writable a(SplitStationPrefix(address).address);
-  return entries_.ValidateIO(driverHandle_, a.data());
+  return AddressCall(address, [&] { return entries_.ValidateIO(driverHandle_, a.data()); });
 }
 
 int16_t DPLCDriver::IOToConvNotation(const std::string& address, std::string& neutral) {
-  return WithStationPrefix(address, neutral, [&](char* a, char* out) {
-    return entries_.IOToConvNotation(driverHandle_, a, out, kTextBuffer);
+  return AddressCall(address, [&] {
+    return WithStationPrefix(address, neutral, [&](char* a, char* out) {
+      return entries_.IOToConvNotation(driverHandle_, a, out, kTextBuffer);
+    });
   });
 }
 
@@ -270,12 +295,14 @@ int16_t DPLCDriver::IOFromConvNotation(const std::string& neutral, std::string& 
 
 int16_t DPLCDriver::SubtractIO(const std::string& a, const std::string& b, int32_t& difference) {
   Writable wa(SplitStationPrefix(a).address), wb(SplitStationPrefix(b).address);
-  return entries_.SubtractIO(driverHandle_, wa.data(), wb.data(), &difference);
+  return AddressCall(a, [&] { return entries_.SubtractIO(driverHandle_, wa.data(), wb.data(), &difference); });
 }
 
 int16_t DPLCDriver::AddIO(const std::string& address, int32_t n, std::string& result) {
-  return WithStationPrefix(address, result, [&](char* a, char* out) {
-    return entries_.AddIO(driverHandle_, a, n, out, kTextBuffer);
+  return AddressCall(address, [&] {
+    return WithStationPrefix(address, result, [&](char* a, char* out) {
+      return entries_.AddIO(driverHandle_, a, n, out, kTextBuffer);
+    });
   });
 }
 
@@ -286,7 +313,7 @@ int16_t DPLCDriver::CmpIO(const std::string& a, const std::string& b, int16_t& o
     return 1;
   }
   Writable wa(sa.address), wb(sb.address);
-  return entries_.CmpIO(driverHandle_, wa.data(), wb.data(), &order);
+  return AddressCall(a, [&] { return entries_.CmpIO(driverHandle_, wa.data(), wb.data(), &order); });
 }
 
 int16_t DPLCDriver::IsDatatypeSupported(const std::string& address, int32_t datatype) {
@@ -303,7 +330,7 @@ int16_t DPLCDriver::GetDatatypeString(int32_t datatype, std::string& suffix, std
 
 int16_t DPLCDriver::GetDefaultDatatype(const std::string& address, int32_t& datatype) {
   Writable a(SplitStationPrefix(address).address);
-  return entries_.GetDefaultDatatype(driverHandle_, a.data(), &datatype);
+  return AddressCall(address, [&] { return entries_.GetDefaultDatatype(driverHandle_, a.data(), &datatype); });
 }
 
 int16_t DPLCDriver::IsDigital(const std::string& address) {
@@ -326,22 +353,26 @@ int16_t DPLCDriver::MaxLenAddress() { return entries_.MaxLenAddress(driverHandle
 int16_t DPLCDriver::SplitIO(const std::string& address, std::string& base, int32_t& datatype,
                             int16_t& index) {
   base.clear();
-  return WithStationPrefix(
-      address, base,
-      [&](char* a, char* out) {
-        return entries_.SplitIO(driverHandle_, a, out, kTextBuffer, &datatype, &index);
-      },
-      !address.empty());
+  return AddressCall(address, [&] {
+    return WithStationPrefix(
+        address, base,
+        [&](char* a, char* out) {
+          return entries_.SplitIO(driverHandle_, a, out, kTextBuffer, &datatype, &index);
+        },
+        !address.empty());
+  });
 }
 
 int16_t DPLCDriver::BuildIO(const std::string& base, int32_t datatype, int16_t index,
                             std::string& address) {
-  return WithStationPrefix(
-      base, address,
-      [&](char* b, char* out) {
-        return entries_.BuildIO(driverHandle_, b, datatype, index, out, kTextBuffer);
-      },
-      false);
+  return AddressCall(base, [&] {
+    return WithStationPrefix(
+        base, address,
+        [&](char* b, char* out) {
+          return entries_.BuildIO(driverHandle_, b, datatype, index, out, kTextBuffer);
+        },
+        false);
+  });
 }
 
 int16_t DPLCDriver::GetDatatypeInfo(int32_t datatype, int16_t& kind, int16_t& isSigned,

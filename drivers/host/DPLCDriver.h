@@ -79,6 +79,14 @@ class DPLCDriver {
   // Errors.
   std::string GetLastErrorText(std::string& text);
   std::string GetLastErrorText();
+  // The last address call that failed (ValidateIO, SplitIO, BuildIO, AddIO,
+  // SubtractIO, CmpIO, IOToConvNotation, GetDefaultDatatype): its address,
+  // and the library's error text when that call set one (empty when it set
+  // none). A library that cannot parse an address sets no error, and its
+  // last error then belongs to an earlier call (a "Not supported" of
+  // another entry), which says nothing of the address.
+  const std::string& GetFailedAddress() const { return failedAddress_; }
+  const std::string& GetFailedAddressError() const { return addressError_; }
 
   // Identification and selection.
   int16_t GetBrandName(std::string& brand);
@@ -209,12 +217,25 @@ class DPLCDriver {
 
  private:
   void Bind(const LdEntryPoints& entries);
+  int16_t LastErrorCode();
+  // An address call: when it fails, what it left of the library's last
+  // error (the code before it tells whether it set one).
+  template <class Call>
+  int16_t AddressCall(const std::string& address, Call&& call);
+  void NoteAddressFailure(const std::string& address, int16_t codeBefore);
+  struct ErrorMark {
+    int16_t code = 0;
+    std::string text;
+  };
 
   void* module_ = nullptr;  // dlopen handle; null when bound in memory or not loaded
   int32_t valid_ = 0;
   int32_t driverHandle_ = 0;
   std::string path_;
   LdEntryPoints entries_;
+  std::string failedAddress_;
+  std::string addressError_;  // the library's own text for it; empty when it set none
+  ErrorMark addressMark_;     // the last error an address call set
 };
 
 // One configuration string of the project's driver: a (key, value) pair as

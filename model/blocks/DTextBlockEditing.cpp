@@ -13,6 +13,36 @@ using Cell = DTextBlock::Cell;
 
 // ------------------------------------------------------------ the character stream
 
+namespace {
+
+// Calls fn(offset) for the offset of every carriage return of a static
+// object, in free-running text the ends of its rows.
+template <class Fn>
+void ForEachLineEnd(const DTxObject& object, Fn fn) {
+  if (object.IsStaticChar()) {
+    if (object.IsLineBreak()) fn(size_t{0});
+  } else if (object.IsStaticString()) {
+    std::string_view text = static_cast<const DTxStaticString&>(object).View();
+    for (size_t i = 0; i < text.size(); ++i)
+      if (text[i] == '\r') fn(i);
+  }
+}
+
+// Whether in free-running text an object lies on a row that the carriage
+// returns before it do not reach (the objects in their order).
+bool LacksLineBreaks(const DTextBlock& block) {
+  uint32_t rows = 0;
+  bool lacking = false;
+  block.ForEachChild([&](const DBase& child) {
+    auto& object = static_cast<const DTxObject&>(child);
+    if (object.Row().Get() > rows) lacking = true;
+    ForEachLineEnd(object, [&](size_t) { ++rows; });
+  });
+  return lacking;
+}
+
+}  // namespace
+
 // The objects of a block with the stream positions of their first cells.
 // With a row width W the cell (row, col) is row * W + col. In free-running
 // text the rows follow one another, each as long as its characters up to and
@@ -136,13 +166,7 @@ class TextStream {
 
  private:
   void NoteLineEnds(const DTxObject& object, int64_t start) {
-    if (object.IsStaticChar()) {
-      if (object.IsLineBreak()) rowStarts_.push_back(start + 1);
-    } else if (object.IsStaticString()) {
-      std::string_view text = static_cast<const DTxStaticString&>(object).View();
-      for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\r') rowStarts_.push_back(start + static_cast<int64_t>(i) + 1);
-    }
+    ForEachLineEnd(object, [&](size_t offset) { rowStarts_.push_back(start + static_cast<int64_t>(offset) + 1); });
   }
 
   DTextBlock& block_;
@@ -774,6 +798,18 @@ bool DTextBlock::RewrapToWidth(uint32_t width, Cell* cursor) {
 }
 
 bool DTextBlock::RefreshObjects() {
+  // The stream is made from the objects' cells: of objects in their order
+  // and, in free-running text, with the rows before every object ended by
+  // their carriage returns. Else an object of a row without one would be
+  // given a cell of an earlier row, over another object's or before it.
+  SortObjects();
+  if (IsFreeRunning() && LacksLineBreaks(*this)) {
+    // The gaps are counted once when the line breaks are in, not at each.
+    NormalizingScope scope(*this);
+    // The line breaks go no further than the terminal's last row (the text
+    // of a damaged file beyond it lands on that row).
+    AddMissingLineBreaks();
+  }
   TextStream stream(*this);
   int64_t shift = 0;
   for (auto& item : stream.items) {

@@ -17,9 +17,16 @@ bool Validate(DGrObject& object, Property** failing, const IOProperty* mainSigna
   return ok;
 }
 
-void DrawThroughCodec(DGrObject& object, CTerminalCanvas& canvas, int flags) {
-  if (auto* rules = RulesOf<ObjectDrawRules>(CurrentCodecForType(object.GetTypeId())))
+void DrawThroughCodec(DGrObject& object, CTerminalCanvas& canvas, int flags, const FontProperty* drawnFont) {
+  auto* rules = RulesOf<ObjectDrawRules>(CurrentCodecForType(object.GetTypeId()));
+  if (!rules) return;
+  if (!drawnFont) {
     rules->DrawObject(canvas, object, flags);
+    return;
+  }
+  const std::string before = drawnFont->ToString();
+  rules->DrawObject(canvas, object, flags);
+  if (drawnFont->ToString() != before) RecomputeSizeInOwner(object);
 }
 
 void RecomputeSizeInOwner(DGrObject& object) {

@@ -95,8 +95,11 @@ namespace grrecipe {
 // Validation: the codec's check of the whole object through ErrorText, the
 // error list in report-all mode, then the main signal when the class has one.
 bool Validate(DGrObject& object, Property** failing, const IOProperty* mainSignal);
-// Drawing goes to the codec (ObjectDrawRules); nothing without one.
-void DrawThroughCodec(DGrObject& object, CTerminalCanvas& canvas, int flags);
+// Drawing goes to the codec (ObjectDrawRules); nothing without one. A class
+// whose draw chooses its label font from the room its scale has, and keeps
+// it for its record, passes that font: when the draw changed it, the
+// object's size is counted again and the change goes to its owner.
+void DrawThroughCodec(DGrObject& object, CTerminalCanvas& canvas, int flags, const FontProperty* drawnFont = nullptr);
 // The listing: one table row in table mode (the compact printout), else the
 // heading and one line per item.
 // A class whose listings name it otherwise than its type name passes the
@@ -169,7 +172,12 @@ class GrObjectClass : public DataLevel<Derived, Base> {
     return answer;
   }
 
-  void DrawObject(CTerminalCanvas& canvas, int flags) override { grrecipe::DrawThroughCodec(*this, canvas, flags); }
+  void DrawObject(CTerminalCanvas& canvas, int flags) override {
+    if constexpr (std::is_base_of_v<DGrDynFontFreeSize, Base>)
+      grrecipe::DrawThroughCodec(*this, canvas, flags, &this->Font());
+    else
+      grrecipe::DrawThroughCodec(*this, canvas, flags);
+  }
 
   void SetRect(const DRect& rect) override {
     if constexpr (CodecGeometry().setRect) {

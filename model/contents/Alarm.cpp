@@ -118,6 +118,8 @@ bool DAlarm::AcceptsChildType(int typeId) const {
   return (typeId == 56 || typeId == 59) && rules && rules->AcceptsDynamicField(typeId);
 }
 
+bool DAlarm::HoldsClassOf(const DBase& child) const { return HoldsOnly<DTxObject>(child); }
+
 // ------------------------------------------------------------ message
 
 DTxObject* DAlarm::FirstObject(DContainer::Position& pos) const {

@@ -106,6 +106,7 @@ class DAlarm : public DataLevel<DAlarm, DContainer> {
   bool KeepTogether(PrintContext&, const PrintOptions&) override { return true; }
   bool IsPrinted(PrintContext&, const PrintOptions&) override { return true; }
   bool AcceptsChildType(int typeId) const override;
+  bool HoldsClassOf(const DBase& child) const override;
   // Reads an alarm section of the old text project file with its line
   // reader; 0 when the reader does not stand in an "Alarm" section.
   template <class Reader>

@@ -3,6 +3,7 @@
 // its number in listings.
 
 #include "model/contents/Alarm.h"
+#include "model/contents/AlarmGroup.h"
 #include "model/contents/ListContainer.h"
 
 class DAlarmContainer : public DListContainer {
@@ -14,6 +15,10 @@ class DAlarmContainer : public DListContainer {
   int GetTypeId() const override { return 15; }
   DBase* CreateSameType() const override { return new DAlarmContainer; }
   bool AcceptsChildType(int typeId) const override { return typeId == 6; }
+  // A clipboard record's alarms bring the groups they name.
+  bool HoldsClassOf(const DBase& child) const override {
+    return HoldsOnly<DAlarm>(child) || HoldsOnly<DAlarmGroup>(child);
+  }
   bool Compare(const DBase& other) override;
   bool ReceiveRecord(TransferFrame& frame) override;
   bool PrintBody(PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) override;

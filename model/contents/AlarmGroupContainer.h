@@ -17,6 +17,7 @@ class DAlarmGroupContainer : public DListContainer {
   int GetTypeId() const override { return 16; }
   DBase* CreateSameType() const override { return new DAlarmGroupContainer; }
   bool AcceptsChildType(int typeId) const override { return typeId == 7; }
+  bool HoldsClassOf(const DBase& child) const override { return HoldsOnly<DAlarmGroup>(child); }
   bool SendRecord(TransferFrame& frame) override;
   bool ReceiveRecord(TransferFrame& frame) override;
   bool RemoveUnsupported(bool remove) override;

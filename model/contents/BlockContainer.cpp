@@ -100,6 +100,12 @@ DBase* DBlockContainer::FindBlock(uint32_t number) {
   return nullptr;
 }
 
+// Every child is taken for a block (through the blocks' hooks, which the
+// program installs with its block classes).
+bool DBlockContainer::HoldsClassOf(const DBase& child) const {
+  return !g_hooks.asBlock || g_hooks.asBlock(const_cast<DBase&>(child)) != nullptr;
+}
+
 bool DBlockContainer::DeleteBlock(uint32_t number) {
   if (!FindBlock(number)) return false;
   SetModified(true);

@@ -70,6 +70,7 @@ class DBlockContainer : public DListContainer {
   int GetTypeId() const override { return 17; }
   DBase* CreateSameType() const override { return new DBlockContainer; }
   bool AcceptsChildType(int typeId) const override { return typeId == 3 || typeId == 4 || typeId == 5; }
+  bool HoldsClassOf(const DBase& child) const override;
   DBase* CopyFrom(const DBase& other) override;
   // On a terminal that sizes text objects the list's size is its own plus
   // the blocks' sizes as they are now; elsewhere the stored total.

@@ -76,6 +76,7 @@ class DIONamingContainer : public DContainer {
   bool KeepTogether(PrintContext& ctx, const PrintOptions& options) override;
   bool IsPrinted(PrintContext& ctx, const PrintOptions& options) override;
   bool AcceptsChildType(int typeId) const override { return typeId == 104; }
+  bool HoldsClassOf(const DBase& child) const override { return HoldsOnly<DIONaming>(child); }
 
   // The list operations keep both indexes in step with the child list.
   DBase* RemoveHead() override;

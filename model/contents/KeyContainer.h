@@ -23,6 +23,7 @@ class DKeyContainer : public DListContainer {
   int GetTypeId() const override { return 18; }
   DBase* CreateSameType() const override { return new DKeyContainer; }
   bool AcceptsChildType(int typeId) const override { return typeId == 8; }
+  bool HoldsClassOf(const DBase& child) const override { return HoldsOnly<DKey>(child); }
   bool Validate(Property** failing) override;
   bool SendRecord(TransferFrame& frame) override;
   bool ReceiveRecord(TransferFrame& frame) override;

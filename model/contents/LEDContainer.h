@@ -17,6 +17,7 @@ class DLEDContainer : public DListContainer {
   int GetTypeId() const override { return 19; }
   DBase* CreateSameType() const override { return new DLEDContainer; }
   bool AcceptsChildType(int typeId) const override { return typeId == 9; }
+  bool HoldsClassOf(const DBase& child) const override { return HoldsOnly<DLED>(child); }
   bool SendRecord(TransferFrame& frame) override;
   bool ReceiveRecord(TransferFrame& frame) override;
   bool RemoveUnsupported(bool remove) override;

@@ -11,6 +11,7 @@
 #include "model/contents/SymbolTextImport.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/ErrorText.h"
+#include "model/core/OemText.h"
 #include "model/core/PrintOptions.h"
 #include "model/core/TextFileContext.h"
 #include "platform/Archive.h"
@@ -336,6 +337,13 @@ DBase* DSymbol::CopyFrom(const DBase& other) {
 
 // ------------------------------------------------------------ archive
 
+std::string DSymbol::OversizeReason() const {
+  if (m_xSize.Get() <= kMaxImportedSide && m_ySize.Get() <= kMaxImportedSide) return {};
+  const std::string side = std::to_string(kMaxImportedSide);
+  return "The symbol \"" + TerminalOemToAnsi(m_Name.Get()) + "\" is " + std::to_string(m_xSize.Get()) + " x " +
+         std::to_string(m_ySize.Get()) + " pixels, more than " + side + " x " + side + ".";
+}
+
 void DSymbol::Serialize(Archive& ar) {
   DataLevel::Serialize(ar);
   // The bitmap goes in pieces of at most this many bytes.
@@ -350,7 +358,11 @@ void DSymbol::Serialize(Archive& ar) {
   int32_t n = ar.ReadI32();
   if (n < 0) ar.Fail(ArchiveException::Cause::Generic, "negative symbol bitmap size");
   if (n == 0) {
-    // No bitmap: the sizes stay as stored, as the text file keeps them.
+    // No bitmap: the sizes stay as stored, as the text file keeps them, and
+    // are refused beyond a terminal's as the text file's reading refuses
+    // them.
+    const std::string why = OversizeReason();
+    if (!why.empty()) ar.Fail(ArchiveException::Cause::Generic, why);
     const uint32_t width = m_xSize.Get(), height = m_ySize.Get();
     SetDIB(nullptr);
     m_xSize.Set(width);
@@ -365,6 +377,11 @@ void DSymbol::Serialize(Archive& ar) {
   std::string why;
   auto dib = Dib::FromBytes(bytes.data(), bytes.size(), &why);
   if (!dib) ar.Fail(ArchiveException::Cause::Generic, "symbol " + m_Name.Get() + ": " + why);
+  if (static_cast<uint32_t>(dib->GetWidth()) > kMaxImportedSide || static_cast<uint32_t>(dib->GetHeight()) > kMaxImportedSide) {
+    m_xSize.Set(static_cast<uint32_t>(dib->GetWidth()));
+    m_ySize.Set(static_cast<uint32_t>(dib->GetHeight()));
+    ar.Fail(ArchiveException::Cause::Generic, OversizeReason());
+  }
   dib = ToEightBits(std::move(dib));
   if (!dib) ar.Fail(ArchiveException::Cause::Generic, "symbol " + m_Name.Get() + ": bitmap cannot be converted");
   SetDIB(std::move(dib));

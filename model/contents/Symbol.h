@@ -72,8 +72,11 @@ class DSymbol : public DataLevel<DSymbol, DBase> {
   static constexpr int32_t kColors16 = 2;
   static constexpr int32_t kColors256 = 3;
   // No terminal shows a symbol larger than its screen; a file's symbol
-  // beyond this is refused before its picture is allocated.
+  // beyond this is refused before its picture is allocated, by either
+  // project file's reading.
   static constexpr uint32_t kMaxImportedSide = 4096;
+  // Why a file's symbol of these sides is refused; empty when it is not.
+  std::string OversizeReason() const;
   // Where the picture came from (Source).
   enum SourceKind : int32_t { kSourceNone = 1, kSourceUnknown, kSourcePrommed, kSourceBitmapFile, kSourceClipBoard,
                               kSourceGraphBlock };

@@ -38,6 +38,8 @@ DSymbol* DSymbolContainer::AddSymbol(const DSymbol& source) {
   return symbol.release();
 }
 
+bool DSymbolContainer::HoldsClassOf(const DBase& child) const { return HoldsOnly<DSymbol>(child); }
+
 bool DSymbolContainer::Validate(Property** failing) { return ReportError(DContainer::Validate(failing)); }
 
 bool DSymbolContainer::Compare(const DBase& other) {

@@ -29,6 +29,7 @@ class DSymbolContainer : public DContainer {
   bool KeepTogether(PrintContext& ctx, const PrintOptions& options) override;
   bool IsPrinted(PrintContext& ctx, const PrintOptions& options) override;
   bool AcceptsChildType(int typeId) const override { return typeId == 12; }
+  bool HoldsClassOf(const DBase& child) const override;
   // A new default symbol, not inserted.
   virtual DSymbol* CreateSymbol() const;
 

@@ -171,12 +171,8 @@ namespace {
 // A file error, before anything is allocated, for a symbol whose size no
 // terminal can show.
 void RefuseOversizedSymbol(const DSymbol& symbol, const TextFileContext& ctx) {
-  if (symbol.m_xSize.Get() <= DSymbol::kMaxImportedSide && symbol.m_ySize.Get() <= DSymbol::kMaxImportedSide) return;
-  const uint32_t side = DSymbol::kMaxImportedSide;
-  throw FileException(FileException::Cause::Generic, ctx.GetFileName(),
-                      "The symbol \"" + TerminalOemToAnsi(symbol.m_Name.Get()) + "\" is " +
-                          std::to_string(symbol.m_xSize.Get()) + " x " + std::to_string(symbol.m_ySize.Get()) +
-                          " pixels, more than " + std::to_string(side) + " x " + std::to_string(side) + ".");
+  const std::string why = symbol.OversizeReason();
+  if (!why.empty()) throw FileException(FileException::Cause::Generic, ctx.GetFileName(), why);
 }
 
 }  // namespace

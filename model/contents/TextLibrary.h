@@ -63,6 +63,7 @@ class DTextLibraryTable : public DataLevel<DTextLibraryTable, DContainer> {
   bool PrintBody(PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) override;
   bool KeepTogether(PrintContext& ctx, const PrintOptions& options) override;
   bool AcceptsChildType(int typeId) const override { return typeId == 99; }
+  bool HoldsClassOf(const DBase& child) const override { return HoldsOnly<DTextLibraryText>(child); }
 
   uint32_t GetNumber() const { return m_No.Get(); }
   // Zero-based index of the text with that number; -1 when none.
@@ -103,6 +104,7 @@ class DTextLibrary : public DContainer {
   bool KeepTogether(PrintContext& ctx, const PrintOptions& options) override;
   bool IsPrinted(PrintContext& ctx, const PrintOptions& options) override;
   bool AcceptsChildType(int typeId) const override { return typeId == 98; }
+  bool HoldsClassOf(const DBase& child) const override { return HoldsOnly<DTextLibraryTable>(child); }
 
   DTextLibraryTable* GetChildAt(int index) const;
   int IndexOfNumberedChild(uint32_t number) const;

@@ -51,6 +51,7 @@ class DTextStripContainer : public DContainer {
 
   int GetTypeId() const override { return 102; }
   bool AcceptsChildType(int typeId) const override { return typeId == 101; }
+  bool HoldsClassOf(const DBase& child) const override { return HoldsOnly<DTextStrip>(child); }
   DBase* CreateSameType() const override { return new DTextStripContainer; }
   bool RemoveUnsupported(bool remove) override;
   bool PrintBody(PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) override;

@@ -14,6 +14,7 @@ class DTimeChContainer : public DListContainer {
   int GetTypeId() const override { return 21; }
   DBase* CreateSameType() const override { return new DTimeChContainer; }
   bool AcceptsChildType(int typeId) const override { return typeId == 13; }
+  bool HoldsClassOf(const DBase& child) const override { return HoldsOnly<DTimeChannel>(child); }
   bool ReceiveRecord(TransferFrame& frame) override;
   bool PrintBody(PrintContext& ctx, PrintExtent& extent, const PrintOptions& options) override;
   bool IsPrinted(PrintContext& ctx, const PrintOptions& options) override;

@@ -71,6 +71,11 @@ class DContainer : public DBase {
   // refused as damaged, as the list's code takes every child for one of its
   // own kind.
   virtual bool HoldsClassOf(const DBase& child) const { return true; }
+  // HoldsClassOf of a list whose code takes every child for a Child.
+  template <class Child>
+  static bool HoldsOnly(const DBase& child) {
+    return CachedCast<const Child>(&child) != nullptr;
+  }
   // Unlinks the first child; its size stays in the total, its owner set.
   virtual DBase* RemoveHead();
   // Unlinks the child at the position (size taken off, owner untouched) and

@@ -9,6 +9,11 @@
 #include "platform/Archive.h"
 #include "platform/CRuntime.h"
 
+namespace {
+constexpr int kErrBlank = 1037;     // "Field must not be blank"
+constexpr int kErrNoChoice = 1063;  // "The choice is not valid"
+}  // namespace
+
 namespace props {
 const EnumChoiceTable kParityChoices{{1, "None", 11403, nullptr}, {2, "Odd", 11404, nullptr}, {3, "Even", 11405, nullptr}};
 const EnumChoiceTable kPatternChoices{{1, "Solid", 11000, nullptr}, {2, "Dashed", 11001, nullptr}};
@@ -93,10 +98,11 @@ void EnumProperty::Serialize(Archive& ar) {
 
 bool EnumProperty::IsValidText(std::string_view text) const {
   const EnumChoiceTable* t = GetChoiceTable();
-  if (!t) return false;
-  for (int i = 0; i < t->GetCount(); ++i)
-    if (crt::EqualsNoCase(t->GetText(i), text)) return IsValidValue(t->GetRow(i).value);
-  return false;
+  if (t)
+    for (int i = 0; i < t->GetCount(); ++i)
+      if (crt::EqualsNoCase(t->GetText(i), text)) return IsValidValue(t->GetRow(i).value);
+  // Nothing chosen, or a text that is none of the choices.
+  return ErrorText(text.empty() ? kErrBlank : kErrNoChoice);
 }
 
 bool EnumProperty::IsValidValue(int32_t v) const {
@@ -105,7 +111,7 @@ bool EnumProperty::IsValidValue(int32_t v) const {
     static_cast<EnumProperty&>(*probe).value_ = v;
     return CheckWithRules(*probe);
   }
-  return v != GetInvalidValue();
+  return v != GetInvalidValue() || ErrorText(kErrNoChoice);
 }
 
 namespace {

@@ -124,7 +124,7 @@ bool ErrorText(int code) {
   if (code == kErrTextAlreadySet) return false;
   std::string text = ErrorMessageOf(code);
   if (code == 1008) {
-    if (DPLCDriver* driver = GetCurrentDriver()) text += " - " + DriverLastErrorText(*driver);
+    if (DPLCDriver* driver = GetCurrentDriver()) text += " - " + FailedAddressDetail(*driver);
   }
   g_errorText = AnsiToTerminalOem(text);
   return false;

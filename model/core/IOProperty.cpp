@@ -16,7 +16,15 @@ namespace props {
 const PropertyDesc kIO{.key = "IO"};
 }
 
-std::string DriverLastErrorText(DPLCDriver& driver) { return driver.GetLastErrorText(); }
+std::string FailedAddressDetail(DPLCDriver& driver) {
+  const std::string& own = driver.GetFailedAddressError();
+  return own.empty() ? driver.GetFailedAddress() : own;
+}
+
+std::string FailedAddressText(DPLCDriver& driver) {
+  const std::string& own = driver.GetFailedAddressError();
+  return own.empty() ? ErrorMessageOf(1008) + " - " + driver.GetFailedAddress() : own;
+}
 
 IOProperty::IOProperty(const PropertyDesc& desc, std::string address) : Property(desc), address_(std::move(address)) {}
 
@@ -64,7 +72,8 @@ bool IOProperty::IsValidAddress(const IOProperty& probe) const {
   if (HasRules()) return CheckWithRules(probe);
   if (probe.address_.empty()) return true;
   DPLCDriver* driver = GetCurrentDriver();
-  if (!driver) return false;
+  // Without a driver no address can be judged: invalid, and so said.
+  if (!driver) return ErrorText(1008);
   if (driver->ValidateIO(probe.address_)) return true;
   ErrorText(1008);
   return false;

@@ -79,8 +79,13 @@ class IOProperty : public Property {
   std::string name_;
 };
 
-// The current driver's last error text.
-std::string DriverLastErrorText(DPLCDriver& driver);
+// What is known of the driver's last refused address: the driver's own
+// error text when the refusing call set one, else the address itself (the
+// driver's last error would be an earlier call's).
+std::string FailedAddressDetail(DPLCDriver& driver);
+// Why the driver refused the last address it refused: its own error text,
+// else "Invalid I/O - " and the address.
+std::string FailedAddressText(DPLCDriver& driver);
 
 namespace props {
 extern const PropertyDesc kIO;

@@ -1,11 +1,16 @@
 #include "model/core/IOReferenceList.h"
 
+#include "model/core/ErrorText.h"
+
 IOReferenceList::IOReferenceList() = default;
 
 IOReferenceList::~IOReferenceList() { Clear(); }
 
 bool IOReferenceList::SetRange(const IOProperty& start, const IOProperty& end) {
-  if (!start.IsEmpty() && !end.IsEmpty() && start.IsGreater(end)) return false;
+  if (!start.IsEmpty() && !end.IsEmpty() && start.IsGreater(end)) {
+    SetErrorText("The start I/O lies after the end I/O");
+    return false;
+  }
   rangeStart_.Assign(start);
   rangeEnd_.Assign(end);
   return true;

@@ -36,8 +36,8 @@ class IOReferenceList {
   virtual bool TakesTableCells() const { return true; }
 
   // Sets the range (an empty address leaves its side open); with both set,
-  // the start must not be after the end, else the range stays and the
-  // answer is false.
+  // the start must not be after the end, else the range stays, the error
+  // text says so and the answer is false.
   bool SetRange(const IOProperty& start, const IOProperty& end);
   const IOProperty& GetRangeStart() const { return rangeStart_; }
   const IOProperty& GetRangeEnd() const { return rangeEnd_; }

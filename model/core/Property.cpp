@@ -384,8 +384,25 @@ bool UIntProperty::IsValidText(std::string_view text) const {
 }
 
 bool UIntProperty::IsValidValue(uint32_t v) const {
+  if (!CheckValue(v)) return false;
+  return v <= kLargestHeld || ErrorText(1004);
+}
+
+bool UIntProperty::CheckValue(uint32_t v) const {
   if (HasRules()) return CheckValueWithRules(v);
   return CheckRange(v, GetMin(), GetMax());
+}
+
+bool UIntProperty::IsHeldText(std::string_view text) {
+  // As FromString reads it: blanks, a sign, digits.
+  size_t i = text.find_first_not_of(" \t\n\r\v\f");
+  if (i == std::string_view::npos) return true;
+  const bool negative = text[i] == '-';
+  if (text[i] == '-' || text[i] == '+') ++i;
+  uint64_t v = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    v = std::min<uint64_t>(v * 10 + static_cast<uint64_t>(text[i] - '0'), uint64_t{kLargestHeld} + 1);
+  return v == 0 || (!negative && v <= kLargestHeld) || ErrorText(1004);
 }
 
 uint32_t UIntProperty::GetMin() const {
@@ -629,7 +646,7 @@ bool FontProperty::IsValidText(std::string_view text) const {
   FontProperty probe(*this);
   probe.SetSizeText(text);
   TerminalModel* terminal = GetCurrentTerminal();
-  if (!terminal) return false;
+  if (!terminal) return ErrorText(1034);  // "Illegal font": no terminal to have it
   return ErrorText(terminal->CheckFontSize(probe));
 }
 

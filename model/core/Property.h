@@ -317,20 +317,34 @@ class UIntProperty : public ValueProperty<uint32_t> {
   // A number beyond the 16 bits both project files carry is taken as a text
   // file's reading takes it, as 0 (a binary file would keep another number).
   bool SetNumber(int64_t value) override {
-    value_ = value < 0 || value > 65535 ? 0 : static_cast<uint32_t>(value);
+    value_ = value < 0 || value > kLargestHeld ? 0 : static_cast<uint32_t>(value);
     return true;
   }
   bool IsKind(int code) const override { return code == kKindUInt || Property::IsKind(code); }
   std::unique_ptr<Property> MakeProbe() const override { return std::make_unique<UIntProperty>(*this); }
 
-  virtual bool IsValidValue(uint32_t v) const;
+  // The value's check: the class's own (CheckValue), and a number above
+  // the 16 bits both project files carry is refused as too large whatever
+  // that check allows, so that no dialog takes a value a save would lose.
+  bool IsValidValue(uint32_t v) const;
+  // Whether the number a typed text gives is one both files keep, for the
+  // editors that keep a number their other checks leave to the project
+  // test: false above 65535 ("Value is too large"), true for any smaller
+  // number and for a text that is no number.
+  static bool IsHeldText(std::string_view text);
   virtual uint32_t GetMin() const;
   virtual uint32_t GetMax() const;
+  static constexpr uint32_t kLargestHeld = 65535;
 
   UIntProperty* SetValueFrom(const uint32_t* p) {
     value_ = *p;
     return this;
   }
+
+ protected:
+  // The class's own check of a value: the rules object's verdict, else the
+  // range.
+  virtual bool CheckValue(uint32_t v) const;
 };
 
 // A 32-bit unsigned value.

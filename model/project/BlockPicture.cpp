@@ -86,10 +86,22 @@ void DrawBlockKeyField(DGraphicBlock& block, CTerminalCanvas& canvas) {
       rules->DrawKeyField(canvas, *keys);
 }
 
+namespace {
+
+// The code page a block's picture is drawn with. Only the Russian set (9)
+// draws with the Cyrillic page here; the Cyrillic set (7), which the
+// terminal's own fonts give the Cyrillic page (CodePageOfCharacterSet),
+// draws its block pictures with the 850 page, as every set not named.
+int BlockCodePageOfCharacterSet(int characterSet) {
+  return characterSet == 7 ? 850 : CodePageOfCharacterSet(characterSet);
+}
+
+}  // namespace
+
 void SelectBlockCodePage() {
   TerminalModel* terminal = GetCurrentTerminal();
   DSetupCountry* country = terminal ? GetCurrentSetupCountry() : nullptr;
-  if (country) terminal->SelectCodePage(CodePageOfCharacterSet(country->CharacterSet().GetValue()));
+  if (country) terminal->SelectCodePage(BlockCodePageOfCharacterSet(country->CharacterSet().GetValue()));
 }
 
 bool DrawGraphicBlockPicture(DGraphicBlock& block, QImage& picture) {

@@ -5,9 +5,11 @@
 #include <unordered_set>
 
 #include "model/blocks/DBlock.h"
+#include "model/contents/AlarmGroup.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/DContainer.h"
 #include "model/core/DProject.h"
+#include "model/core/ObjectTypeTable.h"
 
 namespace {
 
@@ -32,7 +34,14 @@ void MarkKept(const DBase& copy, const CopyMap& map, std::unordered_set<const DB
     for (int i = 0; i < container->GetChildCount(); ++i) MarkKept(*container->FindChildByIndex(i), map, kept);
 }
 
+// An object as the terminal-change warning lists it: what it is and, for an
+// object known by its name, the name in quotes ("Alarm Group "DEFAULT"").
 std::string Describe(const DBase& object) {
+  if (auto* group = dynamic_cast<const DAlarmGroup*>(&object)) {
+    std::string type;
+    TypeTableGetDisplayName(group->GetTypeId(), type);
+    return type + " \"" + group->GroupName().Get() + "\"";
+  }
   std::string text = object.GetDisplayName();
   if (auto* block = dynamic_cast<const DBlock*>(&object)) {
     const std::string name = const_cast<DBlock*>(block)->Name().Get();

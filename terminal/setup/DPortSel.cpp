@@ -313,9 +313,14 @@ int DPortSel::ApplyDriverDefaultPort() {
     case 11: code = portcode::kEthernetCX; break;
     default: break;
   }
+  PortFunctionProperty& controller = PLCPort();
+  // The driver's port is on an expansion card (a fieldbus driver): the card
+  // goes into a free slot where the terminal takes it, so that the
+  // controller has its port.
+  if (code >= portcode::kFirstCardPort && controller.IsActive() && !controller.IsValidValue(code))
+    if (DSetup* setup = FindSetup(); setup && setup->GetExpansionPorts()) setup->GetExpansionPorts()->OfferPort(code);
   // The driver names a port the terminal lacks: the controller takes the
   // terminal's first port that it may use.
-  PortFunctionProperty& controller = PLCPort();
   if (code && controller.IsActive() && !controller.IsValidValue(code)) {
     code = 0;
     for (int32_t candidate = portcode::kFirstPort; candidate <= portcode::kLastPort && !code; ++candidate)

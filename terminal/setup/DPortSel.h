@@ -34,6 +34,7 @@ enum Code : int32_t {
 };
 constexpr int32_t kFirstPort = 2;
 constexpr int32_t kLastPort = 13;
+constexpr int32_t kFirstCardPort = 4;  // the ports of the expansion cards, up to kLastPort
 }  // namespace portcode
 
 // The port functions by number.

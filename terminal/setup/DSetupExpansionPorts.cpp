@@ -1,5 +1,8 @@
 #include "terminal/setup/DSetupExpansionPorts.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "print/PrintContext.h"
 #include "model/core/ErrorText.h"
 #include "model/core/TextFileContext.h"
@@ -208,6 +211,23 @@ int DSetupExpansionPorts::GetSlotCapability(int slot, int portKind) const {
   for (const CardPorts& row : kCardPorts)
     if (row.card == card) return row.codes[portKind - 1];
   return 0;
+}
+
+bool DSetupExpansionPorts::OfferPort(int32_t portCode) {
+  const int slots = GetSlotCount();
+  for (int slot = 1; slot <= slots; ++slot)
+    for (int kind = 1; kind <= 3; ++kind)
+      if (GetSlotCapability(slot, kind) == portCode) return true;
+  for (const CardPorts& row : kCardPorts) {
+    if (std::find(std::begin(row.codes), std::end(row.codes), portCode) == std::end(row.codes)) continue;
+    for (int slot = 1; slot <= slots; ++slot) {
+      EnumProperty& type = CardType(slot);
+      if (type.GetValue() != kNotUsed || !type.IsValidValue(row.card)) continue;
+      type.SetValue(row.card);
+      return true;
+    }
+  }
+  return false;
 }
 
 void DSetupExpansionPorts::Serialize(Archive& ar) {

@@ -156,6 +156,10 @@ class DSetupExpansionPorts : public SetupPart<DSetupExpansionPorts, CodecGetter:
   int GetSlotCapability(int slot, int portKind) const;
   // The number of slots of the current terminal (0 without expansion slots).
   static int GetSlotCount();
+  // Makes a slot offer the port code (4-13): true when one does already, or
+  // when the card that has the port could go into a free slot and went
+  // there; false (nothing changed) otherwise.
+  bool OfferPort(int32_t portCode);
 
   EnumProperty& Card1Type() { return m_Card1Type; }
   EnumProperty& Card2Type() { return m_Card2Type; }

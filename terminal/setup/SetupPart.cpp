@@ -15,7 +15,8 @@ RecordCodec* CurrentSetupCodec(CodecGetter getter) {
 namespace setuppart {
 
 bool ValidateWithCodec(DBase& object, RecordCodec* codec, Property** failing) {
-  if (!codec) return object.ReportError(false);
+  // A terminal without the part's codec cannot take the part.
+  if (!codec) return object.ReportError(RefuseUnsupported());
   Property* failed = nullptr;
   int code = codec->ValidateObject(object, &failed);
   if (failing) *failing = failed;

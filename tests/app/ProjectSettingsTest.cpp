@@ -27,6 +27,7 @@
 #include "app/ProgramSetup.h"
 #include "drivers/host/DriverList.h"
 #include "drivers/host/dialogs/CDiaSelectControllerSystem.h"
+#include "model/contents/AlarmGroupContainer.h"
 #include "model/contents/KeyContainer.h"
 #include "model/contents/BlockContainer.h"
 #include "model/contents/LEDContainer.h"
@@ -82,23 +83,52 @@ class NewProjects : public testing::Test {
     testsupport::ResetDataModelModes();
   }
   // What the controller selection offers for a terminal: each protocol of
-  // each brand with its first model.
-  static std::vector<DriverIdentity> Offers(TerminalModel& terminal) {
+  // each brand with its first model (with every model: all of them).
+  static std::vector<DriverIdentity> Offers(TerminalModel& terminal, bool everyModel = false) {
     std::vector<DriverIdentity> offers;
     CDiaSelectControllerSystem dlg(terminal, DriverIdentity(), nullptr);
     dlg.InitDialog();
     auto* brands = FindControlAs<QListWidget>(dlg, CDiaSelectControllerSystem::kBrandList);
     auto* protocols = FindControlAs<QListWidget>(dlg, CDiaSelectControllerSystem::kProtocolList);
+    auto* models = FindControlAs<QListWidget>(dlg, CDiaSelectControllerSystem::kModelList);
     for (int b = 0; b < brands->count(); ++b) {
       brands->setCurrentRow(b);
       for (int p = 0; p < protocols->count(); ++p) {
         protocols->setCurrentRow(p);
-        DriverIdentity identity;
-        std::string text;
-        if (dlg.GetCurrentChoice(identity, text)) offers.push_back(identity);
+        for (int m = 0; m < (everyModel ? models->count() : 1); ++m) {
+          if (everyModel) models->setCurrentRow(m);
+          DriverIdentity identity;
+          std::string text;
+          if (dlg.GetCurrentChoice(identity, text)) offers.push_back(identity);
+        }
       }
     }
     return offers;
+  }
+
+  // The lines the project's own test lists, but for what only the user can
+  // give a new project (its main block on a terminal with text blocks, the
+  // PLC addresses of a key card): none for a project made right for its
+  // hardware.
+  static std::vector<std::string> ProjectTestLines(DProject& project) {
+    CurrentProjectScope scope(&project);
+    SetErrorReporting(true);
+    const bool valid = project.Validate(nullptr);
+    std::vector<std::string> lines;
+    if (const ErrorList* list = GetErrorList())
+      for (const ErrorListEntry& e : *list) lines.push_back(e.text);
+    SetErrorReporting(false);
+    CloseErrorList();
+    if (!valid && lines.empty()) lines.push_back("(refused without a line)");
+    std::erase(lines, std::string("Block list - Block 0 is missing"));
+    // The key card the R900 VT holds by default waits for its addresses.
+    std::erase(lines, std::string("Setup of XQ64E:card - The object is not connected to an IO"));
+    return lines;
+  }
+  static std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += "\n  " + l;
+    return text;
   }
 
   testsupport::DefaultAnswerPrompt prompt;
@@ -135,6 +165,9 @@ TEST_F(NewProjects, EveryTerminalWithEveryOfferedDriverMakesItsProject) {
       ASSERT_TRUE(made->GetHardwareSelection(type, identity));
       EXPECT_EQ(type, entry.typeNumber);
       EXPECT_EQ(identity, offer);
+      // A new project passes its own test.
+      const std::vector<std::string> lines = ProjectTestLines(*made);
+      EXPECT_TRUE(lines.empty()) << Joined(lines);
       // The terminal's default keys, only those that define something.
       auto* keys = dynamic_cast<DKeyContainer*>(made->GetMember(DProject::kKeys));
       NumberRange* range = made->GetTerminal()->GetFunctionKeyRange();
@@ -189,6 +222,95 @@ TEST_F(NewProjects, AQov90ProjectStartsItsRendererWithTheSolidPattern) {
   EXPECT_EQ(qov90, 2);
 }
 
+// The controller last chosen on one terminal is the next new project's
+// default; on a terminal that does not offer it the new project takes one
+// it does offer (its own default when offered), whether the terminal is the
+// profile's or is chosen in the dialog, and the project passes its own test.
+TEST_F(NewProjects, ADefaultControllerTheTerminalDoesNotOfferGivesWayToOneItDoes) {
+  TerminalListEntry r100, r900;
+  ASSERT_TRUE(FindTerminalListEntryByName("R100 V4.00", r100));
+  ASSERT_TRUE(FindTerminalListEntryByName("R900 V4.00", r900));
+  std::unique_ptr<TerminalModel> r100Model = CreateTerminalModel(r100.typeNumber);
+  std::unique_ptr<TerminalModel> r900Model = CreateTerminalModel(r900.typeNumber);
+  const std::vector<DriverIdentity> r100Offers = Offers(*r100Model, true);
+  auto offeredOnR100 = [&](const DriverIdentity& id) {
+    return std::find(r100Offers.begin(), r100Offers.end(), id) != r100Offers.end();
+  };
+  // The H bus driver, offered on the R900 V4.00 (with its GA card) and not
+  // on the R100 V4.00.
+  DriverIdentity hbus;
+  for (const DriverIdentity& offer : Offers(*r900Model))
+    if (offer.GetDriver() == "paldor_hbus_drv") hbus = offer;
+  ASSERT_FALSE(hbus.IsEmpty());
+  ASSERT_FALSE(offeredOnR100(hbus));
+  ASSERT_FALSE(r100Offers.empty());
+  for (bool chosenInTheDialog : {false, true}) {
+    SCOPED_TRACE(chosenInTheDialog ? "R900 V4.00 in the profile, R100 V4.00 chosen" : "R100 V4.00 in the profile");
+    Profile::App().WriteProfileString("General", "Terminal", chosenInTheDialog ? r900.name : r100.name);
+    hbus.SaveAsDefault();
+    DProject* made = nullptr;
+    {
+      CDiaProjectSettings dlg(true, nullptr);
+      ASSERT_TRUE(dlg.InitDialog());
+      if (chosenInTheDialog) {
+        EXPECT_EQ(dlg.GetChosenIdentity(), hbus) << "the R900 V4.00 offers it";
+        Choose(FindControlAs<QComboBox>(dlg, CDiaProjectSettings::kTerminalList), r100.name);
+      }
+      EXPECT_EQ(dlg.GetChosenType(), r100.typeNumber);
+      EXPECT_TRUE(offeredOnR100(dlg.GetChosenIdentity())) << dlg.GetChosenIdentity().GetDriver();
+      // The controller text shows the controller taken.
+      EXPECT_EQ(FindControlAs<QLineEdit>(dlg, CDiaProjectSettings::kControllerEdit)->text().toStdString().find("H BUS"),
+                std::string::npos);
+      Press(dlg, 1);
+      ASSERT_EQ(dlg.result(), QDialog::Accepted) << ErrorTextCopy();
+      made = dlg.GetMadeProject();
+    }
+    ASSERT_NE(made, nullptr);
+    int type = 0;
+    DriverIdentity identity;
+    ASSERT_TRUE(made->GetHardwareSelection(type, identity));
+    EXPECT_EQ(type, r100.typeNumber);
+    EXPECT_TRUE(offeredOnR100(identity));
+    const std::vector<std::string> lines = ProjectTestLines(*made);
+    EXPECT_TRUE(lines.empty()) << Joined(lines);
+    root->DeleteAt(root->FindPosition(made));
+    SetCurrentProject(nullptr);
+  }
+}
+
+// A project moved to a terminal that does not offer its controller is
+// refused with the reason, the dialog stays open and the project keeps its
+// terminal and controller.
+TEST_F(NewProjects, ATerminalThatDoesNotOfferTheControllerIsRefused) {
+  TerminalListEntry r100, r900;
+  ASSERT_TRUE(FindTerminalListEntryByName("R100 V4.00", r100));
+  ASSERT_TRUE(FindTerminalListEntryByName("R900 V4.00", r900));
+  std::unique_ptr<TerminalModel> r900Model = CreateTerminalModel(r900.typeNumber);
+  DriverIdentity hbus;
+  for (const DriverIdentity& offer : Offers(*r900Model))
+    if (offer.GetDriver() == "paldor_hbus_drv") hbus = offer;
+  ASSERT_FALSE(hbus.IsEmpty());
+  ASSERT_TRUE(root->CreateProjectFor(r900.typeNumber, hbus));
+  DProject* project = GetCurrentProject();
+  testsupport::RecordingPrompt asked;
+  {
+    CDiaProjectSettings dlg(nullptr);
+    ASSERT_TRUE(dlg.InitDialog());
+    dlg.show();
+    Choose(FindControlAs<QComboBox>(dlg, CDiaProjectSettings::kTerminalList), r100.name);
+    Press(dlg, 1);
+    EXPECT_TRUE(dlg.isVisible());
+    ASSERT_FALSE(asked.asked.empty());
+    EXPECT_EQ(asked.asked.back().text, "Controller not supported by this terminal");
+    Press(dlg, 2);
+  }
+  int type = 0;
+  DriverIdentity identity;
+  ASSERT_TRUE(project->GetHardwareSelection(type, identity));
+  EXPECT_EQ(type, r900.typeNumber);
+  EXPECT_EQ(identity, hbus);
+}
+
 TEST_F(NewProjects, CancelLeavesTheRootAndTheCurrentProjectAsTheyWere) {
   ASSERT_TRUE(root->CreateProject());
   DProject* before = GetCurrentProject();
@@ -234,14 +356,23 @@ class TextTerminal : public NarrowTerminal {
   using NarrowTerminal::NarrowTerminal;
   RecordCodec* GetDGraphicBlockCodec() override { return nullptr; }
 };
+// Without alarm groups.
+class GroupLessTerminal : public AcceptingTerminal {
+ public:
+  explicit GroupLessTerminal(int type) : type_(type) {}
+  int GetTypeNumber() const override { return type_; }
+  RecordCodec* GetDAlarmGroupCodec() override { return nullptr; }
+  int type_;
+};
 
-int g_narrowType = 0, g_refusingType = 0, g_missingType = 0, g_textType = 0;
+int g_narrowType = 0, g_refusingType = 0, g_missingType = 0, g_textType = 0, g_groupLessType = 0;
 
 std::unique_ptr<TerminalModel> MakeTerminal(int type) {
   if (type == ProjectTestTerminal::kType) return std::make_unique<AcceptingTerminal>();
   if (type == g_narrowType) return std::make_unique<NarrowTerminal>(type);
   if (type == g_refusingType) return std::make_unique<RefusingTerminal>(type);
   if (type == g_textType) return std::make_unique<TextTerminal>(type);
+  if (type == g_groupLessType) return std::make_unique<GroupLessTerminal>(type);
   return nullptr;
 }
 int FindType(const std::string& key) { return key == "TESTTERMINAL" ? ProjectTestTerminal::kType : 0; }
@@ -288,6 +419,9 @@ class SettingsMode : public testing::Test {
     ASSERT_TRUE(GetTerminalListEntry(3, e));
     g_textType = e.typeNumber;
     textName = e.name;
+    ASSERT_TRUE(GetTerminalListEntry(4, e));
+    g_groupLessType = e.typeNumber;
+    groupLessName = e.name;
     previousHardware = SetProjectHardwareSource({&MakeTerminal, &FindType, &LoadDriver, &LoadFirst, nullptr, nullptr});
     for (int kind : {kViewLeds, kViewTextLibrary, kViewSymbols})
       RegisterViewFactory(kind, [](CJVWinDoc&, int) -> QWidget* { return new RecordingView; });
@@ -328,7 +462,7 @@ class SettingsMode : public testing::Test {
   ProjectHardwareSource previousHardware;
   CJVWinDoc* doc = nullptr;
   DProject* project = nullptr;
-  std::string narrowName, refusingName, missingName, textName;
+  std::string narrowName, refusingName, missingName, textName, groupLessName;
 };
 
 // The tab goes through the controls in the template's order, also past
@@ -469,6 +603,25 @@ TEST_F(SettingsMode, TheWarningNamesWhatGoesAndTheProjectStaysAsItWasUntilOK) {
   EXPECT_EQ(blocks->FindBlock(21), nullptr);
   EXPECT_NE(blocks->FindBlock(5), nullptr);
   EXPECT_EQ(LEDCount(), 0);
+}
+
+// An object known by its name is listed by what it is and its name in
+// quotes.
+TEST_F(SettingsMode, TheWarningQuotesTheNamesOfWhatGoes) {
+  auto* groups = dynamic_cast<DAlarmGroupContainer*>(project->GetMember(DProject::kAlarmGroups));
+  ASSERT_NE(groups, nullptr);
+  {
+    CurrentProjectScope scope(project);
+    groups->EnsureDefaultGroup();
+  }
+  prompt.answer = PromptAnswer::Cancel;
+  CDiaProjectSettings dlg(nullptr);
+  ASSERT_TRUE(dlg.InitDialog());
+  Choose(FindControlAs<QComboBox>(dlg, CDiaProjectSettings::kTerminalList), groupLessName);
+  Press(dlg, 1);
+  ASSERT_EQ(prompt.asked.size(), 1u);
+  EXPECT_NE(prompt.asked[0].text.find("\nAlarm Group \"DEFAULT\""), std::string::npos) << prompt.asked[0].text;
+  Press(dlg, 2);
 }
 
 TEST_F(SettingsMode, TheSameDriverKeepsItsConfigurationAcrossATerminalChange) {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QLabel>
 
 #include <filesystem>
 #include <fstream>
@@ -136,6 +137,34 @@ TEST_F(Tips, ClosingWithTheBoxOffStopsTipsAtStartUp) {
   EXPECT_FALSE(TipDialog::ShouldShowAtStartup());
   TipDialog missing(nullptr, Scratch("none.txt"));
   EXPECT_FALSE(FindControl(missing, 61226)->isEnabled());
+}
+
+// The white area starts with the dialog's picture at its top-left corner;
+// "Did you know..." stands right of it, on one line centred in the
+// picture's height.
+TEST_F(Tips, TheHeadingStandsRightOfThePictureAtTheAreasCorner) {
+  TipDialog dlg(nullptr, path);
+  QWidget* area = FindControl(dlg, 61224);
+  auto* heading = qobject_cast<QLabel*>(FindControl(dlg, 61220));
+  ASSERT_NE(area, nullptr);
+  ASSERT_NE(heading, nullptr);
+  const QLabel* picture = nullptr;
+  for (const QLabel* l : dlg.findChildren<QLabel*>())
+    if (!l->pixmap().isNull()) picture = l;
+  ASSERT_NE(picture, nullptr);
+  const QRect shown(picture->mapTo(&dlg, QPoint(0, 0)), picture->pixmap().size());
+  EXPECT_EQ(shown.topLeft(), area->geometry().topLeft());
+  EXPECT_TRUE(area->geometry().contains(shown));
+  const QImage image = picture->pixmap().toImage();
+  int drawn = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) drawn += image.pixelColor(x, y) != QColor(Qt::white);
+  EXPECT_GT(drawn, image.width() * image.height() / 8);
+  const QRect text = heading->geometry();
+  EXPECT_GE(text.left(), shown.right() + 1);
+  EXPECT_LE(std::abs(text.center().y() - shown.center().y()), 1);
+  EXPECT_EQ(heading->text().toStdString(), "Did you know...");
+  EXPECT_FALSE(heading->wordWrap());
 }
 
 TEST(Splash, TitleFontLegalLinesAndTimer) {

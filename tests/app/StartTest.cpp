@@ -32,6 +32,8 @@
 #include "app/ProgramSetup.h"
 #include "app/Commands.h"
 #include "app/SplashDialog.h"
+#include "ui/CFormViewGeneral.h"
+#include "ui/CViewBlockEditor.h"
 #include "ui/DialogTemplate.h"
 #include "ui/FileDialogs.h"
 #include "app/TransferDialog.h"
@@ -624,3 +626,76 @@ TEST_F(Start, TheMainToolbarHasItsButtonsPromptsAndProjectLine) {
 }
 
 }  // namespace
+
+// A recent file that cannot be opened (gone, or not a project) leaves the
+// list, and the list the next start reads no longer holds it; the others
+// move up.
+TEST_F(Start, ARecentFileThatFailsToOpenLeavesTheListForGood) {
+  const fs::path folder = Folder("recent");
+  const std::string gone = (folder / "gone.jva").string();
+  const std::string damaged = (folder / "damaged.jvb").string();
+  const std::string kept = (folder / "kept.jva").string();
+  fs::remove(gone);
+  std::ofstream(damaged, std::ios::binary) << "not a project at all";
+  std::ofstream(kept) << "";
+  const std::string entries[] = {gone, damaged, kept, ""};
+  for (int i = 0; i < 4; ++i)
+    Profile::App().WriteProfileString("Recent File List", "File" + std::to_string(i + 1), entries[i]);
+  CJVWinApp app;
+  ASSERT_TRUE(app.InitInstance({}));
+  ASSERT_EQ(app.RecentFiles().size(), 3u);
+  const struct {
+    const char* what;
+    std::vector<std::string> left;
+  } steps[] = {{"gone", {damaged, kept}}, {"damaged", {kept}}};
+  for (const auto& step : steps) {
+    prompt.asked.clear();
+    EXPECT_TRUE(app.OnCommand(ID_FILE_MRU_FIRST)) << step.what;
+    EXPECT_EQ(prompt.asked.size(), 1u) << step.what;
+    EXPECT_TRUE(app.GetDocTemplate().Documents().empty()) << step.what;
+    EXPECT_EQ(std::vector<std::string>(app.RecentFiles().begin(), app.RecentFiles().end()), step.left) << step.what;
+    for (size_t i = 0; i < 4; ++i)
+      EXPECT_EQ(Profile::App().GetProfileString("Recent File List", "File" + std::to_string(i + 1)),
+                i < step.left.size() ? step.left[i] : "")
+          << step.what << " File" << i + 1;
+  }
+  app.ExitInstance();
+}
+
+namespace {
+// A block editor of the document, as the editors derive from the base.
+class PlainBlockEditor : public CViewBlockEditor {
+ public:
+  std::string GetPrintTitle() const override { return "Text Block 20 - Start"; }
+};
+}  // namespace
+
+// A print job of a list view or a block editor prints the project: it is
+// named after the document's title, at most 31 characters, whatever the
+// view's caption says.
+TEST_F(Start, APrintJobIsNamedAfterTheDocument) {
+  CJVWinApp app;
+  CMainFrame* main = StartWithANewProject(app);
+  ASSERT_NE(main, nullptr);
+  CJVWinDoc* doc = GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  auto* list = dynamic_cast<CFormViewGeneral*>(GetActiveView());
+  ASSERT_NE(list, nullptr);
+  auto* editor = new PlainBlockEditor;
+  auto* frame = new CJVMdiChildWnd(*doc, editor);
+  main->MdiArea().addSubWindow(frame);
+  frame->show();
+  const struct {
+    std::string title;
+    std::string job;
+  } cases[] = {{"Project1", "Project1"},
+               {"a project with a rather long name.jva", "a project with a rather long na"}};
+  for (const auto& c : cases) {
+    doc->SetTitle(c.title);
+    EXPECT_EQ(list->GetPrintJobName(), c.job) << c.title;
+    EXPECT_EQ(editor->GetPrintJobName(), c.job) << c.title;
+  }
+  frame->close();
+  app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
+  app.ExitInstance();
+}

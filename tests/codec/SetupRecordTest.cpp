@@ -460,6 +460,66 @@ TEST_F(SetupRecord, ARecordWithoutTheModemFieldKeepsTheModemPort) {
   EXPECT_EQ(received.GetPortSel()->ModemPort().GetValue(), original.GetPortSel()->ModemPort().GetValue());
 }
 
+// A port selection is converted from the terminal's resource codes once,
+// however many records came before the receive converts it: its own fields
+// read twice, or after a record whose fields were all empty, and a setup
+// record that carries it read twice, give the ports one record gives (the
+// transparent mode on connection 1's port among them).
+TEST_F(SetupRecord, APortSelectionReadMoreThanOnceIsConvertedOnce) {
+  auto ports = [](DSetup& setup) {
+    std::vector<int32_t> codes;
+    for (int f = 1; f <= portfunction::kCount; ++f) codes.push_back(setup.GetPortSel()->GetPort(f));
+    return codes;
+  };
+  // Reads each body in turn, then converts as the receive does.
+  auto read = [&](RecordCodec& codec, bool whole, const std::vector<std::string>& bodies) {
+    DSetup setup;
+    for (const std::string& body : bodies) {
+      RecordingFrame frame;
+      frame.LoadRecord(RecordKind::SU, body);
+      codec.Read(frame, whole ? static_cast<DBase&>(setup) : *setup.GetPortSel());
+    }
+    if (setup.GetPortSel()->HoldsResourceCodes()) setup.GetPortSel()->ConvertFromResourceCodes();
+    return ports(setup);
+  };
+  int carried = 0;
+  for (ModelId id : {QOV90_100, R700V4, R200V4, R700V5, R50V1, KELVRA20V1}) {
+    Use(id);
+    SCOPED_TRACE(GetModelClassName(id));
+    // The fields alone: printer on RS-422, PC tools on RS-232, the
+    // controller on RS-422, transparent mode on connection 1's port (RS-232).
+    const std::string fields = RecordingFrame::Body({"1", "0", "2", "1", "3", "2", "0", "0"});
+    const std::string empty = RecordingFrame::Body({"", "", "", "", "", "", "", ""});
+    RecordCodec& selection = *Model().GetDPortSelCodec();
+    const std::vector<int32_t> once = read(selection, false, {fields});
+    EXPECT_EQ(read(selection, false, {fields, fields}), once);
+    EXPECT_EQ(read(selection, false, {empty, fields}), once);
+    EXPECT_EQ(read(selection, false, {fields, empty}), once);
+    if (DPortSelRules* rules = dynamic_cast<DPortSelRules*>(&selection);
+        rules && rules->IsFunctionActive(portfunction::kTransparentMode) && rules->IsFunctionActive(portfunction::kTCPIP1))
+      EXPECT_EQ(once[portfunction::kTransparentMode - 1], once[portfunction::kTCPIP1 - 1]);
+    // The whole setup record.
+    DSetup original;
+    Change(original);
+    if (DPortSelRules* rules = dynamic_cast<DPortSelRules*>(&selection);
+        rules && rules->IsFunctionActive(portfunction::kTCPIP1)) {
+      original.GetPortSel()->TCPIPConn1Port().SetValue(portcode::kRS232);
+      original.GetPortSel()->TranspModePort().SetValue(portcode::kRS232);
+    }
+    const RecordingFrame::Record sent = Written(original);
+    DSetup probe;
+    RecordingFrame frame;
+    frame.LoadRecord(sent.kind, sent.body);
+    Codec().Read(frame, probe);
+    if (!probe.GetPortSel()->HoldsResourceCodes()) continue;
+    ++carried;
+    const std::vector<int32_t> whole = read(Codec(), true, {sent.body});
+    EXPECT_EQ(whole, ports(original));
+    EXPECT_EQ(read(Codec(), true, {sent.body, sent.body}), whole);
+  }
+  EXPECT_GE(carried, 3);
+}
+
 TEST_F(SetupRecord, ASetupTooLongForOneRecordIsNotSentCut) {
   DSetup setup;
   Change(setup);

@@ -8,6 +8,7 @@
 #include "editors/TextEditingEngine.h"
 #include "model/blocks/DTextBlock.h"
 #include "model/blocks/graphic/StaticTexts.h"
+#include "model/blocks/text/DTxFields.h"
 #include "model/blocks/text/DTxStaticText.h"
 #include "model/contents/BlockContainer.h"
 #include "model/project/ProjectFile.h"
@@ -19,6 +20,7 @@
 #include "model/contents/SymbolContainer.h"
 #include "model/core/CurrentContext.h"
 #include "support/TestDriver.h"
+#include "support/TextObjectOrder.h"
 #include "terminal/models/TerminalModel.h"
 
 namespace editortest {
@@ -33,6 +35,13 @@ class BlockClipboardTest : public GraphEditorTest {
     s->CreateBitmap(w, 4);
     Symbols()->AddTail(s);
     return s;
+  }
+  // Puts the record on the clipboard as the program's own copy puts it.
+  static void PutOnClipboard(const std::vector<uint8_t>& record) {
+    auto* mime = new QMimeData;
+    mime->setData(kPrivateClipboardMime,
+                  QByteArray(reinterpret_cast<const char*>(record.data()), static_cast<qsizetype>(record.size())));
+    QGuiApplication::clipboard()->setMimeData(mime);
   }
   DGrStaticSymbol* AddStaticSymbol(const std::string& name, int x, int y) {
     auto* o = new DGrStaticSymbol;
@@ -76,10 +85,7 @@ TEST_F(BlockClipboardTest, DamagedRecordsAreAFailedLoadThatChangesNothing) {
     EXPECT_NE(prompt.asked[0].text.find("ClipBoard"), std::string::npos);
   }
   // Through the clipboard: the engine's block and selection stay.
-  auto* mime = new QMimeData;
-  mime->setData(kPrivateClipboardMime, QByteArray(reinterpret_cast<const char*>(damaged[1].data()),
-                                                  static_cast<qsizetype>(damaged[1].size())));
-  QGuiApplication::clipboard()->setMimeData(mime);
+  PutOnClipboard(damaged[1]);
   editor.SelectAll();
   // The fixture adds its objects without counting their sizes, and a store
   // counts them: the first store settles the block's size.
@@ -283,11 +289,7 @@ TEST_F(BlockClipboardTest, ABlockHoldingTheOtherKindsObjectIsRefusedByEveryPaste
   };
   for (Road& road : roads) {
     SCOPED_TRACE(road.name);
-    const std::vector<uint8_t> record = WriteClipboardRecord(*road.record);
-    auto* mime = new QMimeData;
-    mime->setData(kPrivateClipboardMime,
-                  QByteArray(reinterpret_cast<const char*>(record.data()), static_cast<qsizetype>(record.size())));
-    QGuiApplication::clipboard()->setMimeData(mime);
+    PutOnClipboard(WriteClipboardRecord(*road.record));
     const std::string before = ProjectFileBytes(*project, ProjectFileKind::Binary);
     prompt.asked.clear();
     EXPECT_FALSE(road.paste());
@@ -357,6 +359,71 @@ TEST_F(BlockClipboardTest, AForeignTextFarDownPastesOntoTheTerminalsLastRow) {
       shown.push_back(pasted->RenderRowText(row, 0, 39, line) ? line : "(none)");
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"AB", "   CD", "", "EF", "(none)"}));
+  }
+}
+
+// A pasted text block is as the project's next opening leaves it: of a
+// record whose free-running block holds its objects out of their order and
+// without the carriage returns of their rows (as no edit makes them), the
+// block the list's paste puts in the project and the objects the text
+// editor's paste puts in a block keep their rows, each in a cell of its own,
+// and the project saves, opens and saves again to the same text.
+TEST_F(BlockClipboardTest, APastedTextBlockKeepsItsObjectsRows) {
+  DBlockContainer& blocks = *ProjectAccess::Find(project)->GetBlockContainer();
+  auto* text = dynamic_cast<DTextBlock*>(blocks.GetOrCreateBlock(30, false));
+  ASSERT_NE(text, nullptr);
+  ASSERT_TRUE(text->IsFreeRunning());
+  TextEditingEngine engine;
+  engine.SetProject(project);
+  engine.SetBlock(text);
+  auto outOfOrder = [] {
+    auto made = std::make_unique<DTextBlock>(31);
+    for (uint32_t row : {3u, 0u}) {
+      auto* numeric = new DTxAnaNumeric(row, 0);
+      numeric->m_IO.FromString(row == 0 ? "D2" : "D1");
+      numeric->m_Positions.Set(4);
+      made->DContainer::AddTailNoSize(numeric);
+    }
+    made->DContainer::AddTailNoSize(new DTxEndOfBlock(3, 4));
+    return made;
+  };
+  // The numerics' rows and signals in the order of the block.
+  auto numerics = [](const DTextBlock& block) {
+    std::string rows;
+    block.ForEachChild([&](const DBase& child) {
+      if (auto* n = dynamic_cast<const DTxAnaNumeric*>(&child))
+        rows += std::to_string(n->Row().Get()) + ":" + n->m_IO.ToString() + " ";
+    });
+    return rows;
+  };
+  struct Road {
+    const char* name;
+    std::unique_ptr<DBase> record;
+    std::function<bool()> paste;
+    uint32_t block;
+  };
+  auto inAList = [&] {
+    auto list = std::make_unique<DBlockContainer>();
+    list->AddTail(outOfOrder().release());
+    return std::unique_ptr<DBase>(std::move(list));
+  };
+  Road roads[] = {
+      {"into the text editor", outOfOrder(), [&] { return engine.Paste(); }, 30},
+      {"into the block list", inAList(), [&] { return PasteBlocksIntoProject(*doc, nullptr) != 0; }, 31},
+  };
+  for (Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    PutOnClipboard(WriteClipboardRecord(*road.record));
+    ASSERT_TRUE(road.paste());
+    auto* pasted = dynamic_cast<DTextBlock*>(blocks.FindBlock(road.block));
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(numerics(*pasted), "0:D2 3:D1 ");
+    EXPECT_TRUE(testsupport::TextObjectsInOrder(*pasted));
+    const std::string saved = ProjectFileBytes(*project, ProjectFileKind::ImportExport);
+    std::unique_ptr<DProject> reopened = OpenProjectBytes(saved, "p.jva");
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(ProjectFileBytes(*reopened, ProjectFileKind::ImportExport) == saved) << "the second save differs";
+    ReplaceCurrentProject(project);
   }
 }
 

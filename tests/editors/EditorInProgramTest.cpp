@@ -166,7 +166,8 @@ namespace {
 
 // With a graphic or a text block editor active, File > Print opens the
 // project's print dialog and Print Preview the preview, both under the
-// edited block's title; the toolbar's print button is on.
+// project document's title (the whole project prints); the toolbar's print
+// button is on.
 TEST_F(EditorInProgram, TheBlockEditorsPrintAndPreviewTheProject) {
   RegisterTextBlockEditor();
   {
@@ -195,7 +196,8 @@ TEST_F(EditorInProgram, TheBlockEditorsPrintAndPreviewTheProject) {
       main->Action(id)->trigger();
       QApplication::processEvents();
     }
-    EXPECT_EQ(opened, (std::vector<std::string>{"Print project", editor->GetPrintTitle()}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"Print project", GetActiveDocument()->GetTitle()}));
+    EXPECT_NE(GetActiveDocument()->GetTitle(), editor->GetPrintTitle());
   }
 }
 

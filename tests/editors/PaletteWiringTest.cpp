@@ -2,6 +2,7 @@
 // palettes, their combos and colour buttons, and when they show.
 
 #include "editors/ProgramFixture.h"
+#include "editors/CSymbolView.h"
 #include "editors/SymbolPalette.h"
 #include "editors/CViewText.h"
 
@@ -11,6 +12,10 @@
 #include <QScreen>
 #include <QTest>
 
+#include "model/contents/SymbolContainer.h"
+#include "editors/CViewText.h"
+#include "platform/Clock.h"
+#include "platform/StringTable.h"
 #include "ui/ColorButton.h"
 #include "ui/DialogRegistry.h"
 #include "ui/CommandTarget.h"
@@ -286,4 +291,156 @@ TEST_F(PaletteWiring, TheDiagramPaletteShowsOnlyForTheBlockManagerAndItsToolbox)
   ASSERT_TRUE(OpenViewOfKind(kViewGraphicBlock, 20));
   QApplication::processEvents();
   EXPECT_FALSE(diagram->isVisible());
+}
+
+namespace {
+
+// Every palette keeps the place the user left it in for the next start on
+// the same screen, the symbol editor's too.
+TEST_F(AllPalettes, EveryPaletteKeepsItsPlaceForTheNextStart) {
+  SymbolPalette::Install();
+  ASSERT_NE(SymbolPalette::Instance(), nullptr);
+  const QRect screen = main->screen()->availableGeometry();
+  const struct {
+    const char* key;
+    QWidget* palette;
+  } rows[] = {{"GraphicBlockPalette", palettes->GraphicBlockPalette()},
+              {"AlignPalette", palettes->AlignPalette()},
+              {"DiagramPalette", palettes->DiagramPalette()},
+              {"TextBlockPalette", main->TextPalette()},
+              {"SymbolEditorPalette", SymbolPalette::Instance()}};
+  int step = 0;
+  for (const auto& r : rows) {
+    ASSERT_NE(r.palette, nullptr) << r.key;
+    r.palette->move(screen.left() + 11 + step, screen.top() + 13 + step);
+    step += 7;
+  }
+  main->SaveState();
+  step = 0;
+  for (const auto& r : rows) {
+    EXPECT_EQ(Profile::App().GetProfileString("General", r.key),
+              std::to_string(screen.left() + 11 + step) + "," + std::to_string(screen.top() + 13 + step))
+        << r.key;
+    step += 7;
+  }
+  // The next start's symbol palette opens there.
+  delete SymbolPalette::Instance();
+  ASSERT_EQ(SymbolPalette::Instance(), nullptr);
+  SymbolPalette::Install();
+  ASSERT_NE(SymbolPalette::Instance(), nullptr);
+  EXPECT_EQ(SymbolPalette::Instance()->pos(), QPoint(screen.left() + 11 + 28, screen.top() + 13 + 28));
+  // Saved on another screen, it takes its default place again.
+  Profile::App().WriteProfileString("General", "ScreenSize", "1,1");
+  delete SymbolPalette::Instance();
+  SymbolPalette::Install();
+  EXPECT_NE(SymbolPalette::Instance()->pos(), QPoint(screen.left() + 11 + 28, screen.top() + 13 + 28));
+}
+
+}  // namespace
+
+namespace {
+
+// A modal dialog over the symbol editor hides the symbol editor's palette
+// as it hides the others; the outermost resume shows it again.
+TEST_F(AllPalettes, AModalDialogHidesTheSymbolPaletteToo) {
+  RegisterSymbolEditor();
+  DProject* project = GetActiveDocument()->GetProject();
+  CurrentProjectScope scope(project);
+  auto* symbols = dynamic_cast<DSymbolContainer*>(project->GetMember(DProject::kSymbols));
+  ASSERT_NE(symbols, nullptr);
+  DSymbol picture;
+  picture.SetName("TANK");
+  ASSERT_TRUE(picture.CreateBitmap(8, 8));
+  DSymbol* tank = symbols->AddSymbol(picture);
+  ASSERT_NE(tank, nullptr);
+  SetPendingSymbol(tank, false);
+  ASSERT_TRUE(OpenViewOfKind(kViewSymbolEditor));
+  QApplication::processEvents();
+  ASSERT_EQ(GetActiveChildFrame()->GetViewKind(), kViewSymbolEditor);
+  SymbolPalette* palette = SymbolPalette::Instance();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_TRUE(palette->isVisible());
+  SuspendToolWindows();
+  SuspendToolWindows();
+  EXPECT_FALSE(palette->isVisible());
+  ResumeToolWindows();
+  EXPECT_FALSE(palette->isVisible());
+  ResumeToolWindows();
+  EXPECT_TRUE(palette->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The text block palette's colour buttons start without a colour: no swatch
+// until a text block editor gives them its block's colours.
+TEST_F(AllPalettes, TheTextPaletteColourButtonsStartWithoutAColour) {
+  for (int id : {20023, 20024}) {
+    PaletteColorButton* button = main->PaletteButton(id);
+    ASSERT_NE(button, nullptr) << id;
+    EXPECT_EQ(button->GetColorValue(), kNoColor) << id;
+    EXPECT_EQ(main->GetPaletteColor(id), kNoColor) << id;
+  }
+}
+
+}  // namespace
+
+// Every button of every palette shows its tip in the bubble and its prompt
+// in the status bar, as the main toolbar's buttons do: the command string
+// is a prompt, a newline and a tip.
+class PaletteTips : public PaletteWiring {
+ protected:
+  void SetUp() override {
+    RegisterTextBlockEditor();
+    PaletteWiring::SetUp();
+    Clock::Install(&clock);
+  }
+  void TearDown() override {
+    CToolBarEx::CancelBubble();
+    Clock::Install(nullptr);
+    PaletteWiring::TearDown();
+  }
+  ManualClock clock;
+};
+
+TEST_F(PaletteTips, EveryPaletteButtonShowsItsTipAndItsPrompt) {
+  CToolBarEx::SetTipsEnabled(nullptr);
+  uitest::ShowActive(*main);
+  ASSERT_NE(main->TextPalette(), nullptr);
+  int buttons = 0;
+  for (PaletteBar* bar : {palettes->GraphicBlockPalette(), palettes->FloatingPalette(), palettes->AlignPalette(),
+                          palettes->DiagramPalette(), main->TextPalette()}) {
+    SCOPED_TRACE(bar->objectName().toStdString());
+    bar->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bar));
+    QApplication::setActiveWindow(main);
+    CToolBarEx::CancelBubble();
+    for (int i = 0; i < bar->GetCount(); ++i) {
+      const uint32_t id = bar->GetButtonInfo(i).id;
+      SCOPED_TRACE(id);
+      const QPoint at = bar->GetItemRect(i).center();
+      QMouseEvent move(QEvent::MouseMove, QPointF(at), bar->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                       Qt::NoModifier);
+      QApplication::sendEvent(bar, &move);
+      CBubble* bubble = CToolBarEx::Bubble();
+      ASSERT_NE(bubble, nullptr);
+      if (!bubble->isVisible()) {
+        // The first tip of a bar waits its second.
+        clock.Advance(CBubble::kDelayMs);
+        bubble->Tick();
+      }
+      ASSERT_TRUE(bubble->isVisible());
+      const std::string string = LoadString(id);
+      EXPECT_FALSE(CommandTip(string).empty());
+      EXPECT_EQ(bubble->Text(), FromAnsi(CommandTip(string)));
+      EXPECT_EQ(main->MessageText(), FromAnsi(CommandPrompt(string)));
+      EXPECT_FALSE(main->MessageText().isEmpty());
+      EXPECT_NE(main->MessageText(), "Ready");
+      ++buttons;
+    }
+    CToolBarEx::CancelBubble();
+    bar->hide();
+  }
+  EXPECT_EQ(buttons, 42 + 4 + 14 + 12 + 12);
 }

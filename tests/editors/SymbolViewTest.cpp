@@ -112,6 +112,31 @@ TEST_F(SymbolViewTest, TheCursorOverThePictureShowsTheTool) {
   EXPECT_NE(SymbolEditorCursor(382).pixmap().toImage(), SymbolEditorCursor(383).pixmap().toImage());
 }
 
+// The arrow keys move the mouse pointer itself: a bitmap pixel with Ctrl,
+// ten without.
+TEST_F(SymbolViewTest, TheArrowKeysMoveThePointer) {
+  CSymbolView& view = Open(AddSymbol("KEYS", 40, 30));
+  const int zoom = view.Engine().Zoom();
+  const QPoint start = view.PixelToWindow(QPoint(12, 12)) + QPoint(1, 1);
+  QTest::mouseMove(view.viewport(), start);
+  QCursor::setPos(view.viewport()->mapToGlobal(start));
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QPoint by;
+  };
+  const Case cases[] = {{Qt::Key_Right, Qt::ControlModifier, {zoom, 0}},
+                        {Qt::Key_Down, Qt::NoModifier, {0, 10 * zoom}},
+                        {Qt::Key_Left, Qt::NoModifier, {-10 * zoom, 0}},
+                        {Qt::Key_Up, Qt::ControlModifier, {0, -zoom}}};
+  QPoint expected = start;
+  for (const Case& c : cases) {
+    QTest::keyClick(&view, c.key, c.modifiers);
+    expected += c.by;
+    EXPECT_EQ(view.viewport()->mapFromGlobal(QCursor::pos()), expected) << c.key;
+  }
+}
+
 TEST_F(SymbolViewTest, ClosingAsksOnceSomethingWasPressedAndCancelKeepsTheWindow) {
   DSymbol* tank = AddSymbol("TANK", 8, 8);
   struct Case {

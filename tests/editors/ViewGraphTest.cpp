@@ -1,4 +1,5 @@
 #include "editors/GraphEditorFixture.h"
+#include "editors/PictureDifference.h"
 
 #include <QAction>
 #include <QMouseEvent>
@@ -455,6 +456,50 @@ TEST_F(ViewGraphTest, MovesQueuedDuringADragReachTheEngineOnceAtTheLatestPoint) 
   EXPECT_EQ(ShownScreen(*view, W(), H()), RenderedWithFirstObjectAt(DPoint(46, 20), DPoint(76, 40)));
   QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, grab + QPoint(2 * 30, 0));
   EXPECT_EQ(r->GetRowOrX(), 50);
+  if (DMain* main = GetCurrentMain()) main->SetDraftMoveAndSize(1);
+}
+
+TEST_F(ViewGraphTest, WithTheGridADragStepShowsWhatItsReleaseMakes) {
+  if (DMain* main = GetCurrentMain()) main->SetDraftMoveAndSize(0);
+  SnapGrid::Program().Set(1, 8, 1);  // snapping, the dots hidden
+  struct Case {
+    const char* name;
+    int tool;          // 0: resize the rectangle by its bottom-right handle
+    DPoint from, to;   // terminal points of the press and the step
+  };
+  const Case cases[] = {
+      {"resize", 0, {50, 40}, {63, 53}},
+      {"resize past the edge", 0, {50, 40}, {W() + 30, H() + 30}},
+      {"create", 49, {21, 21}, {37, 29}},
+  };
+  for (const Case& c : cases) {
+    block->DeleteAll();
+    AddRect(16, 16, 50, 40)->Filled().Set(true);
+    auto view = OpenView();
+    QPoint press = view->Canvas().ToWindowPoint(c.from);
+    if (c.tool == 0) {
+      const QPoint inside = view->Canvas().ToWindowPoint(DPoint(30, 30));
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, inside);
+      QCoreApplication::processEvents();
+      ASSERT_EQ(view->Editor().GetSelectionCount(), 1);
+      press += QPoint(2, 2);  // inside the handle's box, outside the object
+    } else {
+      view->Editor().SetTool(CGraphEditor::kCreateObject, c.tool);
+    }
+    const QPoint step = view->Canvas().ToWindowPoint(c.to) + QPoint(2, 2);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, press);
+    QTest::mouseMove(view->viewport(), press + (step - press) / 2);
+    QTest::mouseMove(view->viewport(), step);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QImage during = ShownScreen(*view, W(), H());
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, step);
+    EXPECT_EQ(block->GetChildCount(), c.tool == 0 ? 1 : 2) << c.name;
+    std::unique_ptr<Dib> picture = RenderBlockOffScreen(project, *block);
+    const QImage made = DIBToBitmap(*picture).convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(during == made) << c.name << ": " << PictureDifference(during, made);
+  }
+  SnapGrid::Program().Set(0, 8, 0);
   if (DMain* main = GetCurrentMain()) main->SetDraftMoveAndSize(1);
 }
 

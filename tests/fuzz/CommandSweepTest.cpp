@@ -231,9 +231,8 @@ TEST_P(CommandSweep, EveryCommandRunsOnAProjectOfEveryClass) {
     Settle();
     // Its edit commands: everything selected, copied, pasted and undone,
     // which leaves the block as it was. (A block stores its project along,
-    // and a save counts every size again: the first store settles what the
-    // opened editor left counted otherwise, 2 bytes an instrument.)
-    (void)BlockBytes(*project, number);
+    // with every size as counted: what the opened editor drew counts as a
+    // fresh count does.)
     const std::string before = BlockBytes(*project, number);
     for (int id : {kSelectAll, int(ID_EDIT_COPY), int(ID_EDIT_PASTE)}) Run(id);
     const std::string pasted = BlockBytes(*project, number);

@@ -18,6 +18,7 @@ struct State {
   int32_t errorCode = 0;
   std::string errorText;
   bool silentErrors = false;
+  bool quietParsing = false;
   std::string image = DefaultImage();
   std::map<std::string, std::string> seriesImages;
   int32_t version = 0x010200;
@@ -110,7 +111,7 @@ bool Parse(char* text, Addr& a, const char* op) {
 
 bool ParseOrFail(char* text, Addr& a, const char* op) {
   if (Parse(text, a, op)) return true;
-  Fail(-6, "Invalid address");
+  if (!S().quietParsing) Fail(-6, "Invalid address");
   return false;
 }
 
@@ -168,6 +169,7 @@ struct Zero<R (*)(Args...)> {
 
 void Reset() { S() = State(); }
 void SetSilentErrors(bool on) { S().silentErrors = on; }
+void SetQuietParsing(bool on) { S().quietParsing = on; }
 void SetCompoundErrors(const std::vector<std::pair<std::string, std::string>>& errors) {
   S().compoundErrors = errors;
 }

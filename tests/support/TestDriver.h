@@ -56,6 +56,10 @@ void SetSeriesImage(const std::string& series, const std::string& bytes);
 void SetDriverInfo(int32_t version, int32_t id);
 // With silent errors the driver refuses as before but leaves no error text.
 void SetSilentErrors(bool on);
+// With quiet parsing an address the driver cannot read sets no error at all,
+// as the driver libraries' address syntax does: the last error stays the
+// one an earlier call left.
+void SetQuietParsing(bool on);
 // Compound validation: with errors set (address, text), the driver asks for
 // the check and fails it with them; CompoundList() holds the addresses the
 // latest CompoundValidate checked.

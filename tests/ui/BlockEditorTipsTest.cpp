@@ -9,6 +9,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -81,6 +82,34 @@ TEST_F(BlockEditorTips, AKeyOrTheFocusLostHidesTheTipUntilTheMouseMovesAgain) {
     EXPECT_FALSE(TipShown()) << kind;
     Move(10, 80);
     EXPECT_TRUE(TipShown()) << kind;
+  }
+}
+
+// The tip goes with the mouse also where the view hears of no leave: a menu
+// that opens and takes the mouse, a move over another window.
+TEST_F(BlockEditorTips, ATipGoesWhenTheMouseLeavesThroughAMenuOrAnotherWindow) {
+  for (bool byMenu : {true, false}) {
+    SCOPED_TRACE(byMenu ? "a menu" : "another window");
+    Move(10, 10);
+    ASSERT_TRUE(TipShown());
+    QMenu menu;
+    menu.addAction(QStringLiteral("Open"));
+    QWidget other;
+    if (byMenu) {
+      menu.popup(editor->mapToGlobal(QPoint(10, 10)));
+      QApplication::processEvents();
+      QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), menu.mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
+                       Qt::NoModifier);
+      QApplication::sendEvent(&menu, &move);
+    } else {
+      other.resize(50, 50);
+      other.show();
+      QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), other.mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
+                       Qt::NoModifier);
+      QApplication::sendEvent(&other, &move);
+    }
+    EXPECT_FALSE(TipShown());
+    menu.close();
   }
 }
 

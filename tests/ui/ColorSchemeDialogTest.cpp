@@ -292,3 +292,42 @@ TEST_F(ColorScheme, RunByIdItHandsBackTheChosenScheme) {
 }
 
 }  // namespace
+
+namespace {
+
+// The scheme the dialog opens on: the entry of exactly that name (any case)
+// wherever it stands; only a name without its own entry takes the first
+// entry that begins with it, searched from the third entry on and around,
+// else the first entry.
+TEST(ColorSchemeEntry, TheNamedSchemeItselfBeforeOneItBegins) {
+  const QStringList entries = {"[Current default]", "PL", "PLANT", "PLANTS", "OTHER"};
+  const struct {
+    const char* name;
+    int entry;
+  } cases[] = {{"PL", 1},     {"pl", 1},     {"PLANT", 2}, {"PLANTS", 3}, {"OTHER", 4},
+               {"PLA", 2},    {"PLANTSX", 0}, {"", 2},      {"[Current default]", 0}, {"none", 0}};
+  for (const auto& c : cases) EXPECT_EQ(SchemeEntryFor(entries, QString::fromLatin1(c.name)), c.entry) << c.name;
+  // Only two entries: the search from the third one wraps to the first.
+  EXPECT_EQ(SchemeEntryFor({"[Current default]", "PLANT"}, "PL"), 1);
+  EXPECT_EQ(SchemeEntryFor({"[Current default]"}, "PL"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The scheme list reads in name order (letter case aside), after
+// "[Current default]", however the folder hands its files out; hidden files
+// and other extensions are no schemes.
+TEST_F(ColorScheme, TheSchemeListIsInNameOrder) {
+  for (const char* name : {"delta", "Alpha", "echo", "charlie", "Bravo", ".hidden"}) WriteScheme(name, "[ColorScheme]\n");
+  std::ofstream(folder_ + "/notes.txt") << "x";
+  QComboBox combo;
+  EXPECT_EQ(FillColorSchemeCombo(combo, GetCurrentTerminal()), 1);
+  QStringList shown;
+  for (int i = 0; i < combo.count(); ++i) shown << combo.itemText(i);
+  EXPECT_EQ(shown.join(QLatin1Char(',')).toStdString(), "[Current default],Alpha,Bravo,charlie,delta,echo");
+  EXPECT_EQ(combo.currentIndex(), -1);
+}
+
+}  // namespace

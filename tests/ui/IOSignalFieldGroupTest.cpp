@@ -140,10 +140,10 @@ TEST_F(SignalGroup, ChecksNameTheStationOrTheDriversError) {
   address->setText("Q77");
   EXPECT_FALSE(group.Check(false));
   EXPECT_EQ(ErrorTextCopy(), "Invalid address");
-  // A refusal the driver gives no text for.
+  // A refusal the driver gives no text for names the address.
   test_driver::SetSilentErrors(true);
   EXPECT_FALSE(group.Check(false));
-  EXPECT_EQ(ErrorTextCopy(), "Undefined I/O error");
+  EXPECT_EQ(ErrorTextCopy(), "Invalid I/O - Q77");
   test_driver::SetSilentErrors(false);
   address->setText("D100");
   EXPECT_TRUE(group.Check(false));

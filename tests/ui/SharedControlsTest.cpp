@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "model/contents/ListPartServices.h"
 #include "model/contents/Password.h"
 #include "model/core/CurrentContext.h"
 #include "model/core/OemText.h"
@@ -146,6 +147,29 @@ TEST_F(SharedControls, NewNameAcceptsAndRefusesWithItsMessages) {
     EXPECT_EQ(dlg.GetName(), "OLD");
     EXPECT_EQ(prompt.asked.size(), 1u);
   }
+}
+
+// Naming a colour scheme is no change of the project: OK leaves the active
+// document unmodified, and typing marks no caption.
+TEST_F(SharedControls, NewNameLeavesTheProjectAndItsCaptionAlone) {
+  static int marked;
+  marked = 0;
+  const ActiveDocumentHooks before = GetActiveDocumentHooks();
+  ActiveDocumentHooks hooks;
+  hooks.setModified = [] { ++marked; };
+  InstallActiveDocumentHooks(hooks);
+  CDiaNewName dlg;
+  dlg.SetTexts("Save color scheme", "Color scheme");
+  ASSERT_TRUE(dlg.InitDialog());
+  uitest::ShowActive(dlg);
+  auto* edit = FindControlAs<QLineEdit>(dlg, CDiaNewName::kEdit);
+  QTest::keyClicks(edit, "PLANT");
+  EXPECT_EQ(dlg.windowTitle().toStdString(), "Save color scheme");
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(dlg.GetName(), "PLANT");
+  EXPECT_EQ(marked, 0);
+  InstallActiveDocumentHooks(before);
 }
 
 TEST_F(SharedControls, PasswordLevelsAndNames) {

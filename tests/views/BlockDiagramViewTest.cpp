@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 #include "model/blocks/DBlock.h"
 #include "model/blocks/DKeyField.h"
@@ -33,10 +34,13 @@
 #include "platform/Profile.h"
 #include "ui/CFormViewGeneral.h"
 #include "ui/CViewBlockEditor.h"
+#include "views/PendingSelections.h"
+#include "model/contents/Key.h"
 #include "model/project/ProjectPrintout.h"
 #include "ui/BlockReferenceDialogs.h"
 #include "ui/DialogRegistry.h"
 #include "ui/FullRowListCtrl.h"
+#include "platform/Clock.h"
 #include "ui/ProjectPrintDialog.h"
 #include "views/CViewBlockDiagram.h"
 #include "views/CViewBlockList.h"
@@ -246,6 +250,73 @@ TEST_F(BlockManagerView, TipsNameBoxesAndReferences) {
   const BlockDiagramBox* global = view->Layout()->GlobalRoot();
   const DiagramRect g = view->Layout()->BoxRect(*global);
   EXPECT_EQ(view->TipText(g.left + 40, g.top + 5), "Root object for globally referenced blocks");
+}
+
+TEST_F(BlockManagerView, TipsFollowTheMainFramesToolTipOption) {
+  const DiagramRect r = view->Layout()->BoxRect(*view->Layout()->FindBox(0));
+  const QPoint at = view->ToClient(QPoint(r.left + 40, r.top + 5));
+  static bool tips = true;
+  CViewBlockEditor::SetToolTipOption([] { return tips; });
+  for (bool on : {false, true}) {
+    tips = on;
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &help);
+    EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string(),
+              on ? "Graphic block 0 - Main" : "")
+        << on;
+  }
+  QToolTip::hideText();
+  CViewBlockEditor::SetToolTipOption(nullptr);
+}
+
+TEST_F(BlockManagerView, OpenOnAGlobalKeysReferenceOpensTheKeyListAtTheKey) {
+  auto* keys = dynamic_cast<DKeyContainer*>(project->GetMember(DProject::kKeys));
+  DKey key(3);
+  key.Type().SetValue(keytype::kBlockJump);
+  key.BlockNo().Set(1);
+  ASSERT_TRUE(keys->SetKey(3, key));
+  view->OnUpdate(nullptr, 25, keys->FindKey(3));
+  SetPendingRow(kViewFunctionKeys, 0);
+  BlockDiagramLink* reference = nullptr;
+  for (const auto& l : view->Layout()->Links())
+    if (l->kind == BlockDiagramLink::kKey) reference = l.get();
+  ASSERT_NE(reference, nullptr);
+  reference->selected = true;
+  CommandState state;
+  ASSERT_TRUE(view->OnUpdateCommand(CViewBlockDiagram::kOpen, state));
+  EXPECT_TRUE(state.enabled);
+  // The key list is asked to open at the key's row (this shell has no
+  // window to open it in).
+  view->OnCommand(CViewBlockDiagram::kOpen);
+  EXPECT_EQ(TakePendingRow(kViewFunctionKeys), 2);
+}
+
+TEST_F(BlockManagerView, SelectAllTakesEveryPlacedBoxTheUnreferencedRootToo) {
+  blocks->GetOrCreateBlock(7, true);
+  view->OnUpdate(nullptr, 1, &Block(7)->No());
+  BlockDiagramBox* unref = view->Layout()->UnreferencedRoot();
+  ASSERT_NE(unref, nullptr);
+  view->OnCommand(CViewBlockDiagram::kSelectAll);
+  EXPECT_TRUE(unref->selected);
+}
+
+TEST_F(BlockManagerView, ADragHeldOutsideTheWindowGoesOnScrolling) {
+  for (int i = 2; i < 12; ++i) blocks->GetOrCreateBlock(static_cast<uint32_t>(i), true);
+  view->OnUpdate(nullptr, 4, nullptr);
+  view->resize(200, 120);
+  QCoreApplication::processEvents();
+  QScrollBar* bar = view->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 40);
+  const QPoint from = Centre(0);
+  QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(view->viewport(), from + QPoint(0, 20));
+  const QPoint below(from.x(), view->viewport()->height() + 4);
+  QTest::mouseMove(view->viewport(), below);
+  // The pointer held still: the scrolling goes on by itself.
+  const int first = bar->value();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() > first + 8; }, 5000)) << first << " " << bar->value();
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, below);
 }
 
 TEST_F(BlockManagerView, UnchangedHintsRepaintNothing) {
@@ -752,6 +823,30 @@ TEST_F(BlockManagerView, CancelInTheStatusWindowEndsTheJobAfterThatPage) {
   EXPECT_TRUE(PrintAbortProc());
 }
 
+TEST_F(BlockManagerView, TheEndOfTheApplicationEndsTheJob) {
+  ManualClock clock;
+  Clock::Install(&clock);
+  // Stands in for the main loop the quit would end: the test goes on.
+  struct Swallow : QObject {
+    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::Quit; }
+  } swallow;
+  qApp->installEventFilter(&swallow);
+  {
+    CDiaPrinting status(nullptr);
+    status.show();
+    clock.Advance(10000);
+    EXPECT_TRUE(PrintAbortProc());
+    QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+    clock.Advance(10000);
+    EXPECT_FALSE(PrintAbortProc());
+    EXPECT_FALSE(PrintAbortProc());
+  }
+  qApp->removeEventFilter(&swallow);
+  Clock::Install(nullptr);
+  CDiaPrinting again(nullptr);
+  EXPECT_TRUE(PrintAbortProc());
+}
+
 class PrintDialog : public BlockManagerView {
  protected:
   void SetUp() override {
@@ -766,6 +861,16 @@ class PrintDialog : public BlockManagerView {
   PrintOptions options;
   std::unique_ptr<CProjectPrintDialog> dialog;
 };
+
+// There is no help file: Help is disabled from the start and stays so
+// whatever the choices enable.
+TEST_F(PrintDialog, HelpStaysDisabled) {
+  EXPECT_FALSE(Enabled(CProjectPrintDialog::kHelp));
+  Click(CProjectPrintDialog::kMarkAll);
+  Click(CProjectPrintDialog::kMarkNone);
+  EXPECT_FALSE(Enabled(CProjectPrintDialog::kHelp));
+  EXPECT_TRUE(Enabled(CProjectPrintDialog::kMarkAll));
+}
 
 TEST_F(PrintDialog, FromCopiesIntoToAndSelectsInterval) {
   if (!dialog->IsOffered(CProjectPrintDialog::kBlocks)) GTEST_SKIP() << "the test terminal prints no blocks";

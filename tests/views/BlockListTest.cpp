@@ -230,8 +230,10 @@ TEST_F(BlockList, BlockNoProposesTheFirstFreeNumberAndAsksBeforeOverwriting) {
 
 TEST_F(BlockList, CopyAndPasteAskANewNumberForATakenOne) {
   Select({0});
+  doc->SetModifiedFlag(false);
   view->OnCommand(ID_EDIT_COPY);
   ASSERT_TRUE(ClipboardHasKind(17));
+  EXPECT_TRUE(doc->IsModified()) << "a copy marks the document modified, as the alarm list's does";
   CommandState s;
   view->OnUpdateCommand(ID_EDIT_PASTE, s);
   EXPECT_TRUE(s.enabled);

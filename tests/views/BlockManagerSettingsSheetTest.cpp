@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QApplication>
+#include <QComboBox>
+#include <QFontDialog>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -153,6 +155,42 @@ TEST_F(BlockManagerSettings, CancelGivesTheKeyboardBackToTheWindowThatHadIt) {
   QApplication::processEvents();
   EXPECT_EQ(QApplication::activeWindow(), &main);
   EXPECT_EQ(display.drawNo, before.drawNo);
+}
+
+TEST_F(BlockManagerSettings, TheFontDialogSetsTheTextColourToo) {
+  // Red for the name, the number's colour kept when its dialog is
+  // cancelled.
+  BlockDiagramDisplay display;
+  display.colorName = 0x000000;
+  display.colorNumber = 0x123456;
+  S sheet(display, Terminal(23));
+  struct Case {
+    int button;
+    const char* choice;  // null: Cancel
+    uint32_t BlockDiagramDisplay::*color;
+    uint32_t expected;
+  };
+  const Case cases[] = {{S::kNameFont, "Red", &BlockDiagramDisplay::colorName, 0x0000FF},
+                        {S::kNoFont, nullptr, &BlockDiagramDisplay::colorNumber, 0x123456}};
+  for (const Case& c : cases) {
+    std::string offered;
+    QTimer::singleShot(50, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QFontDialog*>(w);
+        if (!dialog || !dialog->isVisible()) continue;
+        auto* colors = dialog->findChild<QComboBox*>("ColorCombo");
+        if (colors) offered = colors->currentText().toStdString();
+        if (colors && c.choice) colors->setCurrentText(c.choice);
+        if (c.choice)
+          dialog->accept();
+        else
+          dialog->reject();
+      }
+    });
+    Button(sheet, S::kBlockPage, c.button)->click();
+    EXPECT_EQ(offered, c.choice ? "Black" : "Custom") << c.button;
+    EXPECT_EQ(sheet.Values().*c.color, c.expected) << c.button;
+  }
 }
 
 }  // namespace

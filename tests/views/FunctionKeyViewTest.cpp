@@ -217,6 +217,51 @@ TEST_F(FunctionKeyView, OpensOnThePendingRowAndSelectsAKeyOnHint12) {
   EXPECT_TRUE(Button(*view, E::kOtherRadio)->isChecked());
 }
 
+// A typed block number or value is kept as typed, but not one above the
+// 16 bits both project files keep: Update refuses it ("Value is too large")
+// with the field focused and stores nothing.
+TEST_F(FunctionKeyView, UpdateRefusesANumberTheFilesCannotHold) {
+  const struct {
+    int radio;
+    int edit;
+  } fields[] = {{E::kJumpRadio, E::kBlockNumber}, {E::kIncRadio, E::kIncValue}, {E::kSetRadio, E::kSetValue}};
+  // Types into the edit, or into the edit of the block number's combo box.
+  auto type = [&](int id, const char* text) {
+    QLineEdit* e = Edit(*view, id);
+    if (!e)
+      if (auto* c = FindControlAs<QComboBox>(*view, id)) e = c->lineEdit();
+    ASSERT_NE(e, nullptr) << id;
+    e->setFocus();
+    e->selectAll();
+    e->del();
+    QTest::keyClicks(e, text);
+  };
+  for (const auto& f : fields) {
+    SCOPED_TRACE(f.edit);
+    Open(kR700V4);
+    Show();
+    ClickListRow(List(), 2);
+    Click(*view, f.radio);
+    ASSERT_TRUE(Enabled(*view, f.edit));
+    type(f.edit, "99999");
+    ASSERT_EQ(Text(*view, f.edit), "99999");
+    prompt.asked.clear();
+    Click(*view, E::kUpdate);
+    ASSERT_FALSE(prompt.asked.empty());
+    EXPECT_EQ(prompt.asked.back().text, "Value is too large");
+    EXPECT_EQ(keys->FindKey(3), nullptr);
+    QWidget* field = FindControl(*view, f.edit);
+    EXPECT_TRUE(QApplication::focusWidget() == field || field->isAncestorOf(QApplication::focusWidget()));
+    // The largest number the files keep is stored.
+    type(f.edit, "65535");
+    Click(*view, E::kUpdate);
+    ASSERT_NE(keys->FindKey(3), nullptr);
+    DKey& key = *keys->FindKey(3);
+    EXPECT_EQ(f.edit == E::kBlockNumber ? key.BlockNo().Get() : key.Value().Get(), 65535u);
+    view.reset();
+  }
+}
+
 TEST_F(FunctionKeyView, EnableRulesFollowTheRadiosAndTheSelection) {
   Open(kR700V4);
   Show();

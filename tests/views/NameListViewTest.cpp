@@ -9,6 +9,11 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include "drivers/host/taglink/DTagLink.h"
 #include "model/contents/IONaming.h"
@@ -17,6 +22,7 @@
 #include "model/contents/TimeChannel.h"
 #include "model/contents/TimeChannelContainer.h"
 #include "ui/DialogRegistry.h"
+#include "ui/FileDialogs.h"
 #include "ui/FullRowListCtrl.h"
 #include "views/CDiaSeparator.h"
 #include "views/CViewNameList.h"
@@ -267,6 +273,44 @@ TEST_F(NameListView, AFileThatCannotBeOpenedIsSaid) {
   ASSERT_GE(Asked().size(), 1u);
   EXPECT_EQ(Asked().front(), "Could not open file.");
   EXPECT_EQ(names->GetChildCount(), 1);
+}
+
+// The file dialogs of Import and Export start in the folder of the name
+// file last chosen, before that in the user's documents folder, never in
+// the program's working folder.
+TEST_F(NameListView, TheFileDialogStartsInTheLastFolderUsedElseTheDocuments) {
+  V::SetFileChooser(nullptr);
+  AddName("PUMP", "D10");
+  Show();
+  const std::string file = PathOf("names.txt");
+  std::vector<std::string> started;
+  // Opens the dialog by a button, notes its folder and chooses the file
+  // (or cancels).
+  auto run = [&](int button, bool choose) {
+    QTimer::singleShot(0, [&, choose] {
+      auto* dlg = dynamic_cast<CJVFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dlg, nullptr);
+      started.push_back(dlg->directory().absolutePath().toStdString());
+      if (!choose) return dlg->reject();
+      dlg->selectFile(QString::fromStdString(file));
+      dlg->accept();
+    });
+    ScopedDialog separator(V::kSeparatorDialog, [](DialogRequest&) { return int(QDialog::Rejected); });
+    Click(button);
+  };
+  { QFile f(QString::fromStdString(file)); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }
+  run(V::kImport, false);
+  run(V::kImport, true);
+  run(V::kExport, false);
+  ASSERT_EQ(started.size(), 3u);
+  // The user's documents folder, or home where it is not there.
+  const QString documentsPath = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const std::string documents =
+      QDir(QFileInfo(documentsPath).isDir() ? documentsPath : QDir::homePath()).absolutePath().toStdString();
+  EXPECT_EQ(started[0], documents);
+  EXPECT_NE(started[0], QDir::currentPath().toStdString());
+  EXPECT_EQ(started[1], documents) << "a cancelled dialog chose no folder";
+  EXPECT_EQ(started[2], QDir(dir.path()).absolutePath().toStdString());
 }
 
 TEST_F(NameListView, AnImportReplacesTheListAndMarksTheDocument) {

@@ -10,6 +10,7 @@
 #include "model/contents/AlarmContainer.h"
 #include "model/contents/ProjectAccess.h"
 #include "model/core/ErrorText.h"
+#include "model/core/OemText.h"
 #include "views/CViewTest.h"
 
 namespace {
@@ -67,6 +68,17 @@ TEST_F(TestView, CopyGivesCrLfLinesAndAZero) {
   const QByteArray bytes = QApplication::clipboard()->mimeData()->data("text/plain");
   EXPECT_EQ(bytes.toStdString(), std::string("Alarm 1 - Undefined signal\r\nAlarm 2 - Undefined signal\r\n"
                                              "Alarm 3 - Undefined signal\r\n") + std::string(1, '\0'));
+}
+
+TEST_F(TestView, CopiedLinesKeepTheirLettersBeyondAscii) {
+  // A block named in the terminal's code page: its letters reach another
+  // program as the list shows them.
+  view->List().SelectItem(-1, false);
+  view->AddMessage(AnsiToTerminalOem("Block \xDC" "bersicht - Undefined signal"), alarms->FindChildByIndex(0));
+  view->List().SelectItem(3, true);
+  view->CopySelected();
+  const QByteArray bytes = QApplication::clipboard()->mimeData()->data("text/plain");
+  EXPECT_EQ(QString::fromUtf8(bytes), QString::fromUtf8("Block \xC3\x9C" "bersicht - Undefined signal\r\n") + QChar(0));
 }
 
 TEST_F(TestView, EditNeedsOneLineAndDropsALineWhoseObjectIsGone) {

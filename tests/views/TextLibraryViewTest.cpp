@@ -11,6 +11,12 @@
 #include "app/DocumentCommands.h"
 #include "editors/BlockClipboard.h"
 #include "model/contents/TextLibrary.h"
+#include "model/contents/ProjectAccess.h"
+#include "model/contents/Symbol.h"
+#include "model/contents/SymbolContainer.h"
+#include "model/core/CurrentContext.h"
+#include "render/Dib.h"
+#include "platform/CodePage.h"
 #include "terminal/models/TerminalModel.h"
 #include "ui/FullRowListCtrl.h"
 #include "views/CViewTextLibrary.h"
@@ -108,6 +114,63 @@ TEST_F(TextLibraryView, AddAfterATableWithMessagesMakesAnEmptyTable) {
   EXPECT_EQ(library->GetChildAt(0)->GetChildCount(), 3);
   EXPECT_TRUE(doc->IsModified());
   EXPECT_EQ(Column(view->List(), 0), (std::vector<std::string>{"1", "5"}));
+}
+
+TEST_F(TextLibraryView, AddNearTheMemoryLimitCountsTheNewTableEmpty) {
+  Open();
+  DTextLibraryTable* big = AddTable(1, "Alarms", 300);
+  big->RecomputeSize();
+  library->RecomputeSize();
+  // Fill the terminal's memory up to half the big table's size below its
+  // end: room for an empty table, not for the big one's messages.
+  CurrentProjectScope scope(project);
+  DSymbolContainer* symbols = GetCurrentSymbolContainer();
+  ASSERT_NE(symbols, nullptr);
+  const int32_t capacity = project->GetTerminal()->GetMemoryCapacity();
+  auto noise = [](int rows) {
+    std::unique_ptr<Dib> picture = Dib::Create(320, rows, 8);
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x < 320; ++x) picture->SetPixel(x, y, (x * 7919 + y * 104729) % 251);
+    return picture;
+  };
+  DSymbol whole;
+  whole.SetBitmap(*noise(240));
+  whole.RecomputeSize();
+  int made = 0;
+  auto add = [&](const DSymbol& from) {
+    DSymbol* s = symbols->CreateSymbol();
+    s->CopyFrom(from);
+    s->SetName("FILL" + std::to_string(made++));
+    s->RecomputeSize();
+    symbols->AddTail(s);
+  };
+  auto room = [&] { return capacity - project->GetSize() - big->GetSize() / 2; };
+  while (room() > whole.GetSize()) add(whole);
+  while (room() > 400) {
+    DSymbol part;
+    part.SetBitmap(*noise(std::clamp(static_cast<int>(room() / 330), 1, 240)));
+    add(part);
+  }
+  ASSERT_LT(project->GetSize() + big->GetSize(), capacity + big->GetSize());
+  ASSERT_GT(project->GetSize() + big->GetSize(), capacity);
+  auto view = Show<CViewTextLibrary>();
+  SelectRow(*view, 0);
+  Type(*view, kNumber, "5");
+  prompt.asked.clear();
+  Click(*view, B::kAdd);
+  EXPECT_TRUE(prompt.asked.empty()) << prompt.asked.size();
+  EXPECT_GE(library->IndexOfNumberedChild(5), 0);
+}
+
+TEST_F(TextLibraryView, ATableNameIsTerminalTextThatUpdateKeepsByteForByte) {
+  Open();
+  ASSERT_TRUE(CodePage::SetCurrentOem(850));
+  AddTable(1, "\xC9\xCD\xBB \x81");
+  auto view = Show<CViewTextLibrary>();
+  SelectRow(*view, 0);
+  EXPECT_EQ(Text(*view, kName), QString::fromUtf8("\u2554\u2550\u2557 \u00FC"));
+  Click(*view, B::kUpdate);
+  EXPECT_EQ(library->GetChildAt(0)->m_Descr.Get(), "\xC9\xCD\xBB \x81");
 }
 
 TEST_F(TextLibraryView, UpdateSelectsTheNextRowAndKeepsTheTablesMessages) {

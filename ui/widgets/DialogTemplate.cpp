@@ -31,10 +31,31 @@
 namespace {
 
 constexpr const char* kOemProperty = "jvOemFont";
+constexpr const char* kTerminalFontProperty = "jvTerminalFont";
 
 ControlMaker& ColourButtonMaker() {
   static ControlMaker maker = nullptr;
   return maker;
+}
+
+TerminalTextControlMaker& TerminalTextMaker() {
+  static TerminalTextControlMaker maker = nullptr;
+  return maker;
+}
+
+// A terminal-text control of the installed maker, when the row asks for
+// one and a maker is there.
+template <class W>
+W* MadeTerminalText(QWidget& parent, const ControlSpec& spec, bool combo) {
+  if (!(spec.style & kStyleOemFont) || !TerminalTextMaker()) return nullptr;
+  QWidget* made = TerminalTextMaker()(parent, combo);
+  auto* w = qobject_cast<W*>(made);
+  if (!w) {
+    delete made;
+    return nullptr;
+  }
+  w->setParent(&parent);
+  return w;
 }
 
 std::vector<const DialogTemplate*>& Catalogue() {
@@ -135,7 +156,11 @@ QWidget* MakeControl(QWidget& parent, const ControlSpec& spec, QButtonGroup*& ra
         e->setReadOnly(spec.style & kStyleReadOnly);
         return e;
       }
-      auto* e = new QLineEdit(text, &parent);
+      auto* e = MadeTerminalText<QLineEdit>(parent, spec, false);
+      if (e)
+        e->setText(text);
+      else
+        e = new QLineEdit(text, &parent);
       e->setReadOnly(spec.style & kStyleReadOnly);
       if (spec.style & kStylePassword) e->setEchoMode(QLineEdit::Password);
       if (spec.style & kStyleDigits)
@@ -145,7 +170,8 @@ QWidget* MakeControl(QWidget& parent, const ControlSpec& spec, QButtonGroup*& ra
     }
     case ControlKind::ComboDropDown:
     case ControlKind::ComboDropList: {
-      auto* c = new QComboBox(&parent);
+      auto* c = MadeTerminalText<QComboBox>(parent, spec, true);
+      if (!c) c = new QComboBox(&parent);
       c->setEditable(spec.kind == ControlKind::ComboDropDown);
       if (c->lineEdit() && spec.textLimit > 0) c->lineEdit()->setMaxLength(spec.textLimit);
       if (spec.style & kStyleSorted) c->setInsertPolicy(QComboBox::InsertAlphabetically);
@@ -174,6 +200,7 @@ QWidget* MakeControl(QWidget& parent, const ControlSpec& spec, QButtonGroup*& ra
 }  // namespace
 
 void SetColorButtonMaker(ControlMaker maker) { ColourButtonMaker() = maker; }
+void SetTerminalTextControlMaker(TerminalTextControlMaker maker) { TerminalTextMaker() = maker; }
 
 DialogUnits::DialogUnits(const QFont& font) {
   const QFontMetrics fm(font);
@@ -305,6 +332,7 @@ QWidget* ReplaceControl(QWidget& parent, int id, QWidget* replacement) {
   replacement->setGeometry(old->geometry());
   replacement->setEnabled(old->isEnabled());
   replacement->setVisible(!old->isHidden());
+  if (old->property(kOemProperty).toBool()) SetOemFont(*replacement, true);
   replacement->stackUnder(old);
   // The tab goes through the controls that take the focus in the order it
   // went, the replacement where the old control was.
@@ -342,10 +370,29 @@ std::string ControlClassName(const QWidget* control) {
 }
 
 bool HasAnsiFont(const QWidget* control) {
-  return !control || !control->property(kOemProperty).toBool();
+  return !control || !(control->property(kOemProperty).toBool() || control->property(kTerminalFontProperty).toBool());
 }
 
 void SetOemFont(QWidget& control, bool oem) { control.setProperty(kOemProperty, oem); }
+void SetTerminalFontShown(QWidget& control, bool shown) { control.setProperty(kTerminalFontProperty, shown); }
+
+QString FromControlBytes(const QWidget* control, const std::string& bytes) {
+  if (HasAnsiFont(control)) return FromAnsi(bytes);
+  return QString::fromStdString(CodePage::OemToUtf8(bytes, CodePage::GetCurrentOem()));
+}
+
+std::string ToControlBytes(const QWidget* control, const QString& text) {
+  if (HasAnsiFont(control)) return ToAnsi(text);
+  return CodePage::Utf8ToOem(text.toStdString(), CodePage::GetCurrentOem());
+}
+
+QString ShowTerminalText(const QWidget* control, const std::string& oem) {
+  return HasAnsiFont(control) ? FromAnsi(CodePage::OemToAnsi(oem)) : FromControlBytes(control, oem);
+}
+
+std::string TerminalTextOf(const QWidget* control, const QString& text) {
+  return HasAnsiFont(control) ? CodePage::AnsiToOem(ToAnsi(text)) : ToControlBytes(control, text);
+}
 
 QString FromAnsi(const std::string& ansi) { return QString::fromStdString(CodePage::AnsiToUtf8(ansi)); }
 

@@ -111,6 +111,13 @@ class DialogUnits {
 // Until then the kind is made as a plain push button.
 using ControlMaker = QWidget* (*)(QWidget& parent, const QString& text);
 void SetColorButtonMaker(ControlMaker maker);
+// The terminal-text controls (an edit or a combo box the template marks as
+// showing terminal text) stand above this library too: with a maker
+// installed such a control is made by it (combo: whether a combo box is
+// wanted) and then given the template's settings; without one it is a
+// plain edit or combo box holding terminal text.
+using TerminalTextControlMaker = QWidget* (*)(QWidget& parent, bool combo);
+void SetTerminalTextControlMaker(TerminalTextControlMaker maker);
 
 // Makes the template's controls as children of parent, sized in the
 // template's font, and gives parent the template's caption and size.
@@ -147,10 +154,29 @@ int ControlId(const QWidget* control);
 // "syslistview32", or "" for anything else.
 std::string ControlClassName(const QWidget* control);
 
-// Whether the control shows ANSI text: false only for a control marked as
-// showing terminal (OEM) text; a missing control counts as ANSI.
+// Whether the control shows ANSI text: false for a control that holds
+// terminal (OEM) text, as its template says or while it shows the terminal
+// font; a missing control counts as ANSI.
 bool HasAnsiFont(const QWidget* control);
+// The template's mark: the control holds terminal text whatever font it
+// shows (a replacement in its place keeps the mark).
 void SetOemFont(QWidget& control, bool oem);
+// The terminal-font switch of the terminal-text controls: on while the
+// terminal's own font shows.
+void SetTerminalFontShown(QWidget& control, bool shown);
+
+// The bytes a control's text stands for and back: OEM bytes of the current
+// terminal page for a control that holds terminal text (each shown as the
+// character the terminal shows, so every byte comes back as it was and a
+// typed character becomes the terminal's byte for it), ANSI bytes for any
+// other control.
+QString FromControlBytes(const QWidget* control, const std::string& bytes);
+std::string ToControlBytes(const QWidget* control, const QString& text);
+// A stored terminal (OEM) text as the control shows it, and the stored form
+// of a control's text: converted through the ANSI page for a control that
+// shows ANSI text, byte for byte for one that holds terminal text.
+QString ShowTerminalText(const QWidget* control, const std::string& oem);
+std::string TerminalTextOf(const QWidget* control, const QString& text);
 
 // ANSI bytes of the project to and from Qt text.
 QString FromAnsi(const std::string& ansi);

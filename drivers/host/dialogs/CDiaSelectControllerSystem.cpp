@@ -23,31 +23,9 @@ const ControlSpec kControls[] = {
 const DialogTemplate kTemplate{CDiaSelectControllerSystem::kTemplateId, "Select controller system", 341, 159,
                                kControls, "MS Sans Serif", 8};
 
-// Feature number and the resource code it brings, in the drivers' order.
-struct ResourceRow {
-  int feature;
-  int16_t code;
-};
-constexpr ResourceRow kResources[] = {{2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 5}, {7, 6},
-                                      {8, 7}, {9, 8}, {10, 10}, {11, 9}};
-constexpr int kResourceMax = 11;
-
 constexpr int kRecordRole = Qt::UserRole;
 
 }  // namespace
-
-bool DriverInterfaceVersionsFit(const uint16_t t[4], const uint16_t d[4]) {
-  return t[0] <= d[1] && d[0] <= t[1] && d[2] <= t[3] && t[2] <= d[3];
-}
-
-std::vector<int16_t> TerminalResourceCodes(const TerminalModel& terminal) {
-  std::vector<int16_t> codes;
-  for (const ResourceRow& r : kResources)
-    if (terminal.HasFeature(r.feature)) codes.push_back(r.code);
-  if (terminal.HasFeature(13) || terminal.HasFeature(12)) codes.push_back(11);
-  if (codes.size() > kResourceMax) codes.resize(kResourceMax);
-  return codes;
-}
 
 CDiaSelectControllerSystem::CDiaSelectControllerSystem(TerminalModel& terminal, const DriverIdentity& identity,
                                                        QWidget* parent)
@@ -78,23 +56,7 @@ CDiaSelectControllerSystem::~CDiaSelectControllerSystem() = default;
 
 bool CDiaSelectControllerSystem::ModelFits(DPLCDriver& d, int16_t p, int16_t m, std::string* protocolOut,
                                            std::string* modelOut) {
-  std::string protocolUi, protocolName, modelUi, modelName;
-  if (d.GetProtocol(p, protocolUi, protocolName) != 1 || d.GetPLCModel(p, m, modelUi, modelName) != 1) return false;
-  if (!terminal_.AcceptsDriver(DriverIdentity(d.GetName(), protocolName, modelName))) return false;
-  if (d.SelectPLCModel(protocolName, modelName) != 1) return false;
-  if (d.CanRunWithResources(static_cast<int16_t>(resourceCodes_.size()), resourceCodes_.data()) != 1) return false;
-  if (terminal_.ChecksDriverInterfaceVersions()) {
-    uint16_t t[4] = {1, 1, 1, 1};
-    terminal_.GetDriverInterfaceRanges(t[0], t[1], t[2], t[3]);
-    int16_t v[4] = {0, 0, 0, 0};
-    if (d.GetInterfaceVersions(v[0], v[1], v[2], v[3]) != 1) return false;
-    const uint16_t dv[4] = {static_cast<uint16_t>(v[0]), static_cast<uint16_t>(v[1]), static_cast<uint16_t>(v[2]),
-                            static_cast<uint16_t>(v[3])};
-    if (!DriverInterfaceVersionsFit(t, dv)) return false;
-  }
-  if (protocolOut) *protocolOut = protocolName;
-  if (modelOut) *modelOut = modelName;
-  return true;
+  return ModelFitsTerminal(terminal_, d, p, m, protocolOut, modelOut);
 }
 
 bool CDiaSelectControllerSystem::ProtocolFits(DPLCDriver& d, int16_t p) {

@@ -10,18 +10,11 @@
 #include <vector>
 
 #include "drivers/host/DPLCDriver.h"
+#include "terminal/models/ControllerOffers.h"
 #include "ui/CDiaGeneral.h"
 
 class QListWidget;
 class TerminalModel;
-
-// The two version ranges overlap: [D1, D2] with [T1, T2] and [D3, D4] with
-// [T3, T4], compared as unsigned 16-bit numbers.
-bool DriverInterfaceVersionsFit(const uint16_t terminal[4], const uint16_t driver[4]);
-
-// The resource codes of a terminal's features (2-11 and 13 or else 12),
-// in the order the drivers are handed them.
-std::vector<int16_t> TerminalResourceCodes(const TerminalModel& terminal);
 
 class CDiaSelectControllerSystem : public CDiaGeneral {
  public:

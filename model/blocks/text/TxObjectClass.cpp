@@ -13,7 +13,7 @@ bool TxDoubleProperty::IsValidValue(double v) const {
   return DoubleProperty::IsValidValue(v);
 }
 
-bool TxSecurityLevelProperty::IsValidValue(uint32_t v) const {
+bool TxSecurityLevelProperty::CheckValue(uint32_t v) const {
   TerminalModel* terminal = GetCurrentTerminal();
   RecordCodec* rules = terminal ? terminal->GetSecurityLevelRules() : nullptr;
   if (!rules) return RefuseUnsupported();

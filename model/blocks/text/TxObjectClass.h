@@ -65,8 +65,10 @@ class TxDoubleProperty : public DoubleProperty {
 class TxSecurityLevelProperty : public UIntProperty {
  public:
   using UIntProperty::UIntProperty;
-  bool IsValidValue(uint32_t v) const override;
   std::unique_ptr<Property> MakeProbe() const override { return std::make_unique<TxSecurityLevelProperty>(*this); }
+
+ protected:
+  bool CheckValue(uint32_t v) const override;
 };
 
 namespace txprops {

@@ -52,4 +52,5 @@ class DAlarmImportProjectContainer : public DContainer {
   int GetTypeId() const override { return kTypeId; }
   DBase* CreateSameType() const override { return new DAlarmImportProjectContainer; }
   bool AcceptsChildType(int typeId) const override { return typeId == DAlarmImportProject::kTypeId; }
+  bool HoldsClassOf(const DBase& child) const override { return HoldsOnly<DAlarmImportProject>(child); }
 };

@@ -31,7 +31,7 @@ bool NetServiceIOProperty::IsValidAddress(const IOProperty& probe) const {
   return rules ? ErrorText((rules->*check_)(probe)) : RefuseUnsupported();
 }
 
-bool NetServiceUIntProperty::IsValidValue(uint32_t v) const {
+bool NetServiceUIntProperty::CheckValue(uint32_t v) const {
   const DSetupNetServicesCodecRules* rules = CurrentNetServicesRules();
   if (!rules) return RefuseUnsupported();
   NetServiceUIntProperty probe(*this);

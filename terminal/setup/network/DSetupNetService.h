@@ -78,9 +78,11 @@ class NetServiceUIntProperty : public UIntProperty {
   NetServiceUIntProperty(const PropertyDesc& desc, Check check, uint32_t value = 0)
       : UIntProperty(desc, value), check_(check) {}
 
-  bool IsValidValue(uint32_t v) const override;
   std::unique_ptr<Property> MakeProbe() const override { return std::make_unique<NetServiceUIntProperty>(*this); }
   int CheckWith(const DSetupNetServicesCodecRules& rules) const { return (rules.*check_)(*this); }
+
+ protected:
+  bool CheckValue(uint32_t v) const override;
 
  private:
   Check check_;

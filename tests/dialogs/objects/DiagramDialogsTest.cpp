@@ -6,6 +6,7 @@
 #include "dialogs/objects/DiagramDialogs.h"
 #include "model/blocks/graphic/DGrDiagram.h"
 #include "model/core/IOProperty.h"
+#include "platform/CodePage.h"
 
 namespace graphicdialogtest {
 namespace {
@@ -52,6 +53,25 @@ TEST_F(DiagramDialogs, SteppingKeepsEachCurvesEditsAndOkStoresBoth) {
   EXPECT_EQ(diagram.m_YIO[0].ToString().substr(0, 3), "D20");
   EXPECT_EQ(diagram.m_ValueForm[0].GetValue(), 1);
   EXPECT_EQ(diagram.m_ValueForm[1].GetValue(), 2);
+}
+
+TEST_F(DiagramDialogs, TheGraphNameIsTerminalText) {
+  ASSERT_TRUE(Use(kR700V4));
+  ASSERT_TRUE(CodePage::SetCurrentOem(850));
+  auto& diagram = PlaceDiagram({"D1", "D2", "D3", "D4"});
+  if (!diagram.m_GraphName[0].IsActive()) GTEST_SKIP() << "no graph names on this terminal";
+  diagram.m_GraphName[0].FromString("\xB3\x81");
+  EXPECT_EQ(EditWith(diagram, 0, [&](QDialog& dlg) {
+              EXPECT_EQ(Text(dlg, 976), QString::fromUtf8("\u2502\u00FC"));
+              Click(dlg, 350);
+              QLineEdit* name = Edit(dlg, 976);
+              ASSERT_NE(name, nullptr);
+              name->setText(QString::fromUtf8("\u00E4"));
+              Click(dlg, 1);
+            }),
+            1);
+  EXPECT_EQ(diagram.m_GraphName[0].ToString(), "\xB3\x81");
+  EXPECT_EQ(diagram.m_GraphName[1].ToString(), "\x84");
 }
 
 TEST_F(DiagramDialogs, AnInvalidSignalOnCurveTwoBringsCurveTwoUp) {

@@ -22,14 +22,18 @@ TEST_F(PanelDialogs, APatternTextThatIsNoChoiceFailsOnTheCombo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.object->GetTypeId());
     const std::vector<uint8_t> before = Bytes(*c.object);
+    prompt.asked.clear();
     const int result = EditWith(*c.object, 0, [&](QDialog& dlg) {
       EXPECT_GT(Combo(dlg, c.combo)->count(), 0);
       Type(dlg, c.combo, "no such pattern");
       Click(dlg, 1);
       EXPECT_TRUE(dlg.isVisible());
       EXPECT_EQ(FocusId(dlg), c.combo);
+      prompt.answer = PromptAnswer::Yes;
     });
     EXPECT_EQ(result, 0);
+    ASSERT_FALSE(prompt.asked.empty());
+    EXPECT_EQ(prompt.asked[0].text, "The choice is not valid");
     EXPECT_EQ(Bytes(*c.object), before);
   }
 }

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 #include "model/blocks/BlockServices.h"
+#include "model/core/CurrentContext.h"
+#include "drivers/host/DPLCDriver.h"
+#include "support/TestDriver.h"
 
 namespace graphicdialogtest {
 namespace {
@@ -97,6 +100,35 @@ TEST_F(RefusalReason, TheFieldsOwnTextIsShownWhenTheFocusLeavesATypedSignalField
     });
     ASSERT_FALSE(prompt.asked.empty());
     EXPECT_EQ(prompt.asked[0].text, c.message);
+  }
+}
+
+// An address the driver cannot read, typed after another driver call failed
+// for a reason of its own (the driver's last error is that call's): OK names
+// the address as invalid, not the other call's error.
+TEST_F(RefusalReason, AnAddressTheDriverCannotReadIsNamedInvalid) {
+  ASSERT_TRUE(Use(kR700V5));
+  struct QuietParsing {
+    QuietParsing() { test_driver::SetQuietParsing(true); }
+    ~QuietParsing() { test_driver::SetQuietParsing(false); }
+  } quiet;
+  for (const char* typed : {"XYZ12", "4999999"}) {
+    SCOPED_TRACE(typed);
+    PlacedObject object = PlaceObject(26);
+    // A call that fails for its own reason: an image part past the end.
+    uint8_t byte = 0;
+    ASSERT_EQ(GetCurrentDriver()->GetDriverBinary(&byte, 1 << 20, 1), 0);
+    ASSERT_EQ(GetCurrentDriver()->GetLastErrorText(), "Index value out of range");
+    prompt.asked.clear();
+    EditWith(object, 0, [&](QDialog& dlg) {
+      Type(dlg, 338, typed);
+      Click(dlg, 1);
+      EXPECT_TRUE(dlg.isVisible());
+      EXPECT_EQ(FocusId(dlg), 338);
+      prompt.answer = PromptAnswer::Yes;
+    });
+    ASSERT_FALSE(prompt.asked.empty());
+    EXPECT_EQ(prompt.asked[0].text, std::string("Invalid I/O - ") + typed);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "dialogs/objects/TextObjectDialogs.h"
 #include "model/contents/Alarm.h"
 #include "model/core/ErrorText.h"
+#include "platform/CodePage.h"
 #include "ui/KeyFilters.h"
 
 namespace objectdialogtest {
@@ -119,6 +120,29 @@ TEST_F(TextObjectDialogs, ADigitalTextInAnAlarmIsNeverManoeuverable) {
   });
   DTxDigText& inBlock = Place(new DTxDigText);
   EditWith(inBlock, 0, [&](QDialog& dlg) { EXPECT_TRUE(Enabled(dlg, 336)); });
+}
+
+TEST_F(TextObjectDialogs, TerminalTextsPassOKByteForByteAndShowAsTheTerminalShowsThem) {
+  ASSERT_TRUE(CodePage::SetCurrentOem(850));
+  // Box drawing and a full block have no ANSI form; the u umlaut has one.
+  DTxDigText& text = Place(new DTxDigText);
+  text.m_TextOff.Set("\xB3\xDB");
+  text.m_TextOn.Set("\x81Z");
+  const int result = EditWith(text, 0, [&](QDialog& dlg) {
+    EXPECT_EQ(Text(dlg, 343), QString::fromUtf8("\u2502\u2588"));
+    EXPECT_EQ(Text(dlg, 344), QString::fromUtf8("\u00FCZ"));
+    Click(dlg, 1);
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(text.m_TextOff.Get(), "\xB3\xDB");
+  EXPECT_EQ(text.m_TextOn.Get(), "\x81Z");
+  // A block name in the jump's name list, as the terminal shows it.
+  DTxJump& jump = Place(new DTxJump);
+  auto* named = dynamic_cast<DBlock*>(project.blocks->GetOrCreateBlock(7, false));
+  ASSERT_NE(named, nullptr);
+  named->Name().Set("\xC9\x81");
+  jump.m_BlockNo.Set(7);
+  EditWith(jump, 0, [&](QDialog& dlg) { EXPECT_EQ(Text(dlg, 312), QString::fromUtf8("\u2554\u00FC")); });
 }
 
 TEST_F(TextObjectDialogs, DateAndTimeIsManoeuverableOnlyWithTheDateOrTheTime) {

@@ -17,6 +17,7 @@
 #include "model/contents/ProjectAccess.h"
 #include "model/core/ErrorText.h"
 #include "model/project/ProjectFile.h"
+#include "platform/CodePage.h"
 #include "support/RecordingFrame.h"
 #include "terminal/setup/DisplayFormatProperty.h"
 #include "tests/dialogs/setup/BlockDialogFixture.h"
@@ -62,6 +63,21 @@ TEST_F(BlockHeader, ANewBlockTakesTheFirstFreeNumberAndOkAddsIt) {
   EXPECT_EQ(dlg.GetCreatedBlock(), Block(2));
   EXPECT_EQ(Block(2)->Name().Get(), "Start");
   EXPECT_EQ(BlockCount(), before + 1);
+}
+
+TEST_F(BlockHeader, TheNameIsTerminalTextThatOkKeepsByteForByte) {
+  ASSERT_NE(MakeProject(kR700), nullptr);
+  ASSERT_TRUE(CodePage::SetCurrentOem(850));
+  DBlock* block = dynamic_cast<DBlock*>(Blocks().GetOrCreateBlock(4, true));
+  ASSERT_NE(block, nullptr);
+  block->Name().Set("\xB3" "A\x81");
+  D dlg(block);
+  uitest::ShowActive(dlg);
+  ASSERT_TRUE(dlg.InitDialog());
+  EXPECT_EQ(Edit(dlg, D::kName)->text(), QString::fromUtf8("\u2502A\u00FC"));
+  Click(dlg, 1);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(block->Name().Get(), "\xB3" "A\x81");
 }
 
 TEST_F(BlockHeader, RenumberingMovesTheReferencesAndATakenNumberIsRefused) {

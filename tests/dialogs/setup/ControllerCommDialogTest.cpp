@@ -123,9 +123,11 @@ TEST_F(ControllerComm, ARefusedOkAndCancelLeaveThePortAsItWas) {
   Click(dlg, L::kParityOdd);
   // A refused OK writes nothing either (the port choice is emptied).
   Combo(dlg, D::kPort)->setCurrentIndex(-1);
+  prompt.asked.clear();
   Click(dlg, 1);
   EXPECT_NE(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(dlg.focusWidget(), Combo(dlg, D::kPort));
+  EXPECT_EQ(Asked(), (std::vector<std::string>{"Field must not be blank"}));
   EXPECT_TRUE(before.Compare(*plc));
   dlg.Tracker().SetModifiedBit(false);
   Click(dlg, 2);

@@ -5,11 +5,14 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <functional>
+
 #include "dialogs/setup/CreateBlockDialog.h"
 #include "model/blocks/DGraphicBlock.h"
 #include "model/blocks/DTextBlock.h"
 #include "model/contents/BlockContainer.h"
 #include "terminal/setup/DisplayFormatProperty.h"
+#include "platform/CodePage.h"
 #include "tests/dialogs/setup/BlockDialogFixture.h"
 #include "ui/DialogRegistry.h"
 
@@ -20,6 +23,24 @@ using D = CDiaCreateNewBlock;
 using K = BlockKindControls;
 
 using CreateBlock = BlockDialogTest;
+
+// Runs the dialog as the program does (no editor opened): fill() types
+// into it, then OK. Answers the block made (null unless it ended with OK).
+void* CreateWith(const std::function<void(D&)>& fill) {
+  DialogRequest request;
+  request.number = D::kNoEditor;
+  ScopedDialog scripted(D::kTemplateId, [&](DialogRequest& r) {
+    D dlg;
+    dlg.SetOpenEditor(false);
+    uitest::ShowActive(dlg);
+    EXPECT_TRUE(dlg.InitDialog());
+    fill(dlg);
+    uitest::DialogDriving::Click(dlg, 1);
+    r.objectOut = dlg.GetCreatedBlock();
+    return dlg.result();
+  });
+  return RunDialogOk(D::kTemplateId, request) ? request.objectOut : nullptr;
+}
 
 TEST_F(CreateBlock, ProposesTheFirstFreeNumber) {
   ASSERT_NE(MakeProject(kR700), nullptr);
@@ -116,28 +137,30 @@ TEST_F(CreateBlock, OkStoresTheChosenKindAndScreenSize) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sizeRadio);
     ASSERT_NE(MakeProject(kR300), nullptr);
-    DialogRequest request;
-    request.number = D::kNoEditor;
-    ScopedDialog scripted(D::kTemplateId, [&](DialogRequest& r) {
-      D dlg;
-      dlg.SetOpenEditor(false);
-      uitest::ShowActive(dlg);
-      EXPECT_TRUE(dlg.InitDialog());
+    void* made = CreateWith([&](D& dlg) {
       Type(dlg, D::kName, "Menu");
       Type(dlg, D::kNumber, QString::number(number));
       Click(dlg, c.sizeRadio);
-      Click(dlg, 1);
-      r.objectOut = dlg.GetCreatedBlock();
-      return dlg.result();
     });
-    ASSERT_TRUE(RunDialogOk(D::kTemplateId, request));
     auto* text = dynamic_cast<DTextBlock*>(Blocks().FindBlock(number));
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(request.objectOut, text);
+    EXPECT_EQ(made, static_cast<void*>(text));
     EXPECT_EQ(text->Name().Get(), "Menu");
     EXPECT_EQ(text->ScreenSize().GetValue(), c.code);
     ++number;
   }
+}
+
+TEST_F(CreateBlock, TheNameIsTerminalText) {
+  ASSERT_NE(MakeProject(kR300), nullptr);
+  ASSERT_TRUE(CodePage::SetCurrentOem(850));
+  ASSERT_NE(CreateWith([&](D& dlg) {
+    Edit(dlg, D::kName)->setText(QString::fromUtf8("\u00C4\u2502"));
+    Type(dlg, D::kNumber, "12");
+  }), nullptr);
+  DBlock* block = Block(12);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->Name().Get(), "\x8E\xB3");
 }
 
 TEST_F(CreateBlock, ANewTextBlockStartsAtTheTerminalsDefaultScreenSize) {

@@ -117,9 +117,11 @@ TEST_F(DateTimeFormat, RuleSetsFillTheSummerTimeAndTheFirstOkSeedsBoth) {
   Click(dlg, D::kEurope);
   EXPECT_EQ(Combo(dlg, D::kStartMonth)->currentText(), "May");
   EXPECT_EQ(Combo(dlg, D::kEndMonth)->currentIndex(), -1);
+  prompt.asked.clear();
   Click(dlg, 1);
   EXPECT_NE(dlg.result(), QDialog::Accepted);  // no end month
   EXPECT_EQ(dlg.focusWidget(), Combo(dlg, D::kEndMonth));
+  EXPECT_EQ(Asked(), (std::vector<std::string>{"Field must not be blank"}));
   EXPECT_EQ(Profile::App().GetProfileString("USSummerTime", "StartWday"), "");
 }
 

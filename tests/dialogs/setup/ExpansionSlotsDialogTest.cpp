@@ -31,6 +31,8 @@ TEST_F(ExpansionSlots, TheSlotsFollowTheModelAndTheSelector) {
     D dlg(*setup, c.selector);
     ASSERT_TRUE(dlg.InitDialog());
     EXPECT_EQ(dlg.windowTitle(), "Expansion Slots");
+    EXPECT_EQ(FindControl(dlg, D::kSlot1Label)->property("text").toString(), "Expansion slot 1:");
+    EXPECT_EQ(FindControl(dlg, D::kSlot2Label)->property("text").toString(), "Expansion slot 2:");
     EXPECT_EQ(Enabled(dlg, D::kSlot1), c.slot1) << c.terminal << " " << c.selector;
     EXPECT_EQ(Enabled(dlg, D::kSlot1Label), c.slot1) << c.terminal << " " << c.selector;
     EXPECT_EQ(Enabled(dlg, D::kSlot2), c.slot2) << c.terminal << " " << c.selector;

@@ -59,9 +59,10 @@ TEST_F(IOChangeDialogs, TheAddressChecksRefuseWithTheirMessages) {
     const char* message;
   };
   const Case cases[] = {
-      {"", "", "Undefined validation error."},
+      // Every refusal says why.
+      {"", "", "Field must not be blank"},
       // Bit against word: more than the lowest bit of the datatype flag.
-      {"D10", "M20", "Undefined validation error."},
+      {"D10", "M20", "The new I/O must be of the type of the I/O it replaces (bit or word)"},
       // No such address: the group's own text.
       {"D10", "D10000", "Invalid address"},
   };
@@ -78,6 +79,40 @@ TEST_F(IOChangeDialogs, TheAddressChecksRefuseWithTheirMessages) {
     ASSERT_FALSE(Asked().empty());
     if (c.message) { EXPECT_EQ(Asked().back(), c.message); }
     for (const std::string& text : Asked()) EXPECT_NE(text, C::kDone);
+    EXPECT_EQ(testsupport::DisplaySignals(blocks), (std::vector<std::string>{"D10"}));
+    Click(dlg, 2);
+  }
+}
+
+// A range the dialog refuses names its reason, and the focus goes to the
+// field to change.
+TEST_F(IOChangeDialogs, TheRangeChecksRefuseWithTheirReasons) {
+  const auto blocks = BlocksWith({"D10"});
+  struct Case {
+    const char* from;
+    const char* end;
+    const char* to;
+    const char* message;
+    int focus;
+  };
+  const Case cases[] = {
+      {"D10", "", "D100", "Field must not be blank", 1002},
+      {"D12", "D10", "D100", "The start I/O lies after the end I/O", 808},
+      {"D10", "D20", "", "Field must not be blank", 809},
+      {"D10", "D20", "D9990", "End IO exceeds upper bound", 809},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + ".." + c.end + " -> " + c.to);
+    prompt.asked.clear();
+    I dlg;
+    uitest::ShowActive(dlg);
+    ASSERT_TRUE(dlg.InitDialog());
+    TypeRange(dlg, c.from, c.end, c.to);
+    Click(dlg, 1);
+    EXPECT_TRUE(dlg.isVisible());
+    ASSERT_FALSE(Asked().empty());
+    EXPECT_EQ(Asked().back(), c.message);
+    EXPECT_EQ(QApplication::focusWidget(), Edit(dlg, c.focus));
     EXPECT_EQ(testsupport::DisplaySignals(blocks), (std::vector<std::string>{"D10"}));
     Click(dlg, 2);
   }

@@ -94,7 +94,8 @@ TEST_F(KeyChoice, TheDisplaySignalMustBeGiven) {
   ASSERT_TRUE(dlg.InitDialog());
   Click(dlg, 1);
   EXPECT_TRUE(dlg.isVisible());
-  EXPECT_FALSE(Asked().empty());
+  EXPECT_EQ(Asked(), (std::vector<std::string>{"IO is blank"}));
+  EXPECT_EQ(dlg.focusWidget(), Edit(dlg, 159));
   Type(dlg, 159, "M10");
   Click(dlg, 1);
   EXPECT_EQ(dlg.result(), QDialog::Accepted);

@@ -4,6 +4,7 @@
 
 #include "dialogs/setup/KeyfieldDialog.h"
 #include "model/blocks/DKeyField.h"
+#include "platform/CodePage.h"
 #include "tests/dialogs/setup/BlockDialogFixture.h"
 
 namespace {
@@ -90,6 +91,42 @@ TEST_F(Keyfield, AGraphicBlockOffersTheEmptyKeyFieldsUntilDisabledAndCancelKeeps
   Click(dlg, 2);
   EXPECT_EQ(field.Lower(0).Get(), "KEEP");
   EXPECT_EQ(field.Size().Get(), 1u);
+}
+
+TEST_F(Keyfield, KeyTextsAreTerminalTextThatOKKeepsByteForByte) {
+  // R300 V1: a key text holding terminal characters that the ANSI page
+  // lacks (box drawing, a full block) beside one it has (u umlaut).
+  ASSERT_NE(MakeProject(kR300), nullptr);
+  ASSERT_EQ(CodePage::GetCurrentOem(), 850);
+  DBlock* block = dynamic_cast<DBlock*>(Blocks().GetOrCreateBlock(3, true));
+  ASSERT_NE(block, nullptr);
+  ASSERT_NE(block->GetKeyField(), nullptr);
+  DKeyField& field = *block->GetKeyField();
+  field.Size().Set(2);
+  const std::string terminal = "A\xB3\xDB\x81Z";
+  field.Lower(0).Set(terminal);
+  field.Upper(1).Set("\xC9\xCD\xBB");
+  D dlg(field, -1);
+  uitest::ShowActive(dlg);
+  ASSERT_TRUE(dlg.InitDialog());
+  for (int k = 0; k < D::kShown; ++k) {
+    EXPECT_FALSE(HasAnsiFont(FindControl(dlg, D::kUpperIds[k]))) << k;
+    EXPECT_FALSE(HasAnsiFont(FindControl(dlg, D::kLowerIds[k]))) << k;
+  }
+  // Shown as the terminal shows them.
+  EXPECT_EQ(Text(dlg, D::kLowerIds[0]), QString::fromUtf8("A\u2502\u2588\u00FCZ"));
+  EXPECT_EQ(Text(dlg, D::kUpperIds[1]), QString::fromUtf8("\u2554\u2550\u2557"));
+  // A typed character the terminal has is stored as the terminal's byte.
+  QLineEdit* typed = Edit(dlg, D::kLowerIds[2]);
+  ASSERT_NE(typed, nullptr);
+  typed->setFocus();
+  for (const QString& key : {QString::fromUtf8("\u00E4"), QString("b")})
+    QTest::sendKeyEvent(QTest::Click, typed, Qt::Key_unknown, key, Qt::NoModifier);
+  Click(dlg, 1);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(field.Lower(0).Get(), terminal);
+  EXPECT_EQ(field.Upper(1).Get(), "\xC9\xCD\xBB");
+  EXPECT_EQ(field.Lower(2).Get(), "\x84" "b");
 }
 
 }  // namespace

@@ -80,6 +80,7 @@ TEST_F(Accounts, AppendChecksTheAccountAndRefusesANameThatExists) {
   Click(dlg, D::kAppend);
   ASSERT_EQ(prompt.asked.size(), 1u);
   EXPECT_EQ(prompt.asked[0].text, "An account with that name already exists");
+  EXPECT_EQ(prompt.asked[0].icon, PromptIcon::None);  // a plain message box
   EXPECT_EQ(Names(List()), std::vector<std::string>{"ops"});
   // The terminal's check: an account needs a name.
   Type(dlg, D::kName, "  ");
@@ -121,6 +122,7 @@ TEST_F(Accounts, UpdateRenamesUnlessTheNameIsTaken) {
   Click(dlg, D::kUpdate);
   ASSERT_EQ(prompt.asked.size(), 1u);
   EXPECT_EQ(prompt.asked[0].text, "An account with that name already exists");
+  EXPECT_EQ(prompt.asked[0].icon, PromptIcon::None);  // a plain message box
   Type(dlg, D::kName, "oper");
   Click(dlg, D::kUpdate);
   EXPECT_EQ(Names(List()), (std::vector<std::string>{"oper", "adm"}));

@@ -13,6 +13,7 @@
 #include "model/contents/AlarmGroupContainer.h"
 #include "model/contents/ProjectAccess.h"
 #include "model/core/IOReferenceList.h"
+#include "platform/CodePage.h"
 #include "tests/dialogs/setup/BlockDialogFixture.h"
 #include "ui/DialogRegistry.h"
 
@@ -86,7 +87,7 @@ TEST_F(SelectionDialogs, TheCrossReferenceRangeKeepsTheListsRangeUnlessItIsInOrd
     EXPECT_EQ(dlg.result() == QDialog::Accepted, c.accepted);
     if (!c.accepted) {
       ASSERT_FALSE(Asked().empty());
-      EXPECT_EQ(Asked().back(), "Undefined validation error.");
+      EXPECT_EQ(Asked().back(), "The start I/O lies after the end I/O");
       prompt.answer = PromptAnswer::Yes;
       Click(dlg, 2);
     }
@@ -156,6 +157,25 @@ TEST_F(AlarmGroupReplace, MoveRewritesAlarmsAndBannersOfTheExactName) {
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(AlarmGroups(), (std::vector<std::string>{"TANKS", "pumps", "VALVES"}));
   EXPECT_EQ(banner->m_GroupName.Get(), "TANKS");
+}
+
+TEST_F(AlarmGroupReplace, GroupNamesAreTerminalTextThatAMoveKeepsByteForByte) {
+  ASSERT_TRUE(CodePage::SetCurrentOem(850));
+  // A group whose name holds a box-drawing character and a U umlaut.
+  const std::string boxed = "\xB3" "TANK\x9A";
+  auto* group = new DAlarmGroup;
+  group->GroupName().Set(boxed);
+  ASSERT_TRUE(GetCurrentAlarmGroupContainer()->AddTail(group));
+  CDiaReplaceAlarmgroup dlg("PUMPS", "");
+  uitest::ShowActive(dlg);
+  ASSERT_TRUE(dlg.InitDialog());
+  QComboBox* combo = Combo(dlg, CDiaReplaceAlarmgroup::kTargets);
+  const int shown = combo->findText(QString::fromUtf8("\u2502TANK\u00DC"));
+  ASSERT_GE(shown, 0) << combo->itemText(0).toStdString();
+  Choose(dlg, CDiaReplaceAlarmgroup::kTargets, shown);
+  Click(dlg, CDiaReplaceAlarmgroup::kMove);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(AlarmGroups(), (std::vector<std::string>{"\xB3" "TANK\x9A", "pumps", "VALVES"}));
 }
 
 TEST_F(AlarmGroupReplace, DeleteRemovesOnlyTheGroupsAlarms) {

@@ -201,7 +201,7 @@ TEST_F(DriverUpdate, ACabinetThatCannotBeTrustedOrHadInstallsNothing) {
   std::string tampered = cab;
   tampered[tampered.size() - 100] ^= 0x55;
   testsupport::SigningKeyPair stranger;
-  const std::string http = "http://localhost:" + std::to_string(server->Port()) + "/cab/drva.cab";
+  const std::string http = "http://127.0.0.1:" + std::to_string(server->Port()) + "/cab/drva.cab";
   const struct {
     const char* what;
     std::function<std::string()> offer;  // serves and answers the location

@@ -5,12 +5,14 @@
 #include "editors/ProgramFixture.h"
 #include "editors/program/ProgramWindowsScope.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <functional>
@@ -18,6 +20,7 @@
 
 #include "app/Commands.h"
 #include "app/Document.h"
+#include "ui/FileDialogs.h"
 #include "app/EditProjectObject.h"
 #include "dialogs/setup/BlockHeaderDialog.h"
 #include "editors/CViewGraph.h"
@@ -27,6 +30,7 @@
 #include "model/blocks/graphic/Shapes.h"
 #include "model/contents/BlockContainer.h"
 #include "model/contents/ProjectAccess.h"
+#include "model/contents/Main.h"
 #include "platform/Profile.h"
 #include "support/ModalScript.h"
 #include "terminal/models/panels/FrontPanel.h"
@@ -509,6 +513,116 @@ TEST_F(ChildWindows, APaletteGoesWithTheLastWindowOfItsKind) {
     behind->close();
     Settle();
   }
+}
+
+// Three projects open, the text editor of the third maximised: after its
+// Save As (a file dialog and the write's progress window come and go), and
+// after a window of it closes, the active window is the one the user was
+// in, or the next window of the same project, never another project's.
+TEST_F(ChildWindows, ASaveAsOrAClosedWindowLeavesTheUserInTheSameProject) {
+  uitest::ShowActive(*main);
+  CJVWinDoc* first = GetActiveDocument();
+  ASSERT_NE(first, nullptr);
+  int type = 0;
+  DriverIdentity identity;
+  ASSERT_TRUE(first->GetProject()->GetHardwareSelection(type, identity));
+  auto newDocument = [&] {
+    EXPECT_TRUE(app.GetRoot()->CreateProjectFor(type, identity));
+    CJVWinDoc* doc = app.GetDocTemplate().OpenDocumentFile(nullptr, true);
+    Settle();
+    return doc;
+  };
+  CJVWinDoc* second = newDocument();
+  ASSERT_NE(second, nullptr);
+  CJVMdiChildWnd* manager = Open(kViewBlockDiagram);
+  ASSERT_NE(manager, nullptr);
+  ASSERT_EQ(manager->GetDocument(), second);
+  CJVWinDoc* third = newDocument();
+  ASSERT_NE(third, nullptr);
+  CJVMdiChildWnd* editor = Open(kViewTextBlock, 2);
+  ASSERT_NE(editor, nullptr);
+  ASSERT_EQ(editor->GetDocument(), third);
+  editor->showMaximized();
+  editor->GetView()->setFocus();
+  Settle();
+  ASSERT_EQ(GetActiveChildFrame(), editor);
+
+  const std::filesystem::path folder = testsupport::ScratchFolder("saveas");
+  const std::string path = (folder / "third.jva").string();
+  QTimer::singleShot(0, [&] {
+    auto* dlg = dynamic_cast<CProjectFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    dlg->setDirectory(QString::fromStdString(folder.string()));
+    dlg->SetNameText("third.jva");
+    dlg->accept();
+  });
+  ASSERT_TRUE(main->RouteCommand(ID_FILE_SAVE_AS));
+  Settle();
+  ASSERT_EQ(third->GetPathName(), path);
+  EXPECT_EQ(GetActiveChildFrame(), editor) << "after Save As";
+  EXPECT_EQ(GetActiveDocument(), third);
+
+  // The project test's result window of the third project, closed: the
+  // editor of the same project comes back, not the block manager.
+  ASSERT_TRUE(OpenViewOfKind(kViewTest, 0));
+  Settle();
+  CJVMdiChildWnd* test = nullptr;
+  for (CJVMdiChildWnd* f : third->Frames())
+    if (f->GetViewKind() == kViewTest) test = f;
+  ASSERT_NE(test, nullptr);
+  // The user was in the other project's block manager a moment ago.
+  main->MdiArea().setActiveSubWindow(manager);
+  Settle();
+  main->MdiArea().setActiveSubWindow(test);
+  Settle();
+  ASSERT_EQ(GetActiveChildFrame(), test) << (QApplication::activeWindow() ? "active window" : "no active window");
+  test->close();
+  Settle();
+  EXPECT_EQ(GetActiveChildFrame(), editor) << "after the close";
+  EXPECT_EQ(GetActiveDocument(), third);
+}
+
+// Symbol Manager's Create asks for the new symbol's name once and opens the
+// symbol editor on it, wholly inside the main window's area (its caption
+// buttons within reach) also in a small main window.
+TEST_F(ChildWindows, CreateAsksTheNameOnceAndTheSymbolEditorOpensInsideTheArea) {
+  SmallMainWindow();
+  main->resize(640, 480);
+  Settle();
+  CJVMdiChildWnd* manager = Open(kViewSymbols);
+  ASSERT_NE(manager, nullptr);
+  ASSERT_EQ(manager->GetViewKind(), kViewSymbols);
+  int asked = 0;
+  std::function<void()> answer = [&] {
+    auto* dlg = dynamic_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dlg) return;
+    if (dlg->windowTitle() == "Symbol name") {
+      ++asked;
+      auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("328"));
+      ASSERT_NE(edit, nullptr);
+      edit->setText(QStringLiteral("VALVE"));
+      uitest::ModalScript::Later(*dlg, 1);
+    } else {
+      dlg->reject();
+    }
+    QTimer::singleShot(20, answer);
+  };
+  QTimer::singleShot(0, answer);
+  auto* create = manager->GetView()->findChild<QAbstractButton*>(QStringLiteral("744"));
+  ASSERT_NE(create, nullptr);
+  QTest::mouseClick(create, Qt::LeftButton);
+  for (int i = 0; i < 20; ++i) Settle();
+  answer = [] {};
+  EXPECT_EQ(asked, 1);
+  CJVMdiChildWnd* editor = GetActiveChildFrame();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_EQ(editor->GetViewKind(), kViewSymbolEditor);
+  EXPECT_TRUE(Area().contains(editor->geometry()))
+      << editor->x() << "," << editor->y() << " " << editor->width() << "x" << editor->height() << " in "
+      << Area().width() << "x" << Area().height();
+  prompt.answer = PromptAnswer::No;
+  editor->close();
+  Settle();
 }
 
 // Closing a project deletes its document at once and its windows a moment

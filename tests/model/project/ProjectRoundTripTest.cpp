@@ -25,6 +25,7 @@
 #include "model/blocks/graphic/DigitalObjects.h"
 #include "model/blocks/graphic/Shapes.h"
 #include "model/blocks/graphic/StaticTexts.h"
+#include "model/blocks/text/DTxFields.h"
 #include "model/blocks/text/DTxStaticText.h"
 #include "model/blocks/DGraphicBlock.h"
 #include "model/contents/Alarm.h"
@@ -47,12 +48,15 @@
 #include "model/core/ObjectTypeTable.h"
 #include "model/core/Property.h"
 #include "model/core/TextFileContext.h"
+#include "model/project/ProjectTransfer.h"
 #include "terminal/setup/DCommPort.h"
 #include "terminal/setup/DPortSel.h"
 #include "terminal/setup/DSetup.h"
 #include "terminal/setup/DSetupExpansionPorts.h"
 #include "tests/support/DamagedFile.h"
 #include "tests/support/GeneratedProject.h"
+#include "tests/support/RecordingFrame.h"
+#include "tests/support/TextObjectOrder.h"
 #include "tests/model/project/ProjectFixture.h"
 
 namespace projecttest {
@@ -545,6 +549,110 @@ TEST_F(ProjectRoundTrip, AReadingPlacesATextObjectAsPlacingItOutsideAReadingDoes
     }
   }
   EXPECT_GT(tried, 400);
+}
+
+}  // namespace
+}  // namespace projecttest
+
+namespace projecttest {
+namespace {
+
+// The objects of a text block as "row,col:class" in list order.
+std::string CellsOf(DContainer& block) {
+  std::string cells;
+  block.ForEachChild([&](const DBase& child) {
+    auto& object = static_cast<const DTxObject&>(child);
+    cells += std::to_string(object.Row().Get()) + "," + std::to_string(object.Col().Get()) + ":" +
+             std::to_string(object.GetTypeId()) + " ";
+  });
+  return cells;
+}
+
+// A text object keeps its row however a block that holds it out of order
+// comes in: two analog numerics given in the order row r, then row 0, in
+// a block of every text terminal (rows 1 and 40; more rows on one), opened
+// from either file and received from the terminal, end in order on rows 0 and r, each in a cell of its
+// own (in free-running text the missing line breaks added before the
+// second), up to the last row a terminal's text has; one on a row no
+// terminal has goes. And the project saves, opens and saves again to the
+// same bytes.
+TEST_F(ProjectRoundTrip, ATextObjectKeepsItsRowOnEveryRoadIntoTheProject) {
+  int freeRunning = 0;
+  // The last row a terminal's text has, on one terminal; and a row none
+  // has, whose object goes.
+  constexpr int kQOVR100_400 = 10;
+  constexpr uint32_t kNoTerminalsRow = 65535;
+  for (int type : Types()) {
+    std::vector<uint32_t> rows = {1, 40};
+    if (type == kQOVR100_400) rows = {1, 2, 3, 8, 40, 2047, kNoTerminalsRow};
+    for (uint32_t row : rows) {
+      DProject& project = NewProjectFor(type);
+      if (!project.GetTerminal()->GetDTextBlockCodec() || !project.GetTerminal()->GetCodecForType(DTxAnaNumeric::kTypeId)) break;
+      const std::string what = "type " + std::to_string(type) + ", row " + std::to_string(row);
+      DBlockContainer& blocks = *ProjectAccess::Find(&project)->GetBlockContainer();
+      auto* block = dynamic_cast<DTextBlock*>(blocks.GetOrCreateBlock(30, false));
+      ASSERT_NE(block, nullptr) << what;
+      if (row == 1 && block->IsFreeRunning()) ++freeRunning;
+      const std::string where = what + " (width " + std::to_string(block->GetLineWidth()) + ")";
+      auto numeric = [](uint32_t r, const char* io) {
+        auto* n = new DTxAnaNumeric(r, 0);
+        n->m_IO.FromString(io);
+        n->m_Positions.Set(4);
+        return n;
+      };
+      // As a damaged file or record gives them: past the block's own order.
+      block->DContainer::AddTailNoSize(numeric(row, "D1"));
+      block->DContainer::AddTailNoSize(numeric(0, "D2"));
+      project.RecomputeSize();
+      auto expectKept = [&](DProject& opened, const char* road) {
+        CurrentProjectScope current(&opened);
+        auto* read = dynamic_cast<DTextBlock*>(ProjectAccess::Find(&opened)->GetBlockContainer()->FindBlock(30));
+        ASSERT_NE(read, nullptr) << where << " " << road;
+        const std::string cells = CellsOf(*read);
+        EXPECT_TRUE(testsupport::TextObjectsInOrder(*read)) << where << " " << road << ": " << cells;
+        std::vector<std::pair<uint32_t, std::string>> numerics;
+        read->ForEachChild([&](const DBase& child) {
+          if (auto* n = dynamic_cast<const DTxAnaNumeric*>(&child)) numerics.emplace_back(n->Row().Get(), n->m_IO.ToString());
+        });
+        std::vector<std::pair<uint32_t, std::string>> expected = {{0, "D2"}, {row, "D1"}};
+        if (row == kNoTerminalsRow) expected.pop_back();
+        EXPECT_EQ(numerics, expected) << where << " " << road << ": " << cells;
+        if (read->IsFreeRunning()) {
+          uint32_t lineEnds = 0;
+          read->ForEachChild([&](const DBase& child) {
+            auto& object = static_cast<const DTxObject&>(child);
+            EXPECT_EQ(object.Row().Get(), lineEnds) << where << " " << road << ": " << cells;
+            std::string chars;
+            if (object.IsStatic()) object.GetCharacters(chars);
+            lineEnds += static_cast<uint32_t>(std::count(chars.begin(), chars.end(), '\r'));
+          });
+        }
+        ExpectSameProject(opened, what + " " + road);
+      };
+      for (ProjectFileKind kind : {ProjectFileKind::Binary, ProjectFileKind::ImportExport}) {
+        std::unique_ptr<DProject> back =
+            OpenProjectBytes(ProjectFileBytes(project, kind), kind == ProjectFileKind::Binary ? "p.jvq" : "p.jva");
+        ASSERT_NE(back, nullptr) << what;
+        expectKept(*back, kind == ProjectFileKind::Binary ? "binary" : "text");
+        ReplaceCurrentProject(&project);
+      }
+      // Received: the project the terminal's records filled, merged.
+      {
+        std::unique_ptr<DProject> received = OpenProjectBytes(ProjectFileBytes(project, ProjectFileKind::Binary), "r");
+        ASSERT_NE(received, nullptr);
+        auto* got = dynamic_cast<DTextBlock*>(ProjectAccess::Find(received.get())->GetBlockContainer()->FindBlock(30));
+        ASSERT_NE(got, nullptr);
+        got->DContainer::DeleteAll();
+        got->DContainer::AddTailNoSize(numeric(row, "D1"));
+        got->DContainer::AddTailNoSize(numeric(0, "D2"));
+        RecordingFrame frame;
+        ASSERT_TRUE(GetProjectTransfer(project)->MergeAfterReceive(frame, *received)) << what;
+        expectKept(*received, "received");
+        ReplaceCurrentProject(&project);
+      }
+    }
+  }
+  EXPECT_GE(freeRunning, 3);
 }
 
 }  // namespace

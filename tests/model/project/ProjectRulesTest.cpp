@@ -36,6 +36,15 @@ int LinesWith(const std::string& text) {
   return n;
 }
 
+// The lines of the error list that name an object but no reason.
+std::vector<std::string> LinesWithoutReason() {
+  std::vector<std::string> lines;
+  if (const ErrorList* list = GetErrorList())
+    for (const ErrorListEntry& e : *list)
+      if (e.text.size() < 3 || e.text.compare(e.text.size() - 3, 3, " - ") == 0) lines.push_back(e.text);
+  return lines;
+}
+
 TEST_F(ProjectTest, JumpTargetsMustNameABlock) {
   DProject& p = NewProject();
   DBlockContainer* blocks = ProjectAccess::Find(&p)->GetBlockContainer();
@@ -59,6 +68,9 @@ TEST_F(ProjectTest, JumpTargetsMustNameABlock) {
   SetErrorReporting(true);
   p.Validate(nullptr);
   EXPECT_EQ(LinesWith("Reference to undefined block"), 1);
+  // Every line says why (a setup part the test terminal has no rules for:
+  // that it is not supported).
+  EXPECT_EQ(LinesWithoutReason(), std::vector<std::string>());
   SetErrorReporting(false);
   blocks->GetOrCreateBlock(12, false);
   SetErrorReporting(true);

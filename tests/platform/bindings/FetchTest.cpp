@@ -80,7 +80,7 @@ TEST_F(Fetch, FailuresLeaveNoFileAndATextForTheUser) {
       {"server error", server->BaseUrl() + "/fails", Outcome::Failed, true},
       {"claimed length over the bound", server->BaseUrl() + "/big-claimed", Outcome::TooLarge, true},
       {"body over the bound", server->BaseUrl() + "/big-unsaid", Outcome::TooLarge, true},
-      {"http", "http://localhost:" + std::to_string(server->Port()) + "/drivers/drivers.jvd", Outcome::Refused,
+      {"http", "http://127.0.0.1:" + std::to_string(server->Port()) + "/drivers/drivers.jvd", Outcome::Refused,
        false},
       {"ftp", "ftp://localhost/x", Outcome::Refused, false},
       {"no host", "https:///x", Outcome::Refused, false},

@@ -107,7 +107,7 @@ HttpsTestServer::~HttpsTestServer() { server_.close(); }
 
 uint16_t HttpsTestServer::Port() const { return server_.serverPort(); }
 
-std::string HttpsTestServer::HostAndPort() const { return "localhost:" + std::to_string(Port()); }
+std::string HttpsTestServer::HostAndPort() const { return "127.0.0.1:" + std::to_string(Port()); }
 
 void HttpsTestServer::Answer(QSslSocket* socket) {
   QByteArray request = socket->property("request").toByteArray() + socket->readAll();

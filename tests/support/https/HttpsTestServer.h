@@ -51,9 +51,11 @@ class HttpsTestServer {
   void Remove(const std::string& path) { routes_.erase(path); }
 
   uint16_t Port() const;
-  // "localhost:port", the form the update's "Server" setting takes.
+  // "127.0.0.1:port", the form the update's "Server" setting takes. The
+  // loopback address, not a name: a machine without a hosts file (a bare
+  // system root) knows no "localhost", and the certificate names both.
   std::string HostAndPort() const;
-  // "https://localhost:port".
+  // "https://127.0.0.1:port".
   std::string BaseUrl() const { return "https://" + HostAndPort(); }
 
   // The paths asked for, in order.
