@@ -4,8 +4,8 @@
 set(JV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
    AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  # gcc 12 warns falsely inside the standard library's own std::string concatenation.
-  list(APPEND JV_WARNINGS -Wno-restrict)
+  # gcc 12 warns falsely on std::string concatenation inlined when optimising.
+  list(APPEND JV_WARNINGS $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
 endif()
 if(JV_WARNINGS_AS_ERRORS)
   list(APPEND JV_WARNINGS -Werror)
