@@ -186,6 +186,7 @@ CMainFrame::~CMainFrame() {
   SetPrintDocumentTitleQuery(nullptr);
   SetUseOemFontQuery(nullptr);
   CToolBarEx::SetTipsEnabled(nullptr);
+  DProject::SetShowTerminalAroundDefault(true);
 }
 
 int CMainFrame::GetOption(const char* key) const {
@@ -193,7 +194,11 @@ int CMainFrame::GetOption(const char* key) const {
   return it == options_.end() ? 0 : it->second;
 }
 
-void CMainFrame::SetOption(const char* key, int value) { options_[key] = value; }
+void CMainFrame::SetOption(const char* key, int value) {
+  options_[key] = value;
+  // A new project shows the terminal's front as the option last stood.
+  if (std::string_view(key) == "ShowTerminalAround") DProject::SetShowTerminalAroundDefault(value != 0);
+}
 
 bool CMainFrame::IsInPrintPreview() const { return IsPrintPreviewShown(); }
 
@@ -203,6 +208,7 @@ bool CMainFrame::OnCreate() {
   const bool showStatusBar = profile.GetProfileInt(kGeneral, "ShowStatusBar", 1) != 0;
   if (DMain* root = GetCurrentMain()) root->SetDraftMoveAndSize(profile.GetProfileInt(kGeneral, "DraftMoveAndSize", 0));
   for (const OptionRow& o : kOptions) options_[o.key] = profile.GetProfileInt(kGeneral, o.key, o.defaultValue);
+  DProject::SetShowTerminalAroundDefault(options_["ShowTerminalAround"] != 0);
   // The first view of a document: the block manager diagram unless the
   // block list is the default (or the diagram is not in this build).
   const bool blockList = options_["BlockListAsDefault"] || !HasViewFactory(kViewBlockDiagram);

@@ -352,43 +352,49 @@ bool TrendCodec::WriteBody(TransferFrame& frame, DGrTrend& trend) const {
 
 bool TrendCodec::ReadBody(TransferFrame& frame, DGrTrend& trend) const {
   TerminalModel& m = GetOwner();
+  // The R-series keep the defaults of the fields a record lacks (the rest of
+  // the record is absent once one field is); the QOV readers store what they
+  // read, an absent field as an empty one: 0 for a number, an empty text.
   const bool keepEmpty = RSeries();
   if (RSeries()) SetClassDefaults(trend);
   for (const TField& f : FieldsOf(V())) {
-    // The R-series keep the defaults of the fields a record lacks; the QOV
-    // records carry all of theirs.
-    auto missing = [&] { return RSeries(); };
+    bool present = true;
     if (f.kind == TF::Plot) {
       uint32_t ignored = 0;
-      for (int i = 0; i < 4; ++i)
-        if (!frame.ReadDword(ignored)) return missing();
+      for (int i = 0; i < 4; ++i) present = frame.ReadDword(ignored) && present;
+      if (!present && keepEmpty) return true;
       continue;
     }
     if (f.kind == TF::Double) {
       double v = 0;
-      if (!frame.ReadDouble(v)) return missing();
-      if (frame.LastFieldEmpty() && keepEmpty) continue;
-      static_cast<DoubleProperty&>(P(trend, f)).Set(frame.LastFieldEmpty() ? 0 : v);
+      present = frame.ReadDouble(v);
+      const bool empty = !present || frame.LastFieldEmpty();
+      if (!present && keepEmpty) return true;
+      if (empty && keepEmpty) continue;
+      static_cast<DoubleProperty&>(P(trend, f)).Set(empty ? 0 : v);
       continue;
     }
     if (f.kind == TF::Curve || f.kind == TF::Signal || f.kind == TF::Plain) {
       std::string text;
-      if (!frame.ReadText(text)) return missing();
-      if (frame.LastFieldEmpty() && keepEmpty) continue;
-      if (frame.LastFieldEmpty()) text.clear();
+      present = frame.ReadText(text);
+      const bool empty = !present || frame.LastFieldEmpty();
+      if (!present && keepEmpty) return true;
+      if (empty && keepEmpty) continue;
+      if (empty) text.clear();
       Property& target = f.kind == TF::Curve ? Curve(trend, f.index) : P(trend, f);
       target.SetAndGetText(f.kind == TF::Plain ? text : ParseIOFromTerminal(text));
       continue;
     }
     int32_t v = 0;
     if (f.kind == TF::Time) {
-      if (!frame.ReadUnsignedMagnitude(v)) return missing();
+      present = frame.ReadUnsignedMagnitude(v);
     } else {
       uint32_t raw = 0;
-      if (!frame.ReadDword(raw)) return missing();
+      present = frame.ReadDword(raw);
       v = static_cast<int32_t>(raw);
     }
-    if (frame.LastFieldEmpty()) {
+    if (!present && keepEmpty) return true;
+    if (!present || frame.LastFieldEmpty()) {
       if (keepEmpty) continue;
       v = 0;
     }

@@ -22,9 +22,9 @@ namespace {
 using C = CDiaCountrySettings;
 const ControlSpec kCountryControls[] = {
     {C::kLanguageLabel, ControlKind::Static, "&Language:", 7, 9, 56, 8},
-    {C::kLanguage, ControlKind::ComboDropList, nullptr, 66, 7, 90, 120},
+    {C::kLanguage, ControlKind::ComboDropDown, nullptr, 66, 7, 90, 120},
     {C::kCharsetLabel, ControlKind::Static, "&Character set:", 7, 27, 56, 8},
-    {C::kCharset, ControlKind::ComboDropList, nullptr, 66, 25, 90, 120},
+    {C::kCharset, ControlKind::ComboDropDown, nullptr, 66, 25, 90, 120},
     {1, ControlKind::DefPushButton, "OK", 166, 6, 50, 14},
     {2, ControlKind::PushButton, "Cancel", 166, 24, 50, 14},
 };
@@ -148,12 +148,9 @@ const ControlSpec kOptionsControls[] = {
     {T::kDisplayGroup, ControlKind::GroupBox, "Display color:", 181, 3, 110, 40},
     {T::kNormal, ControlKind::RadioButton, "&Normal", 187, 15, 60, 10, kStyleGroup},
     {T::kReverse, ControlKind::RadioButton, "&Reverse", 187, 28, 60, 10},
-    {-1, ControlKind::Static, "BG", 181, 52, 30, 8},
-    {T::kBgColor, ControlKind::ColorButton, "...", 181, 62, 20, 14},
-    {-1, ControlKind::Static, "FG", 216, 52, 30, 8},
-    {T::kFgColor, ControlKind::ColorButton, "...", 216, 62, 20, 14},
-    {-1, ControlKind::Static, "Window", 251, 52, 40, 8},
-    {T::kWindowColor, ControlKind::ColorButton, "...", 251, 62, 20, 14},
+    {T::kBgColor, ControlKind::ColorButton, "BG", 181, 50, 28, 14},
+    {T::kFgColor, ControlKind::ColorButton, "FG", 212, 50, 28, 14},
+    {T::kWindowColor, ControlKind::ColorButton, "Window", 243, 50, 48, 14},
     {T::kTrendGroup, ControlKind::GroupBox, "Trend settings", 5, 118, 170, 40},
     {T::kChangedSamples, ControlKind::RadioButton, "Store &changed samples", 11, 130, 150, 10, kStyleGroup},
     {T::kAllSamples, ControlKind::RadioButton, "Store &all samples", 11, 143, 150, 10},

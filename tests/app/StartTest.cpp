@@ -625,6 +625,28 @@ TEST_F(Start, TheMainToolbarHasItsButtonsPromptsAndProjectLine) {
   EXPECT_TRUE(CToolBarEx::TipsEnabled());
 }
 
+// A new project draws the terminal's front around the screen as the main
+// window's option stands: as the profile left it, and as Show Terminal last
+// set it.
+TEST_F(Start, ANewProjectShowsTheTerminalAroundAsTheMainWindowsOptionStands) {
+  Profile::App().WriteProfileInt("General", "ShowTerminalAround", 0);
+  CJVWinApp app;
+  CMainFrame* main = StartWithANewProject(app);
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(GetCurrentProject(), nullptr);
+  EXPECT_FALSE(GetCurrentProject()->ShowTerminalAround().Get());
+  main->SetOption("ShowTerminalAround", 1);
+  app.OnFileNew();
+  QApplication::processEvents();
+  ASSERT_NE(GetCurrentProject(), nullptr);
+  EXPECT_TRUE(GetCurrentProject()->ShowTerminalAround().Get());
+  main->SetOption("ShowTerminalAround", 0);
+  EXPECT_FALSE(DProject().ShowTerminalAround().Get());
+  app.GetDocTemplate().CloseAllDocumentsWithoutAsking();
+  app.ExitInstance();
+  Profile::App().DeleteProfileKey("General", "ShowTerminalAround");
+}
+
 }  // namespace
 
 // A recent file that cannot be opened (gone, or not a project) leaves the

@@ -219,11 +219,27 @@ TEST_F(TrendCodecs, RoundTripsAndTheirLosses) {
   EXPECT_EQ(shortRecord.GetRight(), 50);
   EXPECT_EQ(shortRecord.m_Name.GetText(), "");
   EXPECT_EQ(shortRecord.m_XSampleCount.Get(), 100u);
-  // A QOV record that ends early is not read.
-  Use(ModelId::QOV90_100);
-  DGrTrend qovShort;
-  ASSERT_TRUE(frame_.LoadRecord(RecordKind::TX, RecordingFrame::Body({"3", "1", "2", "50", "60"})));
-  EXPECT_FALSE(Codec(kTrend).Read(frame_, qovShort));
+}
+
+TEST_F(TrendCodecs, AQovRecordThatEndsEarlyIsReadWithNothingForTheFieldsItLacks) {
+  // The QOV readers store what they read, an absent field as an empty one:
+  // 0 for a number, an empty text.
+  for (ModelId id : {ModelId::QOV90_100, ModelId::QOV90_110}) {
+    Use(id);
+    DGrTrend qovShort;
+    qovShort.m_Name.FromString("OLD");
+    qovShort.m_IO[0].FromString("D10");
+    qovShort.m_XSampleCount.Set(300);
+    ASSERT_TRUE(frame_.LoadRecord(RecordKind::TX, RecordingFrame::Body({"3", "1", "2", "50", "60"})));
+    EXPECT_TRUE(Codec(kTrend).Read(frame_, qovShort)) << GetModelClassName(id);
+    EXPECT_EQ(qovShort.GetRowOrX(), 3) << GetModelClassName(id);
+    EXPECT_EQ(qovShort.GetBottom(), 50) << GetModelClassName(id);
+    EXPECT_EQ(qovShort.m_XSampleCount.Get(), 0u) << GetModelClassName(id);
+    EXPECT_EQ(qovShort.m_IO[0].GetAddress(), "") << GetModelClassName(id);
+    EXPECT_EQ(qovShort.m_YScale.GetValue(), 1) << GetModelClassName(id);
+    EXPECT_EQ(qovShort.m_XSampleInt.GetText(), "00:00:00") << GetModelClassName(id);
+    EXPECT_EQ(qovShort.m_Name.GetText(), id == ModelId::QOV90_110 ? "" : "OLD") << GetModelClassName(id);
+  }
 }
 
 TEST_F(TrendCodecs, PropertyChecks) {

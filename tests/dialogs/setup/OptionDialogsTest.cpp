@@ -2,6 +2,9 @@
 // on real models: touch keys, the trend radios, the country texts.
 
 #include "dialogs/setup/OptionDialogs.h"
+
+#include <QLabel>
+#include <QLineEdit>
 #include "model/contents/ProjectAccess.h"
 #include "terminal/setup/DSetupCountry.h"
 #include "terminal/setup/DSetupOnline.h"
@@ -112,6 +115,46 @@ TEST_F(OptionDialogs, CountryTextsStoreAndOnlineFlagsFollowTheModel) {
   Click(dlg, 1);
   ASSERT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(online->OnlineLEDs().Get(), online->OnlineLEDs().IsActive());
+}
+
+TEST_F(OptionDialogs, TheCountryCombosTakeATypedChoiceAndRefuseAnyOtherText) {
+  ASSERT_NE(MakeProject(kR700V4), nullptr);
+  DSetupCountry* country = GetCurrentSetupCountry();
+  ASSERT_NE(country, nullptr);
+  ASSERT_TRUE(country->Language().IsActive());
+  const std::string before = country->Language().ToString();
+  C dlg(*country);
+  ASSERT_TRUE(dlg.InitDialog());
+  dlg.show();
+  for (int id : {C::kLanguage, C::kCharset}) EXPECT_TRUE(Combo(dlg, id)->isEditable()) << id;
+  QComboBox* language = Combo(dlg, C::kLanguage);
+  const QString other = language->itemText(language->count() - 1);
+  ASSERT_NE(ToAnsi(other), before);
+  // A text that is no choice keeps the dialog open on its combo.
+  language->setEditText("Klingon");
+  Click(dlg, 1);
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_TRUE(language->hasFocus() || language->lineEdit()->hasFocus());
+  EXPECT_EQ(country->Language().ToString(), before);
+  // A choice typed in is taken.
+  language->setEditText(other);
+  Click(dlg, 1);
+  ASSERT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(country->Language().ToString(), ToAnsi(other));
+}
+
+TEST_F(OptionDialogs, TheTerminalOptionsColourButtonsCarryTheirNames) {
+  ASSERT_NE(MakeProject(kR700V4), nullptr);
+  DSetupUI* ui = GetCurrentSetupUI();
+  ASSERT_NE(ui, nullptr);
+  T dlg(*ui);
+  ASSERT_TRUE(dlg.InitDialog());
+  for (const auto& [id, name] : {std::pair<int, const char*>{T::kBgColor, "BG"}, {T::kFgColor, "FG"},
+                                 {T::kWindowColor, "Window"}})
+    EXPECT_EQ(Button(dlg, id)->text().trimmed(), name) << id;
+  // No caption stands beside them besides their own.
+  for (QLabel* label : dlg.findChildren<QLabel*>())
+    for (const char* name : {"BG", "FG", "Window"}) EXPECT_NE(label->text(), name);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "common/DriverTestSupport.h"
 #include "platform/Profile.h"
@@ -91,6 +92,43 @@ TEST(LegacyControllerTable, OldAllInOneLibrariesMapToTheirSuccessors) {
   assigned = DriverIdentity("simatic_legacy_drv", "SIS7DP", "x");
   EXPECT_EQ(assigned.GetDriver(), "s7_dp_drv");
   EXPECT_FALSE(assigned == plain);
+}
+
+// Older files and terminals name a controller by codes; the identity they
+// give must select a model of the library that is delivered under its name,
+// or the project opens without its driver.
+TEST(LegacyControllerTable, IdentitiesFromCodesSelectInTheDeliveredLibraries) {
+  struct Codes {
+    int32_t code;
+    int16_t variant;
+    int32_t a, b;
+  } cases[] = {{1, 0, 0, 0},  {2, 0, 0, 0},  {3, 0, 0, 0},  {4, 0, 0, 0},  {6, 0, 0, 0},  {7, 0, 0, 0},
+               {8, 0, 0, 0},  {10, 0, 0, 0}, {11, 0, 0, 0}, {12, 0, 0, 0}, {14, 0, 0, 0}, {16, 0, 0, 0},
+               {18, 0, 0, 0}, {19, 0, 0, 0}, {1, 0, 1, 0},  {19, 0, 1, 0}, {1, 0, 0, 1},  {19, 0, 0, 1},
+               {20, 0, 0, 0}, {21, 0, 0, 0}, {22, 0, 0, 0}, {23, 0, 0, 0}, {24, 0, 0, 0}, {25, 0, 0, 0},
+               {35, 0, 0, 0}, {36, 0, 0, 0}, {36, 1, 0, 0}, {36, 0, 0, 1}, {36, 1, 0, 1}, {37, 0, 0, 1},
+               {37, 1, 0, 1}, {37, 0, 0, 0}, {38, 0, 0, 0}};
+  for (const Codes& c : cases) {
+    const DriverIdentity id(c.code, c.variant, c.a, c.b);
+    SCOPED_TRACE(id.GetDriver() + " / " + id.GetProtocol() + " / " + id.GetModel());
+    ASSERT_FALSE(id.GetDriver().empty());
+    DPLCDriver driver(drvtest::LibraryPath(id.GetDriver()));
+    ASSERT_TRUE(driver.IsValid());
+    EXPECT_EQ(driver.SelectPLCModel(id.GetProtocol(), id.GetModel()), 1);
+  }
+  // The successors of the all-in-one libraries offer the protocol kept.
+  const std::pair<const char*, const char*> legacy[] = {
+      {"paldor_legacy_drv", "Paldor H CPU"}, {"paldor_legacy_drv", "Paldor KZ CPU"},
+      {"paldor_legacy_drv", "Paldor H Z24"}, {"paldor_legacy_drv", "Paldor H PB"},
+      {"simatic_legacy_drv", "SIS5PG"},      {"simatic_legacy_drv", "SIS5DP"},
+      {"simatic_legacy_drv", "SIS7MPI"},     {"simatic_legacy_drv", "SIS7DP"},
+      {"ab_legacy_drv", "Allen Bradley DF1"}};
+  for (const auto& [name, protocol] : legacy) {
+    const DriverIdentity id(name, protocol, "");
+    DPLCDriver driver(drvtest::LibraryPath(id.GetDriver()));
+    int16_t index = -1;
+    EXPECT_EQ(driver.FindProtocol(id.GetProtocol(), index), 1) << name << " / " << protocol;
+  }
 }
 
 TEST(DriverIdentity, EqualityIsCaseSensitive) {

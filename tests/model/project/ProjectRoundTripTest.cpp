@@ -579,9 +579,10 @@ std::string CellsOf(DContainer& block) {
 TEST_F(ProjectRoundTrip, ATextObjectKeepsItsRowOnEveryRoadIntoTheProject) {
   int freeRunning = 0;
   // The last row a terminal's text has, on one terminal; and a row none
-  // has, whose object goes.
+  // has, whose object goes on after the text on the terminal's last row.
   constexpr int kQOVR100_400 = 10;
   constexpr uint32_t kNoTerminalsRow = 65535;
+  constexpr uint32_t kR100LastRow = 2047;
   for (int type : Types()) {
     std::vector<uint32_t> rows = {1, 40};
     if (type == kQOVR100_400) rows = {1, 2, 3, 8, 40, 2047, kNoTerminalsRow};
@@ -615,7 +616,7 @@ TEST_F(ProjectRoundTrip, ATextObjectKeepsItsRowOnEveryRoadIntoTheProject) {
           if (auto* n = dynamic_cast<const DTxAnaNumeric*>(&child)) numerics.emplace_back(n->Row().Get(), n->m_IO.ToString());
         });
         std::vector<std::pair<uint32_t, std::string>> expected = {{0, "D2"}, {row, "D1"}};
-        if (row == kNoTerminalsRow) expected.pop_back();
+        if (row == kNoTerminalsRow) expected.back().first = kR100LastRow;
         EXPECT_EQ(numerics, expected) << where << " " << road << ": " << cells;
         if (read->IsFreeRunning()) {
           uint32_t lineEnds = 0;

@@ -183,7 +183,11 @@ TEST_F(TagLinkTest, ANameFileAnswersThroughTheNamingModule) {
   DProject& p = NewProject();
   AddEntry(p, "D100", "Own");
   std::string path = Scratch("names.asc");
-  std::ofstream(path) << "VAR_GLOBAL\n  M\x84ssig AT %MW5.100 : INT; (* level *)\nEND_VAR\n";
+  // The module reads ANSI text: "M\xE4ssig" is "Mässig", whose OEM form
+  // the project keeps.
+  std::ofstream(path) << "CONFIGURATION Plant\n RESOURCE Cpu ON PLC\n  VAR_GLOBAL\n"
+                         "   M\xE4ssig AT %MW5.100 : INT;\n   Other AT %MW5.101 : INT;\n"
+                         "  END_VAR\n END_RESOURCE\nEND_CONFIGURATION\n";
   DTagLink& link = Link(p);
   FakeTagServer* fake = Fake(p);
   (void)fake;
@@ -195,10 +199,18 @@ TEST_F(TagLinkTest, ANameFileAnswersThroughTheNamingModule) {
   EXPECT_EQ(link.GetNameFile(), path);
   std::string out;
   EXPECT_FALSE(link.IOToName("D100", out));  // the project's own entries do not answer
+  const std::string oemName = AnsiToTerminalOem("M\xE4ssig");
+  ASSERT_NE(oemName, "M\xE4ssig");
   std::string address, name;
-  if (link.IOFindFirst(address, name)) {
-    EXPECT_EQ(name, AnsiToTerminalOem("M\x84ssig"));
-  }
+  ASSERT_TRUE(link.IOFindFirst(address, name));
+  EXPECT_EQ(address, "A100");
+  EXPECT_EQ(name, oemName);
+  EXPECT_TRUE(link.NameToIO(oemName, out));
+  EXPECT_EQ(out, "A100");
+  EXPECT_TRUE(link.IOToName("A100", out));
+  EXPECT_EQ(out, oemName);
+  EXPECT_TRUE(link.NameFindGE("O", address, name));
+  EXPECT_EQ(address + " " + name, "A101 Other");
   link.OpenNameFile("");
   EXPECT_FALSE(link.HasNameSource());
   EXPECT_TRUE(link.IOToName("D100", out));
