@@ -25,7 +25,7 @@ namespace listviewtest {
 namespace {
 
 using B = CViewTextLibraryBase;
-constexpr int kNumber = 528, kName = 529, kTextNumber = 746, kText = 296;
+constexpr int kNumber = 528, kName = 529, kTextNumber = 746;
 
 class TextLibraryView : public ListViewTest {
  protected:

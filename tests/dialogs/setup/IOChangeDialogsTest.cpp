@@ -38,7 +38,7 @@ class IOChangeDialogs : public BlockDialogTest {
   }
   // Answers the confirm dialog's questions with the buttons given, in order.
   void AnswerConfirm(std::vector<int> buttons, std::vector<std::string>* shown) {
-    QTimer::singleShot(0, [this, buttons, shown] {
+    QTimer::singleShot(0, [buttons, shown] {
       auto* dlg = dynamic_cast<C*>(QApplication::activeModalWidget());
       ASSERT_NE(dlg, nullptr);
       for (int id : buttons) {

@@ -397,7 +397,10 @@ TEST_F(ProjectTest, TheChecksTakeEveryRegisterOfARun) {
   for (const auto& o : objects) {
     DBase* object = TypeTableFindFactory(o.type);
     ASSERT_NE(object, nullptr) << o.type;
-    for (const auto& [key, value] : o.values) {
+    for (const auto& entry : o.values) {
+      // Named, not bound: clang 14's lambdas take no structured binding.
+      const std::string& key = entry.first;
+      const std::string& value = entry.second;
       bool set = false;
       object->VisitProperties([&](Property& prop, const PropertyWalkerEntry&) {
         if (!prop.GetKey() || prop.GetKey() != key) return DBase::Visit::Next;

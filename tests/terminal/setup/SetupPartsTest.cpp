@@ -88,11 +88,15 @@ TEST_F(SetupTest, EachPartExportsItsKeysInWalkerOrderWithItsInitialValues) {
     EXPECT_EQ(ExportedLines(*part), c.lines) << c.keyword;
     // The type id names the part's section and a fresh part of its class.
     EXPECT_STREQ(part->GetKeyword(), c.keyword);
+    const DBase& original = *part;
     std::unique_ptr<DBase> same(part->CreateSameType());
-    EXPECT_EQ(typeid(*same), typeid(*part)) << c.keyword;
+    ASSERT_NE(same, nullptr) << c.keyword;
+    const DBase& sameType = *same;
+    EXPECT_EQ(typeid(sameType), typeid(original)) << c.keyword;
     std::unique_ptr<DBase> made(TypeTableFindFactory(part->GetTypeId()));
     ASSERT_NE(made, nullptr) << c.keyword;
-    EXPECT_EQ(typeid(*made), typeid(*part)) << c.keyword;
+    const DBase& madeType = *made;
+    EXPECT_EQ(typeid(madeType), typeid(original)) << c.keyword;
   }
 }
 
