@@ -38,7 +38,6 @@ namespace {
 // The framework's own messages.
 constexpr const char* kFailedToOpen = "Failed to open document.";
 constexpr const char* kFailedToSave = "Failed to save document.";
-constexpr const char* kInvalidFileName = "Invalid filename.";
 
 SavePrompt g_savePrompt = nullptr;
 

@@ -1,6 +1,15 @@
 # Helpers shared by every directory of the tree.
 
+# The warnings of the tree's own targets (code that is not ours keeps its own).
 set(JV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # gcc 12 warns falsely on std::string concatenation inlined when optimising.
+  list(APPEND JV_WARNINGS $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+endif()
+if(JV_WARNINGS_AS_ERRORS)
+  list(APPEND JV_WARNINGS -Werror)
+endif()
 
 # jv_library(<name> SOURCES <files...> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
 # One static library per directory of the layout. Includes are written from the
@@ -73,6 +82,7 @@ function(jv_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(${name} PRIVATE ${JV_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()
 

@@ -8,10 +8,13 @@
 # Then (unless targets were named without "command_sweep") the command sweep:
 # every command a user runs, on a project of every terminal type holding
 # every class, under the same sanitizers; its log is left in the findings.
+# The build stops on a warning in the tree's own code unless
+# JV_WARNINGS_AS_ERRORS=OFF.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${JV_FUZZ_BUILD_DIR:-$top/build-fuzz}
 seconds=${JV_FUZZ_SECONDS:-5}
+werror=${JV_WARNINGS_AS_ERRORS:-ON}
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/jvq-ccache}
 export CCACHE_BASEDIR=$top
 mkdir -p "$CCACHE_DIR"
@@ -19,7 +22,10 @@ if [ ! -f "$build/build.ninja" ]; then
   # Unoptimised with the sanitizers compiles in half the time of an
   # optimised build; a few seconds a target need no speed.
   CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${JV_FUZZ_BUILD_TYPE:-Debug} \
-    -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_C_FLAGS_DEBUG=-O0 -DJV_BUILD_FUZZERS=ON -DJV_BUILD_BENCHMARKS=OFF
+    -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_C_FLAGS_DEBUG=-O0 -DJV_BUILD_FUZZERS=ON -DJV_BUILD_BENCHMARKS=OFF \
+    -DJV_WARNINGS_AS_ERRORS="$werror"
+elif ! grep -qx "JV_WARNINGS_AS_ERRORS:BOOL=$werror" "$build/CMakeCache.txt"; then
+  cmake -S "$top" -B "$build" -DJV_WARNINGS_AS_ERRORS="$werror"
 fi
 cmake --build "$build" --parallel "${JV_JOBS:-$(nproc)}" --target jv_fuzz fuzz_seeds command_sweep_tests
 

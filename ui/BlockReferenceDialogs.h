@@ -31,5 +31,5 @@ struct FunctionKeyChoice {
   DBlock* target = nullptr;
   unsigned key = 1;
   bool insertKeyField = true;
-  std::string keyFieldText;  // terminal text
+  std::string keyFieldText{};  // terminal text
 };

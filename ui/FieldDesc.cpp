@@ -48,8 +48,6 @@ bool IsValidInteger(const Property* p, int64_t v) {
   return ErrorText(kErrNotValid);
 }
 
-bool IsIntegerKind(int kind) { return kind == kFieldSigned || kind == kFieldUnsigned || kind == kFieldInteger; }
-bool IsUnsignedData(int dataKind) { return dataKind == kDataUnsigned || dataKind == kDataULong; }
 bool IsFloatData(int dataKind) { return dataKind == kDataFloat || dataKind == kDataDouble; }
 bool IsNumericData(int dataKind) { return dataKind >= kDataInt && dataKind <= kDataDouble; }
 

@@ -125,7 +125,7 @@ CViewAlarm::CViewAlarm(CJVWinDoc& doc)
     Enable(kUpdate, true);
   });
   for (int id : {kBlockName, kGroup})
-    if (QComboBox* c = Combo(id)) ReplaceControl(*this, id, new CQOVComboBox)->setObjectName(QString::number(id));
+    if (Combo(id)) ReplaceControl(*this, id, new CQOVComboBox)->setObjectName(QString::number(id));
   ListEditRules rules;
   rules.afterUpdate = ListEditRules::AfterLast::FirstRow;
   rules.deleteQuestion = kDeleteQuestion;

@@ -36,16 +36,10 @@
 namespace {
 
 constexpr int kGraphicBlock = 3;
-constexpr int kSystemBlock = 4;
 constexpr int kTextBlock = 5;
-constexpr int kKeyType = 8;
-constexpr int kKeyFieldType = 94;
 constexpr int kAlarmBanner = 23;
 constexpr int kAnalogFill = 25;
 constexpr int kDigitalFill = 35;
-constexpr int kStaticChar = 63;
-constexpr int kStaticString = 64;
-constexpr int kEndOfBlock = 60;
 
 using S = HeaderStep;
 
@@ -236,14 +230,6 @@ const PropertyRule kMailUsed[] = {
     {.key = "MailTo", .usage = Usage::Always, .check = ValueCheck::Custom, .custom = &CheckMailTo},
 };
 
-// The kinds answer the cursor and preload properties themselves.
-const PropertyRule kNoCursorOrPreload[] = {
-    {.key = "PreloadBlockNo", .usage = Usage::Never, .check = ValueCheck::Custom, .custom = &CheckPreloadNo},
-    {.key = "PreloadBlock", .usage = Usage::Never},
-    {.key = "CursorThickness", .usage = Usage::Never, .check = ValueCheck::Range, .low = 1, .high = 3,
-     .inValidateAll = false},
-    {.key = "CursorColor", .usage = Usage::Never, .check = ValueCheck::Color, .inValidateAll = false},
-};
 const PropertyRule kCursorAndPreload[] = {
     {.key = "PreloadBlockNo", .usage = Usage::Always, .check = ValueCheck::Custom, .custom = &CheckPreloadNo},
     {.key = "PreloadBlock", .usage = Usage::Always},

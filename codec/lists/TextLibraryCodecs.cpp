@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kTextType = 99;
-
 struct LibraryVariant {
   int maxLength = 40;  // 0: the screen's text columns
 };

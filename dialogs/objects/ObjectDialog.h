@@ -106,15 +106,15 @@ enum : uint32_t {
 
 struct ObjectDialogDesc {
   const DialogTemplate* dialog = nullptr;
-  std::span<const FieldRow> fields;
-  std::span<const SignalRow> signalRows;
+  std::span<const FieldRow> fields{};
+  std::span<const SignalRow> signalRows{};
   uint32_t pieces = 0;
   int fontSize = 0, fontLabel = 0;
   int indexCombo = 0;
   const char* indexKey = "Index";
   const char* fontKey = "Font";
   // Edits and combo boxes that can show the terminal font (terminal text).
-  std::span<const int> oemControls;
+  std::span<const int> oemControls{};
 };
 
 class ObjectDialogBase : public CDiaGeneral {

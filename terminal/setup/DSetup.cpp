@@ -95,8 +95,6 @@ constexpr VisitOrder kCompare{kCompareOrder, Condition::Supported};
 constexpr VisitOrder kValidate{kValidateOrder, Condition::Supported};
 constexpr VisitOrder kTerminalChange{kTerminalChangeOrder, Condition::All};
 constexpr VisitOrder kIO{kIOOrder, Condition::All};
-// Each member's print skips itself when it is not supported.
-constexpr VisitOrder kPrint{kPrintOrder, Condition::All};
 
 // Calls fn(member, number) for the members of the order that meet its
 // condition, while fn answers true; answers whether it went to the end.

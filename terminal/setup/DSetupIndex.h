@@ -12,6 +12,8 @@ class IndexEntryProperty : public RegisterIOProperty {
   IndexEntryProperty(const PropertyDesc& desc, int number) : RegisterIOProperty(desc), number_(number) {}
   bool IsActive() const override;
   std::unique_ptr<Property> MakeProbe() const override { return std::make_unique<IndexEntryProperty>(*this); }
+  // The register's number; the property's value as a number stays reachable.
+  using RegisterIOProperty::GetNumber;
   int GetNumber() const { return number_; }
 
  private:

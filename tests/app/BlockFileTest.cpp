@@ -140,7 +140,7 @@ TEST_F(BlockFiles, ABlockExportsAloneWithTheSymbolsItUses) {
   ASSERT_TRUE(check.ImportTextFile(path));
   EXPECT_NE(Blocks(check).FindBlock(5), nullptr);
   for (uint32_t n = 1; n <= 20; ++n)
-    if (n != 5) EXPECT_EQ(Blocks(check).FindBlock(n), nullptr) << n;
+    if (n != 5) { EXPECT_EQ(Blocks(check).FindBlock(n), nullptr) << n; }
   std::vector<std::string> names = SymbolNames(check);
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"FAN", "PUMP", "VALVE"})) << "ARROW is built in, UNUSED not used";

@@ -59,8 +59,9 @@ TEST(ProjectDriverRoundTrip, BothFilesReopenWithTheSavedDriver) {
         const std::string bytes = ProjectFileBytes(p, kind);
         // A terminal without loadable drivers names the older controller.
         const bool older = !p.GetTerminal()->SupportsLoadableDrivers();
-        if (kind == ProjectFileKind::ImportExport)
+        if (kind == ProjectFileKind::ImportExport) {
           EXPECT_EQ(bytes.find("CtrlUnit=" + selection.model + "\n") != std::string::npos, older);
+        }
         std::unique_ptr<DProject> back =
             OpenProjectBytes(bytes, kind == ProjectFileKind::Binary ? "p.jvq" : "p.jva");
         ASSERT_NE(back, nullptr);

@@ -102,7 +102,7 @@ TEST(MainFrame, ProjectLineMenusAndToolbar) {
   // toolbar-only buttons, which carry their tip on the button (context help
   // among them).
   for (int id : ToolbarButtons())
-    if (id) EXPECT_FALSE(CommandText(id).empty() && id != 32787 && id != 32785 && id != 57669) << id;
+    if (id) { EXPECT_FALSE(CommandText(id).empty() && id != 32787 && id != 32785 && id != 57669) << id; }
 }
 
 // The document's commands: each menu place as the command table gives it,

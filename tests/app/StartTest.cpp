@@ -308,7 +308,7 @@ TEST_F(Start, ADisabledCommandTellsWhyAndTheFileMenuHasNoBlankRows) {
   EXPECT_EQ(main->statusBar()->currentMessage().toStdString(), kNotInThisBuild);
   file->hide();
   for (QAction* a : file->actions())
-    if (!a->isSeparator() && a->isVisible()) EXPECT_FALSE(a->text().isEmpty()) << a->objectName().toStdString();
+    if (!a->isSeparator() && a->isVisible()) { EXPECT_FALSE(a->text().isEmpty()) << a->objectName().toStdString(); }
   // Two separators never follow each other.
   bool lastSeparator = true;
   for (QAction* a : file->actions()) {

@@ -485,7 +485,7 @@ TEST_F(TransferRoundTrip, AProjectOpenedWithoutItsSetupVerifiesEqualAfterASend) 
     // The program last used another terminal.
     TerminalListEntry other;
     ASSERT_TRUE(GetTerminalListEntry(0, other));
-    if (other.typeNumber == type) ASSERT_TRUE(GetTerminalListEntry(1, other));
+    if (other.typeNumber == type) { ASSERT_TRUE(GetTerminalListEntry(1, other)); }
     Profile::App().WriteProfileString("General", "Terminal", other.name);
     prompt.answer = PromptAnswer::Yes;
     CJVWinDoc* doc = tmpl->OpenDocumentFile(&path, true);
@@ -591,7 +591,7 @@ TEST_F(TransferRoundTrip, NeverAsksWhetherATerminalWithoutADriverGetsTheProjects
     EXPECT_EQ(header, c.downloads);
     EXPECT_EQ(loaded == image, c.downloads) << loaded.size() << " bytes loaded";
     EXPECT_EQ(project, c.sendsProject);
-    if (c.downloads) EXPECT_TRUE(loadedFirst);
+    if (c.downloads) { EXPECT_TRUE(loadedFirst); }
     EXPECT_EQ(simulator.GetKeptRecordCount() > 0, c.sendsProject);
     tmpl->CloseAllDocumentsWithoutAsking();
   }

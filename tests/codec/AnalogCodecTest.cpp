@@ -220,8 +220,9 @@ TEST_F(AnalogCodecs, RoundTripsKeepWhatWasSent) {
     for (const auto& [key, value] : c.values)
       EXPECT_EQ(Text(*received, key), Text(*sent, key)) << GetModelClassName(c.model) << " " << key;
     EXPECT_EQ(Text(*received, "IO"), "D10");
-    if (c.model != ModelId::QOV90_100 && c.model != ModelId::QOV90_110)
+    if (c.model != ModelId::QOV90_100 && c.model != ModelId::QOV90_110) {
       EXPECT_EQ(Text(*received, "Font"), Text(*sent, "Font")) << GetModelClassName(c.model);
+    }
     EXPECT_EQ(Entry(*received), entry) << GetModelClassName(c.model) << " type " << c.type;
   }
 }
@@ -457,7 +458,7 @@ TEST_F(AnalogCodecs, FitsEndOnAFullScreen) {
     vu.SetRect(DRect(0, 0, screen->GetWidth() - 1, 2));
     EXPECT_EQ(vu.GetRowOrX(), 0) << GetModelClassName(id);
     EXPECT_LE(vu.GetBottom(), screen->GetHeight() - 1);
-    if (id == ModelId::R300V1) EXPECT_EQ(vu.GetHeight(), screen->GetHeight());
+    if (id == ModelId::R300V1) { EXPECT_EQ(vu.GetHeight(), screen->GetHeight()); }
     // A top far below the bottom (a position from a file or a terminal):
     // the fit ends after the screen's worth of steps and stores the rest.
     DGrAnaVU far;

@@ -176,7 +176,7 @@ TEST_F(BlockCodecs, TextBlockWidthZeroByModel) {
     Property* failing = nullptr;
     const int all = Codec(block.GetTypeId()).ValidateObject(block, &failing);
     EXPECT_EQ(all, c.all) << GetModelClassName(c.model);
-    if (c.all) EXPECT_EQ(failing, &block.Blockwidth()) << GetModelClassName(c.model);
+    if (c.all) { EXPECT_EQ(failing, &block.Blockwidth()) << GetModelClassName(c.model); }
     block.Blockwidth().Set(40);
     EXPECT_EQ(Codec(block.GetTypeId()).CheckPropertyValue(block.Blockwidth()), 0) << GetModelClassName(c.model);
   }

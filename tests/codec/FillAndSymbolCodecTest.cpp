@@ -172,7 +172,7 @@ TEST_F(FillAndSymbolCodecs, Checks) {
     c.set(*this, *object);
     Property* failing = nullptr;
     EXPECT_EQ(Codec(c.type).ValidateObject(*object, &failing), c.code) << GetModelClassName(c.model) << " " << c.type;
-    if (c.failingKey) EXPECT_EQ(failing, FindObjectProperty(*object, c.failingKey, c.failingIndex));
+    if (c.failingKey) { EXPECT_EQ(failing, FindObjectProperty(*object, c.failingKey, c.failingIndex)); }
   }
 }
 

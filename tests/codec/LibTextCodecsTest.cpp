@@ -83,7 +83,7 @@ TEST_F(LibTextCodecs, RangeAndWidthChecks) {
   for (const Case& c : {Case{73, 0}, Case{74, 1002}, Case{9, 1006}, Case{65536, 1004}}) {
     text.m_EndIndex.Set(c.end);
     EXPECT_EQ(Validate(text, &failing), c.code) << c.end;
-    if (c.code == 1002 || c.code == 1006) EXPECT_EQ(failing, "StartIndex");
+    if (c.code == 1002 || c.code == 1006) { EXPECT_EQ(failing, "StartIndex"); }
   }
   text.m_EndIndex.Set(10);
   text.m_Positions.Set(41);

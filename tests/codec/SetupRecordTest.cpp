@@ -497,8 +497,9 @@ TEST_F(SetupRecord, APortSelectionReadMoreThanOnceIsConvertedOnce) {
     EXPECT_EQ(read(selection, false, {empty, fields}), once);
     EXPECT_EQ(read(selection, false, {fields, empty}), once);
     if (DPortSelRules* rules = dynamic_cast<DPortSelRules*>(&selection);
-        rules && rules->IsFunctionActive(portfunction::kTransparentMode) && rules->IsFunctionActive(portfunction::kTCPIP1))
+        rules && rules->IsFunctionActive(portfunction::kTransparentMode) && rules->IsFunctionActive(portfunction::kTCPIP1)) {
       EXPECT_EQ(once[portfunction::kTransparentMode - 1], once[portfunction::kTCPIP1 - 1]);
+    }
     // The whole setup record.
     DSetup original;
     Change(original);

@@ -181,8 +181,8 @@ TEST_F(TableBannerCodecs, AlarmBannerEntriesByGeneration) {
     ASSERT_EQ(fields.size(), c.fields) << GetModelClassName(c.model);
     EXPECT_EQ(Fields(fields.begin(), fields.begin() + 2), (Fields{"4", "5"}));
     EXPECT_EQ(fields[10], std::to_string(model_->GetFontCode(banner.Font())));
-    if (c.fields > 11) EXPECT_EQ(fields.back(), "2") << GetModelClassName(c.model);
-    if (c.fields == 15) EXPECT_EQ(fields[12], "3") << GetModelClassName(c.model);
+    if (c.fields > 11) { EXPECT_EQ(fields.back(), "2") << GetModelClassName(c.model); }
+    if (c.fields == 15) { EXPECT_EQ(fields[12], "3") << GetModelClassName(c.model); }
     EXPECT_EQ(fields[4], c.index3);
     EXPECT_EQ(Fields(fields.begin() + 2, fields.begin() + 4), (Fields{"30", "1"}));
     EXPECT_EQ(Fields(fields.begin() + 5, fields.begin() + 10), (Fields{"0", "0", "0", "0", "1"}));

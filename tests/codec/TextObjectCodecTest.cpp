@@ -289,7 +289,7 @@ TEST_F(TextObjectCodecs, Checks) {
     c.set(*object);
     Property* failing = nullptr;
     EXPECT_EQ(Codec(c.type).ValidateObject(*object, &failing), c.code) << GetModelClassName(c.model) << " " << c.type;
-    if (c.failingKey) EXPECT_EQ(failing, &P(*object, c.failingKey, c.failingIndex)) << GetModelClassName(c.model);
+    if (c.failingKey) { EXPECT_EQ(failing, &P(*object, c.failingKey, c.failingIndex)) << GetModelClassName(c.model); }
   }
 }
 
@@ -412,7 +412,7 @@ TEST_F(TextObjectCodecs, StaticCharactersAndStrings) {
     DTextBlock block(2);
     block.Blockwidth().Set(40);
     auto string = std::make_unique<DTxStaticString>("abc", 1, 3);
-    if (id == ModelId::R700V1_10) EXPECT_EQ(Codec(64).GetRecordSize(*string), 11);
+    if (id == ModelId::R700V1_10) { EXPECT_EQ(Codec(64).GetRecordSize(*string), 11); }
     ASSERT_TRUE(block.AddObject(std::move(string)));
     frame_.ClearRecords();
     ASSERT_TRUE(block.SendRecord(frame_));

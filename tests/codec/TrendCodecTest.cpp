@@ -97,7 +97,7 @@ TEST_F(TrendCodecs, RSeriesBodies) {
     t->m_IO[3].FromString("D40");
     const std::vector<std::string> fields = Entry(*t);
     EXPECT_EQ(fields.size(), k.fields) << GetModelClassName(k.model);
-    if (k.erase) EXPECT_EQ(fields.at(k.erase), "M9") << GetModelClassName(k.model);
+    if (k.erase) { EXPECT_EQ(fields.at(k.erase), "M9") << GetModelClassName(k.model); }
     // Curve 4 travels only to six-curve terminals.
     EXPECT_EQ(std::count(fields.begin(), fields.end(), "D40"), k.fields >= 52 ? 1 : 0) << GetModelClassName(k.model);
   }

@@ -113,7 +113,7 @@ TEST_F(TcpTransfer, WithoutLoginOnlyTheTransferPortIsUsed) {
   // A name is looked up where the machine can name its loopback (a bare
   // system root without a hosts file knows no "localhost"); nothing
   // listening is a refused connect.
-  if (MachineNamesLoopback()) ASSERT_EQ(frame_.OpenTcp("localhost", port, 1, false, "", ""), 0);
+  if (MachineNamesLoopback()) { ASSERT_EQ(frame_.OpenTcp("localhost", port, 1, false, "", ""), 0); }
   EXPECT_EQ(frame_.OpenTcp("127.0.0.1", 1, 1, false, "", ""), CTCPTransfer::kCannotConnect);
 }
 

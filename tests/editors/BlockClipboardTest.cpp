@@ -236,8 +236,9 @@ TEST_F(BlockClipboardTest, AQov90BlockTakesNoClassItLacks) {
   const std::vector<uint8_t> record = WriteClipboardRecord(*block);
   ASSERT_TRUE(project->SetHardware(kQov90_100, DriverIdentity("test_drv", "TEST", "TEST-PLC")));
   for (const ToolCommand& tool : GraphToolCommands())
-    if (std::find(std::begin(kLacking), std::end(kLacking), tool.type) != std::end(kLacking))
+    if (std::find(std::begin(kLacking), std::end(kLacking), tool.type) != std::end(kLacking)) {
       EXPECT_FALSE(IsGraphToolEnabled(tool, block)) << tool.id;
+    }
   DGraphicBlock target;
   ASSERT_TRUE(ReadClipboardRecord(record, target));
   ASSERT_EQ(target.GetChildCount(), 1);

@@ -60,7 +60,7 @@ TEST_P(Caret, MovesAsTheKeySays) {
   else
     engine.KeyDown(c.key, false, c.ctrl);
   EXPECT_EQ(engine.GetCaret(), c.expected) << c.name;
-  if (c.key != 'x') EXPECT_EQ(Bytes(), before) << c.name << ": a caret key leaves the block as it was";
+  if (c.key != 'x') { EXPECT_EQ(Bytes(), before) << c.name << ": a caret key leaves the block as it was"; }
   ExpectGridMatchesBlock(c.name);
 }
 

@@ -173,7 +173,7 @@ TEST_P(Gallery, EveryClassWithACodecDrawsWithinItsRectangle) {
   }
   EXPECT_FALSE(drawn.empty());
   // The stand-in codec drew the frame and a letter of the upper half.
-  if (family_) EXPECT_GT(standInPixels, 100u);
+  if (family_) { EXPECT_GT(standInPixels, 100u); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, Gallery,

@@ -55,8 +55,9 @@ class BlockManagerView : public testsupport::ShellProjectFixture {
   void SetUp() override {
     ShellProjectFixture::SetUp();
     RegisterBlockManagerView();
-    if (TerminalType() != 0)
+    if (TerminalType() != 0) {
       ASSERT_TRUE(root->CreateProjectFor(TerminalType(), DriverIdentity("test_drv", "TEST", "TEST-PLC")));
+    }
     doc = tmpl->OpenDocumentFile(nullptr, true);
     ASSERT_NE(doc, nullptr);
     project = doc->GetProject();

@@ -25,7 +25,7 @@ namespace listviewtest {
 namespace {
 
 using B = CViewTextLibraryBase;
-constexpr int kNumber = 528, kName = 529, kTextNumber = 746, kText = 296;
+constexpr int kNumber = 528, kName = 529, kTextNumber = 746;
 
 class TextLibraryView : public ListViewTest {
  protected:
@@ -94,7 +94,7 @@ TEST_F(TextLibraryView, TheTypedNumberDecidesAddAndUpdate) {
     Type(*view, kNumber, c.typed);
     EXPECT_EQ(Enabled(*view, B::kAdd), c.add) << c.typed;
     EXPECT_EQ(Enabled(*view, B::kUpdate), c.update) << c.typed;
-    if (c.add) EXPECT_TRUE(FindControlAs<QPushButton>(*view, c.defaultButton)->isDefault()) << c.typed;
+    if (c.add) { EXPECT_TRUE(FindControlAs<QPushButton>(*view, c.defaultButton)->isDefault()) << c.typed; }
   }
 }
 

@@ -26,10 +26,10 @@ TEST_F(FillAndArcDialogs, TheArcTakesWholeDegreesUpTo360AndItsOwnLineWidths) {
       Type(dlg, r.control, r.text);
       Click(dlg, 1);
       EXPECT_EQ(dlg.isVisible(), !r.accepted) << r.text;
-      if (!r.accepted) EXPECT_EQ(FocusId(dlg), r.control) << r.text;
+      if (!r.accepted) { EXPECT_EQ(FocusId(dlg), r.control) << r.text; }
     });
     EXPECT_EQ(result, r.accepted ? 1 : 0) << r.text;
-    if (!r.accepted) EXPECT_EQ(FirstDifference(Bytes(arc), before), "same") << r.text;
+    if (!r.accepted) { EXPECT_EQ(FirstDifference(Bytes(arc), before), "same") << r.text; }
     EXPECT_EQ(prompt.asked.empty(), r.accepted) << r.text;
   }
   EXPECT_EQ(arc.m_EndAngle.Get(), 360u);

@@ -180,7 +180,7 @@ TEST_F(TextDialogs, ATouchKeyTheTerminalRefusesIsStoredAndNamedByTheProjectTest)
     EXPECT_EQ(result, 1);
     EXPECT_EQ(Asked(), std::vector<std::string>{});
     EXPECT_EQ(key.m_Type.GetValue(), c.action);
-    if (c.block) EXPECT_EQ(key.m_BlockNo.ToString(), c.block);
+    if (c.block) { EXPECT_EQ(key.m_BlockNo.ToString(), c.block); }
     SetErrorReporting(true);
     EXPECT_FALSE(project->Validate(nullptr));
     const ErrorList* lines = GetErrorList();

@@ -82,7 +82,7 @@ class BlockDialogTest : public SetupDialogTest {
         EXPECT_FALSE(Checked(*dlg, BlockKindControls::kSecondSize));
         EXPECT_FALSE(Checked(*dlg, BlockKindControls::kReport));
         Click(*dlg, button);
-        if (button == 2) EXPECT_EQ(ProjectFileBytes(*project, ProjectFileKind::Binary), before);
+        if (button == 2) { EXPECT_EQ(ProjectFileBytes(*project, ProjectFileKind::Binary), before); }
       }
       auto* text = dynamic_cast<DTextBlock*>(Block(0));
       ASSERT_NE(text, nullptr);

@@ -45,7 +45,7 @@ class IOChangeDialogs : public BlockDialogTest {
   }
   // Answers the confirm dialog's questions with the buttons given, in order.
   void AnswerConfirm(std::vector<int> buttons, std::vector<std::string>* shown) {
-    QTimer::singleShot(0, [this, buttons, shown] {
+    QTimer::singleShot(0, [buttons, shown] {
       auto* dlg = dynamic_cast<C*>(QApplication::activeModalWidget());
       ASSERT_NE(dlg, nullptr);
       for (int id : buttons) {
@@ -84,7 +84,7 @@ TEST_F(IOChangeDialogs, TheAddressChecksRefuseWithTheirMessages) {
     Click(dlg, 1);
     EXPECT_TRUE(dlg.isVisible());
     ASSERT_FALSE(Asked().empty());
-    if (c.message) EXPECT_EQ(Asked().back(), c.message);
+    if (c.message) { EXPECT_EQ(Asked().back(), c.message); }
     for (const std::string& text : Asked()) EXPECT_NE(text, C::kDone);
     EXPECT_EQ(testsupport::DisplaySignals(blocks), (std::vector<std::string>{"D10"}));
     Click(dlg, 2);

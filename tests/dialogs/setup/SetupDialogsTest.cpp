@@ -47,7 +47,7 @@ TEST_F(SetupDialogs, TheTerminalSetupDialogsAreRegisteredAndTheirCommandsAndLaun
   ASSERT_GT(count, 0u);
   // Project Settings is the program's own dialog, registered with it.
   for (size_t i = 0; i < count; ++i)
-    if (rows[i].dialogId != 184) EXPECT_TRUE(HasDialog(rows[i].dialogId)) << rows[i].name;
+    if (rows[i].dialogId != 184) { EXPECT_TRUE(HasDialog(rows[i].dialogId)) << rows[i].name; }
 }
 
 TEST_F(SetupDialogs, ADialogOnAnObjectOpensNothingWithoutOne) {

@@ -239,7 +239,8 @@ TEST(DriverConfigEntry, TransferableEqualAndArchived) {
   EXPECT_EQ(a.Differs(c), 1);
   c = a;
   EXPECT_EQ(c.Equals(a), 1);
-  c = c;
+  const DriverConfigEntry& itself = c;
+  c = itself;
   EXPECT_EQ(c.GetKey(), "Speed");
 
   Archive out;

@@ -648,7 +648,7 @@ TEST_F(ChildWindows, ATextEditorLetsGoOfItsProjectBeforeTheProjectGoes) {
       editor->close();
     }
     EXPECT_TRUE(app.GetDocTemplate().Documents().empty());
-    if (text) EXPECT_EQ(text->Font(), nullptr);
+    if (text) { EXPECT_EQ(text->Font(), nullptr); }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(text.isNull());
     ASSERT_NE(app.GetDocTemplate().OpenDocumentFile(nullptr, true), nullptr);

@@ -213,7 +213,7 @@ TEST(GrStaticTextSeries, ContinuesTheNumberAtTheEnd) {
     std::string next;
     bool continued = ContinueSeriesText(c.first, c.second, next);
     EXPECT_EQ(continued, c.next != nullptr) << c.first << " " << c.second;
-    if (c.next && continued) EXPECT_EQ(next, c.next) << c.first << " " << c.second;
+    if (c.next && continued) { EXPECT_EQ(next, c.next) << c.first << " " << c.second; }
   }
 }
 

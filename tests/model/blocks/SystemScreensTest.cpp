@@ -174,8 +174,9 @@ TEST_F(SystemScreensTest, EveryDefaultScreenLiesOnItsModelsScreen) {
       // Keys only on a model that has function keys: on any other they are
       // lost on the way to the terminal and through the text file.
       const NumberRange* keys = terminalModel.GetKeyRange();
-      if (!screen->keys.empty() || !screen->createdKeys.empty())
+      if (!screen->keys.empty() || !screen->createdKeys.empty()) {
         EXPECT_TRUE(keys && !keys->IsEmpty()) << name;
+      }
       const int32_t w = CurrentScreenWidth(), h = CurrentScreenHeight();
       std::vector<DGrObject*> objects = Objects(*block);
       EXPECT_EQ(objects.size(), screen->objects.size()) << name;

@@ -137,7 +137,7 @@ TEST_F(TextBlockTest, MissingLineBreaksStopAtTheLastRow) {
         ++lineEnds;
     });
     EXPECT_EQ(lineEnds, c.lineEnds);
-    if (!c.rows.empty()) EXPECT_EQ(Rows(block), c.rows);
+    if (!c.rows.empty()) { EXPECT_EQ(Rows(block), c.rows); }
     // The last row holds the last object.
     std::string last;
     EXPECT_TRUE(block.RenderRowText(lineEnds, 0, 99, last));

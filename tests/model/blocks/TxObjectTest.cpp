@@ -397,6 +397,8 @@ TEST_F(TxObjectTest, AlarmOrderOfDigitalTextsAndNumerics) {
 // The alarm codec as far as a message with fields needs it.
 struct AlarmCodec : TestCodec, DAlarmCodecRules {
   using TestCodec::TestCodec;
+  // The message's length; the block codec's text lengths by property stay.
+  using TestCodec::GetMaxTextLength;
   int GetMaxTextLength() const override { return 40; }
   bool AcceptsDynamicField(int) const override { return true; }
   int GetNumberFieldLimit() const override { return 3; }

@@ -61,7 +61,7 @@ TEST_F(LEDTest, NumberChecksFollowTheTerminalsLEDCount) {
   for (const Case& c : cases) {
     DLED led(c.no);
     EXPECT_EQ(led.No().Validate(), c.valid) << c.no;
-    if (!c.valid) EXPECT_EQ(LastErrorCode(), c.code) << c.no;
+    if (!c.valid) { EXPECT_EQ(LastErrorCode(), c.code) << c.no; }
   }
   EXPECT_EQ(MakeLED(12, "M1").GetDisplayName(), "LED L12");
 }

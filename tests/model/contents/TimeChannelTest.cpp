@@ -43,7 +43,7 @@ TEST_F(TimeChannelTest, TimesAreNormalisedAndChecked) {
     EXPECT_EQ(time.Get(), c.stored) << c.text;
     ClearErrorText();
     EXPECT_EQ(time.IsValidText(c.text), c.valid) << c.text;
-    if (!c.valid) EXPECT_EQ(LastErrorCode(), 1005) << c.text;
+    if (!c.valid) { EXPECT_EQ(LastErrorCode(), 1005) << c.text; }
   }
 }
 

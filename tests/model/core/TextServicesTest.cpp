@@ -84,7 +84,7 @@ TEST(CompressionBuffers, BitmapsRoundTrip) {
     size_t packed = 0;
     ASSERT_TRUE(pack.Compress(bitmap.size(), packed));
     ASSERT_LE(packed, pack.OutputSize());
-    if (!noise) EXPECT_LT(packed, bitmap.size() / 10);
+    if (!noise) { EXPECT_LT(packed, bitmap.size() / 10); }
 
     CompressionBuffers unpack(bitmap.size());
     std::copy(pack.Output(), pack.Output() + packed, unpack.Output());

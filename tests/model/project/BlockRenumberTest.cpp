@@ -97,7 +97,7 @@ TEST_F(ProjectTest, RenumberingMovesEveryReferenceToTheBlock) {
   EXPECT_EQ(blockKey->BlockNo().Get(), 7u);
   EXPECT_EQ(globalKey->BlockNo().Get(), 7u);
   EXPECT_EQ(holder->PreloadBlockNo().Get(), 7u);
-  if (textJump) EXPECT_EQ(textJump->m_BlockNo.Get(), 7u);
+  if (textJump) { EXPECT_EQ(textJump->m_BlockNo.Get(), 7u); }
   // What did not name the block, or names no block by function, stays.
   EXPECT_EQ(other->m_BlockNo.Get(), 4u);
   EXPECT_EQ(alarmTouch->m_BlockNo.Get(), 5u);

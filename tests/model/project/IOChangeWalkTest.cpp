@@ -96,7 +96,7 @@ TEST_F(IOChange, StationTextsAndDatatypeFlags) {
   for (const Station& s : stations) {
     int n = 0;
     EXPECT_EQ(ParseStationText(s.text, n), s.ok) << s.text;
-    if (s.ok) EXPECT_EQ(n, s.station) << s.text;
+    if (s.ok) { EXPECT_EQ(n, s.station) << s.text; }
   }
   struct Flags {
     int32_t from, to;

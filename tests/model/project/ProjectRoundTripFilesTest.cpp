@@ -104,7 +104,7 @@ TEST_F(ProjectRoundTripFiles, EachKeptProjectComesBackAsItWasSaved) {
     ASSERT_NE(opened, nullptr);
     const std::string saved = ProjectFileBytes(*opened, k.through);
     const std::string before = k.probe(*opened);
-    if (k.expected) EXPECT_EQ(before, k.expected);
+    if (k.expected) { EXPECT_EQ(before, k.expected); }
     std::unique_ptr<DProject> reopened = OpenProjectBytes(saved, k.file);
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(k.probe(*reopened), before);

@@ -162,10 +162,11 @@ TEST_F(ProjectRoundTrip, ANewProjectOfEveryTerminalTypePassesItsOwnTest) {
     for (int m = 1; m <= DSetup::kMemberCount; ++m) {
       DBase* part = setup->GetMember(m);
       Property* failing = nullptr;
-      if (part && part->IsSupported())
+      if (part && part->IsSupported()) {
         EXPECT_TRUE(part->Validate(&failing))
             << "type " << type << ", " << part->GetKeyword() << ": " << (failing ? failing->GetKey() : "")
             << " = " << (failing ? failing->ToString() : "");
+      }
     }
     EXPECT_TRUE(project.Validate(nullptr)) << type;
     ExpectSameProject(project, "type " + std::to_string(type));

@@ -347,7 +347,7 @@ TEST_F(ProjectTest, PortObjectsAndPortSelectionInStep) {
     EXPECT_EQ(setup->GetPLCPort()->Port().GetValue(), c.plcPort);
     EXPECT_EQ(setup->GetPLCPort()->Baudrate().Get(), c.plcPort == 3 ? 1200u : 38400u);
     EXPECT_EQ(setup->GetPTNPort()->Port().GetValue(), c.ptnPort);
-    if (c.ptnPort != 1) EXPECT_EQ(setup->GetPTNPort()->Baudrate().Get(), c.ptnPort == 3 ? 1200u : 38400u);
+    if (c.ptnPort != 1) { EXPECT_EQ(setup->GetPTNPort()->Baudrate().Get(), c.ptnPort == 3 ? 1200u : 38400u); }
   }
 }
 
@@ -397,7 +397,10 @@ TEST_F(ProjectTest, TheChecksTakeEveryRegisterOfARun) {
   for (const auto& o : objects) {
     DBase* object = TypeTableFindFactory(o.type);
     ASSERT_NE(object, nullptr) << o.type;
-    for (const auto& [key, value] : o.values) {
+    for (const auto& entry : o.values) {
+      // Named, not bound: clang 14's lambdas take no structured binding.
+      const std::string& key = entry.first;
+      const std::string& value = entry.second;
       bool set = false;
       object->VisitProperties([&](Property& prop, const PropertyWalkerEntry&) {
         if (!prop.GetKey() || prop.GetKey() != key) return DBase::Visit::Next;
@@ -421,7 +424,7 @@ TEST_F(ProjectTest, TheChecksTakeEveryRegisterOfARun) {
   const ErrorList* list = GetErrorList();
   ASSERT_NE(list, nullptr);
   for (const ErrorListEntry& e : *list) {
-    if (e.text.find("D24 overlaps") != std::string::npos) EXPECT_EQ(e.object, made[1]);
+    if (e.text.find("D24 overlaps") != std::string::npos) { EXPECT_EQ(e.object, made[1]); }
   }
   test_driver::SetCompoundErrors({});
 }

@@ -216,7 +216,7 @@ TEST_F(ProjectTransferLine, AVerifyLeavesTheProjectByteForByte) {
       open->RecomputeSize();
       ASSERT_TRUE(connect());
       ASSERT_TRUE(open->TransferToTerminal(*frame, options)) << frame->GetErrorMessage();
-      if (tcp) EXPECT_TRUE(frame->CloseTcpSession());
+      if (tcp) { EXPECT_TRUE(frame->CloseTcpSession()); }
       const std::string before = Bytes(*open);
       ASSERT_TRUE(connect());
       StartVerifyLog();
@@ -224,7 +224,7 @@ TEST_F(ProjectTransferLine, AVerifyLeavesTheProjectByteForByte) {
       open->VerifyWithTerminal(*frame, options);
       SetVerifyReporting(false);
       EXPECT_EQ(frame->GetStatus(), TransferStatus::Ready);
-      if (tcp) EXPECT_TRUE(frame->CloseTcpSession());
+      if (tcp) { EXPECT_TRUE(frame->CloseTcpSession()); }
       EXPECT_TRUE(Bytes(*open) == before);
       ClearVerifyLog();
     }

@@ -87,7 +87,7 @@ TEST_F(SymbolSides, BothFilesKeepOrRefuseASymbolByTheSameSides) {
         // A bitmap is cut to the screen as either reading's removal pass
         // cuts it; sides without one stay.
         const std::pair<uint32_t, uint32_t> sides{read->m_xSize.Get(), read->m_ySize.Get()};
-        if (!bitmap) EXPECT_EQ(sides, std::make_pair(c.width, c.height)) << what << " " << name;
+        if (!bitmap) { EXPECT_EQ(sides, std::make_pair(c.width, c.height)) << what << " " << name; }
         if (kind == ProjectFileKind::Binary)
           binarySides = sides;
         else

@@ -465,7 +465,7 @@ TEST_F(EngineTest, TheProgramsCallsNeverWaitForTheServer) {
     // Sets the fault up; answers when the worker waits in it.
     std::function<std::function<bool()>()> arm;
     bool connectFirst = false;
-    std::string address;  // of another server
+    std::string address{};  // of another server
   } cases[] = {
       {"accepts and never answers",
        [&]() -> std::function<bool()> {

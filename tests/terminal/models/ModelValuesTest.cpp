@@ -109,7 +109,7 @@ std::vector<std::string> DescribeModel(ModelId id) {
   EXPECT_EQ(m.SupportsTransferOptionA(), m.SupportsTransferOptionC()) << name;
   EXPECT_EQ(m.SupportsRecordOptionA(), m.SupportsRecordOptionB()) << name;
   const bool securityLevels = SecurityLevelAnswer(m, 8) == 0 && SecurityLevelAnswer(m, 9) == 1032;
-  if (!securityLevels) EXPECT_EQ(SecurityLevelAnswer(m, 9), 1001) << name;
+  if (!securityLevels) { EXPECT_EQ(SecurityLevelAnswer(m, 9), 1001) << name; }
   const bool flags[] = {m.IsCompactTerminal(),     m.SupportsTransferOptionA(), m.IsFifthGeneration(),
                         m.IsLaterGeneration(),     m.IsFourthGeneration(),      m.OmitsIOAppWord(),
                         m.SupportsProjectCheckBeforeSend(), m.SupportsBlockTransfer(), m.SupportsUploadCheck(),
@@ -155,7 +155,7 @@ TEST(ModelValues, ClassTreeKeepsTheDerivations) {
     auto model = CreateModelOfClass(id);
     auto* rSeries = dynamic_cast<TerminalR700V1*>(model.get());
     EXPECT_EQ(rSeries != nullptr, model->ChecksConnectedTerminal()) << ShortName(id);
-    if (rSeries) EXPECT_EQ(rSeries->GetSystemBlock997(), 997);
+    if (rSeries) { EXPECT_EQ(rSeries->GetSystemBlock997(), 997); }
   }
 }
 

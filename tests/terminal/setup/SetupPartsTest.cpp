@@ -38,49 +38,49 @@ TEST_F(SetupTest, EachPartExportsItsKeysInWalkerOrderWithItsInitialValues) {
     Lines lines;
   };
   const Case cases[] = {
-      {"SetupSystemSignals", [] -> DBase* { return new DSetupSystemSignals; },
+      {"SetupSystemSignals", []() -> DBase* { return new DSetupSystemSignals; },
        {"IODisplay=", "IODisplay_Name=", "IONewDisplay=", "IONewDisplay_Name=", "IOPrinter=", "IOPrinter_Name=",
         "IOBeep=", "IOBeep_Name=", "IOVFLum=", "IOVFLum_Name=", "IONoProtCtrl=", "IONoProtCtrl_Name=", "IOReverse=",
         "IOReverse_Name=", "IOBacklight=", "IOBacklight_Name=", "IOCursorCtrl=", "IOCursorCtrl_Name=",
         "IORecipeCtrl=", "IORecipeCtrl_Name=", "IOCurrentRecipe=", "IOCurrentRecipe_Name=", "IOLibraryIndex=",
         "IOLibraryIndex_Name=", "Commands="}},
-      {"SetupIndex", [] -> DBase* { return new DSetupIndex; },
+      {"SetupIndex", []() -> DBase* { return new DSetupIndex; },
        {"IO_0=", "IO_Name_0=", "IO_1=", "IO_Name_1=", "IO_2=", "IO_Name_2=", "IO_3=", "IO_Name_3=", "IO_4=",
         "IO_Name_4=", "IO_5=", "IO_Name_5=", "IO_6=", "IO_Name_6=", "IO_7=", "IO_Name_7="}},
-      {"SetupClock", [] -> DBase* { return new DSetupClock; },
+      {"SetupClock", []() -> DBase* { return new DSetupClock; },
        {"UseTermClock=FALSE", "DumpToDevice=FALSE", "IODump=", "IODump_Name=", "Interval=0", "DateFormat=",
         "TimeFormat=", "StartWDay=Sunday", "StartOrderWDay=First", "StartMonth=", "StartHour=0", "StartAdjust=0",
         "EndWDay=Sunday", "EndOrderWDay=First", "EndMonth=", "EndHour=0", "EndAdjust=0"}},
-      {"SetupCountry", [] -> DBase* { return new DSetupCountry; }, {"Language=Swedish", "CharacterSet=Swedish"}},
-      {"SetupUI", [] -> DBase* { return new DSetupUI; },
+      {"SetupCountry", []() -> DBase* { return new DSetupCountry; }, {"Language=Swedish", "CharacterSet=Swedish"}},
+      {"SetupUI", []() -> DBase* { return new DSetupUI; },
        {"Beep=FALSE", "Repeat=FALSE", "Luminance=0", "Speed=0", "Reverse=FALSE", "ScreenSaveTime=0", "BgColor=0",
         "FgColor=0", "WindowColor=0", "KeyDelayTime=0", "TrendStorage=StoreChanged"}},
-      {"SetupOnline", [] -> DBase* { return new DSetupOnline; },
+      {"SetupOnline", []() -> DBase* { return new DSetupOnline; },
        {"OnlineTimeCh=FALSE", "OnlineFKeys=FALSE", "OnlineObjects=FALSE", "OnlineLEDs=FALSE"}},
-      {"SetupNoProt", [] -> DBase* { return new DSetupNoProt; },
+      {"SetupNoProt", []() -> DBase* { return new DSetupNoProt; },
        {"NoProtCtrl=", "NoProtCtrl_Name=", "NoProtOn=", "NoProtOn_Name="}},
-      {"SetupAlarm", [] -> DBase* { return new DSetupAlarm; },
+      {"SetupAlarm", []() -> DBase* { return new DSetupAlarm; },
        {"IOActive=", "IOActive_Name=", "IOUnAck=", "IOUnAck_Name=", "Symbol=None", "ListLength=0", "IOListClear=",
         "IOListClear_Name=", "ListClearReset=FALSE", "Backlight=On", "AlarmCursorColor=0"}},
-      {"SetupDataBuffert", [] -> DBase* { return new DSetupDataBuffert; },
+      {"SetupDataBuffert", []() -> DBase* { return new DSetupDataBuffert; },
        {"IOControl=", "IOControl_Name=", "Size=0", "IORead=", "IORead_Name="}},
       // Choices still at 0 name no choice and write their number, so that
       // they come back as they were.
-      {"SetupPrinter", [] -> DBase* { return new DSetupPrinter; },
+      {"SetupPrinter", []() -> DBase* { return new DSetupPrinter; },
        {"Handshake=RTS/CTS", "NewLine=CR/LF", "PageLength=0", "GrSize=Single", "GrOrientation=LandScape",
         "TextOrientation=Portrait", "PrinterType=0", "PrinterPort=0", "PaperType=0", "ScreenDump=0",
         "IOPrinterDisable=", "IOPrinterDisable_Name="}},
-      {"SetupModem", [] -> DBase* { return new DSetupModem; },
+      {"SetupModem", []() -> DBase* { return new DSetupModem; },
        {"ControlBlockReg=", "ControlBlockReg_Name=", "Init=", "DialMode=0", "TimeOut=0", "PhoneNo_0=", "PhoneNo_1=", "PhoneNo_2=",
         "PhoneNo_3=", "PhoneNo_4=", "PhoneNo_5=", "PhoneNo_6=", "PhoneNo_7=", "PhoneNo_8=", "PhoneNo_9="}},
-      {"SetupDisk", [] -> DBase* { return new DSetupDisk; }, {"Size=0", "Extension=", "Separator=0"}},
-      {"SetupCardPBDP", [] -> DBase* { return new DSetupCardPBDP; }, {"IOAreaSize=0", "EightBitDevsPerByte=FALSE"}},
-      {"SetupCardXQB128E", [] -> DBase* { return new DSetupCardXQ128E; },
+      {"SetupDisk", []() -> DBase* { return new DSetupDisk; }, {"Size=0", "Extension=", "Separator=0"}},
+      {"SetupCardPBDP", []() -> DBase* { return new DSetupCardPBDP; }, {"IOAreaSize=0", "EightBitDevsPerByte=FALSE"}},
+      {"SetupCardXQB128E", []() -> DBase* { return new DSetupCardXQ128E; },
        {"StartIO=", "StartIO_Name=", "NumberOfKeys=0", "AllKeysOnExp=FALSE"}},
-      {"SetupCardXQB64E", [] -> DBase* { return new DSetupCardXQ64E; },
+      {"SetupCardXQB64E", []() -> DBase* { return new DSetupCardXQ64E; },
        {"StartIO=", "StartIO_Name=", "StartIOLed=", "StartIOLed_Name="}},
-      {"SetupCardMemory", [] -> DBase* { return new DSetupCardMemory; }, {"Use=0", "Manufacturer=0", "Size=0"}},
-      {"SetupExpansionPorts", [] -> DBase* { return new DSetupExpansionPorts; },
+      {"SetupCardMemory", []() -> DBase* { return new DSetupCardMemory; }, {"Use=0", "Manufacturer=0", "Size=0"}},
+      {"SetupExpansionPorts", []() -> DBase* { return new DSetupExpansionPorts; },
        {"Card1Type=Not used", "Card2Type=Not used"}},
   };
   for (const Case& c : cases) {
@@ -88,11 +88,15 @@ TEST_F(SetupTest, EachPartExportsItsKeysInWalkerOrderWithItsInitialValues) {
     EXPECT_EQ(ExportedLines(*part), c.lines) << c.keyword;
     // The type id names the part's section and a fresh part of its class.
     EXPECT_STREQ(part->GetKeyword(), c.keyword);
+    const DBase& original = *part;
     std::unique_ptr<DBase> same(part->CreateSameType());
-    EXPECT_EQ(typeid(*same), typeid(*part)) << c.keyword;
+    ASSERT_NE(same, nullptr) << c.keyword;
+    const DBase& sameType = *same;
+    EXPECT_EQ(typeid(sameType), typeid(original)) << c.keyword;
     std::unique_ptr<DBase> made(TypeTableFindFactory(part->GetTypeId()));
     ASSERT_NE(made, nullptr) << c.keyword;
-    EXPECT_EQ(typeid(*made), typeid(*part)) << c.keyword;
+    const DBase& madeType = *made;
+    EXPECT_EQ(typeid(madeType), typeid(original)) << c.keyword;
   }
 }
 

@@ -445,7 +445,7 @@ TEST_F(TagLinkTest, TheLinksNameFileIsKeptByBothSaves) {
   for (bool module : {true, false}) {
     for (ProjectFileKind kind : {ProjectFileKind::Binary, ProjectFileKind::ImportExport}) {
       SCOPED_TRACE(std::string(module ? "module" : "no module") + (kind == ProjectFileKind::Binary ? " binary" : " text"));
-      if (!module) ASSERT_EQ(UnregisterComponentModule(JV_JVION_MODULE), S_OK);
+      if (!module) { ASSERT_EQ(UnregisterComponentModule(JV_JVION_MODULE), S_OK); }
       DProject& p = NewProject();
       if (module) {
         ComPtr<IIONaming> source = DTagLink::CreateNameSourceObject();
@@ -466,7 +466,7 @@ TEST_F(TagLinkTest, TheLinksNameFileIsKeptByBothSaves) {
       std::unique_ptr<DProject> again = OpenProjectBytes(ProjectFileBytes(*back, kind), "p.jvq");
       ASSERT_TRUE(again);
       EXPECT_EQ(again->IONaming().Get(), "");
-      if (!module) ASSERT_EQ(RegisterComponentModule(JV_JVION_MODULE), S_OK);
+      if (!module) { ASSERT_EQ(RegisterComponentModule(JV_JVION_MODULE), S_OK); }
     }
   }
 }
