@@ -101,7 +101,9 @@ TEST_F(DBaseTest, AnArchiveReportsAtItsFirstObjectThenEveryFewHundred) {
     for (int i = 0; i < c.objects; ++i) {
       std::unique_ptr<Sample> back(in.ReadObjectAs<Sample>());
       ASSERT_TRUE(back);
-      if (i == 0) EXPECT_EQ(sink.reports, 1) << "the first object";
+      if (i == 0) {
+        EXPECT_EQ(sink.reports, 1) << "the first object";
+      }
     }
     EXPECT_EQ(sink.reports, c.reports);
   }
