@@ -9,6 +9,9 @@ build=${JV_BUILD_DIR:-$top/build}
 # ccache keeps its cache outside the checkout.
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/jvq-ccache}
 export CCACHE_BASEDIR=$top
+# Warning switches change no object code: a cached object built before the
+# warnings were made errors is still the right object.
+export CCACHE_IGNOREOPTIONS=${CCACHE_IGNOREOPTIONS:-"-Werror -Wno-restrict"}
 mkdir -p "$CCACHE_DIR"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${JV_BUILD_TYPE:-Release} \

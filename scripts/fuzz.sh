@@ -17,6 +17,8 @@ seconds=${JV_FUZZ_SECONDS:-5}
 werror=${JV_WARNINGS_AS_ERRORS:-ON}
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/jvq-ccache}
 export CCACHE_BASEDIR=$top
+# Warning switches change no object code (see build.sh).
+export CCACHE_IGNOREOPTIONS=${CCACHE_IGNOREOPTIONS:-"-Werror -Wno-restrict"}
 mkdir -p "$CCACHE_DIR"
 if [ ! -f "$build/build.ninja" ]; then
   # Unoptimised with the sanitizers compiles in half the time of an

@@ -67,8 +67,12 @@ struct Many : std::conditional_t<N % 2 == 0, Object, Other> {};
 
 template <int... N>
 std::vector<std::unique_ptr<Base>> MakeMany(std::integer_sequence<int, N...>) {
+  // An array of makers, not a fold over the pack: clang nests a fold
+  // expression once per element and stops at 256.
+  using Maker = std::unique_ptr<Base> (*)();
+  static constexpr Maker makers[] = {[]() -> std::unique_ptr<Base> { return std::make_unique<Many<N>>(); }...};
   std::vector<std::unique_ptr<Base>> made;
-  (made.push_back(std::make_unique<Many<N>>()), ...);
+  for (Maker make : makers) made.push_back(make());
   return made;
 }
 
